@@ -1,0 +1,436 @@
+#include "Conexion.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace {
+
+// Capitals of a text, accented letters included, for comparisons that ignore case.
+void funcionMayus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray mayus = QString::fromUtf8(texto).toUpper().toUtf8();
+    sqlite3_result_text(ctx, mayus.constData(), int(mayus.size()), SQLITE_TRANSIENT);
+}
+
+int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    static QCollator colador = [] {
+        QCollator c{QLocale(QLocale::Spanish, QLocale::Spain)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
+    const int r = colador.compare(a, b);
+    if (r != 0)
+        return r;
+    return QString::compare(a.toUpper(), b.toUpper());
+}
+
+void registraFunciones(QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+    if (!handle)
+        return;
+    sqlite3_create_function_v2(handle, "MAYUS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionMayus,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
+}
+
+struct Destino {
+    QString operacion; // INSERT, UPDATE, DELETE or empty
+    QString tabla;     // upper case
+};
+
+Destino destinoDe(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"re(^\s*(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+)"?)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).section(QLatin1Char(' '), 0, 0).simplified().toUpper(), m.captured(2).toUpper()};
+}
+
+QString textoDuplicado(const QString& tabla, const QString& restriccion)
+{
+    return QStringLiteral("Clave duplicada (%1): ya existe una fila con esos datos en la tabla %2.")
+        .arg(restriccion.startsWith(QLatin1String("PK_")) ? restriccion : QStringLiteral("PK_") + tabla, tabla);
+}
+
+QString textoRelacion(const QString& restriccion, bool faltaPadre, const QString& tabla)
+{
+    if (faltaPadre)
+        return QStringLiteral("No existe el registro padre que pide la relación (%1) en la tabla %2.")
+            .arg(restriccion, tabla);
+    return QStringLiteral("La fila tiene registros hijo por la relación (%1) de la tabla %2.")
+        .arg(restriccion, tabla);
+}
+
+} // namespace
+
+Conexion::Conexion()
+    : m_nombre(QStringLiteral("torvanela-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+Conexion::~Conexion()
+{
+    Close();
+}
+
+QSqlDatabase Conexion::baseDatos() const
+{
+    return QSqlDatabase::database(m_nombre, false);
+}
+
+void Conexion::Open(const QString& origen)
+{
+    Close();
+    m_origen = origen;
+    if (origen.startsWith(QLatin1String("postgresql://")) || origen.startsWith(QLatin1String("postgres://"))) {
+        const QUrl url(origen);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nombre);
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setDatabaseName(url.path().mid(1));
+        m_dialecto = Dialecto(Motor::PostgreSQL);
+        if (!db.open()) {
+            const QString texto = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_nombre);
+            throw ErrorBD(-1, texto);
+        }
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO warning"));
+        q.exec(QStringLiteral("SET datestyle TO ISO, YMD"));
+        return;
+    }
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
+    db.setDatabaseName(origen);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    m_dialecto = Dialecto(Motor::SQLite);
+    if (!db.open()) {
+        const QString texto = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nombre);
+        throw ErrorBD(-1, texto);
+    }
+    registraFunciones(db);
+    QSqlQuery q(db);
+    // WAL lets the other tills read while one writes; FULL so that a sale
+    // survives a power cut.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+        if (!q.exec(QString::fromLatin1(pragma))) {
+            const QString texto = q.lastError().text();
+            Close();
+            throw ErrorBD(-1, texto);
+        }
+    }
+}
+
+void Conexion::Close()
+{
+    if (!QSqlDatabase::contains(m_nombre))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
+        if (m_enTransaccion && db.isOpen())
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    m_enTransaccion = false;
+    QSqlDatabase::removeDatabase(m_nombre);
+}
+
+int Conexion::State() const
+{
+    return QSqlDatabase::contains(m_nombre) && baseDatos().isOpen() ? Abierta : Cerrada;
+}
+
+template <class F>
+auto Conexion::conPuntoSeguro(F&& f) -> decltype(f())
+{
+    // On PostgreSQL a failed statement spoils the whole transaction; a
+    // savepoint around each statement keeps it usable, as on SQLite.
+    if (!(m_enTransaccion && m_dialecto.motor() == Motor::PostgreSQL))
+        return f();
+    QSqlQuery q(baseDatos());
+    q.exec(QStringLiteral("SAVEPOINT torvanela_sp"));
+    try {
+        auto r = f();
+        q.exec(QStringLiteral("RELEASE SAVEPOINT torvanela_sp"));
+        return r;
+    } catch (...) {
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT torvanela_sp"));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT torvanela_sp"));
+        throw;
+    }
+}
+
+int Conexion::Execute(const QString& sql)
+{
+    if (State() != Abierta)
+        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
+    QSqlDatabase db = baseDatos();
+    QSqlError error;
+    int filas = -1;
+    try {
+        filas = conPuntoSeguro([&] {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                error = q.lastError();
+                throw 0;
+            }
+            return q.numRowsAffected();
+        });
+    } catch (int) {
+        throw traduce(error, sql);
+    }
+    return filas;
+}
+
+int Conexion::EjecutaSinError(const QString& sql)
+{
+    try {
+        return Execute(sql);
+    } catch (const ErrorBD& e) {
+        Err::Set(e);
+        return -1;
+    }
+}
+
+Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
+{
+    if (State() != Abierta)
+        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
+    QSqlError error;
+    Resultado r;
+    try {
+        conPuntoSeguro([&] {
+            QSqlQuery q(baseDatos());
+            q.setForwardOnly(true);
+            if (!q.exec(sql)) {
+                error = q.lastError();
+                throw 0;
+            }
+            const QSqlRecord registro = q.record();
+            const int n = registro.count();
+            for (int i = 0; i < n; ++i)
+                r.campos << registro.fieldName(i);
+            while (q.next() && (maxFilas <= 0 || int(r.filas.size()) < maxFilas)) {
+                std::vector<QVariant> fila;
+                fila.reserve(size_t(n));
+                for (int i = 0; i < n; ++i)
+                    fila.push_back(q.value(i));
+                r.filas.push_back(std::move(fila));
+            }
+            return 0;
+        });
+    } catch (int) {
+        throw traduce(error, sql);
+    }
+    return r;
+}
+
+void Conexion::BeginTrans()
+{
+    if (m_enTransaccion)
+        throw ErrorBD(3033, QStringLiteral("Ya hay una transacción en curso."));
+    // IMMEDIATE takes the write lock at once, so two tills never deadlock
+    // upgrading a read lock.
+    Execute(m_dialecto.motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    m_enTransaccion = true;
+}
+
+void Conexion::CommitTrans()
+{
+    if (!m_enTransaccion)
+        throw ErrorBD(3034, QStringLiteral("No hay ninguna transacción en curso."));
+    m_enTransaccion = false;
+    try {
+        Execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void Conexion::RollbackTrans()
+{
+    if (!m_enTransaccion)
+        throw ErrorBD(3034, QStringLiteral("No hay ninguna transacción en curso."));
+    m_enTransaccion = false;
+    Execute(QStringLiteral("ROLLBACK"));
+}
+
+QStringList Conexion::Tablas()
+{
+    QStringList r;
+    const auto res = Consulta(m_dialecto.motor() == Motor::SQLite
+        ? QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'")
+        : QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema()"));
+    for (const auto& f : res.filas)
+        r << f[0].toString().toUpper();
+    return r;
+}
+
+QStringList Conexion::Columnas(const QString& tabla)
+{
+    QStringList r;
+    if (m_dialecto.motor() == Motor::SQLite) {
+        for (const auto& f : Consulta(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla)).filas)
+            r << f[1].toString().toUpper();
+    } else {
+        const auto res = Consulta(QStringLiteral(
+            "select column_name from information_schema.columns where table_schema = current_schema() "
+            "and upper(table_name) = '%1' order by ordinal_position").arg(tabla.toUpper()));
+        for (const auto& f : res.filas)
+            r << f[0].toString().toUpper();
+    }
+    return r;
+}
+
+ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
+{
+    const QString nativo = error.nativeErrorCode();
+    const QString texto = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const Destino destino = destinoDe(sql);
+
+    if (m_dialecto.motor() == Motor::SQLite) {
+        const int codigo = nativo.toInt();
+        if (codigo == SQLITE_CONSTRAINT_UNIQUE || codigo == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            // "UNIQUE constraint failed: TABLA.COL, ..."
+            QString tabla = texto.section(QLatin1String(": "), 1).section(QLatin1Char('.'), 0, 0).toUpper();
+            if (tabla.isEmpty())
+                tabla = destino.tabla;
+            return ErrorBD(-2147467259, textoDuplicado(tabla, QString()));
+        }
+        if (codigo == SQLITE_CONSTRAINT_FOREIGNKEY) {
+            const QString descripcion = describeFkSQLite(sql);
+            return ErrorBD(-2147467259, descripcion.isEmpty() ? texto : descripcion);
+        }
+        return ErrorBD(codigo ? codigo : -1, texto);
+    }
+
+    // PostgreSQL: the SQLSTATE says what failed, whatever the server's language.
+    static const QRegularExpression reNombre(QStringLiteral("\"([^\"]+)\""));
+    QStringList nombres;
+    for (auto it = reNombre.globalMatch(texto); it.hasNext();)
+        nombres << it.next().captured(1);
+    if (nativo == QLatin1String("23505")) {
+        const QString restriccion = nombres.size() > 0 ? nombres[0] : QString();
+        QString tabla = destino.tabla;
+        if (restriccion.startsWith(QLatin1String("PK_")))
+            tabla = restriccion.mid(3);
+        return ErrorBD(-2147467259, textoDuplicado(tabla.toUpper(), restriccion));
+    }
+    if (nativo == QLatin1String("23503")) {
+        QString restriccion;
+        for (const QString& n : nombres)
+            if (n.startsWith(QLatin1String("FK_")))
+                restriccion = n;
+        QString hija;
+        if (!restriccion.isEmpty()) {
+            try {
+                const auto r = Consulta(QStringLiteral(
+                    "select upper(conrelid::regclass::text) from pg_constraint where conname = '%1'").arg(restriccion));
+                if (!r.filas.empty())
+                    hija = r.filas[0][0].toString().remove(QLatin1Char('"'));
+            } catch (const ErrorBD&) {
+            }
+        }
+        const bool faltaPadre = destino.operacion != QLatin1String("DELETE") && hija == destino.tabla;
+        return ErrorBD(-2147467259, textoRelacion(restriccion, faltaPadre, hija.isEmpty() ? destino.tabla : hija));
+    }
+    return ErrorBD(nativo.isEmpty() ? -1 : -2147467259, texto);
+}
+
+QString Conexion::describeFkSQLite(const QString& sql)
+{
+    // SQLite does not say which reference failed: repeat the statement with
+    // the check deferred, ask which rows break a reference, and undo it all.
+    const Destino destino = destinoDe(sql);
+    QSqlDatabase db = baseDatos();
+    QSqlQuery q(db);
+    struct Violacion { QString hija, padre; int fk; };
+    QList<Violacion> violaciones;
+    if (!q.exec(QStringLiteral("SAVEPOINT torvanela_fk")))
+        return {};
+    q.exec(QStringLiteral("PRAGMA defer_foreign_keys=ON"));
+    if (q.exec(sql)) {
+        QSqlQuery c(db);
+        if (c.exec(QStringLiteral("PRAGMA foreign_key_check")))
+            while (c.next())
+                violaciones.append({c.value(0).toString().toUpper(), c.value(2).toString().toUpper(), c.value(3).toInt()});
+    }
+    q.exec(QStringLiteral("ROLLBACK TO torvanela_fk"));
+    q.exec(QStringLiteral("RELEASE torvanela_fk"));
+    q.exec(QStringLiteral("PRAGMA defer_foreign_keys=OFF"));
+
+    const Violacion* elegida = nullptr;
+    bool faltaPadre = false;
+    for (const auto& v : violaciones) {
+        if (destino.operacion != QLatin1String("DELETE") && v.hija == destino.tabla) {
+            elegida = &v;
+            faltaPadre = true;
+            break;
+        }
+    }
+    if (!elegida)
+        for (const auto& v : violaciones)
+            if (v.padre == destino.tabla) {
+                elegida = &v;
+                break;
+            }
+    if (!elegida)
+        return {};
+
+    // The reference's columns, then its declared name in the table's DDL.
+    QStringList columnas;
+    if (q.exec(QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(elegida->hija)))
+        while (q.next())
+            if (q.value(0).toInt() == elegida->fk)
+                columnas << q.value(3).toString().toUpper();
+    QString ddl;
+    if (q.exec(QStringLiteral("select sql from sqlite_master where type = 'table' and upper(name) = '%1'").arg(elegida->hija))
+        && q.next())
+        ddl = q.value(0).toString();
+    static const QRegularExpression reFk(
+        QStringLiteral(R"re(CONSTRAINT\s+"?(\w+)"?\s+FOREIGN\s+KEY\s*\(([^)]*)\)\s*REFERENCES\s+"?(\w+)"?)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString restriccion;
+    for (auto it = reFk.globalMatch(ddl); it.hasNext();) {
+        const auto m = it.next();
+        QStringList cols;
+        for (const QString& c : m.captured(2).split(QLatin1Char(',')))
+            cols << c.trimmed().remove(QLatin1Char('"')).toUpper();
+        if (m.captured(3).toUpper() == elegida->padre && (columnas.isEmpty() || cols == columnas)) {
+            restriccion = m.captured(1);
+            break;
+        }
+    }
+    if (restriccion.isEmpty())
+        restriccion = QStringLiteral("FK_%1__%2").arg(elegida->hija, elegida->padre);
+    return textoRelacion(restriccion, faltaPadre, elegida->hija);
+}

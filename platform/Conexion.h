@@ -1,0 +1,60 @@
+#pragma once
+#include "Dialecto.h"
+#include "ErrorBD.h"
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+// The one database connection: an SQLite file, or a PostgreSQL server given
+// as "postgresql://user:password@host:port/db".
+class Conexion {
+public:
+    enum Estado { Cerrada = 0, Abierta = 1 };
+
+    Conexion();
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    // Opens the SQLite file or the server URL; throws ErrorBD on failure.
+    void Open(const QString& origen);
+    void Close();
+    int State() const;
+
+    // Runs a statement; returns the rows it changed; throws ErrorBD.
+    int Execute(const QString& sql);
+    // Runs a statement; on failure records the error (Err) and returns -1.
+    int EjecutaSinError(const QString& sql);
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool EnTransaccion() const { return m_enTransaccion; }
+
+    const Dialecto& dialecto() const { return m_dialecto; }
+    QSqlDatabase baseDatos() const;
+    QString origen() const { return m_origen; }
+
+    // Runs a query and hands back every row (client-side cursor).
+    struct Resultado {
+        QStringList campos;
+        std::vector<std::vector<QVariant>> filas;
+    };
+    Resultado Consulta(const QString& sql, int maxFilas = 0);
+
+    // Names of the tables and of the columns of one table.
+    QStringList Tablas();
+    QStringList Columnas(const QString& tabla);
+
+private:
+    ErrorBD traduce(const class QSqlError& error, const QString& sql);
+    QString describeFkSQLite(const QString& sql);
+    template <class F> auto conPuntoSeguro(F&& f) -> decltype(f());
+
+    QString m_nombre;
+    QString m_origen;
+    Dialecto m_dialecto;
+    bool m_enTransaccion = false;
+    int m_puntos = 0;
+};

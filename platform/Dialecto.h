@@ -1,0 +1,43 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Everything that differs between the embedded SQLite file and a shared
+// PostgreSQL server. No other code may ask which engine is in use.
+enum class Motor { SQLite, PostgreSQL };
+
+class Dialecto {
+public:
+    explicit Dialecto(Motor motor = Motor::SQLite) : m_motor(motor) {}
+    Motor motor() const { return m_motor; }
+
+    // Literals.
+    QString Fecha(const QDate& fecha) const;          // a date
+    QString FechaHora(const QDateTime& momento) const; // a date and time
+
+    // Expressions over a column or expression.
+    QString Anho(const QString& expr) const;       // the year of a date, as an integer
+    QString SoloFecha(const QString& expr) const;  // the date part of a date and time
+    // The expression in capitals, accented letters included, for comparisons
+    // that ignore case: Mayusculas(col) + " = " + Mayusculas(literal).
+    QString Mayusculas(const QString& expr) const;
+    // A comparison that ignores case: expr LIKE pattern.
+    QString ComoSinMayusculas(const QString& expr, const QString& patronLiteral) const;
+    QString IgualSinMayusculas(const QString& expr, const QString& literal) const;
+    // An ORDER BY term that ignores case.
+    QString OrdenSinMayusculas(const QString& expr) const;
+
+    // DDL types.
+    QString TipoEntero() const;          // 32-bit integer
+    QString TipoMoneda() const;          // amount to the cent
+    QString TipoNumero() const;          // decimal number (percentage, size)
+    QString TipoTexto(int ancho) const;  // text(n)
+    QString TipoTextoLargo() const;      // long text
+    QString TipoFecha() const;           // date and time
+    // ALTER TABLE pieces that differ.
+    QString AlterColumnaTipo(const QString& tabla, const QString& columna, const QString& tipo) const;
+
+private:
+    Motor m_motor;
+};

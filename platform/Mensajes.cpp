@@ -1,0 +1,70 @@
+#include "Mensajes.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+RespuestaMsgBox g_msg;
+RespuestaInputBox g_input;
+
+QWidget* ventanaActiva()
+{
+    return QApplication::activeWindow();
+}
+}
+
+void InstalaRespuestas(RespuestaMsgBox msg, RespuestaInputBox input)
+{
+    g_msg = std::move(msg);
+    g_input = std::move(input);
+}
+
+int MsgBox(const QString& texto, int botones, const QString& titulo)
+{
+    const QString tituloFinal = titulo.isEmpty() ? QString::fromLatin1(TituloPrograma) : titulo;
+    if (g_msg)
+        return g_msg(texto, botones, tituloFinal);
+
+    QMessageBox caja(ventanaActiva());
+    caja.setWindowTitle(tituloFinal);
+    caja.setText(texto);
+    switch (botones & 0x70) {
+    case vbCritical: caja.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: caja.setIcon(QMessageBox::Question); break;
+    case vbExclamation: caja.setIcon(QMessageBox::Warning); break;
+    case vbInformation: caja.setIcon(QMessageBox::Information); break;
+    default: caja.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Boton { QString texto; int respuesta; QMessageBox::ButtonRole rol; };
+    QList<Boton> lista;
+    switch (botones & 0x7) {
+    case vbOKCancel: lista = {{QStringLiteral("Aceptar"), vbOK, QMessageBox::AcceptRole}, {QStringLiteral("Cancelar"), vbCancel, QMessageBox::RejectRole}}; break;
+    case vbAbortRetryIgnore: lista = {{QStringLiteral("&Anular"), vbAbort, QMessageBox::RejectRole}, {QStringLiteral("&Reintentar"), vbRetry, QMessageBox::AcceptRole}, {QStringLiteral("&Omitir"), vbIgnore, QMessageBox::AcceptRole}}; break;
+    case vbYesNoCancel: lista = {{QStringLiteral("&Sí"), vbYes, QMessageBox::YesRole}, {QStringLiteral("&No"), vbNo, QMessageBox::NoRole}, {QStringLiteral("Cancelar"), vbCancel, QMessageBox::RejectRole}}; break;
+    case vbYesNo: lista = {{QStringLiteral("&Sí"), vbYes, QMessageBox::YesRole}, {QStringLiteral("&No"), vbNo, QMessageBox::NoRole}}; break;
+    case vbRetryCancel: lista = {{QStringLiteral("&Reintentar"), vbRetry, QMessageBox::AcceptRole}, {QStringLiteral("Cancelar"), vbCancel, QMessageBox::RejectRole}}; break;
+    default: lista = {{QStringLiteral("Aceptar"), vbOK, QMessageBox::AcceptRole}}; break;
+    }
+    QList<QPushButton*> pulsadores;
+    for (const auto& b : lista)
+        pulsadores << caja.addButton(b.texto, b.rol);
+    const int porDefecto = (botones & vbDefaultButton3) ? 2 : (botones & vbDefaultButton2) ? 1 : 0;
+    caja.setDefaultButton(pulsadores.value(porDefecto, pulsadores.first()));
+    caja.exec();
+    const int i = int(pulsadores.indexOf(static_cast<QPushButton*>(caja.clickedButton())));
+    if (i < 0) // closed with Esc or the window's cross
+        return (botones & 0x7) == vbOKOnly ? vbOK : (botones & 0x7) == vbYesNo ? vbNo : vbCancel;
+    return lista[i].respuesta;
+}
+
+QString InputBox(const QString& texto, const QString& titulo, const QString& defecto)
+{
+    const QString tituloFinal = titulo.isEmpty() ? QString::fromLatin1(TituloPrograma) : titulo;
+    if (g_input)
+        return g_input(texto, tituloFinal, defecto);
+    bool aceptado = false;
+    const QString r = QInputDialog::getText(ventanaActiva(), tituloFinal, texto, QLineEdit::Normal, defecto, &aceptado);
+    return aceptado ? r : QString();
+}

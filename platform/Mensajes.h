@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// Message boxes in the classic form: buttons and icon in one value, the
+// answer as a number. Every box of the program goes through MsgBox so that
+// tests can answer them.
+enum : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// The program's title, used when a box names no title of its own.
+inline const char* const TituloPrograma = "Torvanela";
+
+int MsgBox(const QString& texto, int botones = vbOKOnly, const QString& titulo = QString());
+// Returns the text typed, or an empty text when cancelled.
+QString InputBox(const QString& texto, const QString& titulo = QString(), const QString& defecto = QString());
+
+// A replacement for the real boxes (tests). Cleared with nullptr.
+using RespuestaMsgBox = std::function<int(const QString& texto, int botones, const QString& titulo)>;
+using RespuestaInputBox = std::function<QString(const QString& texto, const QString& titulo, const QString& defecto)>;
+void InstalaRespuestas(RespuestaMsgBox msg, RespuestaInputBox input = nullptr);

@@ -1,0 +1,165 @@
+#include "platform/Conexion.h"
+#include "platform/Recordset.h"
+#include "testsupport/Entorno.h"
+
+#include <QTest>
+
+class TestConexion : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> entorno;
+    std::unique_ptr<BaseDatosPrueba> bd;
+
+    void creaTablas(Conexion& c)
+    {
+        const Dialecto& d = c.dialecto();
+        c.Execute(QStringLiteral("CREATE TABLE CLIENTES (COD_CLIENTE %1 NOT NULL, NOMBRE %2, "
+                                 "CONSTRAINT \"PK_CLIENTES\" PRIMARY KEY (COD_CLIENTE))")
+                      .arg(d.TipoEntero(), d.TipoTexto(40)));
+        c.Execute(QStringLiteral("CREATE TABLE TICKETS (NUM_TICKET %1 NOT NULL, COD_CLIENTE %1 NOT NULL, FECHA %2, TOTAL %3, "
+                                 "CONSTRAINT \"PK_TICKETS\" PRIMARY KEY (NUM_TICKET), "
+                                 "CONSTRAINT \"FK_TICKETS__CLIENTES\" FOREIGN KEY (COD_CLIENTE) REFERENCES CLIENTES (COD_CLIENTE))")
+                      .arg(d.TipoEntero(), d.TipoFecha(), d.TipoMoneda()));
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (1, 'MUÑOZ')"));
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (2, 'Álvarez')"));
+        c.Execute(QStringLiteral("INSERT INTO TICKETS VALUES (1, 1, %1, 12.5)").arg(d.FechaHora(QDateTime(QDate(2026, 3, 7), QTime(14, 5)))));
+    }
+
+private slots:
+    void init()
+    {
+        QFETCH(QString, motor);
+        entorno = std::make_unique<EntornoPrueba>();
+        bd = std::make_unique<BaseDatosPrueba>(motor, entorno->carpeta());
+        creaTablas(bd->conexion());
+    }
+    void cleanup()
+    {
+        bd.reset();
+        entorno.reset();
+    }
+
+    void erroresDeRestricciones_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void erroresDeRestricciones()
+    {
+        Conexion& c = bd->conexion();
+        const auto descripcion = [&](const QString& sql) {
+            try {
+                c.Execute(sql);
+            } catch (const ErrorBD& e) {
+                return e.Description;
+            }
+            return QString();
+        };
+        const QString duplicado = descripcion(QStringLiteral("INSERT INTO CLIENTES VALUES (1, 'X')"));
+        QVERIFY2(duplicado.contains(QLatin1String("PK_CLIENTES")), qPrintable(duplicado));
+
+        const QString padre = descripcion(QStringLiteral("INSERT INTO TICKETS VALUES (2, 99, NULL, 1)"));
+        QVERIFY2(padre.contains(QLatin1String("FK_TICKETS__CLIENTES)")) && padre.contains(QLatin1String("padre")),
+                 qPrintable(padre));
+        QVERIFY(!padre.contains(QLatin1String("PK_")));
+
+        const QString padreUpdate = descripcion(QStringLiteral("UPDATE TICKETS SET COD_CLIENTE = 77"));
+        QVERIFY2(padreUpdate.contains(QLatin1String("padre")), qPrintable(padreUpdate));
+
+        const QString hijo = descripcion(QStringLiteral("DELETE FROM CLIENTES WHERE COD_CLIENTE = 1"));
+        QVERIFY2(hijo.contains(QLatin1String("FK_TICKETS__CLIENTES)")) && hijo.contains(QLatin1String("hijo")),
+                 qPrintable(hijo));
+
+        // Nothing of the failed statements stayed behind.
+        Recordset rs(QStringLiteral("select count(*) as N from TICKETS"), c);
+        QCOMPARE(rs.Campo(QStringLiteral("n")).toInt(), 1);
+    }
+
+    void transaccionSigueUsableTrasUnFallo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void transaccionSigueUsableTrasUnFallo()
+    {
+        Conexion& c = bd->conexion();
+        c.BeginTrans();
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.BeginTrans()); // never nested
+        QCOMPARE(c.EjecutaSinError(QStringLiteral("INSERT INTO CLIENTES VALUES (1, 'X')")), -1);
+        QVERIFY(Err::Description().contains(QLatin1String("PK_")));
+        QCOMPARE(c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'Y')")), 1);
+        c.CommitTrans();
+        Err::Clear();
+
+        c.BeginTrans();
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'Z')"));
+        c.RollbackTrans();
+        Recordset rs(QStringLiteral("select COD_CLIENTE from CLIENTES order by COD_CLIENTE"), c);
+        QCOMPARE(rs.RecordCount(), 3);
+        QCOMPARE(c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'W' WHERE COD_CLIENTE >= 2")), 2);
+    }
+
+    void comparacionSinMayusculas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void comparacionSinMayusculas()
+    {
+        Conexion& c = bd->conexion();
+        const Dialecto& d = c.dialecto();
+        Recordset igual(QStringLiteral("select COD_CLIENTE from CLIENTES where %1").arg(d.IgualSinMayusculas("NOMBRE", "'muñoz'")), c);
+        QCOMPARE(igual.RecordCount(), 1);
+        Recordset como(QStringLiteral("select COD_CLIENTE from CLIENTES where %1").arg(d.ComoSinMayusculas("NOMBRE", "'%uñ%'")), c);
+        QCOMPARE(como.RecordCount(), 1);
+        Recordset acento(QStringLiteral("select COD_CLIENTE from CLIENTES where %1").arg(d.ComoSinMayusculas("NOMBRE", "'álv%'")), c);
+        QCOMPARE(acento.RecordCount(), 1);
+        Recordset orden(QStringLiteral("select NOMBRE from CLIENTES order by %1").arg(d.OrdenSinMayusculas("NOMBRE")), c);
+        QCOMPARE(orden.Campo(QStringLiteral("NOMBRE")).toString(), QStringLiteral("Álvarez"));
+    }
+
+    void fechasYAnhos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void fechasYAnhos()
+    {
+        Conexion& c = bd->conexion();
+        const Dialecto& d = c.dialecto();
+        Recordset rs(QStringLiteral("select %1 as ANHO, NUM_TICKET from TICKETS where %2 = %3")
+                         .arg(d.Anho("FECHA"), d.SoloFecha("FECHA"), d.Fecha(QDate(2026, 3, 7))), c);
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.Campo(QStringLiteral("anho")).toInt(), 2026);
+    }
+
+    void recorridoYMarcas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void recorridoYMarcas()
+    {
+        Conexion& c = bd->conexion();
+        Recordset rs(QStringLiteral("select COD_CLIENTE, NOMBRE from CLIENTES order by COD_CLIENTE"), c);
+        QVERIFY(!rs.Bof() && !rs.Eof());
+        rs.MoveLast();
+        QCOMPARE(rs.AbsolutePosition(), 2);
+        const auto marca = rs.Bookmark();
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, rs.Campo(0));
+        rs.MoveFirst();
+        rs.MovePrevious();
+        QVERIFY(rs.Bof());
+        QVERIFY(rs.SetBookmark(marca));
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (0, 'Primero')"));
+        rs.Requery();
+        QCOMPARE(rs.RecordCount(), 3);
+        QCOMPARE(rs.Campo(QStringLiteral("cod_cliente")).toInt(), 2); // the bookmarked row, now third
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, rs.Campo(QStringLiteral("NO_EXISTE")));
+    }
+};
+
+QTEST_MAIN(TestConexion)
+#include "tst_conexion.moc"

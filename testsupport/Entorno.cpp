@@ -1,0 +1,101 @@
+#include "Entorno.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTest>
+#include <QUrl>
+#include <QUuid>
+
+GuionMensajes::GuionMensajes()
+{
+    InstalaRespuestas(
+        [this](const QString& texto, int b, const QString& titulo) {
+            textos << texto;
+            botones << b;
+            titulos << titulo;
+            return m_respuestas.isEmpty() ? ((b & 0x7) == vbYesNo || (b & 0x7) == vbYesNoCancel ? vbYes
+                                             : (b & 0x7) == vbAbortRetryIgnore ? vbAbort
+                                             : (b & 0x7) == vbRetryCancel ? vbRetry : vbOK)
+                                          : m_respuestas.takeFirst();
+        },
+        [this](const QString& texto, const QString&, const QString& defecto) {
+            preguntas << texto;
+            return m_entradas.isEmpty() ? defecto : m_entradas.takeFirst();
+        });
+}
+
+GuionMensajes::~GuionMensajes()
+{
+    InstalaRespuestas(nullptr, nullptr);
+}
+
+EntornoPrueba::EntornoPrueba()
+{
+    const QString base = m_dir.path();
+    QDir().mkpath(base + QStringLiteral("/programa"));
+    QDir().mkpath(base + QStringLiteral("/ajustes"));
+    QDir().mkpath(base + QStringLiteral("/run"));
+    QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QFile::setPermissions(base + QStringLiteral("/run"), p);
+    qputenv("TORVANELA_PROGRAMA", QFile::encodeName(carpeta()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base + QStringLiteral("/run")));
+    qputenv("TORVANELA_REGIONAL_COMUN", QFile::encodeName(base + QStringLiteral("/ajustes/comun/Regional.ini")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, base + QStringLiteral("/ajustes"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, base + QStringLiteral("/ajustes/sistema"));
+}
+
+EntornoPrueba::~EntornoPrueba() = default;
+
+QString EntornoPrueba::carpeta() const
+{
+    return m_dir.path() + QStringLiteral("/programa/");
+}
+
+QStringList MotoresDePrueba()
+{
+    QStringList motores{QStringLiteral("sqlite")};
+    if (!qEnvironmentVariableIsEmpty("TORVANELA_TEST_PG"))
+        motores << QStringLiteral("postgresql");
+    return motores;
+}
+
+void FilasPorMotor()
+{
+    if (qEnvironmentVariableIsEmpty("TORVANELA_TEST_PG") && !qEnvironmentVariableIsEmpty("CI"))
+        QTest::qFail("CI sin servidor PostgreSQL: falta TORVANELA_TEST_PG", __FILE__, __LINE__);
+    for (const QString& m : MotoresDePrueba())
+        QTest::newRow(qPrintable(m)) << m;
+}
+
+BaseDatosPrueba::BaseDatosPrueba(const QString& motor, const QString& carpeta, const QString& archivo)
+{
+    if (motor == QLatin1String("sqlite")) {
+        m_origen = carpeta + archivo;
+        QFile::remove(m_origen);
+    } else {
+        const QString servidor = qEnvironmentVariable("TORVANELA_TEST_PG");
+        m_nombrePg = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
+        Conexion admin;
+        admin.Open(servidor);
+        admin.Execute(QStringLiteral("CREATE DATABASE %1").arg(m_nombrePg));
+        admin.Close();
+        QUrl url(servidor);
+        url.setPath(QLatin1Char('/') + m_nombrePg);
+        m_origen = url.toString();
+    }
+    m_conexion = std::make_unique<Conexion>();
+    m_conexion->Open(m_origen);
+}
+
+BaseDatosPrueba::~BaseDatosPrueba()
+{
+    m_conexion.reset();
+    if (!m_nombrePg.isEmpty()) {
+        try {
+            Conexion admin;
+            admin.Open(qEnvironmentVariable("TORVANELA_TEST_PG"));
+            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombrePg));
+        } catch (const ErrorBD&) {
+        }
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/Conexion.h"
+#include "platform/Mensajes.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Answers every message box and input box of the program while alive, and
+// records what was asked. Planned answers are used in order; when none is
+// left a box gets its first button (OK, Yes, Abort, Retry) and an input box
+// its default.
+class GuionMensajes {
+public:
+    GuionMensajes();
+    ~GuionMensajes();
+    void Responde(int respuesta) { m_respuestas << respuesta; }
+    void Escribe(const QString& texto) { m_entradas << texto; }
+
+    QStringList textos;  // every message text, in order
+    QList<int> botones;  // their buttons and icons
+    QStringList titulos; // their titles
+    QStringList preguntas; // every input-box prompt
+
+private:
+    QList<int> m_respuestas;
+    QStringList m_entradas;
+};
+
+// A program folder of its own in a temporary directory, with its own settings
+// store and regional settings, so that nothing touches the user's own.
+class EntornoPrueba {
+public:
+    EntornoPrueba();
+    ~EntornoPrueba();
+    QString carpeta() const; // ends in "/"
+private:
+    QTemporaryDir m_dir;
+};
+
+// The engines the database tests run on: SQLite always, PostgreSQL when
+// TORVANELA_TEST_PG holds a server URL. In CI a missing server is a failure.
+QStringList MotoresDePrueba();
+
+// A new empty database on an engine ("sqlite" or "postgresql"), dropped when
+// the object goes. For SQLite the file lives in the given folder.
+class BaseDatosPrueba {
+public:
+    BaseDatosPrueba(const QString& motor, const QString& carpeta, const QString& archivo = QStringLiteral("Torvanela.mdb"));
+    ~BaseDatosPrueba();
+    Conexion& conexion() { return *m_conexion; }
+    QString origen() const { return m_origen; } // what Conexion::Open takes
+    bool valida() const { return m_conexion && m_conexion->State() == Conexion::Abierta; }
+private:
+    std::unique_ptr<Conexion> m_conexion;
+    QString m_origen;
+    QString m_nombrePg;
+};
+
+// Adds one QTest data row per engine; the column must be named "motor".
+void FilasPorMotor();
