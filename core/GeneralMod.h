@@ -1,0 +1,120 @@
+#pragma once
+// Shared procedures every screen calls: SQL literals, the database error
+// reporters, amount arithmetic and the placing and set-up of screens. They
+// keep no state of their own.
+#include "platform/LiteralesSQL.h" // ComillaSQL: every apostrophe doubled
+
+#include <QString>
+#include <QVariant>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMainWindow;
+class QTableView;
+class QWidget;
+
+// ---- SQL literals ----------------------------------------------------------
+
+// "Null" for a Null value or the empty text. Otherwise, with sinComillas, the
+// value as a bare number (a number typed with the regional decimal comma is
+// written with a point; a text that is not a number gives "", so the statement
+// fails instead of carrying it); without it, the text between apostrophes,
+// apostrophes inside NOT doubled (pass typed texts through ComillaSQL first).
+QString ValorSQL(const QString& valor, bool sinComillas);
+QString ValorSQL(const char* valor, bool sinComillas);
+QString ValorSQL(const QVariant& valor, bool sinComillas);
+QString ValorSQL(const QLineEdit* caja, bool sinComillas);  // its text
+QString ValorSQL(const QComboBox* lista, bool sinComillas); // its current text
+
+// "'S'" for a ticked box; "'N'" for an unticked or partially checked one.
+QString ValorCheck(const QCheckBox* chk);
+
+// The amount literal: two decimals and a point ("12,5" -> "12.50",
+// "1.234,5" -> "1234.50", -3 -> "-3.00"). The text is read with the regional
+// separators (LeeNumero); a text that is not a number (a paste, a lone comma,
+// the empty text) gives "" so that the statement fails visibly and nothing of
+// the text reaches SQL.
+QString ImporteSQL(const QString& importe);
+QString ImporteSQL(const char* importe);
+QString ImporteSQL(double importe);
+
+// ---- Text tickets ----------------------------------------------------------
+
+// The text right-aligned in `ancho` columns; with esImporte it is first read
+// as a regional number and written "#,##0.00" (a text that is not a number
+// stays as it is). A text wider than `ancho` comes back whole.
+QString AjustaDerecha(const QString& texto, bool esImporte, int ancho);
+
+// ---- Combo boxes -----------------------------------------------------------
+
+// Fills the code box and the name box of customers from CLIENTES on
+// gConexion, ordered by NOMBRE; item k of both is the same customer, the name
+// written as APELLIDOS, a blank and NOMBRE. `filtro`, when not empty, is an
+// SQL condition of the caller's own. Database errors reach the caller (ErrorBD).
+void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QString& filtro = QString());
+
+// ---- Database error reporters ----------------------------------------------
+// Both read the pending error (Err, platform/ErrorBD.h) and leave it pending.
+// A handler that caught an ErrorBD records it first: Err::Set(e).
+
+// Appends its reading of the pending error to `mensaje` and shows one box:
+// with soloMensaje the text alone under the program's title; otherwise
+// "Se produjo un error: " and the text, under "Error con la Base de Datos".
+void MuestraErrorBD(bool soloMensaje, QString& mensaje);
+void MuestraErrorBD(bool soloMensaje, const QString& mensaje = QString());
+
+// False when no error is pending. Otherwise true, after telling the user in
+// one box unless `silencioso`.
+bool HayErrorBD(bool silencioso);
+
+// ---- Amount arithmetic -----------------------------------------------------
+
+// The value rounded half away from zero to `decimales` decimals through its
+// decimal text of 15 significant digits: 2.345 -> 2.35, 1.005 -> 1.01,
+// -2.345 -> -2.35, 2.5 with 0 decimals -> 3.
+double Redondea(double valor, int decimales);
+
+// precio plus (sumar) or minus the percentage of it; rounded to cents when
+// `redondear`.
+double AplicaPorcentaje(double precio, double porcentaje, bool sumar, bool redondear);
+// The same for a percentage already contained in the price: taking it off
+// gives the amount before it (116 with 16 -> 100). A percentage of -100, which
+// leaves nothing to work it out from, gives the price unchanged.
+double AplicaPorcentajeIncluido(double precio, double porcentaje, bool sumar, bool redondear);
+// parte * 100 / total, snapped by RedondeaMedio when `redondear`. A total of
+// 0 has no percentage to give and gives 0.
+double CalculaPorcentaje(double parte, double total, bool redondear);
+// A rate snapped for printed tickets: to one decimal first, then tenths 4 to 6
+// make a half (7.4 -> 7.5) and any other tenths are dropped (12.7 -> 12,
+// 15.96 -> 16 because it rounds to 16.0).
+double RedondeaMedio(double valor);
+
+// The VAT and surcharge percentages of a VAT type. A code that does not
+// exist shows "No se ha encontrado el IVA" / "...el RE" and gives 0. A code
+// that is not a whole number, a rate without value and database errors are
+// thrown to the caller as ErrorBD.
+double BuscaIVA(const QString& codIva);
+double BuscaRE(const QString& codIva);
+
+// ---- Screens ---------------------------------------------------------------
+
+// A grid for browsing: vertical scroll bar only, no editing, the whole current
+// row highlighted (nothing when sinMarca). Each column is aligned by its field
+// name up to the first "_": NUM, COD, CANTIDAD, IMPORTE, PRECIO, TOTAL right,
+// FECHA centred, anything else left. The field name is the query's own for a
+// QSqlQueryModel, else the header's Qt::UserRole data, else its caption.
+// Call it once the model is set.
+void ConfiguraGrid(QTableView* grid, bool sinMarca);
+
+// The program's main window (the QMainWindow whose central widget is a
+// QMdiArea), or nullptr when there is none.
+QMainWindow* VentanaPrincipal();
+
+// Places a screen on `padre` (the main window), 100 twips left of the centre
+// and vertically centred; CentraFormArriba puts it at the top instead. A
+// screen inside the main window's QMdiArea is placed within that area; a
+// separate window is placed over `padre`. Without `padre` the screen is
+// centred on the display (CentraFormArriba: at its top). Never fails.
+void CentraForm(QWidget* formulario, QWidget* padre);
+void CentraFormArriba(QWidget* formulario, QWidget* padre);
