@@ -1,0 +1,137 @@
+#include "Dispositivos.h"
+#include "Ajustes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+const QString kSeccion = QStringLiteral("Dispositivos");
+
+QString textoError(int numero)
+{
+    return QString::fromLocal8Bit(strerror(numero));
+}
+}
+
+namespace Dispositivos {
+
+int NumeroPuertoSerie(const QString& puerto)
+{
+    static const QRegularExpression com(QStringLiteral("^COM([1-9])$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = com.match(puerto);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString Ruta(const QString& puerto)
+{
+    if (puerto.compare(QLatin1String("LPT1"), Qt::CaseInsensitive) == 0)
+        return GetSetting(kSeccion, QStringLiteral("LPT1"), QStringLiteral("/dev/lp0"));
+    if (const int n = NumeroPuertoSerie(puerto))
+        return GetSetting(kSeccion, QStringLiteral("COM%1").arg(n), QStringLiteral("/dev/ttyS%1").arg(n - 1));
+    return puerto;
+}
+
+std::optional<ParametrosSerie> LeeParametrosSerie(const QString& texto)
+{
+    const QStringList partes = texto.split(QLatin1Char(','));
+    if (partes.size() != 4)
+        return std::nullopt;
+    ParametrosSerie p;
+    bool ok = false;
+    p.baudios = partes[0].trimmed().toInt(&ok);
+    if (!ok || p.baudios <= 0)
+        return std::nullopt;
+
+    const QString paridad = partes[1].trimmed().toUpper();
+    if (paridad == QLatin1String("N")) p.paridad = QSerialPort::NoParity;
+    else if (paridad == QLatin1String("E")) p.paridad = QSerialPort::EvenParity;
+    else if (paridad == QLatin1String("O")) p.paridad = QSerialPort::OddParity;
+    else if (paridad == QLatin1String("M")) p.paridad = QSerialPort::MarkParity;
+    else if (paridad == QLatin1String("S")) p.paridad = QSerialPort::SpaceParity;
+    else return std::nullopt;
+
+    const int datos = partes[2].trimmed().toInt(&ok);
+    if (!ok || datos < 5 || datos > 8)
+        return std::nullopt;
+    p.bitsDatos = QSerialPort::DataBits(datos);
+
+    const QString parada = partes[3].trimmed();
+    if (parada == QLatin1String("1")) p.bitsParada = QSerialPort::OneStop;
+    else if (parada == QLatin1String("1.5") || parada == QLatin1String("1,5")) p.bitsParada = QSerialPort::OneAndHalfStop;
+    else if (parada == QLatin1String("2")) p.bitsParada = QSerialPort::TwoStop;
+    else return std::nullopt;
+    return p;
+}
+
+bool PruebaPuertoSerie(int numPuerto, const QString& configuracion, QString* error)
+{
+    const auto falla = [&](const QString& motivo) {
+        if (error)
+            *error = motivo;
+        return false;
+    };
+    if (numPuerto < 1 || numPuerto > 9)
+        return falla(QStringLiteral("Número de puerto no válido: %1").arg(numPuerto));
+    const auto parametros = LeeParametrosSerie(configuracion);
+    if (!parametros)
+        return falla(QStringLiteral("Configuración de puerto no válida: «%1»").arg(configuracion));
+
+    QSerialPort puerto;
+    puerto.setPortName(Ruta(QStringLiteral("COM%1").arg(numPuerto)));
+    if (!puerto.open(QIODevice::ReadWrite))
+        return falla(QStringLiteral("No se pudo abrir el puerto COM%1 (%2): %3")
+                         .arg(numPuerto).arg(puerto.portName(), puerto.errorString()));
+    const bool ajustado = puerto.setBaudRate(parametros->baudios) && puerto.setParity(parametros->paridad)
+        && puerto.setDataBits(parametros->bitsDatos) && puerto.setStopBits(parametros->bitsParada);
+    const QString motivo = puerto.errorString();
+    puerto.close();
+    if (!ajustado)
+        return falla(QStringLiteral("No se pudo configurar el puerto COM%1 con «%2»: %3").arg(numPuerto).arg(configuracion, motivo));
+    return true;
+}
+
+} // namespace Dispositivos
+
+bool EscribeDispositivo(const QString& puerto, const QByteArray& datos, QString* error)
+{
+    const QString ruta = Dispositivos::Ruta(puerto);
+    const auto falla = [&](const QString& motivo) {
+        if (error)
+            *error = motivo;
+        return false;
+    };
+    if (ruta.isEmpty())
+        return falla(QStringLiteral("No se ha indicado ningún puerto ni archivo de salida."));
+
+    // A serial device must not wait for a carrier to open nor become our
+    // controlling terminal; a file is created or emptied.
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return falla(QStringLiteral("No se pudo abrir «%1»: %2").arg(ruta, textoError(errno)));
+    const int banderas = ::fcntl(fd, F_GETFL);
+    if (banderas >= 0)
+        ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK);
+
+    QString motivo;
+    qsizetype escrito = 0;
+    while (escrito < datos.size()) {
+        const ssize_t n = ::write(fd, datos.constData() + escrito, size_t(datos.size() - escrito));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            motivo = QStringLiteral("No se pudo escribir en «%1»: %2").arg(ruta, textoError(errno));
+            break;
+        }
+        escrito += n;
+    }
+    if (::close(fd) != 0 && motivo.isEmpty())
+        motivo = QStringLiteral("No se pudo cerrar «%1»: %2").arg(ruta, textoError(errno));
+    if (!motivo.isEmpty())
+        return falla(motivo);
+    return true;
+}
