@@ -1,0 +1,418 @@
+#include "GeneralMod.h"
+#include "ConfiguracionAplicacion.h"
+
+#include "platform/ErrorBD.h"
+#include "platform/Formato.h"
+#include "platform/Mensajes.h"
+#include "platform/Recordset.h"
+#include "platform/Sistema.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <cmath>
+
+namespace {
+
+const QString TituloErrorBD = QStringLiteral("Error con la Base de Datos");
+const QString YaExiste = QStringLiteral("Ese dato ya existe.");
+const QString FaltaPadre = QStringLiteral("No se encontró el dato original en una tabla padre (");
+const QString TieneHijos = QStringLiteral("No se puede borrar el dato porque se está empleando en la Base de Datos (");
+
+// The relation's name in an error text: from just after `desde` to the first
+// ")" that follows it, or to the end of the text when none does.
+QString nombreRelacion(const QString& descripcion, const QString& desde)
+{
+    const qsizetype ini = descripcion.indexOf(desde);
+    if (ini < 0)
+        return QString();
+    const qsizetype desdeFin = ini + desde.size();
+    const qsizetype fin = descripcion.indexOf(QLatin1Char(')'), desdeFin);
+    return fin < 0 ? descripcion.mid(desdeFin) : descripcion.mid(desdeFin, fin - desdeFin);
+}
+
+// A number as SQL writes it, or "" when the text is none.
+QString numeroSQL(const QString& texto)
+{
+    static const QRegularExpression sql(QStringLiteral(R"(^-?\d+(\.\d+)?$)"));
+    if (sql.match(texto).hasMatch())
+        return texto;
+    double v = 0;
+    if (!LeeNumero(texto, &v))
+        return QString();
+    return QString::number(v, 'g', 15);
+}
+
+// A result of the percentage helpers with the noise of binary arithmetic
+// taken off (1.6 * 100 / 10 is 16, not 16.000000000000004).
+double limpia(double valor)
+{
+    return std::isfinite(valor) ? QString::number(valor, 'g', 15).toDouble() + 0.0 : 0.0;
+}
+
+Conexion& conexion()
+{
+    if (!gConexion)
+        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
+    return *gConexion;
+}
+
+double buscaTasa(const QString& columna, const QString& codIva, const QString& siFalta)
+{
+    bool ok = false;
+    const qlonglong codigo = codIva.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw ErrorBD(-2147217900, QStringLiteral("Error de sintaxis en la expresión de consulta 'COD_IVA = %1'.").arg(codIva));
+    Recordset rs(QStringLiteral("select %1 from TIPOS_IVA where COD_IVA = %2").arg(columna).arg(codigo), conexion());
+    if (rs.Eof()) {
+        MsgBox(siFalta, vbOKOnly | vbInformation);
+        return 0;
+    }
+    const QVariant tasa = rs.Campo(columna);
+    if (tasa.isNull())
+        throw ErrorBD(94, QStringLiteral("Uso no válido de Null"));
+    return limpia(tasa.toDouble());
+}
+
+// Draws one column's cells with a fixed alignment.
+class DelegadoAlineado : public QStyledItemDelegate {
+public:
+    DelegadoAlineado(Qt::Alignment alineacion, QObject* padre) : QStyledItemDelegate(padre), m_alineacion(alineacion) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, indice);
+        opcion->displayAlignment = m_alineacion | Qt::AlignVCenter;
+    }
+
+private:
+    Qt::Alignment m_alineacion;
+};
+
+QString campoDeColumna(const QAbstractItemModel* modelo, int columna)
+{
+    if (const auto* consulta = qobject_cast<const QSqlQueryModel*>(modelo))
+        return consulta->record().fieldName(columna);
+    const QString propio = modelo->headerData(columna, Qt::Horizontal, Qt::UserRole).toString();
+    return propio.isEmpty() ? modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString() : propio;
+}
+
+Qt::Alignment alineacionDeCampo(const QString& campo)
+{
+    // PostgreSQL hands the names back in lower case.
+    const QString raiz = campo.section(QLatin1Char('_'), 0, 0).toUpper();
+    static const QStringList derecha = {QStringLiteral("NUM"), QStringLiteral("COD"), QStringLiteral("CANTIDAD"),
+                                        QStringLiteral("IMPORTE"), QStringLiteral("PRECIO"), QStringLiteral("TOTAL")};
+    if (derecha.contains(raiz))
+        return Qt::AlignRight;
+    if (raiz == QLatin1String("FECHA"))
+        return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
+QMdiArea* areaDe(QWidget* ventana)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(ventana))
+        return sub->mdiArea();
+    return nullptr;
+}
+
+void coloca(QWidget* formulario, QWidget* padre, bool arriba)
+{
+    if (!formulario)
+        return;
+    const int haciaIzquierda = Twips::APixeles(100);
+
+    // A child window moves its sub-window within the main window's area.
+    QWidget* ventana = formulario;
+    if (qobject_cast<QMdiSubWindow*>(formulario->parentWidget()))
+        ventana = formulario->parentWidget();
+    if (QMdiArea* area = areaDe(ventana)) {
+        const QSize fuera = area->viewport()->size();
+        const QSize propio = ventana->size();
+        if (fuera.width() > 0 && fuera.height() > 0) {
+            ventana->move((fuera.width() - propio.width()) / 2 - haciaIzquierda,
+                          arriba ? 0 : (fuera.height() - propio.height()) / 2);
+            return;
+        }
+    }
+
+    const QSize propio = ventana->frameGeometry().size();
+    if (padre && padre->width() > 0 && padre->height() > 0) {
+        const QRect p = padre->isWindow() ? padre->frameGeometry()
+                                          : QRect(padre->mapToGlobal(QPoint(0, 0)), padre->size());
+        QPoint destino(p.x() + (p.width() - propio.width()) / 2 - haciaIzquierda,
+                       arriba ? p.y() : p.y() + (p.height() - propio.height()) / 2);
+        if (!ventana->isWindow() && ventana->parentWidget())
+            destino = ventana->parentWidget()->mapFromGlobal(destino);
+        ventana->move(destino);
+        return;
+    }
+
+    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    const QRect g = pantalla->geometry();
+    ventana->move(g.x() + (g.width() - propio.width()) / 2, arriba ? g.y() : g.y() + (g.height() - propio.height()) / 2);
+}
+
+} // namespace
+
+// ---- SQL literals ----------------------------------------------------------
+
+QString ValorSQL(const QString& valor, bool sinComillas)
+{
+    if (valor.isEmpty())
+        return QStringLiteral("Null");
+    if (sinComillas)
+        return numeroSQL(valor);
+    return QLatin1Char('\'') + valor + QLatin1Char('\'');
+}
+
+QString ValorSQL(const char* valor, bool sinComillas)
+{
+    return ValorSQL(QString::fromUtf8(valor), sinComillas);
+}
+
+QString ValorSQL(const QVariant& valor, bool sinComillas)
+{
+    if (!valor.isValid() || valor.isNull())
+        return QStringLiteral("Null");
+    return ValorSQL(valor.toString(), sinComillas);
+}
+
+QString ValorSQL(const QLineEdit* caja, bool sinComillas)
+{
+    return ValorSQL(caja ? caja->text() : QString(), sinComillas);
+}
+
+QString ValorSQL(const QComboBox* lista, bool sinComillas)
+{
+    return ValorSQL(lista ? lista->currentText() : QString(), sinComillas);
+}
+
+QString ValorCheck(const QCheckBox* chk)
+{
+    return chk && chk->checkState() == Qt::Checked ? QStringLiteral("'S'") : QStringLiteral("'N'");
+}
+
+QString ImporteSQL(const QString& importe)
+{
+    double v = 0;
+    return LeeNumero(importe, &v) ? Formato::DecimalRedondeado(v, 2) : QString();
+}
+
+QString ImporteSQL(const char* importe)
+{
+    return ImporteSQL(QString::fromUtf8(importe));
+}
+
+QString ImporteSQL(double importe)
+{
+    return Formato::DecimalRedondeado(importe, 2);
+}
+
+// ---- Text tickets ----------------------------------------------------------
+
+QString AjustaDerecha(const QString& texto, bool esImporte, int ancho)
+{
+    QString r = texto;
+    double v = 0;
+    if (esImporte && LeeNumero(texto, &v))
+        r = Formato::Numero(v, QStringLiteral("#,##0.00"));
+    if (r.size() < ancho)
+        r.prepend(QString(ancho - r.size(), QLatin1Char(' ')));
+    return r;
+}
+
+// ---- Combo boxes -----------------------------------------------------------
+
+void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QString& filtro)
+{
+    // Filling selects nothing and wakes no handler, as the screens expect.
+    const QSignalBlocker bloqueoCodigo(cmbCodigo);
+    const QSignalBlocker bloqueoNombre(cmbNombre);
+    cmbCodigo->clear();
+    cmbNombre->clear();
+
+    Conexion& c = conexion();
+    QString sql = QStringLiteral("select COD_CLIENTE, APELLIDOS, NOMBRE") + QStringLiteral("  from ") + QStringLiteral("CLIENTES");
+    if (!filtro.isEmpty())
+        sql += QStringLiteral(" where ") + filtro;
+    sql += QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")) + QLatin1Char(' ');
+    Recordset rs(sql, c);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        cmbCodigo->addItem(rs.Campo(QStringLiteral("COD_CLIENTE")).toString());
+        cmbNombre->addItem(rs.Campo(QStringLiteral("APELLIDOS")).toString() + QLatin1Char(' ')
+                           + rs.Campo(QStringLiteral("NOMBRE")).toString());
+    }
+    rs.Close();
+    cmbCodigo->setCurrentIndex(-1);
+    cmbNombre->setCurrentIndex(-1);
+}
+
+// ---- Database error reporters ----------------------------------------------
+
+void MuestraErrorBD(bool soloMensaje, QString& mensaje)
+{
+    const QString d = Err::Description();
+    const bool relacion = d.contains(QLatin1String("__")) && d.contains(QLatin1String("FK_"));
+    if (d.contains(QLatin1String("PK_")))
+        mensaje += YaExiste;
+    else if (relacion && d.contains(QLatin1String("padre")))
+        mensaje += FaltaPadre + nombreRelacion(d, QStringLiteral("__")) + QLatin1Char(')');
+    else if (relacion && d.contains(QLatin1String("hijo")))
+        mensaje += TieneHijos + nombreRelacion(d, QStringLiteral("FK_")) + QLatin1Char(')');
+    else if (!soloMensaje)
+        mensaje += d;
+
+    if (soloMensaje)
+        MsgBox(mensaje, vbOKOnly);
+    else
+        MsgBox(QStringLiteral("Se produjo un error: ") + mensaje, vbOKOnly | vbInformation, TituloErrorBD);
+}
+
+void MuestraErrorBD(bool soloMensaje, const QString& mensaje)
+{
+    QString copia = mensaje;
+    MuestraErrorBD(soloMensaje, copia);
+}
+
+bool HayErrorBD(bool silencioso)
+{
+    const long n = Err::Number();
+    if (n == 0)
+        return false;
+    if (silencioso)
+        return true;
+    const QString d = Err::Description();
+    // The relation's name follows "__"; a text without it is quoted from "FK_".
+    const auto nombre = [&] {
+        return nombreRelacion(d, d.contains(QLatin1String("__")) ? QStringLiteral("__") : QStringLiteral("FK_"));
+    };
+    const QString abre = QStringLiteral("Se ha producido un error: ");
+    if (n == 53 || n == 71)
+        MsgBox(abre + d, vbOKOnly, QStringLiteral("Error de Lectura de Fichero"));
+    else if (d.contains(QLatin1String("PK_")))
+        MsgBox(abre + YaExiste, vbOKOnly | vbInformation, TituloErrorBD);
+    else if (d.contains(QLatin1String("padre")) && d.contains(QLatin1String("FK_")))
+        MsgBox(abre + FaltaPadre + nombre() + QLatin1Char(')'), vbOKOnly | vbInformation, TituloErrorBD);
+    else if (d.contains(QLatin1String("hijo")) && d.contains(QLatin1String("FK_")))
+        MsgBox(abre + TieneHijos + nombre() + QLatin1Char(')'), vbOKOnly | vbInformation, TituloErrorBD);
+    else
+        MsgBox(QStringLiteral("Se produjo un error: ") + d, vbOKOnly | vbInformation, TituloErrorBD);
+    return true;
+}
+
+// ---- Amount arithmetic -----------------------------------------------------
+
+double Redondea(double valor, int decimales)
+{
+    const QString texto = Formato::DecimalRedondeado(valor, decimales);
+    return texto.isEmpty() ? valor : texto.toDouble() + 0.0; // + 0.0: no negative zero
+}
+
+double AplicaPorcentaje(double precio, double porcentaje, bool sumar, bool redondear)
+{
+    const double v = sumar ? precio + porcentaje / 100 * precio : precio - precio * (porcentaje / 100);
+    return redondear ? Redondea(v, 2) : limpia(v);
+}
+
+double AplicaPorcentajeIncluido(double precio, double porcentaje, bool sumar, bool redondear)
+{
+    if (porcentaje + 100 == 0)
+        return precio;
+    const double parte = precio * porcentaje / (porcentaje + 100);
+    const double v = sumar ? precio + parte : precio - parte;
+    return redondear ? Redondea(v, 2) : limpia(v);
+}
+
+double CalculaPorcentaje(double parte, double total, bool redondear)
+{
+    if (total == 0)
+        return 0;
+    const double v = parte * 100 / total;
+    return redondear ? RedondeaMedio(v) : limpia(v);
+}
+
+double RedondeaMedio(double valor)
+{
+    const QString texto = Formato::DecimalRedondeado(valor, 1);
+    if (texto.isEmpty())
+        return valor;
+    const QString entero = texto.left(texto.size() - 2);
+    const QChar decimas = texto.back();
+    const bool medio = decimas == QLatin1Char('4') || decimas == QLatin1Char('5') || decimas == QLatin1Char('6');
+    return (medio ? QString(entero + QStringLiteral(".5")) : entero).toDouble() + 0.0;
+}
+
+double BuscaIVA(const QString& codIva)
+{
+    return buscaTasa(QStringLiteral("IVA"), codIva, QStringLiteral("No se ha encontrado el IVA"));
+}
+
+double BuscaRE(const QString& codIva)
+{
+    return buscaTasa(QStringLiteral("RE"), codIva, QStringLiteral("No se ha encontrado el RE"));
+}
+
+// ---- Screens ---------------------------------------------------------------
+
+void ConfiguraGrid(QTableView* grid, bool sinMarca)
+{
+    if (!grid)
+        return;
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (sinMarca) {
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+    } else {
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    const QAbstractItemModel* modelo = grid->model();
+    if (!modelo)
+        return;
+    for (int columna = 0; columna < modelo->columnCount(); ++columna) {
+        QAbstractItemDelegate* anterior = grid->itemDelegateForColumn(columna);
+        grid->setItemDelegateForColumn(columna, new DelegadoAlineado(alineacionDeCampo(campoDeColumna(modelo, columna)), grid));
+        if (dynamic_cast<DelegadoAlineado*>(anterior))
+            anterior->deleteLater();
+    }
+}
+
+QMainWindow* VentanaPrincipal()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* principal = qobject_cast<QMainWindow*>(w);
+        if (principal && qobject_cast<QMdiArea*>(principal->centralWidget()))
+            return principal;
+    }
+    return nullptr;
+}
+
+void CentraForm(QWidget* formulario, QWidget* padre)
+{
+    coloca(formulario, padre, false);
+}
+
+void CentraFormArriba(QWidget* formulario, QWidget* padre)
+{
+    coloca(formulario, padre, true);
+}
