@@ -254,7 +254,8 @@ void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QStri
     QString sql = QStringLiteral("select COD_CLIENTE, APELLIDOS, NOMBRE") + QStringLiteral("  from ") + QStringLiteral("CLIENTES");
     if (!filtro.isEmpty())
         sql += QStringLiteral(" where ") + filtro;
-    sql += QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")) + QLatin1Char(' ');
+    // Customers without a first name come first on every engine.
+    sql += QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")) + QStringLiteral(" NULLS FIRST ");
     Recordset rs(sql, c);
     for (; !rs.Eof(); rs.MoveNext()) {
         cmbCodigo->addItem(rs.Campo(QStringLiteral("COD_CLIENTE")).toString());
@@ -395,16 +396,6 @@ void ConfiguraGrid(QTableView* grid, bool sinMarca)
         if (dynamic_cast<DelegadoAlineado*>(anterior))
             anterior->deleteLater();
     }
-}
-
-QMainWindow* VentanaPrincipal()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* principal = qobject_cast<QMainWindow*>(w);
-        if (principal && qobject_cast<QMdiArea*>(principal->centralWidget()))
-            return principal;
-    }
-    return nullptr;
 }
 
 void CentraForm(QWidget* formulario, QWidget* padre)

@@ -4,13 +4,13 @@
 // keep no state of their own.
 #include "platform/LiteralesSQL.h" // ComillaSQL: every apostrophe doubled
 
+#include <QMainWindow> // complete, so that VentanaPrincipal() passes as a QWidget*
 #include <QString>
 #include <QVariant>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QMainWindow;
 class QTableView;
 class QWidget;
 
@@ -107,8 +107,8 @@ double BuscaRE(const QString& codIva);
 // Call it once the model is set.
 void ConfiguraGrid(QTableView* grid, bool sinMarca);
 
-// The program's main window (the QMainWindow whose central widget is a
-// QMdiArea), or nullptr when there is none.
+// The program's main window once start-up has shown it, nullptr before
+// (defined with start-up, core/Arranque); screens pass it as `padre`.
 QMainWindow* VentanaPrincipal();
 
 // Places a screen on `padre` (the main window), 100 twips left of the centre
