@@ -1,0 +1,27 @@
+#pragma once
+// The shop's database: its nineteen business tables, their keys, declared
+// references, indexes and built-in rows, and the one-row record of the
+// schema version that the database has reached.
+#include "platform/Conexion.h"
+
+#include <QString>
+#include <QStringList>
+
+// The version of the schema that CreaEsquema builds and the updater reaches.
+inline const char* const VersionEsquemaActual = "1.9.4";
+
+// The nineteen business tables, each after the tables it refers to.
+QStringList TablasNegocio();
+
+// Creates every table, index and built-in row in an empty database, and
+// records the schema version. All or nothing: on failure the transaction is
+// rolled back and the ErrorBD is thrown again.
+void CreaEsquema(Conexion& c);
+
+// True when the database holds no table at all (a new PostgreSQL database,
+// or an SQLite file just created).
+bool BaseDatosVacia(Conexion& c);
+
+// The column definitions and constraints of one business table, as they
+// stand between the parentheses of its CREATE TABLE.
+QString DefinicionTabla(const QString& tabla, const Dialecto& d);
