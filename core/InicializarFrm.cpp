@@ -1,0 +1,203 @@
+#include "core/InicializarFrm.h"
+#include "core/AyudaFrm.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "core/ReinicioDatos.h"
+#include "platform/Mensajes.h"
+#include "platform/Recordset.h"
+#include "platform/Sistema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+enum { PaginaAyuda = 10 };
+
+QPushButton* boton(const char* nombre, const QString& texto, const QString& ayuda = QString())
+{
+    auto* b = new QPushButton(texto);
+    b->setObjectName(QLatin1String(nombre));
+    b->setToolTip(ayuda);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Runs a database step; on failure the error is reported in the program's
+// database error box and nothing is returned.
+template <class F>
+auto ejecuta(F&& paso) -> std::optional<decltype(paso())>
+{
+    try {
+        CursorEspera reloj;
+        return paso();
+    } catch (const ErrorBD& e) {
+        Err::Set(e);
+        MuestraErrorBD(false);
+        Err::Clear();
+        return std::nullopt;
+    }
+}
+}
+
+InicializarFrm::InicializarFrm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("InicializarFrm"));
+    setWindowTitle(QStringLiteral("Reinicialización de la aplicación"));
+
+    auto* explicacion = new QLabel(QStringLiteral(
+        "Aquí puede realizar un borrado de datos selectivo de las tablas de la aplicación, de forma que si ya tiene "
+        "configurada su aplicación con artículos puede borrar todas las ventas de prueba realizadas para empezar a trabajar."));
+    explicacion->setWordWrap(true);
+    auto* consejo = new QLabel(QStringLiteral("Se aconseja realizar una copia de seguridad antes de ejecutar cualquiera de estos procesos"));
+    consejo->setWordWrap(true);
+
+    auto* marco = new QGroupBox(QStringLiteral("Seleccione las tablas que desea borrar por completo"));
+    auto* capaMarco = new QGridLayout(marco);
+    const char* titulos[] = {"Artículos", "Clientes", "Proveedores", "Ventas", "Facturas"};
+    for (int i = 0; i < 5; ++i) {
+        auto* c = new QCheckBox(QString::fromUtf8(titulos[i]));
+        c->setObjectName(QStringLiteral("Chk"));
+        c->setProperty("Index", i);
+        connect(c, &QCheckBox::toggled, this, [this, i](bool marcada) { casillaCambiada(i, marcada); });
+        Chk << c;
+        capaMarco->addWidget(c, i, 0);
+    }
+    BtnGrabar = boton("BtnGrabar", QStringLiteral("&Borrar"));
+    BtnSalir = boton("BtnSalir", QStringLiteral("&Salir"));
+    capaMarco->addWidget(BtnGrabar, 0, 1);
+    capaMarco->addWidget(BtnSalir, 1, 1);
+
+    auto* marcoArticulos = new QGroupBox(QStringLiteral("Si desea reiniciar solo los datos básicos de artículos, elija aquí una opción"));
+    auto* capaArticulos = new QGridLayout(marcoArticulos);
+    BtnStocks = boton("BtnStocks", QStringLiteral("Stocks a 0"), QStringLiteral("Pone los stocks de todos los artículos a cero"));
+    BtnStats = boton("BtnStats", QStringLiteral("Estadísticas a 0"), QStringLiteral("Pone las estadísticas de todos los artículos a cero"));
+    BtnBajas = boton("BtnBajas", QStringLiteral("Quitar Bajas"), QStringLiteral("Quita la BAJA de todos los artículos"));
+    BtnIVA = boton("BtnIVA", QStringLiteral("Cambiar IVA a"),
+                   QStringLiteral("Cambia el IVA de todos los artículos al indicado. El precio de venta final se verá afectado"));
+    CmbIVA = new QComboBox;
+    CmbIVA->setObjectName(QStringLiteral("CmbIVA"));
+    CmbCodIVA = new QComboBox;
+    CmbCodIVA->setObjectName(QStringLiteral("CmbCodIVA"));
+    CmbCodIVA->setVisible(false); // the codes run parallel to the descriptions
+    capaArticulos->addWidget(BtnStocks, 0, 0);
+    capaArticulos->addWidget(BtnStats, 0, 1);
+    capaArticulos->addWidget(BtnBajas, 0, 2);
+    capaArticulos->addWidget(BtnIVA, 1, 0);
+    capaArticulos->addWidget(CmbIVA, 1, 1, 1, 2);
+    capaArticulos->addWidget(CmbCodIVA, 2, 0);
+
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(explicacion);
+    capa->addWidget(consejo);
+    capa->addWidget(marco);
+    capa->addWidget(marcoArticulos);
+
+    connect(BtnGrabar, &QPushButton::clicked, this, &InicializarFrm::BtnGrabar_Click);
+    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnStocks, &QPushButton::clicked, this, &InicializarFrm::BtnStocks_Click);
+    connect(BtnStats, &QPushButton::clicked, this, &InicializarFrm::BtnStats_Click);
+    connect(BtnBajas, &QPushButton::clicked, this, &InicializarFrm::BtnBajas_Click);
+    connect(BtnIVA, &QPushButton::clicked, this, &InicializarFrm::BtnIVA_Click);
+    connect(CmbIVA, &QComboBox::currentIndexChanged, CmbCodIVA, &QComboBox::setCurrentIndex);
+    connect(CmbCodIVA, &QComboBox::currentIndexChanged, CmbIVA, &QComboBox::setCurrentIndex);
+
+    llenaTiposIVA();
+
+    // F1 anywhere on the screen: the help page of the settings.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    adjustSize();
+    CentraForm(this, nullptr);
+}
+
+void InicializarFrm::llenaTiposIVA()
+{
+    ejecuta([this] {
+        Recordset rs(QStringLiteral("select COD_IVA, DESCRIPCION from TIPOS_IVA order by COD_IVA"), *gConexion);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            CmbCodIVA->addItem(rs.Campo(QStringLiteral("COD_IVA")).toString());
+            CmbIVA->addItem(rs.Campo(QStringLiteral("DESCRIPCION")).toString());
+        }
+        return true;
+    });
+    if (CmbIVA->count() > 0)
+        CmbIVA->setCurrentIndex(0);
+}
+
+bool InicializarFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        MuestraAyuda(PaginaAyuda);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void InicializarFrm::casillaCambiada(int indice, bool marcada)
+{
+    if (!marcada)
+        return; // unticking never changes another box
+    for (int otra : CasillasArrastradas(indice))
+        Chk[otra]->setChecked(true);
+}
+
+void InicializarFrm::BtnGrabar_Click()
+{
+    SeleccionReinicio s{};
+    bool alguna = false;
+    for (int i = 0; i < 5; ++i) {
+        s[size_t(i)] = Chk[i]->isChecked();
+        alguna = alguna || s[size_t(i)];
+    }
+    if (!alguna) {
+        MsgBox(QStringLiteral("No ha seleccionado nada para borrar."), vbInformation);
+        return;
+    }
+    const QString rechazo = CompruebaSeleccion(s);
+    if (!rechazo.isEmpty()) {
+        MsgBox(rechazo, vbInformation);
+        return;
+    }
+    const auto hecho = ejecuta([&] {
+        for (const QString& sql : SentenciasBorrado(s))
+            gConexion->Execute(sql);
+        return true;
+    });
+    if (!hecho)
+        return; // what ran before the error stays done; the screen stays open
+    MsgBox(QStringLiteral("Proceso terminado."), vbInformation);
+    accept();
+}
+
+void InicializarFrm::reinicia(const ReinicioArticulos& r)
+{
+    if (MsgBox(r.pregunta, vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
+        return;
+    const auto filas = ejecuta([&] { return ReiniciaArticulos(*gConexion, r.clausula); });
+    if (filas)
+        MsgBox(QStringLiteral("Proceso terminado. %1 registros afectados.").arg(*filas), vbInformation);
+}
+
+void InicializarFrm::BtnStocks_Click() { reinicia(ReinicioStocks()); }
+void InicializarFrm::BtnStats_Click() { reinicia(ReinicioEstadisticas()); }
+void InicializarFrm::BtnBajas_Click() { reinicia(ReinicioBajas()); }
+
+void InicializarFrm::BtnIVA_Click()
+{
+    bool ok = false;
+    const int codigo = CmbCodIVA->currentText().toInt(&ok);
+    if (CmbIVA->currentIndex() < 0 || !ok) {
+        MsgBox(QStringLiteral("Seleccione el tipo de IVA que desea poner a todos los artículos."), vbInformation);
+        return;
+    }
+    reinicia(ReinicioIVA(CmbIVA->currentText(), codigo));
+}
