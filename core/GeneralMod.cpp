@@ -8,10 +8,9 @@
 #include "platform/Sistema.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -238,6 +237,11 @@ QString AjustaDerecha(const QString& texto, bool esImporte, int ancho)
     if (r.size() < ancho)
         r.prepend(QString(ancho - r.size(), QLatin1Char(' ')));
     return r;
+}
+
+QString AjustaDerecha(double importe, int ancho)
+{
+    return AjustaDerecha(Formato::Numero(importe, QStringLiteral("#,##0.00")), false, ancho);
 }
 
 // ---- Combo boxes -----------------------------------------------------------

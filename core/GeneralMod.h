@@ -34,7 +34,8 @@ QString ValorCheck(const QCheckBox* chk);
 // "1.234,5" -> "1234.50", -3 -> "-3.00"). The text is read with the regional
 // separators (LeeNumero); a text that is not a number (a paste, a lone comma,
 // the empty text) gives "" so that the statement fails visibly and nothing of
-// the text reaches SQL.
+// the text reaches SQL. Texts are read as typed ("12.5" is not a number under
+// the decimal comma); amounts held as numbers take the double form.
 QString ImporteSQL(const QString& importe);
 QString ImporteSQL(const char* importe);
 QString ImporteSQL(double importe);
@@ -45,6 +46,8 @@ QString ImporteSQL(double importe);
 // as a regional number and written "#,##0.00" (a text that is not a number
 // stays as it is). A text wider than `ancho` comes back whole.
 QString AjustaDerecha(const QString& texto, bool esImporte, int ancho);
+// The same for an amount held as a number.
+QString AjustaDerecha(double importe, int ancho);
 
 // ---- Combo boxes -----------------------------------------------------------
 

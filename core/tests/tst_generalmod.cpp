@@ -1,6 +1,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
 #include "platform/ErrorBD.h"
+#include "platform/Formato.h"
 #include "platform/Regional.h"
 #include "testsupport/Entorno.h"
 
@@ -179,6 +180,9 @@ private slots:
         QFETCH(int, ancho);
         QFETCH(QString, esperado);
         QCOMPARE(AjustaDerecha(texto, esImporte, ancho), esperado);
+        double importe = 0;
+        if (esImporte && LeeNumero(texto, &importe))
+            QCOMPARE(AjustaDerecha(importe, ancho), esperado);
     }
 
     // ---- error reporters ----
