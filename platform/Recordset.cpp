@@ -9,6 +9,13 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     m_filas = std::move(r.filas);
     m_pos = m_filas.empty() ? -1 : 0;
     m_abierto = true;
+    avisa(true);
+}
+
+void Recordset::avisa(bool filasNuevas) const
+{
+    if (AlCambiar && !m_callado)
+        AlCambiar(filasNuevas);
 }
 
 void Recordset::Requery()
@@ -16,9 +23,17 @@ void Recordset::Requery()
     if (!m_abierto || !m_conexion)
         throw ErrorBD(3704, QStringLiteral("El recordset está cerrado."));
     const Marca marca = Bookmark();
-    Open(m_sql, *m_conexion);
+    m_callado = true;
+    try {
+        Open(m_sql, *m_conexion);
+    } catch (...) {
+        m_callado = false;
+        throw;
+    }
     if (!marca.empty())
         SetBookmark(marca);
+    m_callado = false;
+    avisa(true);
 }
 
 void Recordset::Close()
@@ -27,26 +42,38 @@ void Recordset::Close()
     m_filas.clear();
     m_campos.clear();
     m_pos = -1;
+    avisa(true);
 }
 
 bool Recordset::Bof() const { return m_filas.empty() || m_pos < 0; }
 bool Recordset::Eof() const { return m_filas.empty() || m_pos >= int(m_filas.size()); }
 
-void Recordset::MoveFirst() { m_pos = m_filas.empty() ? -1 : 0; }
-void Recordset::MoveLast() { m_pos = int(m_filas.size()) - 1; }
+void Recordset::MoveFirst()
+{
+    m_pos = m_filas.empty() ? -1 : 0;
+    avisa(false);
+}
+void Recordset::MoveLast()
+{
+    m_pos = int(m_filas.size()) - 1;
+    avisa(false);
+}
 void Recordset::MoveNext()
 {
     if (m_pos < int(m_filas.size()))
         ++m_pos;
+    avisa(false);
 }
 void Recordset::MovePrevious()
 {
     if (m_pos >= 0)
         --m_pos;
+    avisa(false);
 }
 void Recordset::Move(int posicion)
 {
     m_pos = std::clamp(posicion, -1, int(m_filas.size()));
+    avisa(false);
 }
 
 Recordset::Marca Recordset::Bookmark() const
@@ -61,6 +88,7 @@ bool Recordset::SetBookmark(const Marca& marca)
     for (size_t i = 0; i < m_filas.size(); ++i)
         if (m_filas[i] == marca) {
             m_pos = int(i);
+            avisa(false);
             return true;
         }
     return false;

@@ -2,6 +2,7 @@
 #include "Conexion.h"
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 // A client-side recordset: the rows of one query, walked with a current
@@ -45,11 +46,19 @@ public:
     const std::vector<QVariant>& Fila(int i) const { return m_filas[size_t(i)]; }
     QString Source() const { return m_sql; }
 
+    // Told after the rows change (true: opened, requeried or closed) and after
+    // the current row moves (false), so that a grid bound to the recordset
+    // follows it (platform/ModeloRecordset). A requery tells once, at its end.
+    // Assigning another Recordset over this one replaces it too.
+    std::function<void(bool filasNuevas)> AlCambiar;
+
 private:
+    void avisa(bool filasNuevas) const;
     Conexion* m_conexion = nullptr;
     QString m_sql;
     QStringList m_campos;
     std::vector<std::vector<QVariant>> m_filas;
     int m_pos = -1;
     bool m_abierto = false;
+    bool m_callado = false; // no notices while a requery is half done
 };

@@ -1,0 +1,174 @@
+#include "ModeloRecordset.h"
+#include "Regional.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QItemSelectionModel>
+#include <QRegularExpression>
+#include <QTableView>
+
+namespace {
+// Lives inside the recordset's notice: when the recordset goes (a screen's
+// recordset is destroyed before the screen's child widgets), so does the
+// witness, and the model lets the recordset go.
+struct Testigo {
+    QPointer<ModeloRecordset> modelo;
+    std::function<void()> alIrse;
+    ~Testigo()
+    {
+        if (modelo && alIrse)
+            alIrse();
+    }
+};
+}
+
+ModeloRecordset::ModeloRecordset(Recordset* recordset, QObject* parent)
+    : QAbstractTableModel(parent), m_rs(recordset)
+{
+    m_filas = m_rs->RecordCount();
+    m_columnas = m_rs->FieldCount();
+    auto testigo = std::make_shared<Testigo>();
+    testigo->modelo = this;
+    testigo->alIrse = [this] { sueltaRecordset(); };
+    m_rs->AlCambiar = [testigo](bool filasNuevas) {
+        if (testigo->modelo)
+            testigo->modelo->alCambiarRecordset(filasNuevas);
+    };
+}
+
+// The recordset may already be gone; nothing of it is touched here.
+ModeloRecordset::~ModeloRecordset() = default;
+
+void ModeloRecordset::sueltaRecordset()
+{
+    beginResetModel();
+    m_rs = nullptr;
+    m_filas = m_columnas = 0;
+    endResetModel();
+}
+
+void ModeloRecordset::EnlazaGrid(QTableView* grid)
+{
+    m_grid = grid;
+    grid->setModel(this);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ModeloRecordset::alCambiarFilaGrid);
+    sigueRecordset();
+}
+
+int ModeloRecordset::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_filas; }
+int ModeloRecordset::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columnas; }
+
+QVariant ModeloRecordset::data(const QModelIndex& index, int role) const
+{
+    if (!m_rs || !index.isValid() || index.row() >= m_filas || index.column() >= m_columnas || index.row() >= m_rs->RecordCount())
+        return {};
+    const QVariant& valor = m_rs->Fila(index.row())[size_t(index.column())];
+    if (role == Qt::DisplayRole)
+        return TextoValor(valor);
+    if (role == Qt::EditRole)
+        return valor;
+    return {};
+}
+
+QVariant ModeloRecordset::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (m_titulos.contains(section))
+        return m_titulos.value(section);
+    return m_rs && section < m_rs->Campos().size() ? QVariant(m_rs->Campos().at(section)) : QVariant();
+}
+
+bool ModeloRecordset::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_titulos.insert(section, value);
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+QString ModeloRecordset::TextoValor(const QVariant& valor)
+{
+    return TextoValor(valor, Regional::SeparadorDecimal());
+}
+
+QString ModeloRecordset::TextoValor(const QVariant& valor, QChar separadorDecimal)
+{
+    if (valor.isNull())
+        return QString();
+    const QString corta = Regional::FormatoFechaCorta();
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return valor.toDate().toString(corta);
+    case QMetaType::QDateTime: {
+        const QDateTime m = valor.toDateTime();
+        return m.time() == QTime(0, 0) ? m.date().toString(corta) : m.date().toString(corta) + m.time().toString(QStringLiteral(" HH:mm:ss"));
+    }
+    case QMetaType::QString: {
+        // SQLite keeps dates as ISO text.
+        static const QRegularExpression iso(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[ T](\\d{2}:\\d{2}(?::\\d{2})?))?$"));
+        const QString texto = valor.toString();
+        const auto m = iso.match(texto);
+        if (!m.hasMatch())
+            return texto;
+        const QDate fecha = QDate::fromString(m.captured(1), Qt::ISODate);
+        if (!fecha.isValid())
+            return texto;
+        QTime hora = m.captured(2).isEmpty() ? QTime(0, 0) : QTime::fromString(m.captured(2), m.captured(2).size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        return hora == QTime(0, 0) || !hora.isValid() ? fecha.toString(corta) : fecha.toString(corta) + hora.toString(QStringLiteral(" HH:mm:ss"));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Up to 15 significant digits, never in exponent form.
+        QString t = QString::number(valor.toDouble(), 'g', 15);
+        if (t.contains(QLatin1Char('e'))) {
+            t = QString::number(valor.toDouble(), 'f', 15);
+            t.remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+        }
+        return t.replace(QLatin1Char('.'), separadorDecimal);
+    }
+    default:
+        return valor.toString();
+    }
+}
+
+void ModeloRecordset::alCambiarRecordset(bool filasNuevas)
+{
+    if (!m_rs)
+        return;
+    if (filasNuevas) {
+        beginResetModel();
+        m_filas = m_rs->RecordCount();
+        m_columnas = m_rs->FieldCount();
+        endResetModel();
+    }
+    sigueRecordset();
+}
+
+// The grid goes to the recordset's row; at BOF or EOF it stays where it is.
+void ModeloRecordset::sigueRecordset()
+{
+    if (!m_rs || !m_grid || m_sincronizando || m_rs->Bof() || m_rs->Eof())
+        return;
+    const int fila = m_rs->AbsolutePosition() - 1;
+    QItemSelectionModel* seleccion = m_grid->selectionModel();
+    if (!seleccion || seleccion->currentIndex().row() == fila)
+        return;
+    const int columna = std::max(0, seleccion->currentIndex().column());
+    seleccion->setCurrentIndex(index(fila, columna), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ModeloRecordset::alCambiarFilaGrid(const QModelIndex& actual, const QModelIndex&)
+{
+    if (!actual.isValid() || !m_rs)
+        return;
+    if (m_rs->AbsolutePosition() - 1 != actual.row() || m_rs->Bof() || m_rs->Eof()) {
+        m_sincronizando = true;
+        m_rs->Move(actual.row());
+        m_sincronizando = false;
+    }
+    emit FilaCambiada();
+}

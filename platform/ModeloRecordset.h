@@ -1,0 +1,63 @@
+#pragma once
+#include "Recordset.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+#include <QTableView>
+
+
+// A data grid bound to a recordset: the rows are read from the recordset as
+// the grid shows them (nothing is copied), and the grid's current row and
+// the recordset's current row stay in step both ways. `FilaCambiada` is the
+// grid's row change: it is emitted when the user picks another row and when
+// the recordset moves, is reopened or is requeried onto another row.
+//
+//     auto* modelo = new ModeloRecordset(&mRecDatos, this);
+//     connect(modelo, &ModeloRecordset::FilaCambiada, this, &ClientesFrm::DBGridDatos_RowColChange);
+//     modelo->EnlazaGrid(DBGridDatos); // shows the current row, which emits FilaCambiada
+//
+// The model takes the recordset's AlCambiar notice. Reopening the same
+// Recordset object (Open) keeps the binding; when the recordset is destroyed
+// first (as a screen's member is, before its child widgets), the grid shows
+// nothing from then on.
+class ModeloRecordset : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloRecordset(Recordset* recordset, QObject* parent = nullptr);
+    ~ModeloRecordset() override;
+
+    Recordset* recordset() const { return m_rs; } // nullptr once the recordset is gone
+    // Makes this model the grid's and brings the grid to the recordset's row.
+    void EnlazaGrid(QTableView* grid);
+    QTableView* grid() const { return m_grid; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Column captions may be replaced (the field name is the default).
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The text a value shows as: dates in the regional short format, numbers
+    // with the given decimal separator (the regional one by default), the
+    // empty text for Null.
+    static QString TextoValor(const QVariant& valor);
+    static QString TextoValor(const QVariant& valor, QChar separadorDecimal);
+
+signals:
+    void FilaCambiada();
+
+private:
+    void alCambiarRecordset(bool filasNuevas);
+    void alCambiarFilaGrid(const QModelIndex& actual, const QModelIndex& anterior);
+    void sigueRecordset();
+    void sueltaRecordset();
+
+    Recordset* m_rs;
+    QPointer<QTableView> m_grid;
+    QHash<int, QVariant> m_titulos;
+    int m_filas = 0;
+    int m_columnas = 0;
+    bool m_sincronizando = false;
+};
