@@ -71,3 +71,39 @@ QString Dialecto::AlterColumnaTipo(const QString& tabla, const QString& columna,
         return QString();
     return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(tabla, columna, tipo);
 }
+
+QString Dialecto::ConsultaClavePrimaria(const QString& tabla) const
+{
+    if (m_motor == Motor::SQLite)
+        return QStringLiteral("select upper(name) as COLUMNA, '' as RESTRICCION from pragma_table_info('%1') "
+                              "where pk > 0 order by pk").arg(tabla);
+    return QStringLiteral("select upper(a.attname) as COLUMNA, c.conname as RESTRICCION "
+                          "from pg_constraint c "
+                          "join pg_class t on t.oid = c.conrelid "
+                          "join pg_namespace n on n.oid = t.relnamespace "
+                          "cross join lateral unnest(c.conkey) with ordinality as k(num, orden) "
+                          "join pg_attribute a on a.attrelid = t.oid and a.attnum = k.num "
+                          "where c.contype = 'p' and n.nspname = current_schema() and upper(t.relname) = '%1' "
+                          "order by k.orden").arg(tabla.toUpper());
+}
+
+QStringList Dialecto::CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,
+                                          const QString& clave, const QString& columnas, const QString& copia) const
+{
+    if (m_motor == Motor::PostgreSQL) {
+        QStringList r;
+        if (!claveActual.isEmpty())
+            r << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT \"%2\"").arg(tabla, claveActual);
+        r << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT \"%2\" PRIMARY KEY (%3)").arg(tabla, nombre, clave);
+        return r;
+    }
+    // SQLite cannot alter a key: build the new table, carry the rows over and
+    // put it in the old one's place.
+    const QString nueva = tabla + QStringLiteral("_RECONSTRUIDA");
+    return {
+        QStringLiteral("CREATE TABLE %1 (%2, CONSTRAINT \"%3\" PRIMARY KEY (%4))").arg(nueva, columnas, nombre, clave),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(nueva, copia, tabla),
+        QStringLiteral("DROP TABLE %1").arg(tabla),
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nueva, tabla),
+    };
+}

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Everything that differs between the embedded SQLite file and a shared
 // PostgreSQL server. No other code may ask which engine is in use.
@@ -37,6 +38,18 @@ public:
     QString TipoFecha() const;           // date and time
     // ALTER TABLE pieces that differ.
     QString AlterColumnaTipo(const QString& tabla, const QString& columna, const QString& tipo) const;
+
+    // A query giving, in key order, the columns of a table's primary key
+    // (COLUMNA, upper case) and the name of its constraint (RESTRICCION,
+    // empty where the engine keeps no name).
+    QString ConsultaClavePrimaria(const QString& tabla) const;
+    // The statements that give a table the primary key CONSTRAINT "<nombre>"
+    // PRIMARY KEY (<clave>) in place of `claveActual` (empty when it has none).
+    // Where the engine cannot change a key in place, the table is rebuilt:
+    // `columnas` are its column definitions and `copia` the list of columns
+    // whose values are carried over. Run them in one transaction.
+    QStringList CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,
+                                    const QString& clave, const QString& columnas, const QString& copia) const;
 
 private:
     Motor m_motor;

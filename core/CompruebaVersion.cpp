@@ -1,0 +1,347 @@
+#include "core/CompruebaVersion.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/Esquema.h"
+#include "core/EsquemaVersion.h"
+#include "core/GeneralMod.h"
+#include "platform/Ajustes.h"
+#include "platform/Mensajes.h"
+
+#include <QList>
+#include <QPair>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kSeccion = QStringLiteral("Config");
+const QString kClave = QStringLiteral("Version");
+
+using Valores = QList<QPair<QString, QString>>;
+
+// Runs the statements of the steps, each one only when the database still
+// needs it, and reports every failure without stopping.
+class Actualizador {
+public:
+    explicit Actualizador(Conexion& c) : m_c(c), m_d(c.dialecto()) {}
+
+    void NuevoPaso() { m_anadidas.clear(); }
+
+    void AnadeColumna(const QString& tabla, const QString& columna, const QString& tipo)
+    {
+        if (columnas(tabla).contains(columna))
+            return;
+        if (Ejecuta(QStringLiteral("alter table %1  add %2 %3").arg(tabla, columna, tipo)))
+            m_anadidas << tabla + QLatin1Char('.') + columna;
+    }
+
+    // The first value of columns added by this step; columns that were there
+    // already keep what the shop set in them.
+    void Inicializa(const QString& tabla, const Valores& valores)
+    {
+        QStringList asignaciones;
+        for (const auto& [columna, valor] : valores)
+            if (m_anadidas.contains(tabla + QLatin1Char('.') + columna))
+                asignaciones << columna + QStringLiteral(" = ") + valor;
+        if (!asignaciones.isEmpty())
+            Ejecuta(QStringLiteral("update %1   set %2").arg(tabla, asignaciones.join(QStringLiteral("     , "))));
+    }
+
+    void CreaTabla(const QString& tabla, const QString& definicion)
+    {
+        if (tablas().contains(tabla))
+            return;
+        Ejecuta(QStringLiteral("create table %1 (%2)").arg(tabla, definicion));
+    }
+
+    void AmpliaColumna(const QString& tabla, const QString& columna, const QString& tipo)
+    {
+        const QString sql = m_d.AlterColumnaTipo(tabla, columna, tipo);
+        if (!sql.isEmpty())
+            Ejecuta(sql);
+    }
+
+    // Invoices are numbered per year and series, so FACTURAS is keyed by
+    // (ANHO, NUM_FACTURA, SERIE) whatever key an earlier version left on it.
+    void AseguraClaveFacturas()
+    {
+        const QString tabla = QStringLiteral("FACTURAS");
+        if (m_claveFacturasVista)
+            return;
+        m_claveFacturasVista = true;
+        if (!tablas().contains(tabla) || !columnas(tabla).contains(QLatin1String("SERIE")))
+            return;
+        QStringList clave;
+        QString restriccion;
+        try {
+            for (const auto& fila : m_c.Consulta(m_d.ConsultaClavePrimaria(tabla)).filas) {
+                clave << fila[0].toString().toUpper();
+                restriccion = fila[1].toString();
+            }
+        } catch (const ErrorBD& e) {
+            Informa(e, m_d.ConsultaClavePrimaria(tabla));
+            return;
+        }
+        if (clave == QStringList{QStringLiteral("ANHO"), QStringLiteral("NUM_FACTURA"), QStringLiteral("SERIE")})
+            return;
+        QStringList sentencias{QStringLiteral("update FACTURAS set SERIE = 'A' where SERIE is null")};
+        sentencias << m_d.CambiaClavePrimaria(
+            tabla, restriccion, QStringLiteral("PK_FACTURAS"), QStringLiteral("ANHO, NUM_FACTURA, SERIE"),
+            QStringLiteral("ANHO %1 NOT NULL, NUM_FACTURA %1 NOT NULL, FECHA_FACTURA %2 NOT NULL, "
+                           "NUM_CAJA %1 NOT NULL, NUM_TICKET %1 NOT NULL, SERIE %3 NOT NULL")
+                .arg(m_d.TipoEntero(), m_d.TipoFecha(), m_d.TipoTexto(1)),
+            QStringLiteral("ANHO, NUM_FACTURA, FECHA_FACTURA, NUM_CAJA, NUM_TICKET, SERIE"));
+        EjecutaJuntas(sentencias);
+    }
+
+    // Records the version reached, in the database and in this machine's settings.
+    void Registra(const QString& version)
+    {
+        if (!m_sinRegistroBD) {
+            try {
+                GrabaVersionEsquema(m_c, version);
+            } catch (const ErrorBD& e) {
+                // Once is enough to tell; the settings value still follows.
+                m_sinRegistroBD = true;
+                Informa(e, QStringLiteral("update %1 set VERSION = '%2'").arg(QLatin1String(TablaVersionEsquema), version));
+            }
+        }
+        if (!m_sinRegistroAjustes && !SaveSetting(kSeccion, kClave, version)) {
+            m_sinRegistroAjustes = true;
+            Informa(ErrorBD(-1, QStringLiteral("No se pudo guardar el valor Version de la configuración.")), m_ultima);
+        }
+    }
+
+private:
+    bool Ejecuta(const QString& sql)
+    {
+        m_ultima = sql;
+        try {
+            m_c.Execute(sql);
+            return true;
+        } catch (const ErrorBD& e) {
+            Informa(e, sql);
+            return false;
+        }
+    }
+
+    // Statements that must all happen or none: a table rebuilt half way
+    // would lose its rows.
+    bool EjecutaJuntas(const QStringList& sentencias)
+    {
+        QString actual;
+        try {
+            m_c.BeginTrans();
+            for (const QString& s : sentencias) {
+                actual = m_ultima = s;
+                m_c.Execute(s);
+            }
+            m_c.CommitTrans();
+            return true;
+        } catch (const ErrorBD& e) {
+            if (m_c.EnTransaccion()) {
+                try {
+                    m_c.RollbackTrans();
+                } catch (const ErrorBD&) {
+                }
+            }
+            Informa(e, actual);
+            return false;
+        }
+    }
+
+    void Informa(const ErrorBD& e, const QString& sql)
+    {
+        Err::Set(e);
+        QString mensaje = QStringLiteral("Se produjo un error intentando actualizar la Base de Datos a una versión más "
+                                         "reciente. El error fue: ")
+            + e.Description;
+        MuestraErrorBD(true, mensaje);
+        MsgBox(QStringLiteral("Guarde la siguiente información para comunicársela a su distribuidor: "
+                              "La última consulta ejecutada fue: ")
+                   + sql,
+               vbOKOnly);
+        MsgBox(QStringLiteral("No se ha podido actualizar la base de datos del programa y por ello es posible que "
+                              "alguna de las nuevas opciones no estén disponibles."),
+               vbOKOnly);
+        Err::Clear();
+    }
+
+    QStringList tablas()
+    {
+        try {
+            return m_c.Tablas();
+        } catch (const ErrorBD&) {
+            return {};
+        }
+    }
+
+    // A table that cannot be read counts as having no columns, so the
+    // statement that needs it runs and reports why it failed.
+    QStringList columnas(const QString& tabla)
+    {
+        try {
+            return m_c.Columnas(tabla);
+        } catch (const ErrorBD&) {
+            return {};
+        }
+    }
+
+    Conexion& m_c;
+    const Dialecto& m_d;
+    QStringList m_anadidas; // "TABLE.COLUMN" added by the current step
+    QString m_ultima;
+    bool m_claveFacturasVista = false; // checked (and mended) once a run
+    bool m_sinRegistroBD = false;
+    bool m_sinRegistroAjustes = false;
+};
+
+struct Paso {
+    QString version;
+    std::function<void(Actualizador&, const Dialecto&)> cambios;
+};
+
+const std::vector<Paso>& pasos()
+{
+    static const std::vector<Paso> lista = [] {
+        const QString P = QStringLiteral("PARAMETROS");
+        const QString N = QStringLiteral("'N'");
+        auto marcas = [P, N](Actualizador& a, const Dialecto& d, const QStringList& columnas) {
+            Valores valores;
+            for (const QString& c : columnas) {
+                a.AnadeColumna(P, c, d.TipoTexto(1));
+                valores << qMakePair(c, N);
+            }
+            a.Inicializa(P, valores);
+        };
+        auto sinCambios = [](Actualizador&, const Dialecto&) {};
+        std::vector<Paso> p;
+        p.push_back({QStringLiteral("1.0"), sinCambios});
+        p.push_back({QStringLiteral("1.1"), [P, N](Actualizador& a, const Dialecto& d) {
+                         a.AnadeColumna(P, QStringLiteral("PRECIO_COD_BARRAS"), d.TipoTexto(1));
+                         a.AnadeColumna(P, QStringLiteral("OPCION_IVA"), d.TipoTexto(8));
+                         a.Inicializa(P, {{QStringLiteral("PRECIO_COD_BARRAS"), N},
+                                          {QStringLiteral("OPCION_IVA"), QStringLiteral("'IVA'")}});
+                     }});
+        p.push_back({QStringLiteral("1.2"), [marcas](Actualizador& a, const Dialecto& d) {
+                         marcas(a, d, {QStringLiteral("ACCESO_ARTICULOS"), QStringLiteral("ACCESO_CLIENTES"),
+                                       QStringLiteral("ACCESO_EXPORTAR"), QStringLiteral("ACCESO_INFORMES"),
+                                       QStringLiteral("ACCESO_VER_TICKETS"), QStringLiteral("ACCESO_ENTRADA_MERCANCIA"),
+                                       QStringLiteral("ACCESO_VENTAS"), QStringLiteral("ACCESO_CAJA"),
+                                       QStringLiteral("ACCESO_VER_CAJAS")});
+                     }});
+        p.push_back({QStringLiteral("1.3"), [P, N](Actualizador& a, const Dialecto& d) {
+                         a.AnadeColumna(P, QStringLiteral("FRASE_PIE_FACTURA"), d.TipoTexto(255));
+                         a.AnadeColumna(P, QStringLiteral("PIE_FACTURA"), d.TipoTexto(1));
+                         a.Inicializa(P, {{QStringLiteral("PIE_FACTURA"), N}});
+                         a.CreaTabla(QStringLiteral("FACTURAS"),
+                                     QStringLiteral("ANHO %1 not null, NUM_FACTURA %1 not null, FECHA_FACTURA %2 not null, "
+                                                    "NUM_CAJA %1 not null, NUM_TICKET %1 not null, "
+                                                    "constraint \"PK_FACTURAS\" primary key (ANHO,NUM_FACTURA)")
+                                         .arg(d.TipoEntero(), d.TipoFecha()));
+                     }});
+        p.push_back({QStringLiteral("1.4"), [marcas](Actualizador& a, const Dialecto& d) {
+                         marcas(a, d, {QStringLiteral("LOGO_FACTURA")});
+                     }});
+        p.push_back({QStringLiteral("1.5"), [marcas](Actualizador& a, const Dialecto& d) {
+                         marcas(a, d, {QStringLiteral("ACCESO_PROVEEDORES"), QStringLiteral("ACCESO_SOLOVENTAS"),
+                                       QStringLiteral("MOSTRAR_TOTAL")});
+                     }});
+        p.push_back({QStringLiteral("1.6"), [](Actualizador& a, const Dialecto& d) {
+                         for (const QString t : {QStringLiteral("TICKETS_B"), QStringLiteral("TICKETS_ARTICULOS_B")})
+                             a.CreaTabla(t, DefinicionTabla(t, d));
+                     }});
+        p.push_back({QStringLiteral("1.7"), [marcas](Actualizador& a, const Dialecto& d) {
+                         const QString F = QStringLiteral("FACTURAS");
+                         marcas(a, d, {QStringLiteral("ACCESO_ANULAR_FACTURAS")});
+                         a.AnadeColumna(F, QStringLiteral("SERIE"), d.TipoTexto(1));
+                         a.Inicializa(F, {{QStringLiteral("SERIE"), QStringLiteral("'A'")}});
+                         a.AseguraClaveFacturas();
+                     }});
+        for (const char* v : {"1.8", "1.8.1", "1.8.2", "1.8.3"})
+            p.push_back({QLatin1String(v), sinCambios});
+        p.push_back({QStringLiteral("1.9"), [P](Actualizador& a, const Dialecto& d) {
+                         a.AnadeColumna(P, QStringLiteral("OPCION_TICKET"), d.TipoTexto(40));
+                         a.Inicializa(P, {{QStringLiteral("OPCION_TICKET"), QStringLiteral("'Factura Simplificada'")}});
+                     }});
+        p.push_back({QStringLiteral("1.9.1"), [P, N](Actualizador& a, const Dialecto& d) {
+                         a.AnadeColumna(P, QStringLiteral("IMPRIMIR_COPIA_TICKET"), d.TipoTexto(1));
+                         a.AnadeColumna(P, QStringLiteral("OPCION_CIF"), d.TipoTexto(8));
+                         a.AnadeColumna(P, QStringLiteral("FRASE_FINAL_2"), d.TipoTexto(255));
+                         for (const char* t : {"DATOS_EMPRESA", "CLIENTES", "PROVEEDORES", "DEPENDIENTES"})
+                             a.AmpliaColumna(QLatin1String(t), QStringLiteral("CIF"), d.TipoTexto(15));
+                         a.Inicializa(P, {{QStringLiteral("IMPRIMIR_COPIA_TICKET"), N}});
+                         a.Inicializa(P, {{QStringLiteral("OPCION_CIF"), QStringLiteral("'CIF'")}});
+                     }});
+        p.push_back({QStringLiteral("1.9.2"), sinCambios});
+        p.push_back({QStringLiteral("1.9.3"), [marcas](Actualizador& a, const Dialecto& d) {
+                         marcas(a, d, {QStringLiteral("IVA_DESGLOSADO")});
+                     }});
+        p.push_back({QStringLiteral("1.9.4"), sinCambios});
+        return p;
+    }();
+    return lista;
+}
+
+// Runs the steps of every version after versionAnterior, recording each
+// version as its step ends (also when a statement of it failed), so that an
+// interrupted run resumes with the next step.
+void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnterior)
+{
+    bool encontrada = false;
+    for (const Paso& paso : pasos()) {
+        if (encontrada) {
+            a.NuevoPaso();
+            paso.cambios(a, d);
+            a.Registra(paso.version);
+        }
+        if (paso.version == versionAnterior)
+            encontrada = true;
+    }
+    // Earlier versions of the updater could leave FACTURAS keyed without its
+    // series (when its key came from step 1.3); mend it whatever the record says.
+    a.AseguraClaveFacturas();
+}
+
+} // namespace
+
+QString VersionPrograma()
+{
+    return QLatin1String(VersionEsquemaActual);
+}
+
+QStringList VersionesEsquema()
+{
+    QStringList r;
+    for (const Paso& p : pasos())
+        r << p.version;
+    return r;
+}
+
+void CompruebaVersion()
+{
+    // A program run from a network share leaves the database to the tills
+    // that run it locally.
+    if (gstrRuta.startsWith(QLatin1String("//")) || !gConexion)
+        return;
+    Conexion& c = *gConexion;
+    const QString programa = VersionPrograma();
+
+    QString enBase;
+    try {
+        enBase = LeeVersionEsquema(c);
+    } catch (const ErrorBD&) {
+        // Unreadable: run the steps, which check what is really there.
+    }
+    if (enBase == programa) {
+        // A new database, or one another till has already brought up to date.
+        if (GetSetting(kSeccion, kClave) != programa)
+            SaveSetting(kSeccion, kClave, programa);
+        return;
+    }
+
+    const QString anterior = enBase.isEmpty() ? GetSetting(kSeccion, kClave, QStringLiteral("1.0")) : enBase;
+    Actualizador a(c);
+    ActualizaBD(a, c.dialecto(), anterior);
+    a.Registra(programa);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The schema updater: at start-up, right after gConexion has opened, it
+// brings a database made by an earlier version of the program up to this
+// version's schema.
+#include <QString>
+#include <QStringList>
+
+// The program's version, major.minor.revision: "1.9.4".
+QString VersionPrograma();
+
+// Every version the schema has passed through, oldest first; each has a
+// step of changes, possibly empty.
+QStringList VersionesEsquema();
+
+// Runs the steps of the versions after the one the database has reached.
+// The version lives in the database itself (VERSION_ESQUEMA), so every till
+// sharing it sees the same; a database without that record is taken to be
+// at the version this machine's settings value Config/Version names ("1.0"
+// when missing). Every step is safe to run again: a column is added only
+// when missing and initialised only when just added, a table created only
+// when missing. Each statement that fails is reported in three message boxes
+// and the run goes on. Config/Version follows the database's version. Does
+// nothing when the program runs from a network share (gstrRuta "//...").
+void CompruebaVersion();

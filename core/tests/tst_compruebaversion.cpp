@@ -1,0 +1,421 @@
+#include "core/CompruebaVersion.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/Esquema.h"
+#include "core/EsquemaVersion.h"
+#include "platform/Ajustes.h"
+#include "testsupport/Entorno.h"
+
+#include <QTest>
+
+namespace {
+
+// Columns that each step of the version list added to PARAMETROS.
+const QStringList kColumnasDesde11{"PRECIO_COD_BARRAS", "OPCION_IVA", "ACCESO_ARTICULOS", "ACCESO_CLIENTES",
+                                   "ACCESO_EXPORTAR", "ACCESO_INFORMES", "ACCESO_VER_TICKETS",
+                                   "ACCESO_ENTRADA_MERCANCIA", "ACCESO_VENTAS", "ACCESO_CAJA", "ACCESO_VER_CAJAS",
+                                   "FRASE_PIE_FACTURA", "PIE_FACTURA", "LOGO_FACTURA", "ACCESO_PROVEEDORES",
+                                   "ACCESO_SOLOVENTAS", "MOSTRAR_TOTAL", "ACCESO_ANULAR_FACTURAS"};
+const QStringList kColumnasDesde19{"OPCION_TICKET", "IMPRIMIR_COPIA_TICKET", "OPCION_CIF", "FRASE_FINAL_2",
+                                   "IVA_DESGLOSADO"};
+
+// What the updater writes into a settings row it has just given a column.
+const QList<QPair<QString, QString>> kValoresIniciales{
+    {"PRECIO_COD_BARRAS", "N"}, {"OPCION_IVA", "IVA"}, {"ACCESO_ARTICULOS", "N"}, {"ACCESO_CLIENTES", "N"},
+    {"ACCESO_EXPORTAR", "N"}, {"ACCESO_INFORMES", "N"}, {"ACCESO_VER_TICKETS", "N"},
+    {"ACCESO_ENTRADA_MERCANCIA", "N"}, {"ACCESO_VENTAS", "N"}, {"ACCESO_CAJA", "N"}, {"ACCESO_VER_CAJAS", "N"},
+    {"PIE_FACTURA", "N"}, {"LOGO_FACTURA", "N"}, {"ACCESO_PROVEEDORES", "N"}, {"ACCESO_SOLOVENTAS", "N"},
+    {"MOSTRAR_TOTAL", "N"}, {"ACCESO_ANULAR_FACTURAS", "N"}, {"OPCION_TICKET", "Factura Simplificada"},
+    {"IMPRIMIR_COPIA_TICKET", "N"}, {"OPCION_CIF", "CIF"}, {"IVA_DESGLOSADO", "N"}};
+
+const char* const kTextoFallo1 =
+    "Se produjo un error intentando actualizar la Base de Datos a una versión más reciente. El error fue: ";
+const char* const kTextoFallo2 =
+    "Guarde la siguiente información para comunicársela a su distribuidor: La última consulta ejecutada fue: ";
+const char* const kTextoFallo3 = "No se ha podido actualizar la base de datos del programa y por ello es posible que "
+                                 "alguna de las nuevas opciones no estén disponibles.";
+
+QString valor(Conexion& c, const QString& sql)
+{
+    const auto r = c.Consulta(sql);
+    return r.filas.empty() ? QStringLiteral("(sin filas)") : r.filas[0][0].toString();
+}
+
+void quitaColumnas(Conexion& c, const QString& tabla, const QStringList& columnas)
+{
+    for (const QString& col : columnas)
+        c.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabla, col));
+}
+
+// The narrower tax-id columns of the versions before 1.9.1 (where the engine
+// keeps a declared width).
+void estrechaCif(Conexion& c)
+{
+    for (const char* t : {"DATOS_EMPRESA", "CLIENTES", "PROVEEDORES", "DEPENDIENTES"}) {
+        const QString sql = c.dialecto().AlterColumnaTipo(QLatin1String(t), "CIF", c.dialecto().TipoTexto(10));
+        if (!sql.isEmpty())
+            c.Execute(sql);
+    }
+}
+
+// FACTURAS as step 1.3 made it and step 1.7 left it when it could not
+// change the key: SERIE added, key still (ANHO, NUM_FACTURA), no reference.
+void facturasDelPaso13(Conexion& c)
+{
+    const Dialecto& d = c.dialecto();
+    c.Execute("DROP TABLE FACTURAS");
+    c.Execute(QStringLiteral("create table FACTURAS (ANHO %1 not null, NUM_FACTURA %1 not null, "
+                             "FECHA_FACTURA %2 not null, NUM_CAJA %1 not null, NUM_TICKET %1 not null, "
+                             "constraint \"PK_FACTURAS\" primary key (ANHO,NUM_FACTURA))")
+                  .arg(d.TipoEntero(), d.TipoFecha()));
+    c.Execute(QStringLiteral("alter table FACTURAS add SERIE %1").arg(d.TipoTexto(1)));
+    c.Execute(QStringLiteral("insert into FACTURAS (ANHO, NUM_FACTURA, FECHA_FACTURA, NUM_CAJA, NUM_TICKET, SERIE) "
+                             "values (2026, 1, %1, 1, 1, 'A')").arg(d.Fecha(QDate(2026, 3, 7))));
+}
+
+// A database of version 1.0: no invoices, no billing-mode-B tables, none
+// of the later settings, narrow tax ids; one settings row.
+void baseVersion10(Conexion& c)
+{
+    CreaEsquema(c);
+    c.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(TablaVersionEsquema)));
+    for (const char* t : {"FACTURAS", "TICKETS_ARTICULOS_B", "TICKETS_B"})
+        c.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+    quitaColumnas(c, "PARAMETROS", kColumnasDesde11 + kColumnasDesde19);
+    estrechaCif(c);
+    c.Execute("INSERT INTO PARAMETROS (MAXROWS, IMPRIMIR_TICKETS) VALUES (100, 'S')");
+}
+
+// A database of version 1.8.2 whose invoice key came from step 1.3, with
+// settings the shop has changed since.
+void baseVersion182(Conexion& c)
+{
+    CreaEsquema(c);
+    c.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(TablaVersionEsquema)));
+    quitaColumnas(c, "PARAMETROS", kColumnasDesde19);
+    estrechaCif(c);
+    facturasDelPaso13(c);
+    c.Execute("INSERT INTO PARAMETROS (ACCESO_ARTICULOS, OPCION_IVA, PIE_FACTURA) VALUES ('S', 'IGIC', 'S')");
+}
+
+// A database the earlier program brought to 1.9.4 without recording it in
+// the database: every column there, the shop's own settings, and FACTURAS
+// still keyed as step 1.3 made it.
+void baseAntigua194(Conexion& c)
+{
+    CreaEsquema(c);
+    c.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(TablaVersionEsquema)));
+    facturasDelPaso13(c);
+    c.Execute("INSERT INTO PARAMETROS (ACCESO_ARTICULOS, OPCION_IVA, OPCION_TICKET, OPCION_CIF, IVA_DESGLOSADO) "
+              "VALUES ('S', 'IGIC', 'Ticket', 'NIF', 'S')");
+}
+
+QString insertaFactura(const Dialecto& d, int numero, const QString& serie, int ticket)
+{
+    return QStringLiteral("insert into FACTURAS (ANHO, NUM_FACTURA, SERIE, FECHA_FACTURA, NUM_CAJA, NUM_TICKET) "
+                          "values (2026, %1, '%2', %3, 1, %4)")
+        .arg(numero).arg(serie, d.Fecha(QDate(2026, 3, 7))).arg(ticket);
+}
+
+// Tables, columns and settings row, to see that a run changed nothing.
+QStringList foto(Conexion& c)
+{
+    QStringList r;
+    QStringList tablas = c.Tablas();
+    tablas.sort();
+    for (const QString& t : tablas) {
+        QStringList cols = c.Columnas(t);
+        cols.sort();
+        r << t + QLatin1Char(':') + cols.join(QLatin1Char(','));
+    }
+    for (const auto& fila : c.Consulta("select * from PARAMETROS").filas)
+        for (const QVariant& v : fila)
+            r << v.toString();
+    for (const auto& fila : c.Consulta("select ANHO, NUM_FACTURA, SERIE from FACTURAS order by 1, 2, 3").filas)
+        r << fila[0].toString() + QLatin1Char('/') + fila[1].toString() + fila[2].toString();
+    return r;
+}
+
+} // namespace
+
+class TestCompruebaVersion : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> entorno;
+    std::unique_ptr<BaseDatosPrueba> bd;
+    std::unique_ptr<GuionMensajes> guion;
+
+    // This till's connection, as start-up leaves it.
+    void abreConexion()
+    {
+        gConexion = std::make_unique<Conexion>();
+        gConexion->Open(bd->origen());
+    }
+
+    void compruebaVersion194(Conexion& c)
+    {
+        QCOMPARE(GetSetting("Config", "Version"), QStringLiteral("1.9.4"));
+        QCOMPARE(LeeVersionEsquema(c), QStringLiteral("1.9.4"));
+    }
+
+    // Invoices are keyed by year, number and series.
+    void compruebaClaveFacturas(Conexion& c)
+    {
+        const auto clave = c.Consulta(c.dialecto().ConsultaClavePrimaria("FACTURAS"));
+        QStringList columnas;
+        for (const auto& f : clave.filas)
+            columnas << f[0].toString();
+        QCOMPARE(columnas, (QStringList{"ANHO", "NUM_FACTURA", "SERIE"}));
+        c.Execute(insertaFactura(c.dialecto(), 1, "B", 2));
+        QCOMPARE(valor(c, "select count(*) from FACTURAS where ANHO = 2026 and NUM_FACTURA = 1"), QStringLiteral("2"));
+    }
+
+private slots:
+    void init()
+    {
+        QFETCH(QString, motor);
+        entorno = std::make_unique<EntornoPrueba>();
+        bd = std::make_unique<BaseDatosPrueba>(motor, entorno->carpeta());
+        guion = std::make_unique<GuionMensajes>();
+        gstrRuta = entorno->carpeta();
+    }
+    void cleanup()
+    {
+        gConexion.reset();
+        guion.reset();
+        bd.reset();
+        entorno.reset();
+        gstrRuta.clear();
+    }
+
+    void baseNuevaNoCambia_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void baseNuevaNoCambia()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        c.Execute("INSERT INTO PARAMETROS (ACCESO_ARTICULOS, OPCION_IVA, OPCION_TICKET) VALUES ('S', 'IGIC', 'Ticket')");
+        const QStringList antes = foto(c);
+        abreConexion();
+
+        CompruebaVersion(); // the new installation's first start
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(foto(c), antes);
+        compruebaVersion194(c);
+
+        CompruebaVersion(); // and any later one
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(foto(c), antes);
+    }
+
+    void desdeLaVersion10_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void desdeLaVersion10()
+    {
+        Conexion& c = bd->conexion();
+        baseVersion10(c);
+        abreConexion();
+
+        CompruebaVersion(); // no Version on this machine: "1.0"
+        QCOMPARE(guion->textos, QStringList());
+        compruebaVersion194(c);
+
+        // The same tables and columns as a database made new.
+        QFETCH(QString, motor);
+        BaseDatosPrueba referencia(motor, entorno->carpeta(), "Referencia.mdb");
+        CreaEsquema(referencia.conexion());
+        QStringList tablas = referencia.conexion().Tablas();
+        tablas.sort();
+        QStringList actuales = c.Tablas();
+        actuales.sort();
+        QCOMPARE(actuales, tablas);
+        for (const QString& t : tablas) {
+            QStringList esperadas = referencia.conexion().Columnas(t);
+            QStringList columnas = c.Columnas(t);
+            esperadas.sort();
+            columnas.sort();
+            QCOMPARE(columnas, esperadas);
+        }
+
+        for (const auto& [columna, inicial] : kValoresIniciales)
+            QCOMPARE(valor(c, "select " + columna + " from PARAMETROS"), inicial);
+        QCOMPARE(valor(c, "select MAXROWS from PARAMETROS"), QStringLiteral("100"));
+
+        // The tax ids take 15 characters; the invoices get their series.
+        c.Execute("UPDATE CLIENTES SET CIF = '123456789012345' WHERE COD_CLIENTE = 1");
+        c.Execute(insertaFactura(c.dialecto(), 1, "A", 1));
+        compruebaClaveFacturas(c);
+    }
+
+    void desdeLaVersion182_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void desdeLaVersion182()
+    {
+        Conexion& c = bd->conexion();
+        baseVersion182(c);
+        SaveSetting("Config", "Version", "1.8.2");
+        abreConexion();
+
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        compruebaVersion194(c);
+
+        // Only the steps after 1.8.2 ran: the shop's own settings stay.
+        QCOMPARE(valor(c, "select ACCESO_ARTICULOS from PARAMETROS"), QStringLiteral("S"));
+        QCOMPARE(valor(c, "select OPCION_IVA from PARAMETROS"), QStringLiteral("IGIC"));
+        QCOMPARE(valor(c, "select PIE_FACTURA from PARAMETROS"), QStringLiteral("S"));
+        QCOMPARE(valor(c, "select OPCION_TICKET from PARAMETROS"), QStringLiteral("Factura Simplificada"));
+        QCOMPARE(valor(c, "select OPCION_CIF from PARAMETROS"), QStringLiteral("CIF"));
+        QCOMPARE(valor(c, "select IMPRIMIR_COPIA_TICKET from PARAMETROS"), QStringLiteral("N"));
+        QCOMPARE(valor(c, "select IVA_DESGLOSADO from PARAMETROS"), QStringLiteral("N"));
+        QVERIFY(c.Columnas("PARAMETROS").contains("FRASE_FINAL_2"));
+
+        // The key that step 1.3 gave FACTURAS now holds the series, and the
+        // invoice already there kept its row.
+        compruebaClaveFacturas(c);
+        QCOMPARE(valor(c, "select SERIE from FACTURAS where NUM_TICKET = 1"), QStringLiteral("A"));
+    }
+
+    void otraCajaNoRepitePasos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void otraCajaNoRepitePasos()
+    {
+        Conexion& c = bd->conexion();
+        baseVersion10(c);
+        abreConexion();
+        CompruebaVersion(); // till 1 brings it up to date
+        QCOMPARE(guion->textos, QStringList());
+
+        // The shop changes its settings and makes a rectifying invoice.
+        c.Execute("UPDATE PARAMETROS SET ACCESO_ARTICULOS = 'S', OPCION_IVA = 'IGIC', OPCION_TICKET = 'Ticket', "
+                  "OPCION_CIF = 'NIF', IVA_DESGLOSADO = 'S'");
+        c.Execute(insertaFactura(c.dialecto(), 1, "A", 1));
+        c.Execute(insertaFactura(c.dialecto(), 1, "B", 2));
+        const QStringList antes = foto(c);
+
+        // Till 2 starts with no record of its own.
+        SaveSetting("Config", "Version", "1.0");
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(foto(c), antes);
+        compruebaVersion194(c);
+    }
+
+    void baseAntiguaSinRegistro_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void baseAntiguaSinRegistro()
+    {
+        // Brought to 1.9.4 before the version was kept in the database: a
+        // till that says 1.0 runs every step again, and none of them undoes
+        // what the shop set.
+        Conexion& c = bd->conexion();
+        baseAntigua194(c);
+        abreConexion();
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(valor(c, "select ACCESO_ARTICULOS || OPCION_IVA || OPCION_TICKET || OPCION_CIF || IVA_DESGLOSADO "
+                          "from PARAMETROS"),
+                 QStringLiteral("SIGICTicketNIFS"));
+        compruebaVersion194(c);
+        compruebaClaveFacturas(c);
+        QCOMPARE(valor(c, "select SERIE from FACTURAS where NUM_TICKET = 1"), QStringLiteral("A"));
+    }
+
+    void versionAnteriorDesconocida_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("registrada");
+        if (qEnvironmentVariableIsEmpty("TORVANELA_TEST_PG") && !qEnvironmentVariableIsEmpty("CI"))
+            QFAIL("CI sin servidor PostgreSQL: falta TORVANELA_TEST_PG");
+        for (const QString& motor : MotoresDePrueba())
+            for (const char* v : {"2.0", "1.9.0", "1.9.4 "})
+                QTest::newRow(qPrintable(motor + QStringLiteral(" '") + v + QLatin1Char('\''))) << motor << v;
+    }
+    void versionAnteriorDesconocida()
+    {
+        QFETCH(QString, registrada);
+        Conexion& c = bd->conexion();
+        baseVersion182(c);
+        SaveSetting("Config", "Version", registrada);
+        abreConexion();
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QVERIFY(!c.Columnas("PARAMETROS").contains("OPCION_TICKET")); // no step ran
+        compruebaVersion194(c);
+    }
+
+    void desdeUnaRutaDeRed_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void desdeUnaRutaDeRed()
+    {
+        Conexion& c = bd->conexion();
+        baseVersion10(c);
+        SaveSetting("Config", "Version", "1.0");
+        gstrRuta = QStringLiteral("//servidor/tienda/");
+        abreConexion();
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(GetSetting("Config", "Version"), QStringLiteral("1.0"));
+        QVERIFY(!c.Tablas().contains("FACTURAS"));
+        QVERIFY(!c.Tablas().contains(QLatin1String(TablaVersionEsquema)));
+    }
+
+    void unaSentenciaFallidaNoDetieneElPaso_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void unaSentenciaFallidaNoDetieneElPaso()
+    {
+        Conexion& c = bd->conexion();
+        baseVersion182(c);
+        // Without PARAMETROS every statement on it fails; the others still run.
+        c.Execute("DROP TABLE PARAMETROS");
+        SaveSetting("Config", "Version", "1.8.2");
+        abreConexion();
+        CompruebaVersion();
+
+        // Three boxes for each of the five settings columns that could not
+        // be added (the updates of those columns do not run).
+        QCOMPARE(guion->textos.size(), 15);
+        const QStringList columnas{"OPCION_TICKET", "IMPRIMIR_COPIA_TICKET", "OPCION_CIF", "FRASE_FINAL_2",
+                                   "IVA_DESGLOSADO"};
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY2(guion->textos[3 * i].startsWith(QString::fromUtf8(kTextoFallo1)), qPrintable(guion->textos[3 * i]));
+            QVERIFY2(guion->textos[3 * i + 1].startsWith(QString::fromUtf8(kTextoFallo2) + "alter table PARAMETROS  add "
+                                                         + columnas[i] + ' '),
+                     qPrintable(guion->textos[3 * i + 1]));
+            QCOMPARE(guion->textos[3 * i + 2], QString::fromUtf8(kTextoFallo3));
+        }
+        for (int i = 0; i < guion->textos.size(); ++i) {
+            QCOMPARE(guion->botones[i], int(vbOKOnly));
+            QCOMPARE(guion->titulos[i], QStringLiteral("Torvanela"));
+        }
+        QCOMPARE(Err::Number(), 0L);
+
+        // The widening of the tax ids, after the failed statements of its
+        // step, ran; and the version reached is recorded.
+        c.Execute("UPDATE CLIENTES SET CIF = '123456789012345' WHERE COD_CLIENTE = 1");
+        compruebaVersion194(c);
+    }
+};
+
+QTEST_MAIN(TestCompruebaVersion)
+#include "tst_compruebaversion.moc"
