@@ -299,7 +299,7 @@ void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnter
             encontrada = true;
     }
     // Earlier versions of the updater could leave FACTURAS keyed without its
-    // series (when its key came from step 1.3); mend it whatever the record says.
+    // series (when the table was made by version 1.3); mend it whatever the record says.
     a.AseguraClaveFacturas();
 }
 

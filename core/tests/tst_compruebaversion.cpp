@@ -57,7 +57,7 @@ void estrechaCif(Conexion& c)
     }
 }
 
-// FACTURAS as step 1.3 made it and step 1.7 left it when it could not
+// FACTURAS as version 1.3 made it and the update to 1.7 left it when it could not
 // change the key: SERIE added, key still (ANHO, NUM_FACTURA), no reference.
 void facturasDelPaso13(Conexion& c)
 {
@@ -85,7 +85,7 @@ void baseVersion10(Conexion& c)
     c.Execute("INSERT INTO PARAMETROS (MAXROWS, IMPRIMIR_TICKETS) VALUES (100, 'S')");
 }
 
-// A database of version 1.8.2 whose invoice key came from step 1.3, with
+// A database of version 1.8.2 whose invoice key dates from version 1.3, with
 // settings the shop has changed since.
 void baseVersion182(Conexion& c)
 {
@@ -99,7 +99,7 @@ void baseVersion182(Conexion& c)
 
 // A database the earlier program brought to 1.9.4 without recording it in
 // the database: every column there, the shop's own settings, and FACTURAS
-// still keyed as step 1.3 made it.
+// still keyed as version 1.3 made it.
 void baseAntigua194(Conexion& c)
 {
     CreaEsquema(c);
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(valor(c, "select IVA_DESGLOSADO from PARAMETROS"), QStringLiteral("N"));
         QVERIFY(c.Columnas("PARAMETROS").contains("FRASE_FINAL_2"));
 
-        // The key that step 1.3 gave FACTURAS now holds the series, and the
+        // The key that version 1.3 gave FACTURAS now holds the series, and the
         // invoice already there kept its row.
         compruebaClaveFacturas(c);
         QCOMPARE(valor(c, "select SERIE from FACTURAS where NUM_TICKET = 1"), QStringLiteral("A"));
