@@ -53,7 +53,8 @@ void ModeloRecordset::EnlazaGrid(QTableView* grid)
     grid->setModel(this);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ModeloRecordset::alCambiarFilaGrid);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ModeloRecordset::alCambiarFilaGrid,
+            Qt::UniqueConnection);
     sigueRecordset();
 }
 

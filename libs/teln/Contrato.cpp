@@ -33,6 +33,13 @@ int indiceDe(const QWidget* control)
     return ok ? i : -1;
 }
 
+// A control of the screen itself, not of a dialog that the screen owns.
+bool deLaPantalla(const QWidget* w, QObject* pantalla)
+{
+    auto* ventana = qobject_cast<QWidget*>(pantalla);
+    return !ventana || w->window() == ventana->window();
+}
+
 void invoca(QObject* pantalla, const char* firma, QGenericArgument argumento)
 {
     const QMetaObject* mo = pantalla ? pantalla->metaObject() : nullptr;
@@ -74,7 +81,7 @@ QWidget* BuscaControl(QObject* pantalla, const QString& nombre, int indice)
         return nullptr;
     const QList<QWidget*> candidatos = pantalla->findChildren<QWidget*>(nombre);
     for (QWidget* c : candidatos)
-        if (indice < 0 || indiceDe(c) == indice)
+        if ((indice < 0 || indiceDe(c) == indice) && deLaPantalla(c, pantalla))
             return c;
     return nullptr;
 }
@@ -129,6 +136,8 @@ QList<QWidget*> Controles(QObject* pantalla)
     if (!pantalla)
         return r;
     for (QWidget* w : pantalla->findChildren<QWidget*>()) {
+        if (!deLaPantalla(w, pantalla))
+            continue;
         bool interno = false;
         for (QObject* p = w->parent(); p && p != pantalla; p = p->parent())
             if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p)

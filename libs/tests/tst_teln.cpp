@@ -5,6 +5,7 @@
 #include "platform/Mensajes.h"
 #include "testsupport/Entorno.h"
 
+#include <QDialog>
 #include <QTest>
 
 // The maintenance-screen controller, created by class name from its plugin
@@ -189,9 +190,15 @@ private slots:
     void nuevoYAnularConTeclas()
     {
         PantallaPrueba& p = abre();
+        auto* dialogo = new QDialog(&p); // a dialog the screen owns is not the screen
+        auto* ajena = new QLineEdit(dialogo);
+        ajena->setText(QStringLiteral("ajena"));
+        ajena->setEnabled(false);
         tecla(Qt::Key_Down);
         tecla(Qt::Key_N);
         QCOMPARE(p.acciones, QStringList{QStringLiteral("Nuevo")}); // through the screen's own handler
+        QCOMPARE(ajena->text(), QStringLiteral("ajena"));
+        QVERIFY(!ajena->isEnabled());
         QVERIFY(p.blnInsertando && !p.blnModificando);
         QCOMPARE(p.estado->text(), QStringLiteral(" Insertando un registro"));
         QCOMPARE(botonesActivos(p), juegoEdicion());
