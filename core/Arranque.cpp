@@ -1,0 +1,214 @@
+#include "core/Arranque.h"
+
+#include "core/CargaParametros.h"
+#include "core/CompruebaVersion.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/Esquema.h"
+#include "core/FiltrosTeclado.h"
+#include "core/InicioMDIFrm.h"
+#include "platform/Ajustes.h"
+#include "platform/Mensajes.h"
+#include "platform/Recordset.h"
+#include "platform/Sistema.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QSqlDatabase>
+
+namespace {
+
+QPointer<InicioMDIFrm> g_ventana;
+MuestraPantallaPrimeraEjecucion g_pantallasPrimeraEjecucion;
+
+const QString kConfig = QStringLiteral("Config");
+
+void arrancaConfig()
+{
+    Sistema::ArrancaPrograma(QStringLiteral("config"));
+}
+
+void muestraPantalla(const QString& nombre)
+{
+    if (g_pantallasPrimeraEjecucion)
+        g_pantallasPrimeraEjecucion(nombre);
+}
+
+void primeraEjecucionA()
+{
+    MsgBox(QStringLiteral("Atención, es la primera vez que se arranca la aplicación. Introduzca a continuación los "
+                          "Parámetros Básicos de Configuración y vuelva a arrancar el programa."),
+           vbInformation, QStringLiteral("Primera ejecución - CONFIGURACIÓN"));
+    muestraPantalla(QStringLiteral("DatosEmpresaFrm"));
+    muestraPantalla(QStringLiteral("ParametrosFrm"));
+    muestraPantalla(QStringLiteral("ParametrosHardFrm"));
+}
+
+void primeraEjecucionB()
+{
+    MsgBox(QStringLiteral("Atención, no se ha configurado el hardware del puesto. Introduzca a continuación los "
+                          "Parámetros de Configuración y vuelva a arrancar el programa."),
+           vbInformation, QStringLiteral("Primera ejecución - CONFIGURACIÓN"));
+    muestraPantalla(QStringLiteral("ParametrosHardFrm"));
+}
+
+int ajusteEntero(const QString& clave, int defecto)
+{
+    bool ok = false;
+    const int v = GetSetting(kConfig, clave, QString::number(defecto)).trimmed().toInt(&ok);
+    return ok ? v : defecto;
+}
+
+void restauraVentana(QMainWindow& ventana)
+{
+    switch (ajusteEntero(QStringLiteral("Estado"), 0)) {
+    case 1:
+        ventana.showMinimized();
+        break;
+    case 2:
+        ventana.showMaximized();
+        break;
+    default:
+        ventana.move(Twips::APixeles(ajusteEntero(QStringLiteral("EstadoLeft"), 0)),
+                     Twips::APixeles(ajusteEntero(QStringLiteral("EstadoTop"), 0)));
+        ventana.resize(Twips::APixeles(ajusteEntero(QStringLiteral("EstadoWidth"), 9720)),
+                       Twips::APixeles(ajusteEntero(QStringLiteral("EstadoHeight"), 6900)));
+        ventana.showNormal();
+        break;
+    }
+}
+
+// What start-up derives from the ticket printer's setting; a value that does
+// not convert keeps the earlier one and start-up goes on silently.
+void ajustaImpresoras()
+{
+    if (gstrPuertoImpresion.contains(QLatin1String("COM")))
+        return; // the port test belongs to the port layer
+    if (gstrPuertoImpresion.contains(QLatin1String("USB"))) {
+        if (gstrParametrosPuertoImpresion.isEmpty()) {
+            gintTamanoFuenteUSB = 7;
+        } else {
+            bool ok = false;
+            const int tamano = gstrParametrosPuertoImpresion.trimmed().toInt(&ok);
+            if (ok)
+                gintTamanoFuenteUSB = tamano;
+        }
+    } else if (gstrPuertoImpresion == QLatin1String("Archivo Texto")) {
+        gstrPuertoImpresion = gstrRuta
+            + (gstrParametrosPuertoImpresion.isEmpty() ? QStringLiteral("Impresion.txt") : gstrParametrosPuertoImpresion);
+    }
+}
+
+} // namespace
+
+void InstalaPantallasPrimeraEjecucion(MuestraPantallaPrimeraEjecucion muestra)
+{
+    g_pantallasPrimeraEjecucion = std::move(muestra);
+}
+
+QMainWindow* VentanaPrincipal()
+{
+    return g_ventana;
+}
+
+bool ConectaBD()
+{
+    gConexion = std::make_unique<Conexion>();
+    const QString servidor = GetSetting(kConfig, QStringLiteral("BaseDatos"));
+    const bool esSQLite = servidor.isEmpty();
+    const QString origen = esSQLite ? gstrRuta + QStringLiteral("Torvanela.mdb") : servidor;
+    const QString driver = esSQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        gConexion.reset();
+        MsgBox(QStringLiteral("No tiene usted configurado correctamente el equipo. El driver ODBC no fue creado. A "
+                              "continuación se ejecutará el programa de configuración."),
+               vbCritical);
+        arrancaConfig();
+        return false;
+    }
+    const bool nueva = esSQLite && !QFile::exists(origen);
+    try {
+        gConexion->Open(origen);
+        if (nueva || gConexion->Tablas().isEmpty())
+            CreaEsquema(*gConexion);
+        return true;
+    } catch (const ErrorBD& e) {
+        gConexion.reset();
+        if (nueva) // never leave a half-made database behind for the next start
+            for (const QString& sufijo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(origen + sufijo);
+        MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical);
+        return false;
+    }
+}
+
+ResultadoArranque Main()
+{
+    if (!Sistema::AdquiereInstanciaUnica()) {
+        MsgBox(QStringLiteral("No está permitido ejecutar dos aplicaciones iguales, ya que pueden perderse tickets."),
+               vbInformation);
+        return ResultadoArranque::Termina;
+    }
+    gstrRuta = Sistema::CarpetaPrograma();
+
+    if (!ConfiguracionRegionalCorrecta()) {
+        MsgBox(QStringLiteral("No tiene usted configurado correctamente el equipo. Tiene mal la configuración "
+                              "regional. A continuación se ejecutará el programa de configuración."),
+               vbInformation);
+        arrancaConfig();
+        return ResultadoArranque::Termina;
+    }
+
+    if (!ConectaBD())
+        return ResultadoArranque::Termina;
+
+    try {
+        CompruebaVersion();
+
+        Recordset rs(QStringLiteral("select * from PARAMETROS"), *gConexion);
+        if (rs.Eof()) {
+            primeraEjecucionA();
+            return ResultadoArranque::Termina;
+        }
+        CargaParametrosAplicacion(rs);
+
+        rs.Open(QStringLiteral("select * from PARAMETROS_HARD"), *gConexion);
+        if (rs.Eof()) {
+            primeraEjecucionB();
+            return ResultadoArranque::Termina;
+        }
+        CargaParametrosHardware(rs);
+    } catch (const ErrorBD& e) {
+        MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical);
+        gConexion.reset();
+        return ResultadoArranque::Termina;
+    }
+
+    g_ventana = new InicioMDIFrm;
+    g_ventana->setAttribute(Qt::WA_DeleteOnClose);
+    restauraVentana(*g_ventana);
+    ajustaImpresoras();
+    return ResultadoArranque::Continua;
+}
+
+void SalirAplicacion()
+{
+    if (g_ventana) {
+        const Qt::WindowStates estado = g_ventana->windowState();
+        const int valor = estado.testFlag(Qt::WindowMinimized) ? 1 : estado.testFlag(Qt::WindowMaximized) ? 2 : 0;
+        SaveSetting(kConfig, QStringLiteral("Estado"), QString::number(valor));
+        SaveSetting(kConfig, QStringLiteral("EstadoTop"), QString::number(Twips::DesdePixeles(g_ventana->y())));
+        SaveSetting(kConfig, QStringLiteral("EstadoLeft"), QString::number(Twips::DesdePixeles(g_ventana->x())));
+        SaveSetting(kConfig, QStringLiteral("EstadoHeight"), QString::number(Twips::DesdePixeles(g_ventana->height())));
+        SaveSetting(kConfig, QStringLiteral("EstadoWidth"), QString::number(Twips::DesdePixeles(g_ventana->width())));
+    }
+    if (gConexion) {
+        try {
+            gConexion->Close();
+        } catch (...) {
+        }
+        gConexion.reset();
+    }
+    Sistema::LiberaInstanciaUnica();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,289 @@
+#include "core/Arranque.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "platform/Ajustes.h"
+#include "platform/Regional.h"
+#include "platform/Sistema.h"
+#include "testsupport/Entorno.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+const QStringList kNumericas = {"MAXROWS", "CANTIDAD_VENTA_DEFECTO", "DEPENDIENTE_DEFECTO", "FORMA_PAGO_DEFECTO",
+                                "CLIENTE_DEFECTO", "PAPEL_FILAS", "PAPEL_COL", "PAPEL_ANCHO", "PAPEL_ALTO",
+                                "LINEAS_PARA_CORTE"};
+const QStringList kTextos = {"PALABRA_CLAVE", "FORMATO_ART", "FRASE_FINAL", "FRASE_FINAL_2", "OPCION_IVA",
+                             "OPCION_CIF", "OPCION_TICKET", "FRASE_PIE_FACTURA"};
+
+// A PARAMETROS row as the settings screen leaves it: flags 'N', numbers 0, texts empty.
+void llenaParametros(Conexion& c, const QMap<QString, QString>& valores = {})
+{
+    QStringList columnas, literales;
+    for (const QString& col : c.Columnas(QStringLiteral("PARAMETROS"))) {
+        columnas << col;
+        if (valores.contains(col))
+            literales << valores[col];
+        else if (kNumericas.contains(col))
+            literales << QStringLiteral("0");
+        else if (kTextos.contains(col))
+            literales << QStringLiteral("Null");
+        else
+            literales << QStringLiteral("'N'");
+    }
+    c.Execute(QStringLiteral("insert into PARAMETROS (%1) values (%2)").arg(columnas.join(','), literales.join(',')));
+}
+
+void llenaParametrosHard(Conexion& c, const QString& puerto = QStringLiteral("LPT1"), const QString& parametros = QStringLiteral("Null"))
+{
+    c.Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION, PARAMETROS_PUERTO_IMPRESION, "
+                             "PUERTO_CAJON, CAJON_1, CAJON_2) values (1, '%1', %2, 'Sin Cajón', '27', '112')")
+                  .arg(puerto, parametros));
+}
+
+} // namespace
+
+class TestArranque : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> entorno;
+    std::unique_ptr<GuionMensajes> guion;
+    std::unique_ptr<BaseDatosPrueba> bd;
+    QStringList pantallas;
+    QStringList lanzados;
+
+    // A database with the schema the program makes, on the row's engine.
+    Conexion& preparaBase()
+    {
+        QFETCH(QString, motor);
+        bd = std::make_unique<BaseDatosPrueba>(motor, entorno->carpeta());
+        if (motor != QStringLiteral("sqlite"))
+            SaveSetting(QStringLiteral("Config"), QStringLiteral("BaseDatos"), bd->origen());
+        // The program creates the schema on its first connection.
+        InstalaPantallasPrimeraEjecucion(nullptr);
+        const ResultadoArranque r = Main();
+        Q_UNUSED(r);
+        termina();
+        guion.reset(); // the old answerer uninstalls itself when it goes
+        guion = std::make_unique<GuionMensajes>();
+        InstalaPantallasPrimeraEjecucion([this](const QString& p) { pantallas << p; });
+        return bd->conexion();
+    }
+
+    void termina()
+    {
+        if (QMainWindow* v = VentanaPrincipal())
+            delete v;
+        gConexion.reset();
+        Sistema::LiberaInstanciaUnica();
+        ReiniciaConfiguracion();
+    }
+
+private slots:
+    void init()
+    {
+        entorno = std::make_unique<EntornoPrueba>();
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
+        guion = std::make_unique<GuionMensajes>();
+        pantallas.clear();
+        lanzados.clear();
+        InstalaPantallasPrimeraEjecucion([this](const QString& p) { pantallas << p; });
+        Sistema::InstalaLanzador([this](const QString& ruta) { lanzados << ruta; return true; });
+    }
+    void cleanup()
+    {
+        termina();
+        bd.reset();
+        guion.reset();
+        entorno.reset();
+        Sistema::InstalaLanzador(nullptr);
+        InstalaPantallasPrimeraEjecucion(nullptr);
+    }
+
+    void segundaCopiaSeRechazaSinTocarNada()
+    {
+        QLockFile otraCopia(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/Torvanela.lock"));
+        QVERIFY(otraCopia.tryLock(0));
+        QCOMPARE(Main(), ResultadoArranque::Termina);
+        QCOMPARE(guion->textos, QStringList{QStringLiteral("No está permitido ejecutar dos aplicaciones iguales, ya que pueden perderse tickets.")});
+        QVERIFY(!gConexion);
+        QVERIFY(!QFile::exists(entorno->carpeta() + QStringLiteral("Torvanela.mdb")));
+    }
+
+    void fechaCortaSinAnhoCompletoArrancaConfig()
+    {
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yy"));
+        QCOMPARE(Main(), ResultadoArranque::Termina);
+        QCOMPARE(guion->textos.size(), 1);
+        QVERIFY(guion->textos[0].startsWith(QStringLiteral("No tiene usted configurado correctamente el equipo. Tiene mal la configuración regional.")));
+        QCOMPARE(lanzados, QStringList{entorno->carpeta() + QStringLiteral("config")});
+        QVERIFY(!gConexion);
+        QVERIFY(!QFile::exists(entorno->carpeta() + QStringLiteral("Torvanela.mdb")));
+    }
+
+    void baseNuevaPasaPorLasTresPantallas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void baseNuevaPasaPorLasTresPantallas()
+    {
+        Conexion& c = preparaBase();
+        // The screens save their rows; the run ends all the same.
+        InstalaPantallasPrimeraEjecucion([&](const QString& p) {
+            pantallas << p;
+            if (p == QStringLiteral("ParametrosFrm"))
+                llenaParametros(c);
+            if (p == QStringLiteral("ParametrosHardFrm"))
+                llenaParametrosHard(c);
+        });
+        QCOMPARE(c.Consulta(QStringLiteral("select * from PARAMETROS")).filas.size(), size_t(0));
+        QCOMPARE(Main(), ResultadoArranque::Termina);
+        QCOMPARE(guion->titulos.value(0), QStringLiteral("Primera ejecución - CONFIGURACIÓN"));
+        QVERIFY(guion->textos.value(0).startsWith(QStringLiteral("Atención, es la primera vez que se arranca la aplicación.")));
+        QCOMPARE(pantallas, (QStringList{"DatosEmpresaFrm", "ParametrosFrm", "ParametrosHardFrm"}));
+        QVERIFY(!VentanaPrincipal());
+        termina();
+
+        // The next start finds the rows and reaches the main window.
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QVERIFY(VentanaPrincipal());
+    }
+
+    void sinHardwarePasaSoloPorSuPantalla_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void sinHardwarePasaSoloPorSuPantalla()
+    {
+        Conexion& c = preparaBase();
+        llenaParametros(c);
+        QCOMPARE(Main(), ResultadoArranque::Termina);
+        QVERIFY2(guion->textos.value(0).startsWith(QStringLiteral("Atención, no se ha configurado el hardware del puesto.")), qPrintable(guion->textos.join("|")));
+        QCOMPARE(pantallas, QStringList{"ParametrosHardFrm"});
+        QVERIFY(!VentanaPrincipal());
+    }
+
+    void ventanaVuelveDondeSeDejo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void ventanaVuelveDondeSeDejo()
+    {
+        Conexion& c = preparaBase();
+        llenaParametros(c);
+        llenaParametrosHard(c);
+
+        // No saved geometry: normal, at 0,0, 9720 x 6900 twips.
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QMainWindow* v = VentanaPrincipal();
+        QVERIFY(v);
+        QVERIFY(!v->isMaximized() && !v->isMinimized());
+        QCOMPARE(v->size(), QSize(9720 / 15, 6900 / 15));
+        QCOMPARE(v->pos(), QPoint(0, 0));
+        QVERIFY(guion->textos.isEmpty());
+
+        // Leaving while minimised stores state 1; the next start opens minimised.
+        v->showMinimized();
+        SalirAplicacion();
+        QCOMPARE(GetSetting(QStringLiteral("Config"), QStringLiteral("Estado")), QStringLiteral("1"));
+        QVERIFY(!GetSetting(QStringLiteral("Config"), QStringLiteral("EstadoWidth")).isEmpty());
+        termina();
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QVERIFY(VentanaPrincipal()->isMinimized());
+        termina();
+
+        // State 2 opens maximised; the saved place is not applied.
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("Estado"), QStringLiteral("2"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoLeft"), QStringLiteral("1500"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoWidth"), QStringLiteral("3000"));
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QVERIFY(VentanaPrincipal()->isMaximized());
+
+        // State 0 applies the saved place.
+        termina();
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("Estado"), QStringLiteral("0"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoTop"), QStringLiteral("300"));
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QCOMPARE(VentanaPrincipal()->pos(), QPoint(100, 20));
+        QCOMPARE(VentanaPrincipal()->width(), 200);
+    }
+
+    void ajustesIlegiblesSeAvisanYLaCargaSigue_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void ajustesIlegiblesSeAvisanYLaCargaSigue()
+    {
+        Conexion& c = preparaBase();
+        llenaParametros(c, {{"ARQUEO_CIEGO", "Null"}, {"ACCESO_CAJA", "'S'"}, {"OPCION_IMPRIMIR", "Null"},
+                            {"OPCION_IVA", "'IGIC'"}, {"OPCION_TICKET", "''"}, {"DEPENDIENTE_DEFECTO", "3"},
+                            {"IMPRIMIR_TICKETS", "'s'"}, {"MOSTRAR_TOTAL", "'S'"}});
+        c.Execute(QStringLiteral("alter table PARAMETROS drop column IVA_DESGLOSADO"));
+        llenaParametrosHard(c, QStringLiteral("USB"));
+
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        // One pair of messages for the missing column, one for the flag without value.
+        QCOMPARE(guion->textos.size(), 4);
+        for (int i : {0, 2})
+            QVERIFY(guion->textos[i].startsWith(QStringLiteral("ATENCIÓN: No se encontró un parámetro de configuración")));
+        QVERIFY(guion->textos[1].startsWith(QStringLiteral("El error concreto fue: ")));
+        QVERIFY(guion->textos[3].contains(QStringLiteral("IVA_DESGLOSADO")));
+        QCOMPARE(guion->titulos[0], QStringLiteral("Torvanela"));
+        QCOMPARE(guion->botones[0], int(vbOKOnly));
+
+        QVERIFY(!gblnArqueoCiego);
+        QVERIFY(gblnAccesoCaja); // loading went on after the failures
+        QVERIFY(!gblnIVADesglosado);
+        QVERIFY(!gblnOpcionImprimir);
+        QVERIFY(!gblnImprimirTickets); // 's' is not 'S'
+        QVERIFY(gblnMostrarTotal);
+        QCOMPARE(gstrOpcionIVA, QStringLiteral("IGIC"));
+        QCOMPARE(gstrOpcionCIF, QStringLiteral("CIF"));
+        QCOMPARE(gstrOpcionTicket, QStringLiteral("Factura Simplificada"));
+        QCOMPARE(gstrDependienteActual, QStringLiteral("3"));
+        QCOMPARE(gbytNumCaja, 1);
+        QVERIFY(gblnSeparacionArt);
+        QVERIFY(!gblnDtoTicket);
+        QCOMPARE(gstrPalabraClave, QString());
+        QCOMPARE(gintTamanoFuenteUSB, 7);
+    }
+
+    void impresoraDeTicketsDeriva_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("puerto");
+        QTest::addColumn<QString>("parametros");
+        QTest::addColumn<QString>("puertoFinal");
+        QTest::addColumn<int>("tamano");
+        QTest::newRow("usb con tamaño") << "sqlite" << "USB" << "'9'" << "USB" << 9;
+        QTest::newRow("usb ilegible") << "sqlite" << "USB" << "'grande'" << "USB" << 0;
+        QTest::newRow("archivo por defecto") << "sqlite" << "Archivo Texto" << "Null" << "@Impresion.txt" << 0;
+        QTest::newRow("archivo propio") << "sqlite" << "Archivo Texto" << "'tiques.txt'" << "@tiques.txt" << 0;
+        QTest::newRow("lpt") << "sqlite" << "LPT1" << "Null" << "LPT1" << 0;
+        QTest::newRow("com inexistente") << "sqlite" << "COM4" << "'9600,N,8,1'" << "COM4" << 0;
+    }
+    void impresoraDeTicketsDeriva()
+    {
+        QFETCH(QString, puerto);
+        QFETCH(QString, parametros);
+        QFETCH(QString, puertoFinal);
+        QFETCH(int, tamano);
+        Conexion& c = preparaBase();
+        llenaParametros(c);
+        llenaParametrosHard(c, puerto, parametros);
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QCOMPARE(gstrPuertoImpresion, puertoFinal.replace(QLatin1Char('@'), entorno->carpeta()));
+        QCOMPARE(gintTamanoFuenteUSB, tamano);
+        QVERIFY(guion->textos.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestArranque)
+#include "tst_arranque.moc"
