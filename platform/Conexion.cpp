@@ -40,12 +40,17 @@ int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
     return QString::compare(a.toUpper(), b.toUpper());
 }
 
-void registraFunciones(QSqlDatabase& db)
+sqlite3* manejadorSQLite(const QSqlDatabase& db)
 {
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+void registraFunciones(QSqlDatabase& db)
+{
+    sqlite3* handle = manejadorSQLite(db);
     if (!handle)
         return;
     sqlite3_create_function_v2(handle, "MAYUS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionMayus,
@@ -220,10 +225,70 @@ int Conexion::EjecutaSinError(const QString& sql)
     }
 }
 
+namespace {
+
+// Reads a query's rows straight from SQLite: Qt's driver builds and caches
+// every value a second time, which makes walking a large recordset several
+// times slower than the engine. Returns false with the error on failure.
+bool consultaDirecta(sqlite3* h, const QString& sql, int maxFilas, Conexion::Resultado& r, QSqlError& error)
+{
+    const QByteArray texto = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK) {
+        error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                          QString::number(sqlite3_extended_errcode(h)));
+        return false;
+    }
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i)
+        r.campos << QString::fromUtf8(sqlite3_column_name(st, i));
+    int rc;
+    while ((maxFilas <= 0 || int(r.filas.size()) < maxFilas) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<QVariant> fila;
+        fila.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: fila.emplace_back(qlonglong(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: fila.emplace_back(sqlite3_column_double(st, i)); break;
+            case SQLITE_TEXT:
+                fila.emplace_back(QString(static_cast<const QChar*>(sqlite3_column_text16(st, i)),
+                                          sqlite3_column_bytes16(st, i) / 2));
+                break;
+            case SQLITE_BLOB:
+                fila.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                break;
+            default: fila.emplace_back(); break;
+            }
+        }
+        r.filas.push_back(std::move(fila));
+    }
+    if (maxFilas > 0 && int(r.filas.size()) >= maxFilas)
+        rc = SQLITE_DONE;
+    if (rc != SQLITE_DONE) {
+        error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                          QString::number(sqlite3_extended_errcode(h)));
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_finalize(st);
+    return true;
+}
+
+} // namespace
+
 Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
 {
     if (State() != Abierta)
         throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
+    if (m_dialecto.motor() == Motor::SQLite) {
+        if (sqlite3* h = manejadorSQLite(baseDatos())) {
+            Resultado r;
+            QSqlError error;
+            if (!consultaDirecta(h, sql, maxFilas, r, error))
+                throw traduce(error, sql);
+            return r;
+        }
+    }
     QSqlError error;
     Resultado r;
     try {
