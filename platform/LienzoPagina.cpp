@@ -1,0 +1,217 @@
+#include "LienzoPagina.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+constexpr double CmPorPulgada = 2.54;
+
+QFont fuenteQt(const FuentePagina& f)
+{
+    QFont r(f.nombre);
+    r.setPointSizeF(f.puntos);
+    r.setBold(f.negrita);
+    r.setItalic(f.cursiva);
+    r.setUnderline(f.subrayado);
+    return r;
+}
+
+FabricaLienzo& fabrica()
+{
+    static FabricaLienzo f;
+    return f;
+}
+
+} // namespace
+
+// ---- Printer and PDF -------------------------------------------------------
+
+LienzoImpresora::LienzoImpresora()
+{
+    // Without any printer QPrinter would quietly turn into a PDF writer with no file.
+    if (!QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinters().isEmpty())
+        m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+}
+
+LienzoImpresora::LienzoImpresora(const QString& archivoPdf)
+    : m_impresora(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_impresora->setOutputFormat(QPrinter::PdfFormat);
+    m_impresora->setOutputFileName(archivoPdf);
+}
+
+LienzoImpresora::~LienzoImpresora()
+{
+    Termina();
+}
+
+bool LienzoImpresora::empieza()
+{
+    if (m_iniciado)
+        return !m_terminado;
+    if (!m_impresora) {
+        m_error = QStringLiteral("No hay ninguna impresora instalada.");
+        return false;
+    }
+    m_pintor = std::make_unique<QPainter>();
+    if (!m_pintor->begin(m_impresora.get())) {
+        m_pintor.reset();
+        m_error = m_impresora->outputFileName().isEmpty()
+            ? QStringLiteral("No se pudo empezar a imprimir en la impresora %1.").arg(m_impresora->printerName())
+            : QStringLiteral("No se pudo escribir el archivo %1.").arg(m_impresora->outputFileName());
+        return false;
+    }
+    m_iniciado = true;
+    return true;
+}
+
+double LienzoImpresora::pixeles(double cm) const
+{
+    return cm / CmPorPulgada * m_impresora->resolution();
+}
+
+// Texts of a job taller than the page go on over the following pages.
+bool LienzoImpresora::ajustaPagina(double yCm, double altoCm)
+{
+    const double altoPagina = m_impresora->pageLayout().paintRectPixels(m_impresora->resolution()).height()
+        / double(m_impresora->resolution()) * CmPorPulgada;
+    if (yCm - m_origenPagina + altoCm <= altoPagina || yCm - m_origenPagina <= 0)
+        return true;
+    if (!m_impresora->newPage()) {
+        m_error = QStringLiteral("La impresora no admitió una página nueva.");
+        return false;
+    }
+    m_origenPagina = yCm;
+    return true;
+}
+
+void LienzoImpresora::Fuente(const FuentePagina& fuente)
+{
+    m_fuente = fuente;
+}
+
+bool LienzoImpresora::Texto(double xCm, double yCm, const QString& texto)
+{
+    if (!empieza())
+        return false;
+    m_pintor->setFont(fuenteQt(m_fuente));
+    const QFontMetricsF medidas = m_pintor->fontMetrics();
+    if (!ajustaPagina(yCm, medidas.height() / m_impresora->resolution() * CmPorPulgada))
+        return false;
+    m_pintor->drawText(QPointF(pixeles(xCm), pixeles(yCm - m_origenPagina) + medidas.ascent()), texto);
+    return true;
+}
+
+bool LienzoImpresora::Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage& imagen)
+{
+    if (!empieza())
+        return false;
+    if (!ajustaPagina(yCm, altoCm))
+        return false;
+    m_pintor->setRenderHint(QPainter::LosslessImageRendering);
+    m_pintor->drawImage(QRectF(pixeles(xCm), pixeles(yCm - m_origenPagina), pixeles(anchoCm), pixeles(altoCm)), imagen);
+    return true;
+}
+
+bool LienzoImpresora::NuevaPagina()
+{
+    if (!empieza())
+        return false;
+    if (!m_impresora->newPage()) {
+        m_error = QStringLiteral("La impresora no admitió una página nueva.");
+        return false;
+    }
+    m_origenPagina = 0;
+    return true;
+}
+
+void LienzoImpresora::Termina()
+{
+    if (!m_iniciado || m_terminado)
+        return;
+    m_terminado = true;
+    m_pintor->end();
+}
+
+// ---- Recording -------------------------------------------------------------
+
+LienzoGrabacion::LienzoGrabacion(GrabacionPagina* destino)
+    : m_g(destino ? destino : &m_propia)
+{
+}
+
+LienzoGrabacion::~LienzoGrabacion()
+{
+    Termina();
+}
+
+bool LienzoGrabacion::anota(GrabacionPagina::Trazo t)
+{
+    if (m_terminado) {
+        m_error = QStringLiteral("El trabajo de impresión ya terminó.");
+        return false;
+    }
+    if (m_g->fallaEnTrazo >= 0 && int(m_g->trazos.size()) >= m_g->fallaEnTrazo) {
+        m_error = QStringLiteral("La impresora no responde.");
+        return false;
+    }
+    m_g->iniciado = true;
+    t.pagina = m_pagina;
+    t.fuente = m_fuente;
+    m_g->trazos.push_back(std::move(t));
+    return true;
+}
+
+bool LienzoGrabacion::Texto(double xCm, double yCm, const QString& texto)
+{
+    GrabacionPagina::Trazo t;
+    t.x = xCm;
+    t.y = yCm;
+    t.texto = texto;
+    return anota(std::move(t));
+}
+
+bool LienzoGrabacion::Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage&)
+{
+    GrabacionPagina::Trazo t;
+    t.x = xCm;
+    t.y = yCm;
+    t.ancho = anchoCm;
+    t.alto = altoCm;
+    return anota(std::move(t));
+}
+
+bool LienzoGrabacion::NuevaPagina()
+{
+    if (m_terminado)
+        return false;
+    m_g->iniciado = true;
+    ++m_pagina;
+    return true;
+}
+
+void LienzoGrabacion::Termina()
+{
+    if (!m_g->iniciado || m_terminado)
+        return;
+    m_terminado = true;
+    ++m_g->terminaciones;
+}
+
+// ---- The canvas the program prints on ---------------------------------------
+
+std::unique_ptr<LienzoPagina> NuevoLienzoPagina()
+{
+    if (fabrica())
+        return fabrica()();
+    return std::make_unique<LienzoImpresora>();
+}
+
+void InstalaFabricaLienzo(FabricaLienzo f)
+{
+    fabrica() = std::move(f);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The page printer, as the printing of tickets, reports and labels uses it:
+// centimetres from the top-left corner of the printable area, a current font,
+// texts placed by the top-left corner of their line, pictures stretched into
+// a rectangle, new pages, and one print job from the first thing drawn to
+// Termina. Back ends: the default printer or a PDF file (QPrinter), and a
+// recording of what was drawn, for tests.
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QPainter;
+
+struct FuentePagina {
+    QString nombre = QStringLiteral("Arial");
+    double puntos = 10;
+    bool negrita = false;
+    bool cursiva = false;
+    bool subrayado = false;
+    bool operator==(const FuentePagina&) const = default;
+};
+
+class LienzoPagina {
+public:
+    virtual ~LienzoPagina() = default;
+
+    // The font of the texts drawn next.
+    virtual void Fuente(const FuentePagina& fuente) = 0;
+    // Draws the text with the top-left corner of its line at (x, y). The
+    // first drawing starts the print job. False, with the reason in Error(),
+    // when nothing could be drawn (no printer, a file that cannot be written).
+    virtual bool Texto(double xCm, double yCm, const QString& texto) = 0;
+    virtual bool Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage& imagen) = 0;
+    virtual bool NuevaPagina() = 0;
+    // Ends the print job, so that what was drawn is printed. Nothing happens
+    // when no job was started or it is already ended.
+    virtual void Termina() = 0;
+    virtual bool Iniciado() const = 0;
+
+    QString Error() const { return m_error; }
+
+protected:
+    QString m_error;
+};
+
+// The default printer, or a PDF file. A job that was started is ended when
+// the object goes, whatever path the caller took. A text that would fall
+// below the page goes on at the top of a new page.
+class LienzoImpresora : public LienzoPagina {
+public:
+    LienzoImpresora();                                  // the system's default printer
+    explicit LienzoImpresora(const QString& archivoPdf); // a PDF file
+    ~LienzoImpresora() override;
+
+    void Fuente(const FuentePagina& fuente) override;
+    bool Texto(double xCm, double yCm, const QString& texto) override;
+    bool Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage& imagen) override;
+    bool NuevaPagina() override;
+    void Termina() override;
+    bool Iniciado() const override { return m_iniciado; }
+
+private:
+    bool empieza();
+    double pixeles(double cm) const;
+    bool ajustaPagina(double yCm, double altoCm);
+
+    std::unique_ptr<QPrinter> m_impresora;
+    std::unique_ptr<QPainter> m_pintor;
+    FuentePagina m_fuente;
+    bool m_iniciado = false;
+    bool m_terminado = false;
+    double m_origenPagina = 0; // centimetres of the job above the current page
+};
+
+// What a page print drew, in order: for tests.
+struct GrabacionPagina {
+    struct Trazo {
+        int pagina = 0;
+        double x = 0;
+        double y = 0;
+        QString texto;          // empty for a picture
+        FuentePagina fuente;
+        double ancho = 0;       // pictures only
+        double alto = 0;
+    };
+    std::vector<Trazo> trazos;
+    bool iniciado = false;
+    int terminaciones = 0;      // times the job was ended
+    int fallaEnTrazo = -1;      // the drawing (0-based) that fails, to stand for a printer that stops
+};
+
+class LienzoGrabacion : public LienzoPagina {
+public:
+    // Records into `destino` when given (it must outlive the canvas), else into its own.
+    explicit LienzoGrabacion(GrabacionPagina* destino = nullptr);
+    ~LienzoGrabacion() override;
+
+    void Fuente(const FuentePagina& fuente) override { m_fuente = fuente; }
+    bool Texto(double xCm, double yCm, const QString& texto) override;
+    bool Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage& imagen) override;
+    bool NuevaPagina() override;
+    void Termina() override;
+    bool Iniciado() const override { return m_g->iniciado; }
+
+    const GrabacionPagina& grabacion() const { return *m_g; }
+
+private:
+    bool anota(GrabacionPagina::Trazo t);
+    GrabacionPagina m_propia;
+    GrabacionPagina* m_g;
+    FuentePagina m_fuente;
+    int m_pagina = 0;
+    bool m_terminado = false;
+};
+
+// The canvas of the page printer that the printing procedures draw on: the
+// default printer unless a test installed another maker (nullptr restores it).
+using FabricaLienzo = std::function<std::unique_ptr<LienzoPagina>()>;
+std::unique_ptr<LienzoPagina> NuevoLienzoPagina();
+void InstalaFabricaLienzo(FabricaLienzo fabrica);

@@ -1,0 +1,170 @@
+#include "till/DatosImpresion.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "platform/Recordset.h"
+
+namespace {
+
+QString texto(const Recordset& rs, const char* campo)
+{
+    const QVariant v = rs.Campo(QString::fromLatin1(campo));
+    return v.isNull() ? QString() : v.toString();
+}
+
+std::optional<QString> textoNulable(const Recordset& rs, const char* campo)
+{
+    const QVariant v = rs.Campo(QString::fromLatin1(campo));
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+} // namespace
+
+AjustesTicket AjustesTicketActuales()
+{
+    AjustesTicket a;
+    a.numCaja = gbytNumCaja;
+    a.opcionTicket = gstrOpcionTicket;
+    a.opcionCIF = gstrOpcionCIF;
+    a.opcionIVA = gstrOpcionIVA;
+    a.fraseFinal = gstrFraseFinal;
+    a.fraseFinal2 = gstrFraseFinal2;
+    a.dtoTicket = gblnDtoTicket;
+    a.separacionArt = gblnSeparacionArt;
+    a.ivaDesglosado = gblnIVADesglosado;
+    return a;
+}
+
+double LeeImporte(const QVariant& valor)
+{
+    if (valor.isNull())
+        return 0;
+    return Redondea(valor.toDouble(), 4);
+}
+
+QDateTime LeeMomento(const QVariant& valor)
+{
+    if (valor.isNull())
+        return QDateTime();
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime();
+    if (valor.typeId() == QMetaType::QDate)
+        return QDateTime(valor.toDate(), QTime(0, 0));
+    const QString t = valor.toString().trimmed();
+    for (const QString& formato : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                   QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm")}) {
+        const QDateTime m = QDateTime::fromString(t, formato);
+        if (m.isValid())
+            return m;
+    }
+    const QDate d = QDate::fromString(t, Qt::ISODate);
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+std::optional<DatosEmpresa> LeeDatosEmpresa(Conexion& c)
+{
+    Recordset rs(QStringLiteral("select * from ") + QStringLiteral("DATOS_EMPRESA"), c);
+    if (rs.Eof())
+        return std::nullopt;
+    DatosEmpresa e;
+    e.nombre = texto(rs, "NOMBRE");
+    e.direccion = texto(rs, "DIRECCION");
+    e.localidad = texto(rs, "LOCALIDAD");
+    e.codPostal = texto(rs, "COD_POSTAL");
+    e.provincia = texto(rs, "PROVINCIA");
+    e.cif = texto(rs, "CIF");
+    e.tlfn = texto(rs, "TLFN");
+    e.email = textoNulable(rs, "EMAIL");
+    e.web = textoNulable(rs, "WEB");
+    return e;
+}
+
+DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64 numTicket)
+{
+    DatosTicket d;
+    d.leido = DatosTicket::Nada;
+    try {
+        d.empresa = LeeDatosEmpresa(c);
+        d.leido = DatosTicket::Empresa;
+
+        // The year goes into the statement as a number, never as the text it came in.
+        bool ok = false;
+        const int ejercicio = anho.trimmed().toInt(&ok);
+        if (!ok)
+            throw ErrorBD(13, QStringLiteral("El año %1 del ticket no es un número.").arg(anho));
+        const auto clave = [&](const QString& t) {
+            return QStringLiteral(" where %1.ANHO = %2").arg(t).arg(ejercicio)
+                + QStringLiteral("   and %1.NUM_CAJA = %2").arg(t).arg(numCaja)
+                + QStringLiteral("   and %1.NUM_TICKET = %2").arg(t).arg(numTicket);
+        };
+
+        Recordset rs(QStringLiteral("select T.FECHA, T.DESCRIPCION, T.TOTAL_TICKET, T.PAGADO, T.VALE_DTO, D.NOMBRE, "
+                                    "FP.DESCRIPCION As DESC_FP")
+                         + QStringLiteral("  from ") + QStringLiteral("TICKETS") + QStringLiteral(" T,")
+                         + QStringLiteral("DEPENDIENTES D,") + QStringLiteral("FORMAS_PAGO FP") + clave(QStringLiteral("T"))
+                         + QStringLiteral("   and T.COD_DEPENDIENTE = D.COD_DEPENDIENTE")
+                         + QStringLiteral("   and T.COD_FORMA_PAGO = FP.COD_FORMA_PAGO"),
+                     c);
+        if (!rs.Eof()) {
+            CabeceraTicket t;
+            t.fecha = LeeMomento(rs.Campo(QStringLiteral("FECHA")));
+            t.totalTicket = LeeImporte(rs.Campo(QStringLiteral("TOTAL_TICKET")));
+            t.pagado = LeeImporte(rs.Campo(QStringLiteral("PAGADO")));
+            t.valeDto = LeeImporte(rs.Campo(QStringLiteral("VALE_DTO")));
+            t.dependiente = texto(rs, "NOMBRE");
+            t.formaPago = texto(rs, "DESC_FP");
+            d.cabecera = t;
+        }
+        rs.Close();
+        d.leido = DatosTicket::Cabecera;
+        if (!d.cabecera) {
+            d.leido = DatosTicket::Lineas;
+            return d;
+        }
+
+        QString lineas = QStringLiteral("select TA.*") + QStringLiteral("  from ") + QStringLiteral("TICKETS_ARTICULOS")
+            + QStringLiteral(" TA") + clave(QStringLiteral("TA"))
+            + QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("TA.DESCRIPCION"));
+        rs.Open(lineas, c);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            LineaTicket l;
+            l.codArticulo = texto(rs, "COD_ARTICULO");
+            l.descripcion = texto(rs, "DESCRIPCION");
+            l.cantidad = rs.Campo(QStringLiteral("CANTIDAD")).toLongLong();
+            l.dto = LeeImporte(rs.Campo(QStringLiteral("DTO")));
+            l.importe = LeeImporte(rs.Campo(QStringLiteral("IMPORTE")));
+            l.importeIva = LeeImporte(rs.Campo(QStringLiteral("IMPORTE_IVA")));
+            l.importeTotal = LeeImporte(rs.Campo(QStringLiteral("IMPORTE_TOTAL")));
+            d.lineas.push_back(l);
+        }
+        d.leido = DatosTicket::Lineas;
+    } catch (const ErrorBD& e) {
+        d.errorLectura = e.Description;
+    }
+    return d;
+}
+
+std::vector<FilaCierre> LeeFilasCierre(Conexion& c, int numCaja, const QDateTime& fecha)
+{
+    std::vector<FilaCierre> r;
+    Recordset rs(QStringLiteral("select *")
+                     + QStringLiteral("  from ") + QStringLiteral("CIERRE_CAJA")
+                     + QStringLiteral(" where NUM_CAJA = %1").arg(numCaja)
+                     + QStringLiteral("   and FECHA = ") + c.dialecto().FechaHora(fecha)
+                     + QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("DESCRIPCION")),
+                 c);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        FilaCierre f;
+        f.codFormaPago = rs.Campo(QStringLiteral("COD_FORMA_PAGO")).toInt();
+        f.descripcion = texto(rs, "DESCRIPCION");
+        f.apertura = LeeImporte(rs.Campo(QStringLiteral("APERTURA")));
+        f.cobros = LeeImporte(rs.Campo(QStringLiteral("COBROS")));
+        f.pagos = LeeImporte(rs.Campo(QStringLiteral("PAGOS")));
+        f.total = LeeImporte(rs.Campo(QStringLiteral("TOTAL")));
+        f.caja = LeeImporte(rs.Campo(QStringLiteral("CAJA")));
+        r.push_back(f);
+    }
+    return r;
+}

@@ -1,0 +1,158 @@
+#include "till/ImpresionMod.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "platform/Dispositivos.h"
+#include "platform/ErrorBD.h"
+#include "platform/LienzoPagina.h"
+#include "platform/Mensajes.h"
+#include "till/DatosImpresion.h"
+
+namespace {
+
+// A print that stopped: the user is told, the caller is not.
+void reporta(const QString& descripcion)
+{
+    Err::Set(-1, descripcion);
+    MuestraErrorBD(false);
+    Err::Clear();
+}
+
+int tamanoFuente()
+{
+    return gintTamanoFuenteUSB > 0 ? gintTamanoFuenteUSB : 7;
+}
+
+FuentePagina FuenteCabecera()
+{
+    FuentePagina f;
+    f.nombre = QStringLiteral("Arial");
+    f.puntos = tamanoFuente() + 1;
+    f.negrita = true;
+    f.cursiva = true;
+    return f;
+}
+
+// Fixed pitch, so that the 40 columns of the text ticket keep their places.
+FuentePagina FuenteCuerpo()
+{
+    FuentePagina f;
+    f.nombre = QStringLiteral("Courier New");
+    f.puntos = tamanoFuente();
+    return f;
+}
+
+void envia(const DocumentoTexto& documento)
+{
+    QString error;
+    if (!EscribeDispositivo(gstrPuertoImpresion, BytesImpresora(documento, gintLineasParaCorte), &error))
+        reporta(error);
+    else if (!documento.error.isEmpty())
+        reporta(documento.error);
+}
+
+// Draws the rows in order and ends the job on every path, so that what was
+// drawn before a failure still prints.
+void dibuja(LienzoPagina& lienzo, const DocumentoPagina& documento)
+{
+    std::optional<FuentePagina> actual;
+    for (const FilaPagina& fila : documento.filas) {
+        const FuentePagina fuente = fila.cabecera ? FuenteCabecera() : FuenteCuerpo();
+        if (actual != fuente) {
+            lienzo.Fuente(fuente);
+            actual = fuente;
+        }
+        if (!lienzo.Texto(0, fila.fila * AltoFilaCm, fila.texto)) {
+            lienzo.Termina();
+            reporta(lienzo.Error());
+            return;
+        }
+    }
+    lienzo.Termina();
+    if (!documento.error.isEmpty())
+        reporta(documento.error);
+}
+
+Conexion* conexion()
+{
+    if (gConexion && gConexion->State() == Conexion::Abierta)
+        return gConexion.get();
+    reporta(QStringLiteral("La conexión con la base de datos está cerrada."));
+    return nullptr;
+}
+
+// The rows of a closing; false when there are none to print (the user was told why).
+bool leeCierre(const QString& fecha, std::vector<FilaCierre>& filas)
+{
+    Conexion* c = conexion();
+    if (!c)
+        return false;
+    try {
+        const QDateTime momento = LeeFechaCierre(fecha);
+        if (momento.isValid())
+            filas = LeeFilasCierre(*c, gbytNumCaja, momento);
+    } catch (const ErrorBD& e) {
+        reporta(e.Description);
+        return false;
+    }
+    if (filas.empty()) {
+        MsgBox(QStringLiteral("No se encontró el Cierre de Caja de fecha ") + fecha, vbInformation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ImprimeTicket(const QString& anho, long numTicket, bool regalo)
+{
+    Conexion* c = conexion();
+    if (!c)
+        return;
+    const DatosTicket datos = LeeDatosTicket(*c, anho, gbytNumCaja, numTicket);
+    envia(TextoTicket(datos, numTicket, regalo, AjustesTicketActuales()));
+}
+
+void ImprimeTicketUSB(LienzoPagina& lienzo, const QString& anho, long numTicket, bool regalo)
+{
+    Conexion* c = conexion();
+    if (!c)
+        return;
+    const DatosTicket datos = LeeDatosTicket(*c, anho, gbytNumCaja, numTicket);
+    dibuja(lienzo, PaginaTicket(datos, numTicket, regalo, AjustesTicketActuales(), gintLineasParaCorte));
+}
+
+void ImprimeTicketUSB(const QString& anho, long numTicket, bool regalo)
+{
+    const std::unique_ptr<LienzoPagina> lienzo = NuevoLienzoPagina();
+    ImprimeTicketUSB(*lienzo, anho, numTicket, regalo);
+}
+
+void ImprimeCierreCaja(const QString& fecha)
+{
+    std::vector<FilaCierre> filas;
+    if (!leeCierre(fecha, filas))
+        return;
+    std::optional<DatosEmpresa> empresa;
+    try {
+        empresa = LeeDatosEmpresa(*gConexion);
+    } catch (const ErrorBD& e) {
+        reporta(e.Description);
+        return;
+    }
+    envia(TextoCierreCaja(empresa, fecha, filas, AjustesTicketActuales()));
+}
+
+void ImprimeCierreCajaUSB(LienzoPagina& lienzo, const QString& fecha)
+{
+    std::vector<FilaCierre> filas;
+    if (!leeCierre(fecha, filas))
+        return;
+    dibuja(lienzo, PaginaCierreCaja(fecha, filas, gintLineasParaCorte));
+}
+
+void ImprimeCierreCajaUSB(const QString& fecha)
+{
+    const std::unique_ptr<LienzoPagina> lienzo = NuevoLienzoPagina();
+    ImprimeCierreCajaUSB(*lienzo, fecha);
+}

@@ -1,0 +1,416 @@
+#include "till/TextoImpresion.h"
+
+#include "core/GeneralMod.h"
+#include "platform/Formato.h"
+#include "platform/Regional.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+const QString Guiones = QString(40, QLatin1Char('-'));
+
+QString espacios(int n) { return QString(n, QLatin1Char(' ')); }
+
+// A field that does not fit stops the document where it stands.
+struct Desborde {
+    QString descripcion;
+};
+
+QString importe(double valor, int ancho)
+{
+    const QString r = AjustaDerecha(valor, ancho);
+    if (r.size() > ancho)
+        throw Desborde{QStringLiteral("El importe %1 no cabe en las %2 posiciones de su campo.").arg(r.trimmed()).arg(ancho)};
+    return r;
+}
+
+QString derecha(const QString& texto, int ancho)
+{
+    const QString r = AjustaDerecha(texto, false, ancho);
+    if (r.size() > ancho)
+        throw Desborde{QStringLiteral("El valor %1 no cabe en las %2 posiciones de su campo.").arg(texto).arg(ancho)};
+    return r;
+}
+
+// Blanks that must fit before a text of fixed width.
+QString relleno(int n)
+{
+    if (n < 0)
+        throw Desborde{QStringLiteral("El nombre del impuesto y su porcentaje no caben en la línea del total.")};
+    return espacios(n);
+}
+
+// A plain number as the regional text with no grouping and only the decimals it has: 21, 10,5.
+QString numeroSimple(double v)
+{
+    return QString::number(v, 'g', 15).replace(QLatin1Char('.'), Regional::SeparadorDecimal());
+}
+
+QString lineaLocalidad(const DatosEmpresa& e)
+{
+    return (e.localidad + QStringLiteral(" - ") + e.codPostal + QStringLiteral(" - ") + e.provincia).left(40);
+}
+
+QString lineaCif(const DatosEmpresa& e, const AjustesTicket& a)
+{
+    return a.opcionCIF + QStringLiteral("  : ") + e.cif + QStringLiteral("     TLFN : ") + e.tlfn;
+}
+
+QString cabeceraColumnas(bool conDto)
+{
+    return QStringLiteral("Articulo/Descripcion  ") + (conDto ? QStringLiteral("Dto") : espacios(3))
+        + QStringLiteral("  Ctd   Importe");
+}
+
+QString lineaArticulo(const LineaTicket& l, bool conDto, bool regalo)
+{
+    QString r = conDto ? l.codArticulo.leftJustified(22, QLatin1Char(' ')) + derecha(numeroSimple(l.dto), 2) + QStringLiteral("% ")
+                       : QStringLiteral("ART. ") + l.codArticulo.leftJustified(21, QLatin1Char(' '));
+    r += derecha(QString::number(l.cantidad), 4) + espacios(2);
+    if (!regalo)
+        r += importe(l.importeTotal, 8);
+    return r;
+}
+
+QString lineaTotalArticulo(const LineaTicket& l)
+{
+    return espacios(20) + QStringLiteral("Total art. ") + importe(double(l.cantidad) * l.importeTotal, 9);
+}
+
+// The tax rate of the whole ticket, snapped to a whole or half unit. A ticket
+// with no net amount (an expense, lines priced 0) has no rate to work out: 0.
+QString textoPorcentaje(double iva, double neto)
+{
+    return numeroSimple(CalculaPorcentaje(iva, neto, true));
+}
+
+QStringList lineasTotales(const CabeceraTicket& c, double neto, double iva, bool regalo, const AjustesTicket& a)
+{
+    QStringList r{espacios(31) + QString(9, QLatin1Char('-'))};
+    if (regalo) {
+        r << espacios(24) + QStringLiteral("Total:    REGALO");
+        return r;
+    }
+    const QString& w = a.opcionIVA;
+    const QString p = textoPorcentaje(iva, neto);
+    if (a.ivaDesglosado) {
+        r << relleno(19 - int(w.size())) + QStringLiteral("Total sin ") + w + QStringLiteral(": ") + importe(neto, 9);
+        r << relleno(21 - int(w.size()) - int(p.size())) + QStringLiteral("Total ") + p + QStringLiteral("% ") + w
+                + QStringLiteral(": ") + importe(iva, 9);
+        r << espacios(16) + QStringLiteral("Total factura: ") + importe(c.totalTicket, 9);
+    } else {
+        r << relleno(10 - int(w.size()) - int(p.size())) + QStringLiteral("Total (") + p + QStringLiteral("% ") + w
+                + QStringLiteral(" incluido): ") + importe(c.totalTicket, 9);
+    }
+    return r;
+}
+
+QString lineaEntregado(const CabeceraTicket& c)
+{
+    const double entregado = Redondea(c.valeDto, 2) + c.pagado;
+    const double cambio = Redondea(entregado, 2) - Redondea(c.totalTicket, 2);
+    const QString mascara = QStringLiteral("#,##0.00");
+    return QStringLiteral("Entregado: ") + Formato::Numero(entregado, mascara) + QStringLiteral("  --  Cambio: ")
+        + Formato::Numero(cambio, mascara);
+}
+
+QString sinError() { return QString(); }
+
+QString noEncontrado(qint64 numTicket)
+{
+    return QStringLiteral("No se encontró el ticket %1 de la caja.").arg(numTicket);
+}
+
+QString tituloCierre(const QString& fecha)
+{
+    return QStringLiteral(" Cierre de Caja -- ") + fecha;
+}
+
+// The seven lines of one payment method in the closing report.
+QStringList bloqueCierre(const FilaCierre& f)
+{
+    return {f.descripcion.left(40),
+            QStringLiteral("   COBROS ----- PAGOS -----  APERTURA"),
+            importe(f.cobros, 9) + espacios(3) + importe(f.pagos, 9) + espacios(7) + importe(f.apertura, 9),
+            QString(),
+            QStringLiteral("    TOTAL -----  CAJA ----- DESCUADRE"),
+            importe(f.total, 9) + espacios(3) + importe(f.caja, 9) + espacios(7)
+                + importe(Redondea(f.total - f.caja, 2), 9),
+            Guiones};
+}
+
+// Collects lines until a field overflows.
+class Redactor {
+public:
+    void linea(const QString& t) { m_doc.lineas.push_back({t, false}); }
+    void lineaCorta(const QString& t) { m_doc.lineas.push_back({t, true}); }
+    void vacia() { linea(QString()); }
+    void blanco() { linea(QStringLiteral(" ")); }
+    DocumentoTexto fin(const QString& error)
+    {
+        m_doc.error = error;
+        return std::move(m_doc);
+    }
+
+private:
+    DocumentoTexto m_doc;
+};
+
+class RedactorPagina {
+public:
+    void fila(int n, const QString& t, bool cabecera = false) { m_doc.filas.push_back({n, t, cabecera}); }
+    DocumentoPagina fin(const QString& error)
+    {
+        m_doc.error = error;
+        return std::move(m_doc);
+    }
+
+private:
+    DocumentoPagina m_doc;
+};
+
+} // namespace
+
+QStringList DocumentoTexto::textos() const
+{
+    QStringList r;
+    for (const LineaTexto& l : lineas)
+        r << l.texto;
+    return r;
+}
+
+// ---- Text ticket ------------------------------------------------------------------
+
+DocumentoTexto TextoTicket(const DatosTicket& d, qint64 numTicket, bool regalo, const AjustesTicket& a)
+{
+    Redactor r;
+    if (d.leido == DatosTicket::Nada)
+        return r.fin(d.errorLectura);
+    try {
+        if (d.empresa) {
+            const DatosEmpresa& e = *d.empresa;
+            r.linea(e.nombre.left(40));
+            r.linea(e.direccion.left(40));
+            r.linea(lineaLocalidad(e));
+            r.linea(lineaCif(e, a));
+            if (e.email)
+                r.linea(QStringLiteral("e-mail: ") + *e.email);
+            if (e.web)
+                r.linea(QStringLiteral("Web: ") + *e.web);
+            r.linea(Guiones);
+            r.blanco();
+        }
+        if (d.leido == DatosTicket::Empresa)
+            return r.fin(d.errorLectura);
+        if (!d.cabecera)
+            return r.fin(noEncontrado(numTicket));
+        const CabeceraTicket& c = *d.cabecera;
+
+        r.linea(a.opcionTicket + QLatin1Char(' ') + QString::number(numTicket));
+        r.blanco();
+        r.linea(TextoFechaHora(c.fecha) + QStringLiteral(" - Albaran: ") + QString::number(a.numCaja)
+                + QString::number(numTicket));
+        r.linea(QStringLiteral("Caja: ") + Formato::Numero(a.numCaja, QStringLiteral("00")));
+        r.blanco();
+        r.linea(cabeceraColumnas(a.dtoTicket));
+        if (d.leido == DatosTicket::Cabecera)
+            return r.fin(d.errorLectura);
+
+        double neto = 0;
+        double iva = 0;
+        for (const LineaTicket& l : d.lineas) {
+            neto += double(l.cantidad) * l.importe;
+            iva += double(l.cantidad) * l.importeIva;
+            r.linea(lineaArticulo(l, a.dtoTicket, regalo));
+            if (l.cantidad != 1 && !regalo)
+                r.linea(lineaTotalArticulo(l));
+            r.linea((a.dtoTicket ? QString() : espacios(5)) + l.descripcion);
+            if (a.separacionArt)
+                r.vacia();
+        }
+        for (const QString& t : lineasTotales(c, neto, iva, regalo, a))
+            r.linea(t);
+
+        r.vacia();
+        if (!regalo)
+            r.linea(lineaEntregado(c));
+        r.lineaCorta(QStringLiteral("Forma de Pago: ") + c.formaPago);
+        r.vacia();
+        r.linea(QStringLiteral("Le atendio: ") + c.dependiente);
+        if (!a.fraseFinal.isEmpty()) {
+            r.vacia();
+            r.linea(a.fraseFinal);
+        }
+        if (!a.fraseFinal2.isEmpty())
+            r.linea(a.fraseFinal2);
+    } catch (const Desborde& e) {
+        return r.fin(e.descripcion);
+    }
+    return r.fin(sinError());
+}
+
+// ---- Text closing report ----------------------------------------------------------
+
+DocumentoTexto TextoCierreCaja(const std::optional<DatosEmpresa>& empresa, const QString& fecha,
+                               const std::vector<FilaCierre>& filas, const AjustesTicket& a)
+{
+    Redactor r;
+    try {
+        if (empresa) {
+            r.linea(empresa->nombre.left(40));
+            r.linea(empresa->direccion.left(40));
+            r.linea(lineaLocalidad(*empresa));
+            r.linea(lineaCif(*empresa, a));
+            r.linea(Guiones);
+            r.blanco();
+        }
+        r.linea(tituloCierre(fecha));
+        r.linea(Guiones);
+        for (const FilaCierre& f : filas)
+            for (const QString& t : bloqueCierre(f))
+                r.linea(t);
+    } catch (const Desborde& e) {
+        return r.fin(e.descripcion);
+    }
+    return r.fin(sinError());
+}
+
+QByteArray BytesImpresora(const DocumentoTexto& documento, int lineasParaCorte)
+{
+    QString texto;
+    for (const LineaTexto& l : documento.lineas)
+        texto += l.texto + (l.finCorto ? QStringLiteral("\r\n") : QStringLiteral("\r\r\n"));
+    if (documento.error.isEmpty())
+        for (int i = 0; i < lineasParaCorte; ++i)
+            texto += QStringLiteral("\r\r\n");
+    QStringEncoder cp1252("Windows-1252");
+    return cp1252(texto);
+}
+
+// ---- Page ticket ------------------------------------------------------------------
+
+DocumentoPagina PaginaTicket(const DatosTicket& d, qint64 numTicket, bool regalo, const AjustesTicket& a,
+                             int lineasParaCorte)
+{
+    RedactorPagina p;
+    if (d.leido == DatosTicket::Nada)
+        return p.fin(d.errorLectura);
+    try {
+        if (d.empresa) {
+            const DatosEmpresa& e = *d.empresa;
+            p.fila(0, e.nombre.left(40), true);
+            p.fila(1, e.direccion.left(40), true);
+            p.fila(2, lineaLocalidad(e), true);
+            p.fila(3, lineaCif(e, a), true);
+            if (e.email)
+                p.fila(4, QStringLiteral("e-mail: ") + *e.email, true);
+            if (e.web)
+                p.fila(5, QStringLiteral("Web: ") + *e.web, true);
+        }
+        p.fila(6, Guiones);
+        if (d.leido == DatosTicket::Empresa)
+            return p.fin(d.errorLectura);
+        if (!d.cabecera)
+            return p.fin(noEncontrado(numTicket));
+        const CabeceraTicket& c = *d.cabecera;
+
+        p.fila(8, a.opcionTicket + QLatin1Char(' ') + QString::number(numTicket));
+        p.fila(10, TextoFechaHora(c.fecha) + QStringLiteral(" - Albaran: ") + QString::number(a.numCaja)
+                       + QString::number(numTicket));
+        p.fila(11, QStringLiteral("Caja: ") + Formato::Numero(a.numCaja, QStringLiteral("00")));
+        p.fila(13, cabeceraColumnas(false));
+        if (d.leido == DatosTicket::Cabecera)
+            return p.fin(d.errorLectura);
+
+        double neto = 0;
+        double iva = 0;
+        int fila = 14;
+        int s = 14; // the row after the last description
+        for (const LineaTicket& l : d.lineas) {
+            neto += double(l.cantidad) * l.importe;
+            iva += double(l.cantidad) * l.importeIva;
+            p.fila(fila++, lineaArticulo(l, false, regalo));
+            if (l.cantidad != 1 && !regalo)
+                p.fila(fila++, lineaTotalArticulo(l));
+            p.fila(fila++, espacios(5) + l.descripcion);
+            s = fila;
+            if (a.separacionArt)
+                ++fila;
+        }
+        const QStringList totales = lineasTotales(c, neto, iva, regalo, a);
+        for (int i = 0; i < totales.size(); ++i)
+            p.fila(s + i, totales[i]);
+        const int dd = !regalo && a.ivaDesglosado ? 2 : 0;
+        if (!regalo)
+            p.fila(s + 3 + dd, lineaEntregado(c));
+        p.fila(s + 4 + dd, QStringLiteral("Forma de Pago: ") + c.formaPago);
+        p.fila(s + 6 + dd, QStringLiteral("Le atendio: ") + c.dependiente);
+        if (!a.fraseFinal.isEmpty())
+            p.fila(s + 8 + dd, a.fraseFinal);
+        if (!a.fraseFinal2.isEmpty())
+            p.fila(s + 9 + dd, a.fraseFinal2);
+        for (int i = 0; i < lineasParaCorte; ++i)
+            p.fila(s + 10 + dd + i, QStringLiteral(" "));
+    } catch (const Desborde& e) {
+        return p.fin(e.descripcion);
+    }
+    return p.fin(sinError());
+}
+
+// ---- Page closing report ----------------------------------------------------------
+
+DocumentoPagina PaginaCierreCaja(const QString& fecha, const std::vector<FilaCierre>& filas, int lineasParaCorte)
+{
+    RedactorPagina p;
+    try {
+        p.fila(0, tituloCierre(fecha), true);
+        p.fila(1, Guiones);
+        int fila = 2;
+        for (const FilaCierre& f : filas) {
+            const QStringList bloque = bloqueCierre(f);
+            for (int i = 0; i < bloque.size(); ++i)
+                if (i != 3)
+                    p.fila(fila + i, bloque[i]);
+            fila += int(bloque.size());
+        }
+        for (int i = 0; i < lineasParaCorte; ++i)
+            p.fila(fila + 1 + i, QStringLiteral(" "));
+    } catch (const Desborde& e) {
+        return p.fin(e.descripcion);
+    }
+    return p.fin(sinError());
+}
+
+// ---- Dates ----------------------------------------------------------------------
+
+QString TextoFechaHora(const QDateTime& momento)
+{
+    if (!momento.isValid())
+        return QString();
+    const QString fecha = momento.date().toString(Regional::FormatoFechaCorta());
+    if (momento.time() == QTime(0, 0))
+        return fecha;
+    return fecha + QLatin1Char(' ') + momento.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString TextoFechaCierre(const QDateTime& momento)
+{
+    return momento.date().toString(Regional::FormatoFechaCorta()) + QLatin1Char(' ')
+        + momento.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(":00");
+}
+
+QDateTime LeeFechaCierre(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const QString corta = Regional::FormatoFechaCorta();
+    for (const QString& formato : {corta + QStringLiteral(" HH:mm:ss"), corta + QStringLiteral(" H:mm:ss"),
+                                   corta + QStringLiteral(" HH:mm"), corta + QStringLiteral(" H:mm"),
+                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {
+        const QDateTime m = QDateTime::fromString(t, formato);
+        if (m.isValid())
+            return m;
+    }
+    const QDate d = QDate::fromString(t, corta);
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
