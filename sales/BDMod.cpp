@@ -1,0 +1,132 @@
+#include "sales/BDMod.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "platform/Formato.h"
+#include "platform/Mensajes.h"
+#include "platform/Recordset.h"
+#include "platform/Reloj.h"
+
+namespace {
+
+QString hoy()
+{
+    return gConexion->dialecto().Fecha(Reloj::Hoy());
+}
+
+QString dondeArticulo(const QString& codigo)
+{
+    return QStringLiteral(" where COD_ARTICULO = '") + ComillaSQL(codigo) + QLatin1Char('\'');
+}
+
+// The message-only report of a trapped error: the text, the error's
+// description and the reporter's reading of key and relation errors.
+void informa(const QString& texto, const ErrorBD& e)
+{
+    Err::Set(e);
+    MuestraErrorBD(true, texto + e.Description);
+    Err::Clear();
+}
+
+bool soloDigitos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CreaTicket(const QString& strAnho, qint32 lngNumTicket)
+{
+    try {
+        gConexion->Execute(QStringLiteral("insert into ") + TablaTickets
+                           + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION,"
+                                            "        COD_DEPENDIENTE, COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) ")
+                           + QStringLiteral("values (%1,%2,%3,%4,'%5',0,1,1,0,0,0,'C','P')")
+                                 .arg(strAnho.toInt())
+                                 .arg(gbytNumCaja)
+                                 .arg(lngNumTicket)
+                                 .arg(hoy(), DescripcionEnGeneracion));
+        return true;
+    } catch (const ErrorBD& e) {
+        informa(QStringLiteral("Se produjo un error intentando crear un ticket: "), e);
+        return false;
+    }
+}
+
+bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad)
+{
+    const QString donde = dondeArticulo(strCodArticulo);
+    try {
+        // Relative, so that two tills moving the same article both count.
+        gConexion->Execute(QStringLiteral("update ARTICULOS   set STOCK = STOCK + ") + QString::number(intCantidad) + donde);
+        Recordset rs(QStringLiteral("select STOCK, STOCK_MIN  from ARTICULOS") + donde, *gConexion);
+        const qint64 stock = rs.Campo(QStringLiteral("STOCK")).toLongLong();
+        const qint64 minimo = rs.Campo(QStringLiteral("STOCK_MIN")).toLongLong();
+        if (stock <= minimo)
+            gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMO_STOCK_MIN = ") + hoy() + donde);
+        if (stock <= 0)
+            gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMO_STOCK_0 = ") + hoy() + donde);
+        return true;
+    } catch (const ErrorBD& e) {
+        informa(QStringLiteral("Se produjo un error intentando actualizar el stock: "), e);
+        return false;
+    }
+}
+
+bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion)
+{
+    Recordset rs(QStringLiteral("select DESCRIPCION, BAJA  from ARTICULOS") + dondeArticulo(strCodArticulo), *gConexion);
+    if (rs.Eof()) {
+        MsgBox(QStringLiteral("Este artículo no existe."), vbOKOnly | vbExclamation);
+        return false;
+    }
+    if (rs.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S")) {
+        MsgBox(QStringLiteral("Ese artículo está dado de Baja."), vbInformation);
+        return false;
+    }
+    strDescripcion = rs.Campo(QStringLiteral("DESCRIPCION")).toString();
+    return true;
+}
+
+bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad)
+{
+    try {
+        gConexion->Execute(QStringLiteral("delete from ") + TablaLineas
+                           + QStringLiteral(" where ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3   and COD_ARTICULO = '")
+                                 .arg(strAnho.toInt())
+                                 .arg(gbytNumCaja)
+                                 .arg(lngNumTicket)
+                           + ComillaSQL(strCodArticulo) + QLatin1Char('\''));
+    } catch (const ErrorBD&) {
+        return false;
+    }
+    return ActualizaStock(strCodArticulo, intCantidad);
+}
+
+ImportesLinea CalculaImportesLinea(double precio, double dto, double iva, double re)
+{
+    ImportesLinea r;
+    const double descuento = Redondea(precio * (dto / 100.0), 2);
+    r.importe = Redondea(precio - descuento, 2);
+    r.importeIVA = Redondea(iva / 100.0 * r.importe, 2);
+    r.importeRE = Redondea(re / 100.0 * r.importe, 2);
+    r.importeTotal = Redondea(r.importe + r.importeIVA + r.importeRE, 2);
+    return r;
+}
+
+QString FormateaCodigoArticulo(const QString& codigo, const QString& mascara)
+{
+    if (mascara.isEmpty() || !soloDigitos(codigo) || codigo.size() >= mascara.size())
+        return codigo;
+    bool soloCeros = true;
+    for (QChar c : mascara)
+        soloCeros = soloCeros && c == QLatin1Char('0');
+    if (soloCeros)
+        return codigo.rightJustified(mascara.size(), QLatin1Char('0'));
+    return Formato::Numero(codigo.toDouble(), mascara);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The ticket data operations of the sale counter: creating a ticket's
+// placeholder row, moving an article's stock, checking an article, taking a
+// line off a ticket, and the per-unit amounts of a ticket line. They work on
+// gConexion and open no transaction of their own: a caller that holds one
+// gets their statements inside it. Those that trap their own errors tell the
+// user and answer false, so a caller holding a transaction looks at the
+// answer to decide between commit and rollback.
+#include <QString>
+#include <QtGlobal>
+
+// The tables of the tickets and of their lines.
+inline const QString TablaTickets = QStringLiteral("TICKETS");
+inline const QString TablaLineas = QStringLiteral("TICKETS_ARTICULOS");
+// DESCRIPCION of a ticket still being rung up.
+inline const QString DescripcionEnGeneracion = QStringLiteral("EN GENERACION");
+
+// Writes the placeholder row of ticket lngNumTicket of year strAnho and this
+// till (clerk 0, payment method 1, customer 1, amounts 0, TIPO 'C', ESTADO
+// 'P', today's date). On failure tells "Se produjo un error intentando crear
+// un ticket: ..." and answers false.
+bool CreaTicket(const QString& strAnho, qint32 lngNumTicket);
+
+// Adds intCantidad (negative takes stock away) to the article's STOCK and
+// stamps today on FECHA_ULTIMO_STOCK_MIN when the stock is at or below its
+// minimum, and on FECHA_ULTIMO_STOCK_0 when at or below 0. On failure (an
+// article with no row included) tells "Se produjo un error intentando
+// actualizar el stock: ..." and answers false.
+bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad);
+
+// True when the article exists and is not withdrawn; strDescripcion then gets
+// its DESCRIPCION. Otherwise tells "Este artículo no existe." or "Ese artículo
+// está dado de Baja." and leaves strDescripcion alone. Database errors are
+// thrown (ErrorBD).
+bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion);
+
+// Deletes the article's line from ticket lngNumTicket of year strAnho and
+// this till and gives intCantidad back to its stock. True when both were
+// done. A failed delete shows nothing; a failed stock move has told the user.
+bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad);
+
+// The per-unit amounts of a ticket line, each rounded to the cent in this
+// order: the discount amount (not stored), IMPORTE (net of discount),
+// IMPORTE_IVA, IMPORTE_RE and IMPORTE_TOTAL (their sum).
+struct ImportesLinea {
+    double importe = 0;
+    double importeIVA = 0;
+    double importeRE = 0;
+    double importeTotal = 0;
+};
+// precio is the unit price without VAT, dto the discount percentage, iva and
+// re the percentages of the article's VAT type.
+ImportesLinea CalculaImportesLinea(double precio, double dto, double iva, double re);
+
+// The code typed, shaped by the article-code mask (setting FORMATO_ART): a
+// mask of zeros pads a code of digits with leading zeros to its length
+// ("000000": 42 -> 000042); a longer code, or one that is not all digits,
+// stays as typed. An empty mask leaves the code alone.
+QString FormateaCodigoArticulo(const QString& codigo, const QString& mascara);

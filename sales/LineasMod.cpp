@@ -1,0 +1,167 @@
+#include "sales/LineasMod.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "core/ObjetosSoporte.h"
+#include "platform/Mensajes.h"
+#include "platform/Recordset.h"
+#include "platform/Reloj.h"
+
+namespace {
+
+QString dondeTicket(const QString& anho, qint32 numero)
+{
+    return QStringLiteral(" where ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3").arg(anho.toInt()).arg(gbytNumCaja).arg(numero);
+}
+
+QString dondeLinea(const QString& anho, qint32 numero, const QString& codigo)
+{
+    return dondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = '") + ComillaSQL(codigo) + QLatin1Char('\'');
+}
+
+// Amounts read back are held to the cent (SQLite keeps them as binary doubles).
+double importe(const QVariant& v)
+{
+    return Redondea(v.toDouble(), 2);
+}
+
+void deshaz()
+{
+    try {
+        if (gConexion->EnTransaccion())
+            gConexion->RollbackTrans();
+    } catch (const ErrorBD&) {
+    }
+}
+
+void informaError(const ErrorBD& e)
+{
+    Err::Set(e);
+    HayErrorBD(false);
+    Err::Clear();
+}
+
+} // namespace
+
+bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo)
+{
+    Recordset rs(QStringLiteral("select DESCRIPCION, PRECIO_VENTA, STOCK_MIN, STOCK, DTO, COD_IVA, BAJA  from ARTICULOS"
+                                " where COD_ARTICULO = '")
+                     + ComillaSQL(strCodArticulo) + QLatin1Char('\''),
+                 *gConexion);
+    if (rs.Eof()) {
+        MsgBox(QStringLiteral("Este artículo no existe."), vbOKOnly | vbExclamation);
+        return false;
+    }
+    if (rs.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S")) {
+        MsgBox(QStringLiteral("Ese artículo está dado de Baja."), vbInformation);
+        return false;
+    }
+    articulo.descripcion = rs.Campo(QStringLiteral("DESCRIPCION")).toString();
+    articulo.precioVenta = rs.Campo(QStringLiteral("PRECIO_VENTA")).toDouble();
+    articulo.stockMin = rs.Campo(QStringLiteral("STOCK_MIN")).toInt();
+    articulo.stock = rs.Campo(QStringLiteral("STOCK")).toInt();
+    articulo.dto = rs.Campo(QStringLiteral("DTO")).toDouble();
+    articulo.codIva = rs.Campo(QStringLiteral("COD_IVA")).toInt();
+    return true;
+}
+
+ImportesLinea ImportesDeLinea(qint32 intCodIVA, double precio, double dto)
+{
+    Recordset rs(QStringLiteral("select IVA, RE from TIPOS_IVA where COD_IVA = ") + QString::number(intCodIVA), *gConexion);
+    return CalculaImportesLinea(precio, dto, rs.Campo(QStringLiteral("IVA")).toDouble(), rs.Campo(QStringLiteral("RE")).toDouble());
+}
+
+bool ExisteLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo)
+{
+    Recordset rs(QStringLiteral("select COD_ARTICULO  from ") + TablaLineas + dondeLinea(strAnho, lngNumTicket, strCodArticulo),
+                 *gConexion);
+    return !rs.Eof();
+}
+
+bool GrabaLinea(const LineaTicket& l, bool sumar)
+{
+    try {
+        gConexion->BeginTrans();
+        if (sumar) {
+            gConexion->Execute(QStringLiteral("update ") + TablaLineas + QStringLiteral("   set CANTIDAD = CANTIDAD + ")
+                               + QString::number(l.cantidad) + dondeLinea(l.anho, l.numTicket, l.codArticulo));
+        } else {
+            const qint32 orden = gclsGen2->NuevoCodigo(
+                *gConexion, QStringLiteral("ORDEN"), TablaLineas,
+                QStringLiteral("ANHO = %1 and NUM_CAJA = %2 and NUM_TICKET = %3").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket));
+            if (orden <= 0) { // NuevoCodigo has told why
+                deshaz();
+                return false;
+            }
+            gConexion->Execute(
+                QStringLiteral("insert into ") + TablaLineas
+                + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD,"
+                                 "        IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) values (")
+                + QStringLiteral("%1,%2,%3,'").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket) + ComillaSQL(l.codArticulo)
+                + QStringLiteral("','") + ComillaSQL(l.descripcion) + QStringLiteral("',") + QString::number(l.cantidad)
+                + QLatin1Char(',') + ImporteSQL(l.importes.importe) + QLatin1Char(',') + ImporteSQL(l.importes.importeIVA)
+                + QLatin1Char(',') + ImporteSQL(l.importes.importeRE) + QLatin1Char(',') + ImporteSQL(l.dto)
+                + QLatin1Char(',') + ImporteSQL(l.importes.importeTotal) + QLatin1Char(',') + QString::number(orden)
+                + QLatin1Char(')'));
+        }
+        // A line never stays without its stock move: sales and stock agree.
+        if (!ActualizaStock(l.codArticulo, -l.cantidad)) {
+            deshaz();
+            return false;
+        }
+        gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMA_VENTA = ")
+                           + gConexion->dialecto().Fecha(Reloj::Hoy()) + QStringLiteral(" where COD_ARTICULO = '")
+                           + ComillaSQL(l.codArticulo) + QLatin1Char('\''));
+        gConexion->CommitTrans();
+        return true;
+    } catch (const ErrorBD& e) {
+        deshaz();
+        informaError(e);
+        return false;
+    }
+}
+
+bool BorraLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad)
+{
+    try {
+        gConexion->BeginTrans();
+        if (!QuitaLinea(strAnho, lngNumTicket, strCodArticulo, intCantidad)) {
+            deshaz();
+            return false;
+        }
+        gConexion->CommitTrans();
+        return true;
+    } catch (const ErrorBD& e) {
+        deshaz();
+        informaError(e);
+        return false;
+    }
+}
+
+QString SqlLineasTicket(const QString& strAnho, qint32 lngNumTicket, const QString& orden)
+{
+    return QStringLiteral("select TA.COD_ARTICULO, TA.DESCRIPCION, TA.IMPORTE_TOTAL, TA.DTO, TA.CANTIDAD, "
+                          "(TA.IMPORTE_TOTAL * TA.CANTIDAD) As TOTAL  from ")
+        + TablaLineas
+        + QStringLiteral(" TA where TA.ANHO = %1   and TA.NUM_CAJA = %2   and TA.NUM_TICKET = %3 order by TA.")
+              .arg(strAnho.toInt())
+              .arg(gbytNumCaja)
+              .arg(lngNumTicket)
+        // Descriptions order as names do, without regard to case.
+        + (orden.compare(QLatin1String("DESCRIPCION"), Qt::CaseInsensitive) == 0
+               ? gConexion->dialecto().OrdenSinMayusculas(QStringLiteral("DESCRIPCION"))
+               : orden);
+}
+
+std::optional<double> TotalTicket(const QString& strAnho, qint32 lngNumTicket)
+{
+    Recordset rs(QStringLiteral("select CANTIDAD, IMPORTE_TOTAL  from ") + TablaLineas + dondeTicket(strAnho, lngNumTicket),
+                 *gConexion);
+    if (rs.Eof())
+        return std::nullopt;
+    double total = 0;
+    for (; !rs.Eof(); rs.MoveNext())
+        total += Redondea(rs.Campo(QStringLiteral("CANTIDAD")).toLongLong() * importe(rs.Campo(QStringLiteral("IMPORTE_TOTAL"))), 2);
+    return Redondea(total, 2);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The lines of the ticket being rung up: the article as the sale screen
+// takes it, the amounts of a line, writing a line with its stock move in one
+// transaction, removing one, the lines set and the ticket's total. Data code
+// over gConexion; no widgets.
+#include "sales/BDMod.h"
+
+#include <QString>
+#include <optional>
+
+// An article as the sale screen takes it for a line.
+struct ArticuloVenta {
+    QString descripcion;
+    double precioVenta = 0;
+    qint32 stockMin = 0;
+    qint32 stock = 0;
+    double dto = 0;
+    qint32 codIva = 0;
+};
+
+// Reads the article; when it has no row tells "Este artículo no existe.",
+// when withdrawn "Ese artículo está dado de Baja.", and answers false with
+// `articulo` untouched. Database errors are thrown (ErrorBD).
+bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo);
+
+// The per-unit amounts of a line at that price and discount, with the
+// rates of VAT type intCodIVA. A VAT type without a row throws ErrorBD.
+ImportesLinea ImportesDeLinea(qint32 intCodIVA, double precio, double dto);
+
+// A line as it is written.
+struct LineaTicket {
+    QString anho;
+    qint32 numTicket = 0;
+    QString codArticulo;
+    QString descripcion;
+    qint32 cantidad = 0;
+    double dto = 0; // percentage
+    ImportesLinea importes;
+};
+
+// True when the ticket already holds a line of that article. Throws ErrorBD.
+bool ExisteLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo);
+
+// Writes the line in its own transaction, with its ORDEN the ticket's next
+// entry number, takes its quantity out of stock and stamps the article's
+// last sale date; with `sumar` the quantity is added to the article's line
+// already on the ticket, which keeps everything else. All or nothing: when
+// any step fails (the next ORDEN, the stock move, a statement) the whole
+// line is rolled back, the user has been told, and the answer is false.
+bool GrabaLinea(const LineaTicket& linea, bool sumar);
+
+// Removes the article's line in its own transaction, giving the quantity
+// back to stock; on failure rolls back, tells the user (the database error
+// box, unless the stock move already told) and answers false.
+bool BorraLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad);
+
+// The lines set of a ticket as the sale screen's grid shows it: COD_ARTICULO,
+// DESCRIPCION, IMPORTE_TOTAL, DTO, CANTIDAD and TOTAL (unit amount times
+// quantity), ordered by `orden` (a column of the lines table).
+QString SqlLineasTicket(const QString& strAnho, qint32 lngNumTicket, const QString& orden);
+
+// The ticket's total: each line's quantity times its unit amount rounded to
+// the cent, summed; no value when the ticket has no lines. Throws ErrorBD.
+std::optional<double> TotalTicket(const QString& strAnho, qint32 lngNumTicket);

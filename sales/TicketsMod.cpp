@@ -1,0 +1,139 @@
+#include "sales/TicketsMod.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "core/ObjetosSoporte.h"
+#include "platform/Recordset.h"
+#include "sales/BDMod.h"
+
+namespace {
+
+const QString kErrorEliminar = QStringLiteral("Un error impidió eliminar los datos del ticket: ");
+
+QString restriccionCaja(const QString& anho)
+{
+    return QStringLiteral("ANHO = %1 and NUM_CAJA = %2").arg(anho.toInt()).arg(gbytNumCaja);
+}
+
+QString dondeTicket(const ClaveTicket& t)
+{
+    return QStringLiteral(" where ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3")
+        .arg(t.anho.toInt())
+        .arg(gbytNumCaja)
+        .arg(t.numero);
+}
+
+// Removes every line of the ticket, each with its stock given back. False
+// when a removal failed (it has said so when it was the stock); an error of
+// the read is thrown.
+bool quitaLineas(const ClaveTicket& t)
+{
+    Recordset rs(QStringLiteral("select NUM_TICKET, COD_ARTICULO, CANTIDAD  from ") + TablaLineas + dondeTicket(t),
+                 *gConexion);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!QuitaLinea(t.anho, t.numero, rs.Campo(QStringLiteral("COD_ARTICULO")).toString(),
+                        rs.Campo(QStringLiteral("CANTIDAD")).toInt()))
+            return false;
+    return true;
+}
+
+void deshaz()
+{
+    try {
+        if (gConexion->EnTransaccion())
+            gConexion->RollbackTrans();
+    } catch (const ErrorBD&) {
+    }
+}
+
+} // namespace
+
+EstadoCaja LeeEstadoCaja(const QString& strAnho)
+{
+    EstadoCaja estado;
+    const QString anho = QString::number(strAnho.toInt());
+    const QString caja = QString::number(gbytNumCaja);
+    Recordset ultimo(QStringLiteral("select NUM_TICKET, DESCRIPCION  from ") + TablaTickets
+                         + QStringLiteral(" where ANHO = ") + anho + QStringLiteral("   and NUM_CAJA = ") + caja
+                         + QStringLiteral("   and NUM_TICKET =        (select Max(NUM_TICKET)          from ") + TablaTickets
+                         + QStringLiteral("         where ANHO = ") + anho + QStringLiteral("           and NUM_CAJA = ") + caja
+                         + QLatin1Char(')'),
+                     *gConexion);
+    if (!ultimo.Eof()) {
+        estado.ultimo = ultimo.Campo(QStringLiteral("NUM_TICKET")).toInt();
+        estado.ultimoEnGeneracion = ultimo.Campo(QStringLiteral("DESCRIPCION")).toString() == DescripcionEnGeneracion;
+    }
+    // A placeholder left on the last day of a year is never the last ticket
+    // of a later year, so it is looked for on its own.
+    Recordset anteriores(QStringLiteral("select ANHO, NUM_TICKET  from ") + TablaTickets + QStringLiteral(" where NUM_CAJA = ")
+                             + caja + QStringLiteral("   and ANHO < ") + anho + QStringLiteral("   and DESCRIPCION = '")
+                             + DescripcionEnGeneracion + QStringLiteral("' order by ANHO, NUM_TICKET"),
+                         *gConexion);
+    for (; !anteriores.Eof(); anteriores.MoveNext())
+        estado.anteriores.append({anteriores.Campo(QStringLiteral("ANHO")).toString(),
+                                  anteriores.Campo(QStringLiteral("NUM_TICKET")).toInt()});
+    return estado;
+}
+
+qint32 NuevoNumeroTicket(const QString& strAnho)
+{
+    try {
+        return gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("NUM_TICKET"), TablaTickets, restriccionCaja(strAnho));
+    } catch (const ErrorBD& e) { // the library could not be loaded
+        Err::Set(e);
+        HayErrorBD(false);
+        Err::Clear();
+        return 0;
+    }
+}
+
+bool ExisteTicketCerrado(const QString& strAnho, qint32 lngNumTicket)
+{
+    Recordset rs(QStringLiteral("select DESCRIPCION  from ") + TablaTickets + dondeTicket({strAnho, lngNumTicket}), *gConexion);
+    return !rs.Eof() && rs.Campo(QStringLiteral("DESCRIPCION")).toString() != DescripcionEnGeneracion;
+}
+
+bool EliminaDatosTickets(const QList<ClaveTicket>& vaciar, const QList<ClaveTicket>& borrar)
+{
+    try {
+        gConexion->BeginTrans();
+        bool hecho = true;
+        for (const ClaveTicket& t : vaciar)
+            if (hecho)
+                hecho = quitaLineas(t);
+        for (const ClaveTicket& t : borrar) {
+            if (!hecho)
+                break;
+            hecho = quitaLineas(t);
+            if (hecho)
+                gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + dondeTicket(t));
+        }
+        if (!hecho) {
+            deshaz();
+            Err::Clear(); // the removal has told its own failure
+            MuestraErrorBD(true, kErrorEliminar);
+            return false;
+        }
+        gConexion->CommitTrans();
+        return true;
+    } catch (const ErrorBD& e) {
+        deshaz();
+        Err::Set(e);
+        MuestraErrorBD(true, kErrorEliminar + e.Description);
+        Err::Clear();
+        return false;
+    }
+}
+
+bool BorraTicket(const QString& strAnho, qint32 lngNumTicket)
+{
+    try {
+        gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + dondeTicket({strAnho, lngNumTicket}));
+        return true;
+    } catch (const ErrorBD& e) {
+        Err::Set(e);
+        MuestraErrorBD(true, kErrorEliminar + e.Description);
+        Err::Clear();
+        return false;
+    }
+}
