@@ -1,17 +1,20 @@
 #include "core/Arranque.h"
 
+#include "core/CajonMod.h"
 #include "core/CargaParametros.h"
 #include "core/CompruebaVersion.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/Esquema.h"
 #include "core/FiltrosTeclado.h"
 #include "core/InicioMDIFrm.h"
+#include "core/Pantallas.h"
 #include "platform/Ajustes.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Sistema.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -19,7 +22,13 @@
 namespace {
 
 QPointer<InicioMDIFrm> g_ventana;
-MuestraPantallaPrimeraEjecucion g_pantallasPrimeraEjecucion;
+// The real screens, each shown modally until it is closed, saved or not. A
+// test may install its own recorder, or nothing at all (nullptr).
+MuestraPantallaPrimeraEjecucion g_pantallasPrimeraEjecucion = [](const QString& nombre) {
+    std::unique_ptr<QWidget> pantalla(CreaPantalla(nombre));
+    if (auto* dialogo = qobject_cast<QDialog*>(pantalla.get()))
+        dialogo->exec();
+};
 
 const QString kConfig = QStringLiteral("Config");
 
@@ -82,9 +91,16 @@ void restauraVentana(QMainWindow& ventana)
 // not convert keeps the earlier one and start-up goes on silently.
 void ajustaImpresoras()
 {
-    if (gstrPuertoImpresion.contains(QLatin1String("COM")))
-        return; // the port test belongs to the port layer
-    if (gstrPuertoImpresion.contains(QLatin1String("USB"))) {
+    // The serial ports of the printer and the drawer are opened and closed
+    // once; a port that fails is skipped without a word (printing reports it).
+    const auto pruebaPuerto = [](const QString& puerto, const QString& parametros) {
+        const int numero = puerto.isEmpty() ? -1 : puerto.back().digitValue();
+        if (numero > 0)
+            PruebaPuerto(numero, parametros);
+    };
+    if (gstrPuertoImpresion.contains(QLatin1String("COM"))) {
+        pruebaPuerto(gstrPuertoImpresion, gstrParametrosPuertoImpresion);
+    } else if (gstrPuertoImpresion.contains(QLatin1String("USB"))) {
         if (gstrParametrosPuertoImpresion.isEmpty()) {
             gintTamanoFuenteUSB = 7;
         } else {
@@ -97,6 +113,8 @@ void ajustaImpresoras()
         gstrPuertoImpresion = gstrRuta
             + (gstrParametrosPuertoImpresion.isEmpty() ? QStringLiteral("Impresion.txt") : gstrParametrosPuertoImpresion);
     }
+    if (gstrPuertoCajon.contains(QLatin1String("COM")))
+        pruebaPuerto(gstrPuertoCajon, gstrParametrosPuertoCajon);
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+#include <QList>
+#include <QWidget>
+
+class InicioMDIFrm;
+class QLabel;
+class QPushButton;
+
+// The menu screen: laid over the main window's client area, seven big
+// buttons for the daily work, each with its function key, and "Salir (ESC)".
+// Each button runs the main window's menu entry, password gate included.
+class Menufrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit Menufrm(InicioMDIFrm* principal);
+
+    // Lays the screen over the main window: top left corner, the main
+    // window's height less 1300 twips (0 when lower), bottom row placed.
+    Q_INVOKABLE void Posiciona();
+    // Enables each button whose screen exists.
+    void ActualizaBotones();
+
+    Q_INVOKABLE void BtnMenu_Click(int index);
+    Q_INVOKABLE void BtnSalir_Click();
+
+    QPushButton* boton(int index) const { return BtnMenu.value(index); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool teclaPulsada(int tecla, Qt::KeyboardModifiers modificadores);
+
+    InicioMDIFrm* m_principal;
+    QList<QPushButton*> BtnMenu;
+    QPushButton* BtnSalir;
+    QLabel* LblTitulo;
+};
