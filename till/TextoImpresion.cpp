@@ -85,25 +85,26 @@ QString textoPorcentaje(double iva, double neto)
     return numeroSimple(CalculaPorcentaje(iva, neto, true));
 }
 
-QStringList lineasTotales(const CabeceraTicket& c, double neto, double iva, bool regalo, const AjustesTicket& a)
+// The totals, line by line as each is made, so that a failure leaves the ones before it.
+template <class Salida>
+void lineasTotales(const CabeceraTicket& c, double neto, double iva, bool regalo, const AjustesTicket& a, Salida salida)
 {
-    QStringList r{espacios(31) + QString(9, QLatin1Char('-'))};
+    salida(espacios(31) + QString(9, QLatin1Char('-')));
     if (regalo) {
-        r << espacios(24) + QStringLiteral("Total:    REGALO");
-        return r;
+        salida(espacios(24) + QStringLiteral("Total:    REGALO"));
+        return;
     }
     const QString& w = a.opcionIVA;
     const QString p = textoPorcentaje(iva, neto);
     if (a.ivaDesglosado) {
-        r << relleno(19 - int(w.size())) + QStringLiteral("Total sin ") + w + QStringLiteral(": ") + importe(neto, 9);
-        r << relleno(21 - int(w.size()) - int(p.size())) + QStringLiteral("Total ") + p + QStringLiteral("% ") + w
-                + QStringLiteral(": ") + importe(iva, 9);
-        r << espacios(16) + QStringLiteral("Total factura: ") + importe(c.totalTicket, 9);
+        salida(relleno(19 - int(w.size())) + QStringLiteral("Total sin ") + w + QStringLiteral(": ") + importe(neto, 9));
+        salida(relleno(21 - int(w.size()) - int(p.size())) + QStringLiteral("Total ") + p + QStringLiteral("% ") + w
+               + QStringLiteral(": ") + importe(iva, 9));
+        salida(espacios(16) + QStringLiteral("Total factura: ") + importe(c.totalTicket, 9));
     } else {
-        r << relleno(10 - int(w.size()) - int(p.size())) + QStringLiteral("Total (") + p + QStringLiteral("% ") + w
-                + QStringLiteral(" incluido): ") + importe(c.totalTicket, 9);
+        salida(relleno(10 - int(w.size()) - int(p.size())) + QStringLiteral("Total (") + p + QStringLiteral("% ") + w
+               + QStringLiteral(" incluido): ") + importe(c.totalTicket, 9));
     }
-    return r;
 }
 
 QString lineaEntregado(const CabeceraTicket& c)
@@ -127,18 +128,21 @@ QString tituloCierre(const QString& fecha)
     return QStringLiteral(" Cierre de Caja -- ") + fecha;
 }
 
-// The seven lines of one payment method in the closing report.
-QStringList bloqueCierre(const FilaCierre& f)
+// The seven lines of one payment method in the closing report, line by line.
+template <class Salida>
+void bloqueCierre(const FilaCierre& f, Salida salida)
 {
-    return {f.descripcion.left(40),
-            QStringLiteral("   COBROS ----- PAGOS -----  APERTURA"),
-            importe(f.cobros, 9) + espacios(3) + importe(f.pagos, 9) + espacios(7) + importe(f.apertura, 9),
-            QString(),
-            QStringLiteral("    TOTAL -----  CAJA ----- DESCUADRE"),
-            importe(f.total, 9) + espacios(3) + importe(f.caja, 9) + espacios(7)
-                + importe(Redondea(f.total - f.caja, 2), 9),
-            Guiones};
+    salida(f.descripcion.left(40));
+    salida(QStringLiteral("   COBROS ----- PAGOS -----  APERTURA"));
+    salida(importe(f.cobros, 9) + espacios(3) + importe(f.pagos, 9) + espacios(7) + importe(f.apertura, 9));
+    salida(QString());
+    salida(QStringLiteral("    TOTAL -----  CAJA ----- DESCUADRE"));
+    salida(importe(f.total, 9) + espacios(3) + importe(f.caja, 9) + espacios(7)
+           + importe(Redondea(f.total - f.caja, 2), 9));
+    salida(Guiones);
 }
+
+constexpr int LineasBloqueCierre = 7;
 
 // Collects lines until a field overflows.
 class Redactor {
@@ -229,8 +233,7 @@ DocumentoTexto TextoTicket(const DatosTicket& d, qint64 numTicket, bool regalo, 
             if (a.separacionArt)
                 r.vacia();
         }
-        for (const QString& t : lineasTotales(c, neto, iva, regalo, a))
-            r.linea(t);
+        lineasTotales(c, neto, iva, regalo, a, [&r](const QString& t) { r.linea(t); });
 
         r.vacia();
         if (!regalo)
@@ -268,8 +271,7 @@ DocumentoTexto TextoCierreCaja(const std::optional<DatosEmpresa>& empresa, const
         r.linea(tituloCierre(fecha));
         r.linea(Guiones);
         for (const FilaCierre& f : filas)
-            for (const QString& t : bloqueCierre(f))
-                r.linea(t);
+            bloqueCierre(f, [&r](const QString& t) { r.linea(t); });
     } catch (const Desborde& e) {
         return r.fin(e.descripcion);
     }
@@ -338,9 +340,8 @@ DocumentoPagina PaginaTicket(const DatosTicket& d, qint64 numTicket, bool regalo
             if (a.separacionArt)
                 ++fila;
         }
-        const QStringList totales = lineasTotales(c, neto, iva, regalo, a);
-        for (int i = 0; i < totales.size(); ++i)
-            p.fila(s + i, totales[i]);
+        int filaTotal = s;
+        lineasTotales(c, neto, iva, regalo, a, [&](const QString& t) { p.fila(filaTotal++, t); });
         const int dd = !regalo && a.ivaDesglosado ? 2 : 0;
         if (!regalo)
             p.fila(s + 3 + dd, lineaEntregado(c));
@@ -368,11 +369,13 @@ DocumentoPagina PaginaCierreCaja(const QString& fecha, const std::vector<FilaCie
         p.fila(1, Guiones);
         int fila = 2;
         for (const FilaCierre& f : filas) {
-            const QStringList bloque = bloqueCierre(f);
-            for (int i = 0; i < bloque.size(); ++i)
-                if (i != 3)
-                    p.fila(fila + i, bloque[i]);
-            fila += int(bloque.size());
+            int i = 0;
+            bloqueCierre(f, [&](const QString& t) {
+                if (!t.isEmpty()) // the blank line of the block is an empty row
+                    p.fila(fila + i, t);
+                ++i;
+            });
+            fila += LineasBloqueCierre;
         }
         for (int i = 0; i < lineasParaCorte; ++i)
             p.fila(fila + 1 + i, QStringLiteral(" "));

@@ -1,0 +1,448 @@
+// What tickets and closing reports say, line for line and byte for byte.
+#include "platform/Regional.h"
+#include "testsupport/Entorno.h"
+#include "till/TextoImpresion.h"
+
+#include <QTest>
+
+namespace {
+
+DatosEmpresa empresa()
+{
+    DatosEmpresa e;
+    e.nombre = QStringLiteral("PAPELERIA EL SOL");
+    e.direccion = QStringLiteral("C/ Mayor, 1");
+    e.localidad = QStringLiteral("Villanueva");
+    e.codPostal = QStringLiteral("28001");
+    e.provincia = QStringLiteral("Madrid");
+    e.cif = QStringLiteral("B12345678");
+    e.tlfn = QStringLiteral("912345678");
+    e.email = QStringLiteral("sol@example.com");
+    return e;
+}
+
+LineaTicket linea(const char* cod, const char* desc, qint64 cant, double importe, double iva, double total, double dto = 0)
+{
+    LineaTicket l;
+    l.codArticulo = QString::fromUtf8(cod);
+    l.descripcion = QString::fromUtf8(desc);
+    l.cantidad = cant;
+    l.importe = importe;
+    l.importeIva = iva;
+    l.importeTotal = total;
+    l.dto = dto;
+    return l;
+}
+
+// A sale of two articles at 21 % and 4 %, paid 50,00 in cash.
+DatosTicket venta()
+{
+    DatosTicket d;
+    d.empresa = empresa();
+    CabeceraTicket c;
+    c.fecha = QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9));
+    c.totalTicket = 45;
+    c.pagado = 50;
+    c.dependiente = QStringLiteral("ANA");
+    c.formaPago = QStringLiteral("Efectivo");
+    d.cabecera = c;
+    d.lineas = {linea("A1", "CUADERNO", 2, 10, 2.1, 12.1), linea("B22", "LIBRO", 1, 20, 0.8, 20.8)};
+    return d;
+}
+
+AjustesTicket ajustes()
+{
+    AjustesTicket a;
+    a.fraseFinal = QStringLiteral("Gracias por su visita");
+    return a;
+}
+
+const QStringList Cabecera{
+    "PAPELERIA EL SOL",
+    "C/ Mayor, 1",
+    "Villanueva - 28001 - Madrid",
+    "CIF  : B12345678     TLFN : 912345678",
+    "e-mail: sol@example.com",
+    "----------------------------------------",
+    " ",
+    "Factura Simplificada 57",
+    " ",
+    "07/03/2026 14:05:09 - Albaran: 157",
+    "Caja: 01",
+    " ",
+};
+
+const QStringList Pie{
+    "",
+    "Entregado: 50,00  --  Cambio: 5,00",
+    "Forma de Pago: Efectivo",
+    "",
+    "Le atendio: ANA",
+    "",
+    "Gracias por su visita",
+};
+
+} // namespace
+
+class TestTextoImpresion : public QObject {
+    Q_OBJECT
+    std::unique_ptr<EntornoPrueba> entorno;
+
+private slots:
+    void init()
+    {
+        entorno = std::make_unique<EntornoPrueba>();
+        QVERIFY(Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy")));
+    }
+    void cleanup() { entorno.reset(); }
+
+    // Every line is 40 columns where the layout says so; the rate is the
+    // ticket's tax over its net, snapped to a half (5,00 over 40,00: 12,5).
+    void ventaConVariosTiposDeIva_data()
+    {
+        QTest::addColumn<bool>("desglose");
+        QTest::addColumn<QStringList>("totales");
+        QTest::newRow("iva incluido") << false << QStringList{
+            "                               ---------",
+            "   Total (12,5% IVA incluido):     45,00",
+        };
+        QTest::newRow("iva desglosado") << true << QStringList{
+            "                               ---------",
+            "                Total sin IVA:     40,00",
+            "              Total 12,5% IVA:      5,00",
+            "                Total factura:     45,00",
+        };
+    }
+    void ventaConVariosTiposDeIva()
+    {
+        QFETCH(bool, desglose);
+        QFETCH(QStringList, totales);
+        AjustesTicket a = ajustes();
+        a.ivaDesglosado = desglose;
+        const DocumentoTexto doc = TextoTicket(venta(), 57, false, a);
+        QCOMPARE(doc.error, QString());
+        const QStringList esperado = Cabecera + QStringList{
+            "Articulo/Descripcion       Ctd   Importe",
+            "ART. A1                      2     12,10",
+            "                    Total art.     24,20",
+            "     CUADERNO",
+            "",
+            "ART. B22                     1     20,80",
+            "     LIBRO",
+            "",
+        } + totales + Pie;
+        QCOMPARE(doc.textos(), esperado);
+    }
+
+    void descuentoPorLineaYSinSeparacion()
+    {
+        DatosTicket d = venta();
+        d.lineas[0].dto = 10;
+        d.lineas[1].dto = 5;
+        AjustesTicket a = ajustes();
+        a.dtoTicket = true;
+        a.separacionArt = false;
+        const QStringList textos = TextoTicket(d, 57, false, a).textos();
+        QCOMPARE(textos.mid(12, 6), (QStringList{
+            "Articulo/Descripcion  Dto  Ctd   Importe",
+            "A1                    10%    2     12,10",
+            "                    Total art.     24,20",
+            "CUADERNO",
+            "B22                    5%    1     20,80",
+            "LIBRO",
+        }));
+        // A discount with decimals does not fit its two columns: the ticket stops before that line.
+        d.lineas[1].dto = 7.5;
+        const DocumentoTexto corto = TextoTicket(d, 57, false, a);
+        QVERIFY(!corto.error.isEmpty());
+        QCOMPARE(corto.textos().last(), QStringLiteral("CUADERNO"));
+    }
+
+    void ticketRegaloSinPreciosNiEntrega()
+    {
+        const QStringList esperado = Cabecera + QStringList{
+            "Articulo/Descripcion       Ctd   Importe",
+            "ART. A1                      2  ",
+            "     CUADERNO",
+            "",
+            "ART. B22                     1  ",
+            "     LIBRO",
+            "",
+            "                               ---------",
+            "                        Total:    REGALO",
+            "",
+            "Forma de Pago: Efectivo",
+            "",
+            "Le atendio: ANA",
+            "",
+            "Gracias por su visita",
+        };
+        QCOMPARE(TextoTicket(venta(), 57, true, ajustes()).textos(), esperado);
+    }
+
+    // A pay-out has no lines and so no net amount: the rate is 0 and the
+    // ticket prints to its end.
+    void ticketDeGastoSinBaseImponible()
+    {
+        DatosTicket d = venta();
+        d.empresa.reset();
+        d.lineas.clear();
+        d.cabecera->totalTicket = 12.5;
+        d.cabecera->pagado = 12.5;
+        AjustesTicket a = ajustes();
+        a.fraseFinal.clear();
+        a.fraseFinal2 = QStringLiteral("IVA incluido");
+        const DocumentoTexto doc = TextoTicket(d, 58, false, a);
+        QCOMPARE(doc.error, QString());
+        QCOMPARE(doc.textos(), (QStringList{
+            "Factura Simplificada 58",
+            " ",
+            "07/03/2026 14:05:09 - Albaran: 158",
+            "Caja: 01",
+            " ",
+            "Articulo/Descripcion       Ctd   Importe",
+            "                               ---------",
+            "      Total (0% IVA incluido):     12,50",
+            "",
+            "Entregado: 12,50  --  Cambio: 0,00",
+            "Forma de Pago: Efectivo",
+            "",
+            "Le atendio: ANA",
+            "IVA incluido",
+        }));
+        a.ivaDesglosado = true;
+        const QStringList desglose = TextoTicket(d, 58, false, a).textos();
+        QCOMPARE(desglose.mid(7, 3), (QStringList{
+            "                Total sin IVA:      0,00",
+            "                 Total 0% IVA:      0,00",
+            "                Total factura:     12,50",
+        }));
+    }
+
+    // The widest values each field holds, and the first ones that do not fit,
+    // which stop the ticket after the last line that did.
+    void importesEnElAnchoDeSusColumnas_data()
+    {
+        QTest::addColumn<qint64>("cantidad");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<QString>("ultima");
+        QTest::newRow("caben") << qint64(10) << 9999.99 << "                    Total art. 99.999,90";
+        QTest::newRow("precio negativo cabe") << qint64(1) << -999.99 << "     GRANDE";
+        QTest::newRow("cantidad negativa cabe") << qint64(-999) << 1.0 << "                    Total art.   -999,00";
+        QTest::newRow("precio de 10.000") << qint64(1) << 10000.0 << "Articulo/Descripcion       Ctd   Importe";
+        QTest::newRow("cantidad de 10000") << qint64(10000) << 1.0 << "Articulo/Descripcion       Ctd   Importe";
+        QTest::newRow("total de linea de 100.000") << qint64(11) << 9999.99 << "ART. X                      11  9.999,99";
+    }
+    void importesEnElAnchoDeSusColumnas()
+    {
+        QFETCH(qint64, cantidad);
+        QFETCH(double, precio);
+        QFETCH(QString, ultima);
+        DatosTicket d = venta();
+        d.lineas = {linea("X", "GRANDE", cantidad, precio, 0, precio)};
+        d.cabecera->totalTicket = 0;
+        d.cabecera->pagado = 0;
+        AjustesTicket a = ajustes();
+        a.separacionArt = false;
+        const DocumentoTexto doc = TextoTicket(d, 57, false, a);
+        const qsizetype i = doc.textos().indexOf(ultima);
+        QVERIFY2(i >= 0, qPrintable(doc.textos().join(QLatin1Char('|'))));
+        const bool cabe = QByteArray(QTest::currentDataTag()).contains("cabe");
+        QCOMPARE(doc.error.isEmpty(), cabe);
+        if (!cabe)
+            QCOMPARE(doc.textos().size(), i + 1);
+        for (const QString& t : doc.textos())
+            QVERIFY2(t.size() <= 40 || t.startsWith(QLatin1String("     ")), qPrintable(t));
+    }
+
+    void totalDelTicketEnNueveColumnas()
+    {
+        DatosTicket d = venta();
+        d.cabecera->totalTicket = 99999.99;
+        QCOMPARE(TextoTicket(d, 57, false, ajustes()).textos().at(21),
+                 QStringLiteral("   Total (12,5% IVA incluido): 99.999,99"));
+        d.cabecera->totalTicket = 100000;
+        const DocumentoTexto doc = TextoTicket(d, 57, false, ajustes());
+        QVERIFY(!doc.error.isEmpty());
+        QCOMPARE(doc.textos().last(), QString(31, QLatin1Char(' ')) + QString(9, QLatin1Char('-')));
+        // A tax word too long for the total line stops there as well.
+        AjustesTicket a = ajustes();
+        a.opcionIVA = QStringLiteral("IMPUESTO");
+        QVERIFY(!TextoTicket(venta(), 57, false, a).error.isEmpty());
+    }
+
+    void sinDatosDeEmpresaNiCorreoNiWeb()
+    {
+        DatosTicket d = venta();
+        d.empresa->email.reset();
+        d.empresa->web = QStringLiteral("www.sol.es");
+        QCOMPARE(TextoTicket(d, 57, false, ajustes()).textos().mid(3, 3),
+                 (QStringList{"CIF  : B12345678     TLFN : 912345678", "Web: www.sol.es",
+                              "----------------------------------------"}));
+        d.empresa.reset();
+        QCOMPARE(TextoTicket(d, 57, false, ajustes()).textos().first(), QStringLiteral("Factura Simplificada 57"));
+    }
+
+    void ticketQueNoExisteSeQuedaEnLaEmpresa()
+    {
+        DatosTicket d = venta();
+        d.cabecera.reset();
+        const DocumentoTexto doc = TextoTicket(d, 57, false, ajustes());
+        QVERIFY(!doc.error.isEmpty());
+        QCOMPARE(doc.textos(), Cabecera.mid(0, 7));
+    }
+
+    // CR CR LF after every line but the payment method's (CR LF), Windows-1252
+    // letters, and the tear-off lines only after a whole document.
+    void bytesParaLaImpresora()
+    {
+        DocumentoTexto doc;
+        doc.lineas = {{QStringLiteral("Año"), false}, {QStringLiteral("Forma de Pago: Tarjeta"), true}, {QString(), false}};
+        QCOMPARE(BytesImpresora(doc, 2),
+                 QByteArray("A\xF1o\r\r\nForma de Pago: Tarjeta\r\n\r\r\n\r\r\n\r\r\n"));
+        doc.error = QStringLiteral("no cabe");
+        QCOMPARE(BytesImpresora(doc, 2), QByteArray("A\xF1o\r\r\nForma de Pago: Tarjeta\r\n\r\r\n"));
+        QCOMPARE(BytesImpresora(doc, 0).right(3), QByteArray("\r\r\n"));
+    }
+
+    // Rows of the page ticket: two articles, the first of 3 units, with a
+    // blank row between articles and none before the hyphens.
+    void filasDelTicketEnPagina()
+    {
+        DatosTicket d = venta();
+        d.lineas = {linea("A", "ARTICULO A", 3, 1, 0.21, 1.21), linea("B", "ARTICULO B", 1, 1, 0.21, 1.21)};
+        d.cabecera->totalTicket = 4.84;
+        AjustesTicket a = ajustes();
+        const DocumentoPagina p = PaginaTicket(d, 57, false, a, 2);
+        QCOMPARE(p.error, QString());
+        QMap<int, QString> filas;
+        for (const FilaPagina& f : p.filas) {
+            QVERIFY2(!filas.contains(f.fila), "two texts on one row");
+            filas[f.fila] = f.texto;
+            QCOMPARE(f.cabecera, f.fila <= 5);
+        }
+        QCOMPARE(filas.keys(), (QList<int>{0, 1, 2, 3, 4, 6, 8, 10, 11, 13, 14, 15, 16, 18, 19, 20, 21, 23, 24, 26, 28, 30, 31}));
+        QCOMPARE(filas[13], QStringLiteral("Articulo/Descripcion       Ctd   Importe"));
+        QCOMPARE(filas[14], QStringLiteral("ART. A                       3      1,21"));
+        QCOMPARE(filas[15], QStringLiteral("                    Total art.      3,63"));
+        QCOMPARE(filas[19], QStringLiteral("     ARTICULO B"));
+        QCOMPARE(filas[20], QStringLiteral("                               ---------"));
+        QCOMPARE(filas[21], QStringLiteral("     Total (21% IVA incluido):      4,84"));
+        QCOMPARE(filas[23], QStringLiteral("Entregado: 50,00  --  Cambio: 45,16"));
+        QCOMPARE(filas[24], QStringLiteral("Forma de Pago: Efectivo"));
+        QCOMPARE(filas[26], QStringLiteral("Le atendio: ANA"));
+        QCOMPARE(filas[28], QStringLiteral("Gracias por su visita"));
+        QCOMPARE(filas[30], QStringLiteral(" "));
+        QCOMPARE(filas[31], QStringLiteral(" "));
+    }
+
+    void filasDelTicketEnPaginaSegunAjustes_data()
+    {
+        QTest::addColumn<bool>("regalo");
+        QTest::addColumn<bool>("desglose");
+        QTest::addColumn<QList<int>>("esperadas"); // rows from S on
+        // S is the hyphen row; D = 2 moves the payment rows down with the breakdown.
+        QTest::newRow("desglose") << false << true << QList<int>{0, 1, 2, 3, 5, 6, 8, 11};
+        QTest::newRow("regalo") << true << false << QList<int>{0, 1, 4, 6, 9};
+        QTest::newRow("regalo con desglose") << true << true << QList<int>{0, 1, 4, 6, 9};
+    }
+    void filasDelTicketEnPaginaSegunAjustes()
+    {
+        QFETCH(bool, regalo);
+        QFETCH(bool, desglose);
+        QFETCH(QList<int>, esperadas);
+        DatosTicket d = venta();
+        d.empresa.reset();
+        d.lineas = {linea("A", "ARTICULO A", 1, 1, 0.21, 1.21)};
+        AjustesTicket a = ajustes();
+        a.ivaDesglosado = desglose;
+        a.separacionArt = false;
+        a.fraseFinal.clear();
+        a.fraseFinal2 = QStringLiteral("Segunda");
+        const DocumentoPagina p = PaginaTicket(d, 57, regalo, a, 0);
+        QList<int> filas;
+        for (const FilaPagina& f : p.filas)
+            filas << f.fila;
+        // Without the shop's row the hyphens still stand on row 6.
+        QCOMPARE(filas.first(), 6);
+        QList<int> desdeS;
+        for (int f : filas)
+            if (f >= 16)
+                desdeS << f - 16;
+        QCOMPARE(desdeS, esperadas);
+        QCOMPARE(p.filas.back().texto, QStringLiteral("Segunda"));
+    }
+
+    // Blocks in the order given, the difference as TOTAL - CAJA.
+    void informeDeCierreEnTexto()
+    {
+        std::vector<FilaCierre> filas(2);
+        filas[0] = {1, QStringLiteral("Efectivo"), 100, 250.5, 50.5, 300, 295};
+        filas[1] = {3, QStringLiteral("Tarjeta"), 0, 100, 0, 100, 100.5};
+        const DocumentoTexto doc = TextoCierreCaja(empresa(), QStringLiteral("07/03/2026 21:30:00"), filas, ajustes());
+        QCOMPARE(doc.error, QString());
+        QCOMPARE(doc.textos(), (QStringList{
+            "PAPELERIA EL SOL",
+            "C/ Mayor, 1",
+            "Villanueva - 28001 - Madrid",
+            "CIF  : B12345678     TLFN : 912345678",
+            "----------------------------------------",
+            " ",
+            " Cierre de Caja -- 07/03/2026 21:30:00",
+            "----------------------------------------",
+            "Efectivo",
+            "   COBROS ----- PAGOS -----  APERTURA",
+            "   250,50       50,50          100,00",
+            "",
+            "    TOTAL -----  CAJA ----- DESCUADRE",
+            "   300,00      295,00            5,00",
+            "----------------------------------------",
+            "Tarjeta",
+            "   COBROS ----- PAGOS -----  APERTURA",
+            "   100,00        0,00            0,00",
+            "",
+            "    TOTAL -----  CAJA ----- DESCUADRE",
+            "   100,00      100,50           -0,50",
+            "----------------------------------------",
+        }));
+        filas[1].caja = 100000;
+        const DocumentoTexto largo = TextoCierreCaja(std::nullopt, QStringLiteral("07/03/2026 21:30:00"), filas, ajustes());
+        QVERIFY(!largo.error.isEmpty());
+        // The second block stops at its amounts line: its first five lines stand.
+        QCOMPARE(largo.textos().size(), 2 + 7 + 5);
+    }
+
+    void informeDeCierreEnPagina()
+    {
+        std::vector<FilaCierre> filas(2);
+        filas[0] = {1, QStringLiteral("Efectivo"), 0, 10, 0, 10, 10};
+        filas[1] = {2, QStringLiteral("Vale"), 0, 5, 0, 5, 5};
+        const DocumentoPagina p = PaginaCierreCaja(QStringLiteral("07/03/2026 21:30:00"), filas, 8);
+        QCOMPARE(p.error, QString());
+        QMap<int, FilaPagina> f;
+        for (const FilaPagina& x : p.filas)
+            f[x.fila] = x;
+        QCOMPARE(f[0].texto, QStringLiteral(" Cierre de Caja -- 07/03/2026 21:30:00"));
+        QVERIFY(f[0].cabecera);
+        QCOMPARE(f[1].texto, QString(40, QLatin1Char('-')));
+        QCOMPARE(f[2].texto, QStringLiteral("Efectivo"));
+        QVERIFY(!f.contains(5) && !f.contains(12) && !f.contains(16));
+        QCOMPARE(f[8].texto, QString(40, QLatin1Char('-')));
+        QCOMPARE(f[9].texto, QStringLiteral("Vale"));
+        QCOMPARE(f[15].texto, QString(40, QLatin1Char('-')));
+        QCOMPARE(f.keys().mid(f.size() - 8), (QList<int>{17, 18, 19, 20, 21, 22, 23, 24}));
+        QCOMPARE(f.last().texto, QStringLiteral(" "));
+    }
+
+    void fechaDeCierreIdaYVuelta()
+    {
+        const QDateTime momento(QDate(2026, 3, 7), QTime(9, 5, 41));
+        const QString texto = TextoFechaCierre(momento);
+        QCOMPARE(texto, QStringLiteral("07/03/2026 09:05:00"));
+        QCOMPARE(LeeFechaCierre(texto), QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
+        QVERIFY(!LeeFechaCierre(QStringLiteral("ayer")).isValid());
+    }
+};
+
+QTEST_MAIN(TestTextoImpresion)
+#include "tst_textoimpresion.moc"
