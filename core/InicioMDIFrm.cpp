@@ -368,6 +368,7 @@ void InicioMDIFrm::abreHija(const QString& pantalla)
     QMdiSubWindow* s = m_area->addSubWindow(w);
     s->setAttribute(Qt::WA_DeleteOnClose);
     s->show();
+    CentraFormArriba(w, this); // where a child screen opens unless it places itself
     m_area->setActiveSubWindow(s);
 }
 
