@@ -1,6 +1,14 @@
+#include "core/Arranque.h"
+
 #include <QApplication>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Torvanela"));
+    // The program ends through SalirAplicacion, not when a dialog closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (Main() == ResultadoArranque::Termina)
+        return 0;
+    return app.exec();
 }
