@@ -1,0 +1,230 @@
+#include "sales/ArticulosBuscarFrm.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/FiltrosTeclado.h"
+#include "core/GeneralMod.h"
+#include "platform/Sistema.h"
+#include "sales/DelegadoFormato.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kColumnas = QStringLiteral(
+    "select COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA from ARTICULOS");
+
+struct ColumnaLista {
+    const char* titulo;
+    int twips;
+};
+const ColumnaLista kLista[] = {{"Código", 1932}, {"Descripcion", 2832}, {"P.Compra", 780}, {"P.Venta", 756},
+                               {"Dto", 528},     {"Stock", 756},        {"Stock M.", 708}, {"IVA", 360}};
+
+const QString kFondoRequerido = QStringLiteral("background-color: #FFFFE6;");
+
+} // namespace
+
+QString SqlBuscaArticulos(const QString& campo, const QString& texto, bool verBajas)
+{
+    const Dialecto& d = gConexion->dialecto();
+    if (texto.isEmpty())
+        return kColumnas + (verBajas ? QString() : QStringLiteral(" where BAJA = 'N'")) + QStringLiteral(" order by COD_ARTICULO");
+    const QString patron = QStringLiteral("'%") + ComillaSQL(texto) + QStringLiteral("%'");
+    const bool esCodigo = campo == QLatin1String("COD_ARTICULO");
+    return kColumnas + QStringLiteral(" where ") + d.ComoSinMayusculas(campo, patron)
+        + (verBajas ? QString() : QStringLiteral("   and BAJA = 'N'")) + QStringLiteral(" order by ")
+        + (esCodigo ? campo : d.OrdenSinMayusculas(campo));
+}
+
+ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ArticulosBuscarFrm"));
+    setWindowTitle(QStringLiteral("Buscar Artículo  - INTRO para buscar"));
+
+    auto* capaBusqueda = new QGridLayout;
+    const char* titulos[] = {"Por Código", "Por Descripción"};
+    const char* columnas[] = {"COD_ARTICULO", "DESCRIPCION"};
+    const int largos[] = {12, 50};
+    for (int i = 0; i < 2; ++i) {
+        auto* caja = new QLineEdit;
+        caja->setObjectName(QStringLiteral("TxtOb"));
+        caja->setProperty("Index", i);
+        caja->setProperty("Tag", QString::fromLatin1(columnas[i]));
+        caja->setMaxLength(largos[i]);
+        caja->setStyleSheet(kFondoRequerido);
+        InstalaSeleccionaTexto(caja);
+        auto* etiqueta = new QLabel(QString::fromUtf8(titulos[i]));
+        etiqueta->setBuddy(caja);
+        capaBusqueda->addWidget(etiqueta, 0, i);
+        capaBusqueda->addWidget(caja, 1, i);
+        TxtOb << caja;
+    }
+    ChkBaja = new QCheckBox(QStringLiteral("Ver Bajas"));
+    ChkBaja->setObjectName(QStringLiteral("ChkBaja"));
+    ChkBaja->setToolTip(QStringLiteral("Permite ver los artículos que están de baja"));
+    capaBusqueda->addWidget(ChkBaja, 1, 2);
+
+    auto* leyenda = new QLabel(QStringLiteral("Flechas arriba y abajo para moverse - ESC salir seleccionado el artículo marcado"));
+    DBGridDatos = new QTableView;
+    DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
+    mModelo = new QSqlQueryModel(this);
+    DBGridDatos->setModel(mModelo);
+    DBGridDatos->verticalHeader()->hide();
+
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(capaBusqueda);
+    capa->addWidget(leyenda);
+    capa->addWidget(DBGridDatos, 1);
+
+    setTabOrder(TxtOb[0], TxtOb[1]);
+    setTabOrder(TxtOb[1], ChkBaja);
+    setTabOrder(ChkBaja, DBGridDatos);
+
+    abre(kColumnas + QStringLiteral(" where COD_ARTICULO = '-'"));
+    ConfiguraGrid(DBGridDatos, false);
+    // Prices with their cents, the discount in the regional form.
+    for (int columna : {2, 3})
+        DBGridDatos->setItemDelegateForColumn(columna, new DelegadoFormato(QStringLiteral("#,##0.00"), Qt::AlignRight, DBGridDatos));
+    DBGridDatos->setItemDelegateForColumn(4, new DelegadoFormato(QString(), Qt::AlignLeft, DBGridDatos));
+    connect(DBGridDatos, &QTableView::doubleClicked, this, [this] { Elige(); });
+
+    // Key preview: the dialog sees every key before the control with the focus.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    resize(Twips::APixeles(9400), Twips::APixeles(6000));
+}
+
+void ArticulosBuscarFrm::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    // Every showing starts afresh; only mstrArt is remembered.
+    for (QLineEdit* caja : TxtOb)
+        caja->clear();
+    ChkBaja->setChecked(false);
+    abre(kColumnas + QStringLiteral(" where COD_ARTICULO = '-'"));
+    CentraForm(this, VentanaPrincipal());
+    move(pos() + QPoint(Twips::APixeles(80), 0));
+    TxtOb[0]->setFocus();
+}
+
+void ArticulosBuscarFrm::abre(const QString& sql)
+{
+    mModelo->setQuery(sql, gConexion->baseDatos());
+    if (mModelo->lastError().isValid()) {
+        Err::Set(ErrorBD(-1, mModelo->lastError().text()));
+        MuestraErrorBD(false);
+        Err::Clear();
+    }
+    for (int i = 0; i < int(std::size(kLista)); ++i) {
+        mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kLista[i].titulo));
+        DBGridDatos->setColumnWidth(i, Twips::APixeles(kLista[i].twips));
+    }
+    if (mModelo->rowCount() > 0)
+        DBGridDatos->setCurrentIndex(mModelo->index(0, 0));
+}
+
+void ArticulosBuscarFrm::suelta()
+{
+    // A finished statement holds nothing open on the connection.
+    mModelo->clear();
+}
+
+void ArticulosBuscarFrm::Busca()
+{
+    CursorEspera reloj;
+    QLineEdit* caja = !TxtOb[0]->text().isEmpty() ? TxtOb[0] : !TxtOb[1]->text().isEmpty() ? TxtOb[1] : nullptr;
+    const QString campo = caja ? caja->property("Tag").toString() : QString();
+    abre(SqlBuscaArticulos(campo, caja ? caja->text() : QString(), ChkBaja->isChecked()));
+    if (caja)
+        SeleccionaTexto(caja);
+}
+
+int ArticulosBuscarFrm::filaActual() const
+{
+    const QModelIndex actual = DBGridDatos->currentIndex();
+    return actual.isValid() ? actual.row() : -1;
+}
+
+void ArticulosBuscarFrm::Elige()
+{
+    const int fila = filaActual();
+    if (fila >= 0 && fila < mModelo->rowCount())
+        mstrArt = mModelo->data(mModelo->index(fila, 0), Qt::EditRole).toString();
+    suelta();
+    accept();
+}
+
+void ArticulosBuscarFrm::reject()
+{
+    suelta();
+    QDialog::reject();
+}
+
+// One row up or down; the first and the last row keep the list where it is.
+void ArticulosBuscarFrm::mueve(int paso)
+{
+    const int fila = filaActual();
+    if (mModelo->rowCount() == 0)
+        return;
+    if (paso > 0 && fila + 1 >= mModelo->rowCount() && mModelo->canFetchMore())
+        mModelo->fetchMore();
+    const int destino = fila + paso;
+    if (destino < 0 || destino >= mModelo->rowCount())
+        return;
+    DBGridDatos->setCurrentIndex(mModelo->index(destino, std::max(0, DBGridDatos->currentIndex().column())));
+}
+
+bool ArticulosBuscarFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        // At most one criterion is ever typed: entering one box empties the other.
+        if (objeto == TxtOb[0])
+            TxtOb[1]->clear();
+        else if (objeto == TxtOb[1])
+            TxtOb[0]->clear();
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    // A key travels up from the control with the focus; it is handled once, there.
+    QWidget* foco = focusWidget();
+    if (objeto != (foco ? static_cast<QObject*>(foco) : this))
+        return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Busca();
+        return true;
+    case Qt::Key_Escape:
+        Elige();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (objeto == DBGridDatos)
+            return false; // the grid moves itself and stops at its ends
+        mueve(tecla->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    default:
+        break;
+    }
+    if (objeto == TxtOb[0] && gblnCodArtAuto && !tecla->text().isEmpty() && tecla->text().at(0).isPrint()
+        && TeclaNumero(tecla->text().at(0)).isNull()) {
+        QApplication::beep();
+        return true;
+    }
+    return false;
+}

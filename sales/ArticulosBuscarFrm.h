@@ -1,0 +1,49 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QLineEdit;
+class QSqlQueryModel;
+class QTableView;
+
+// The SQL of a look-up: the articles whose `campo` holds `texto` anywhere,
+// without regard to case (accented capitals included), ordered by that
+// column; with an empty text every article, ordered by code. Withdrawn
+// articles only when `verBajas`.
+QString SqlBuscaArticulos(const QString& campo, const QString& texto, bool verBajas);
+
+// The article look-up: the cashier finds an article by part of its code or
+// of its description and picks it from the list with Esc or a double click.
+// The code picked stays in mstrArt for as long as the dialog object lives,
+// across showings; the caller reads it after the dialog closes.
+class ArticulosBuscarFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit ArticulosBuscarFrm(QWidget* parent = nullptr);
+
+    QString mstrArt;
+
+    // Enter: lists the articles that match the box holding text.
+    Q_INVOKABLE void Busca();
+    // Esc and double click: takes the current row's code, when there is one, and closes.
+    Q_INVOKABLE void Elige();
+
+public slots:
+    void reject() override; // the close button: closes without picking
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void abre(const QString& sql);
+    void suelta();
+    void mueve(int paso);
+    int filaActual() const;
+
+    QList<QLineEdit*> TxtOb; // 0 by code, 1 by description; their Tag names the column
+    QCheckBox* ChkBaja;
+    QTableView* DBGridDatos;
+    QSqlQueryModel* mModelo;
+};

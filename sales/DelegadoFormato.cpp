@@ -1,0 +1,30 @@
+#include "sales/DelegadoFormato.h"
+
+#include "platform/Formato.h"
+#include "platform/ModeloRecordset.h"
+
+DelegadoFormato::DelegadoFormato(const QString& mascara, Qt::Alignment alineacion, QObject* padre)
+    : QStyledItemDelegate(padre), m_mascara(mascara), m_alineacion(alineacion)
+{
+}
+
+QString DelegadoFormato::displayText(const QVariant& valor, const QLocale& locale) const
+{
+    if (valor.isNull())
+        return QString();
+    if (m_mascara.isEmpty())
+        return ModeloRecordset::TextoValor(valor);
+    bool ok = false;
+    const double numero = valor.toDouble(&ok);
+    return ok ? Formato::Numero(numero, m_mascara) : QStyledItemDelegate::displayText(valor, locale);
+}
+
+void DelegadoFormato::initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const
+{
+    QStyledItemDelegate::initStyleOption(opcion, indice);
+    // The value itself, not the text a model may already have made of it.
+    const QVariant valor = indice.data(Qt::EditRole);
+    if (valor.isValid())
+        opcion->text = displayText(valor, opcion->locale);
+    opcion->displayAlignment = m_alineacion | Qt::AlignVCenter;
+}

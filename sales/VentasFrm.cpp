@@ -1,0 +1,720 @@
+#include "sales/VentasFrm.h"
+
+#include "core/AyudaFrm.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/FiltrosTeclado.h"
+#include "core/GeneralMod.h"
+#include "core/Pantallas.h"
+#include "platform/Formato.h"
+#include "platform/Mensajes.h"
+#include "platform/ModeloRecordset.h"
+#include "platform/Reloj.h"
+#include "platform/Sistema.h"
+#include "sales/ArticulosBuscarFrm.h"
+#include "sales/DelegadoFormato.h"
+#include "sales/LineasMod.h"
+#include "sales/TicketsMod.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <limits>
+#include <optional>
+
+REGISTRA_PANTALLA(VentasFrm, [] { return new VentasFrm(VentanaPrincipal()); });
+
+namespace {
+
+enum { PaginaAyudaVenta = 4 };
+
+const QString kLeyenda = QStringLiteral(
+    "F3: Buscar - F5: Finalizar Tic. - F7: Anular Últ. - F9: Vale Dto. - F11: Gasto  -  ESC: Salir");
+const QString kLeyendaModificando = QStringLiteral("F3: Buscar - F5: Finalizar Ticket                        (Modificando el Ticket)");
+const QString kFondoRequerido = QStringLiteral("background-color: #FFFFE6;");
+const QString kFondoBloqueado = QStringLiteral("background-color: #C0C0C0;");
+
+struct ColumnaLinea {
+    const char* campo;
+    const char* titulo;
+    int twips;
+};
+const ColumnaLinea kColumnas[] = {{"COD_ARTICULO", "Artículo", 1932}, {"DESCRIPCION", "Descripcion", 2400},
+                                  {"IMPORTE_TOTAL", "Precio", 1116},  {"DTO", "Dto", 528},
+                                  {"CANTIDAD", "Ctd", 540},           {"TOTAL", "Total", 1092}};
+
+void informa(const ErrorBD& e)
+{
+    Err::Set(e);
+    HayErrorBD(false);
+    Err::Clear();
+}
+
+// A quantity as the lines table holds it: a whole number, sign included.
+std::optional<qint32> leeCantidad(const QString& texto)
+{
+    static const QRegularExpression entero(QStringLiteral("^-?\\d{1,10}$"));
+    if (!entero.match(texto).hasMatch())
+        return std::nullopt;
+    const qint64 valor = texto.toLongLong();
+    if (valor < std::numeric_limits<qint32>::min() + 1 || valor > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(valor);
+}
+
+// A number of the database in its plain regional form (12,5).
+QString textoPlano(double valor)
+{
+    return ModeloRecordset::TextoValor(QVariant(valor));
+}
+
+QLineEdit* caja(const char* nombre, int indice, int largo)
+{
+    auto* c = new QLineEdit;
+    c->setObjectName(QLatin1String(nombre));
+    if (indice >= 0)
+        c->setProperty("Index", indice);
+    if (largo > 0)
+        c->setMaxLength(largo);
+    return c;
+}
+
+QLabel* etiqueta(const char* nombre, int indice, const char* texto)
+{
+    auto* l = new QLabel(QString::fromUtf8(texto));
+    l->setObjectName(QLatin1String(nombre));
+    l->setProperty("Index", indice);
+    return l;
+}
+
+void bloquea(QLineEdit* c, bool bloqueada)
+{
+    c->setReadOnly(bloqueada);
+    c->setFocusPolicy(bloqueada ? Qt::ClickFocus : Qt::StrongFocus);
+    c->setStyleSheet(bloqueada ? kFondoBloqueado : kFondoRequerido);
+}
+
+} // namespace
+
+VentasFrm::VentasFrm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("VentasFrm"));
+    setWindowTitle(QStringLiteral("Ventas"));
+
+    FraCab = new QGroupBox(kLeyenda);
+    FraCab->setObjectName(QStringLiteral("FraCab"));
+    TxtOb << caja("TxtOb", 0, 20) << caja("TxtOb", 1, 9) << caja("TxtOb", 2, 5) << caja("TxtOb", 3, 6);
+    // The lines table holds 50 characters of description.
+    TxtDescripcion = caja("TxtDescripcion", -1, 50);
+    TxtStock = caja("TxtStock", -1, 0);
+    for (int i : {1, 2, 3})
+        TxtOb[i]->setAlignment(Qt::AlignRight);
+    for (int i : {0, 3})
+        TxtOb[i]->setStyleSheet(kFondoRequerido);
+    for (QLineEdit* c : {TxtDescripcion, TxtOb[1], TxtOb[2], TxtStock})
+        bloquea(c, true);
+    for (QLineEdit* c : TxtOb)
+        InstalaSeleccionaTexto(c);
+    InstalaSeleccionaTexto(TxtDescripcion);
+
+    BtnGrabar = new QPushButton(QStringLiteral("&Añadir"));
+    BtnGrabar->setObjectName(QStringLiteral("BtnGrabar"));
+    BtnBorrar = new QPushButton(QStringLiteral("&Quitar"));
+    BtnBorrar->setObjectName(QStringLiteral("BtnBorrar"));
+    BtnBorrar->setEnabled(false);
+    for (QPushButton* b : {BtnGrabar, BtnBorrar})
+        b->setAutoDefault(false);
+
+    auto* capaCab = new QGridLayout(FraCab);
+    capaCab->addWidget(etiqueta("LblOb", 0, "Artículo"), 0, 0);
+    capaCab->addWidget(TxtOb[0], 0, 1);
+    capaCab->addWidget(etiqueta("Lbls", 0, "Desc"), 0, 2);
+    capaCab->addWidget(TxtDescripcion, 0, 3, 1, 5);
+    capaCab->addWidget(etiqueta("LblOb", 1, "Precio"), 1, 0);
+    capaCab->addWidget(TxtOb[1], 1, 1);
+    capaCab->addWidget(etiqueta("LblOb", 2, "Dto"), 1, 2);
+    capaCab->addWidget(TxtOb[2], 1, 3);
+    capaCab->addWidget(etiqueta("LblOb", 3, "Cantidad"), 1, 4);
+    capaCab->addWidget(TxtOb[3], 1, 5);
+    capaCab->addWidget(etiqueta("Lbls", 1, "Stock"), 1, 6);
+    capaCab->addWidget(TxtStock, 1, 7);
+    capaCab->addWidget(BtnGrabar, 0, 8);
+    capaCab->addWidget(BtnBorrar, 1, 8);
+
+    auto* leyendaGrid = new QLabel(QStringLiteral("Flechas arriba y abajo para moverse   -   CTRL+SUPR para quitar de la lista"));
+    DBGridDatos = new QTableView;
+    DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
+    DBGridDatos->verticalHeader()->hide();
+    DBGridDatos->horizontalHeader()->setSectionsClickable(true);
+    mModelo = new ModeloRecordset(&mRecLineas, this);
+    mModelo->EnlazaGrid(DBGridDatos);
+    connect(mModelo, &ModeloRecordset::FilaCambiada, this, &VentasFrm::DBGridDatos_RowColChange);
+    connect(DBGridDatos->horizontalHeader(), &QHeaderView::sectionClicked, this, &VentasFrm::DBGridDatos_HeadClick);
+
+    LblTotal = new QLabel(QStringLiteral("0.00"));
+    LblTotal->setObjectName(QStringLiteral("LblTotal"));
+    LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont grande = LblTotal->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    grande.setBold(true);
+    LblTotal->setFont(grande);
+    auto* capaTotal = new QHBoxLayout;
+    capaTotal->addStretch(1);
+    capaTotal->addWidget(etiqueta("Lbls", 2, "Total Ticket"));
+    capaTotal->addWidget(LblTotal);
+
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(FraCab);
+    capa->addWidget(leyendaGrid);
+    capa->addWidget(DBGridDatos, 1);
+    capa->addLayout(capaTotal);
+
+    connect(BtnGrabar, &QPushButton::clicked, this, &VentasFrm::BtnGrabar_Click);
+    connect(BtnBorrar, &QPushButton::clicked, this, &VentasFrm::BtnBorrar_Click);
+
+    // With prices fixed the Enter chain is code, quantity, "&Añadir".
+    setTabOrder(TxtOb[0], TxtDescripcion);
+    setTabOrder(TxtDescripcion, TxtOb[1]);
+    setTabOrder(TxtOb[1], TxtOb[2]);
+    setTabOrder(TxtOb[2], TxtOb[3]);
+    setTabOrder(TxtOb[3], BtnGrabar);
+    setTabOrder(BtnGrabar, BtnBorrar);
+    setTabOrder(BtnBorrar, DBGridDatos);
+
+    // Key preview: the screen sees every key before the control with the focus.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    resize(Twips::APixeles(10200), Twips::APixeles(7200));
+}
+
+VentasFrm::~VentasFrm() = default;
+
+// ---- Opening ---------------------------------------------------------------
+
+void VentasFrm::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!mblnMostrada) {
+        mblnMostrada = true;
+        Abre();
+    }
+}
+
+void VentasFrm::Abre()
+{
+    CursorEspera reloj;
+    CentraForm(this, VentanaPrincipal());
+    mstrAnho = QString::number(Reloj::Hoy().year());
+    mstrOrden = QStringLiteral("ORDEN");
+    if (!abreTicket()) {
+        cierraSinTicket();
+        return;
+    }
+    mblnAbierta = true;
+    tituloTicket();
+    if (gblnPrecioModificable)
+        desbloqueaPrecios();
+    LimpiaEntrada();
+    try {
+        RefrescaLineas(true);
+    } catch (const ErrorBD& e) {
+        informa(e);
+    }
+    if (ModoModificar())
+        FraCab->setTitle(kLeyendaModificando);
+    TxtOb[0]->setFocus();
+}
+
+// The ticket the screen works on. False when there is none to work on (the
+// cashier has been told).
+bool VentasFrm::abreTicket()
+{
+    EstadoCaja estado;
+    try {
+        estado = LeeEstadoCaja(mstrAnho);
+    } catch (const ErrorBD& e) {
+        informa(e);
+        return false;
+    }
+    const bool reparaUltimo = estado.ultimo && estado.ultimoEnGeneracion;
+    if (reparaUltimo || !estado.anteriores.isEmpty()) {
+        MsgBox(QStringLiteral("ATENCIÓN: Se ha encontrado un ticket sin cerrar que va a ser reparado, posiblemente debido a "
+                              "una terminación anormal del programa. Recuerde salir correctamente de esta pantalla "
+                              "presionando la tecla ESC para que esto no ocurra de nuevo."),
+               vbInformation);
+        // Placeholders of earlier years cannot be used again: their lines go
+        // back to stock and their rows go, in the same transaction. On failure
+        // everything stays and the screen shows the ticket with its lines.
+        QList<ClaveTicket> vaciar;
+        if (reparaUltimo)
+            vaciar.append({mstrAnho, *estado.ultimo});
+        EliminaDatosTickets(vaciar, estado.anteriores);
+    }
+    if (reparaUltimo) {
+        mlngNumTic = *estado.ultimo;
+        return true;
+    }
+    if (ModoModificar()) {
+        bool ok = false;
+        const qint32 numero = mEstrNumTicket.trimmed().toInt(&ok);
+        bool valido = ok && numero > 0 && mEstrAnhoTicket.trimmed() == mstrAnho;
+        try {
+            valido = valido && ExisteTicketCerrado(mstrAnho, numero);
+        } catch (const ErrorBD& e) {
+            informa(e);
+            return false;
+        }
+        if (!valido) {
+            MsgBox(QStringLiteral("Sólo se puede modificar un ticket de esta caja y del año actual."), vbInformation);
+            return false;
+        }
+        mlngNumTic = numero;
+        return true;
+    }
+    const qint32 numero = NuevoNumeroTicket(mstrAnho);
+    if (numero <= 0 || !CreaTicket(mstrAnho, numero))
+        return false; // told by NuevoCodigo or CreaTicket; cierraSinTicket says the rest
+    mlngNumTic = numero;
+    return true;
+}
+
+// No ticket to ring up on: selling under a number without its row would lose
+// the sale, so the screen closes.
+void VentasFrm::cierraSinTicket()
+{
+    if (!ModoModificar())
+        MsgBox(QStringLiteral("No se ha podido crear el ticket. La pantalla de ventas se cerrará."), vbInformation);
+    mblnAbierta = false;
+    QMetaObject::invokeMethod(this, &VentasFrm::reject, Qt::QueuedConnection);
+}
+
+void VentasFrm::tituloTicket()
+{
+    setWindowTitle(QStringLiteral("Ventas  --  Año actual: ") + mstrAnho + QStringLiteral("  --  Ticket actual: ")
+                   + QString::number(mlngNumTic));
+}
+
+void VentasFrm::desbloqueaPrecios()
+{
+    for (QLineEdit* c : {TxtDescripcion, TxtOb[1], TxtOb[2]})
+        bloquea(c, false);
+}
+
+bool VentasFrm::NuevoTicket(const QString& strAnho, qint32 numero)
+{
+    if (!CreaTicket(strAnho, numero))
+        return false;
+    mlngNumTic = numero;
+    tituloTicket();
+    LimpiaEntrada();
+    try {
+        RefrescaLineas(true);
+    } catch (const ErrorBD& e) {
+        informa(e);
+    }
+    return true;
+}
+
+bool VentasFrm::SiguienteTicket()
+{
+    const qint32 numero = NuevoNumeroTicket(mstrAnho);
+    if (numero > 0 && NuevoTicket(mstrAnho, numero))
+        return true;
+    cierraSinTicket();
+    return false;
+}
+
+// ---- Leaving ---------------------------------------------------------------
+
+void VentasFrm::reject()
+{
+    if (mblnAbierta && !Salir())
+        return;
+    mblnAbierta = false;
+    mRecLineas.Close();
+    mEstrNumTicket.clear();
+    mEstrAnhoTicket.clear();
+    QDialog::reject();
+}
+
+// False when the cashier chose to stay.
+bool VentasFrm::Salir()
+{
+    if (!ModoModificar() && TieneLineas()) {
+        if (MsgBox(QStringLiteral("No ha grabado el ticket actual. Si sale perderá los datos. ¿Seguro que desea salir?"),
+                   vbYesNo | vbQuestion | vbDefaultButton2)
+            != vbYes)
+            return false;
+        // On failure the rows stay as they were, for the next opening to repair.
+        if (!EliminaDatosTickets({{mstrAnho, mlngNumTic}}))
+            return true;
+    }
+    if (!ModoModificar())
+        BorraTicket(mstrAnho, mlngNumTic); // its number is free again
+    return true;
+}
+
+// ---- Lines grid and total --------------------------------------------------
+
+bool VentasFrm::TieneLineas() const
+{
+    return mRecLineas.IsOpen() && mRecLineas.RecordCount() > 0;
+}
+
+void VentasFrm::RefrescaLineas(bool reabrir)
+{
+    CursorEspera reloj;
+    const Recordset::Marca marca = mMarca;
+    if (reabrir || !mRecLineas.IsOpen())
+        mRecLineas.Open(SqlLineasTicket(mstrAnho, mlngNumTic, mstrOrden), *gConexion);
+    else
+        mRecLineas.Requery();
+    configuraColumnas();
+    CalculaTotal();
+    if (!marca.empty())
+        mRecLineas.SetBookmark(marca); // a line that went leaves the set where the reload put it
+    DBGridDatos_RowColChange();
+}
+
+void VentasFrm::configuraColumnas()
+{
+    if (!DBGridDatos->itemDelegateForColumn(0) || !dynamic_cast<DelegadoFormato*>(DBGridDatos->itemDelegateForColumn(0))) {
+        ConfiguraGrid(DBGridDatos, false);
+        DBGridDatos->setItemDelegateForColumn(0, new DelegadoFormato(QString(), Qt::AlignLeft, DBGridDatos));
+        DBGridDatos->setItemDelegateForColumn(2, new DelegadoFormato(QStringLiteral("#,##0.00"), Qt::AlignRight, DBGridDatos));
+        DBGridDatos->setItemDelegateForColumn(3, new DelegadoFormato(QString(), Qt::AlignRight, DBGridDatos));
+        DBGridDatos->setItemDelegateForColumn(4, new DelegadoFormato(QStringLiteral("#,##0"), Qt::AlignRight, DBGridDatos));
+        DBGridDatos->setItemDelegateForColumn(5, new DelegadoFormato(QStringLiteral("#,##0.00"), Qt::AlignRight, DBGridDatos));
+    }
+    for (int i = 0; i < int(std::size(kColumnas)); ++i) {
+        mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kColumnas[i].titulo));
+        DBGridDatos->setColumnWidth(i, Twips::APixeles(kColumnas[i].twips));
+    }
+}
+
+void VentasFrm::CalculaTotal()
+{
+    const std::optional<double> total = TotalTicket(mstrAnho, mlngNumTic);
+    LblTotal->setText(total ? Formato::Numero(*total, QStringLiteral("#,##0.00")) : QStringLiteral("0.00"));
+}
+
+void VentasFrm::LimpiaEntrada()
+{
+    for (QLineEdit* c : TxtOb)
+        c->clear();
+    TxtOb[3]->setText(QString::number(gintCantidadVentaDefecto));
+    TxtDescripcion->clear();
+    TxtStock->clear();
+}
+
+void VentasFrm::DBGridDatos_RowColChange()
+{
+    const bool enLinea = mRecLineas.IsOpen() && !mRecLineas.Bof() && !mRecLineas.Eof();
+    if (enLinea)
+        mMarca = mRecLineas.Bookmark();
+    BtnBorrar->setEnabled(enLinea);
+}
+
+void VentasFrm::DBGridDatos_HeadClick(int columna)
+{
+    if (columna < 0 || columna >= int(std::size(kColumnas)) || qstrcmp(kColumnas[columna].campo, "TOTAL") == 0)
+        return;
+    CursorEspera reloj;
+    mstrOrden = QString::fromLatin1(kColumnas[columna].campo);
+    try {
+        mRecLineas.Open(SqlLineasTicket(mstrAnho, mlngNumTic, mstrOrden), *gConexion);
+        configuraColumnas();
+    } catch (const ErrorBD& e) {
+        informa(e);
+    }
+}
+
+void VentasFrm::mueveLinea(int paso)
+{
+    if (!TieneLineas())
+        return;
+    if (paso < 0 && mRecLineas.AbsolutePosition() > 1)
+        mRecLineas.MovePrevious();
+    else if (paso > 0 && mRecLineas.AbsolutePosition() < mRecLineas.RecordCount())
+        mRecLineas.MoveNext();
+}
+
+// ---- Entering a line -------------------------------------------------------
+
+bool VentasFrm::BuscaArticulo(const QString& codigo)
+{
+    ArticuloVenta a;
+    if (!LeeArticuloVenta(codigo, a))
+        return false;
+    TxtDescripcion->setText(a.descripcion);
+    TxtOb[1]->setText(Formato::Numero(a.precioVenta, QStringLiteral("#,##0.00")));
+    TxtOb[2]->setText(textoPlano(a.dto));
+    TxtStock->setText(QString::number(a.stock));
+    mintCodIVA = a.codIva;
+    mintStockMin = a.stockMin;
+    mstrCodEncontrado = codigo;
+    return true;
+}
+
+// The code box's validation: the code shaped by the mask and looked up.
+// False keeps the focus in the code box with its text selected.
+bool VentasFrm::ValidaCodigo()
+{
+    QLineEdit* codigo = TxtOb[0];
+    if (codigo->text().isEmpty())
+        return true;
+    QScopedValueRollback<bool> guarda(mblnValidando, true);
+    if (!gstrFormatoArt.isEmpty())
+        codigo->setText(FormateaCodigoArticulo(codigo->text(), gstrFormatoArt));
+    bool encontrado = false;
+    try {
+        encontrado = BuscaArticulo(codigo->text());
+    } catch (const ErrorBD& e) {
+        informa(e);
+    }
+    if (!encontrado)
+        SeleccionaTexto(codigo);
+    return encontrado;
+}
+
+// The code box loses the focus to another control of the screen: a changed
+// code is validated, and a code that is not found takes the focus back.
+void VentasFrm::codigoPierdeFoco(QEvent* evento)
+{
+    const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+    if (mblnValidando || !mblnAbierta || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
+        return;
+    if (TxtOb[0]->text().isEmpty() || TxtOb[0]->text() == mstrCodEncontrado)
+        return;
+    if (!ValidaCodigo())
+        QTimer::singleShot(0, TxtOb[0], [c = TxtOb[0]] { c->setFocus(); });
+}
+
+void VentasFrm::siguienteTrasCodigo()
+{
+    QScopedValueRollback<bool> guarda(mblnValidando, true);
+    if (!TxtDescripcion->isReadOnly())
+        TxtDescripcion->setFocus();
+    else if (TxtOb[1]->isEnabled() && !TxtOb[1]->isReadOnly())
+        TxtOb[1]->setFocus();
+    else
+        TxtOb[3]->setFocus();
+}
+
+void VentasFrm::BtnGrabar_Click()
+{
+    int vacio = 0;
+    ArrayControles cajas;
+    for (int i = 0; i < TxtOb.size(); ++i)
+        cajas.insert(i, TxtOb[i]);
+    if (HayCampoVacio(cajas, vacio)) {
+        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+        return;
+    }
+    if (TxtDescripcion->text().isEmpty()) {
+        MsgBox(QStringLiteral("No puede dejar la descripción vacía."), vbInformation);
+        if (TxtDescripcion->isEnabled() && TxtDescripcion->isVisible())
+            TxtDescripcion->setFocus();
+        return;
+    }
+    // The boxes must hold the article of the code typed, never the last one found.
+    if (TxtOb[0]->text() != mstrCodEncontrado && !ValidaCodigo()) {
+        TxtOb[0]->setFocus();
+        return;
+    }
+    // Checked before any warning or write: the lines table holds whole numbers.
+    const std::optional<qint32> cantidad = leeCantidad(TxtOb[3]->text());
+    if (!cantidad) {
+        MsgBox(QStringLiteral("La cantidad debe ser un número entero."), vbInformation);
+        TxtOb[3]->setFocus();
+        SeleccionaTexto(TxtOb[3]);
+        return;
+    }
+    if (gblnAvisarStock) {
+        const qint64 stock = TxtStock->text().toLongLong();
+        if (*cantidad > stock) {
+            if (MsgBox(QStringLiteral("No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?"), vbYesNo)
+                == vbNo)
+                return;
+        } else if (stock - *cantidad <= mintStockMin) {
+            MsgBox(QStringLiteral("Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor."),
+                   vbInformation);
+        }
+    }
+
+    {
+        CursorEspera reloj;
+        try {
+            double precio = 0;
+            double dto = 0;
+            if (!LeeNumero(TxtOb[1]->text(), &precio) || !LeeNumero(TxtOb[2]->text(), &dto))
+                throw ErrorBD(13, QStringLiteral("No coinciden los tipos."));
+            LineaTicket linea;
+            linea.anho = mstrAnho;
+            linea.numTicket = mlngNumTic;
+            linea.codArticulo = TxtOb[0]->text();
+            linea.descripcion = TxtDescripcion->text();
+            linea.cantidad = *cantidad;
+            linea.dto = dto;
+            linea.importes = ImportesDeLinea(mintCodIVA, precio, dto);
+            const bool existe = ExisteLinea(mstrAnho, mlngNumTic, linea.codArticulo);
+            if (!existe
+                || MsgBox(QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"),
+                          vbYesNo)
+                       == vbYes) {
+                if (GrabaLinea(linea, existe)) {
+                    RefrescaLineas(false);
+                    LimpiaEntrada();
+                }
+            }
+        } catch (const ErrorBD& e) {
+            informa(e);
+        }
+    }
+    TxtOb[0]->setFocus();
+}
+
+void VentasFrm::BtnBorrar_Click()
+{
+    if (!mRecLineas.IsOpen() || mRecLineas.Bof() || mRecLineas.Eof())
+        return;
+    CursorEspera reloj;
+    try {
+        const QString codigo = mRecLineas.Campo(QStringLiteral("COD_ARTICULO")).toString();
+        const qint32 cantidad = mRecLineas.Campo(QStringLiteral("CANTIDAD")).toInt();
+        if (BorraLinea(mstrAnho, mlngNumTic, codigo, cantidad))
+            RefrescaLineas(false);
+    } catch (const ErrorBD& e) {
+        informa(e);
+    }
+}
+
+// ---- Keys ------------------------------------------------------------------
+
+void VentasFrm::BuscaArticuloF3()
+{
+    if (!mBuscar)
+        mBuscar = new ArticulosBuscarFrm(this);
+    mBuscar->exec();
+    TxtOb[0]->setText(mBuscar->mstrArt);
+    if (TxtOb[0]->isVisible() && TxtOb[0]->isEnabled())
+        TxtOb[0]->setFocus();
+}
+
+bool VentasFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && objeto == TxtOb[0]) {
+        codigoPierdeFoco(evento);
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    // A key travels up from the control with the focus; it is handled once, there.
+    QWidget* foco = focusWidget();
+    if (objeto != (foco ? static_cast<QObject*>(foco) : this))
+        return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    return teclaPantalla(objeto, tecla) || teclaEntrada(objeto, tecla);
+}
+
+// The screen's own keys. Checkout (F5, F9), annulling the previous ticket
+// (F7) and the expense (F11) come with their dialogs.
+bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
+{
+    switch (tecla->key()) {
+    case Qt::Key_F1:
+        MuestraAyuda(PaginaAyudaVenta);
+        return true;
+    case Qt::Key_F3:
+        BuscaArticuloF3();
+        return true;
+    case Qt::Key_Escape:
+        if (ModoModificar())
+            MsgBox(QStringLiteral("No puede salir del ticket actual sin cobrarlo, ya que los cambios no se reflejarían en el "
+                                  "total. Para salir pulse F5 y realice el cobro."),
+                   vbInformation);
+        else
+            reject();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The grid moves itself; elsewhere the lines move and the key goes on.
+        if (objeto != DBGridDatos)
+            mueveLinea(tecla->key() == Qt::Key_Up ? -1 : 1);
+        return false;
+    case Qt::Key_Delete:
+        if (!(tecla->modifiers() & Qt::ControlModifier))
+            return false;
+        if (BtnBorrar->isEnabled())
+            BtnBorrar_Click();
+        return true; // one press, one line, whichever control has the focus
+    default:
+        return false;
+    }
+}
+
+// Enter and the key filters of the entry boxes. An empty box takes every
+// key as typed.
+bool VentasFrm::teclaEntrada(QObject* objeto, QKeyEvent* tecla)
+{
+    const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    if (objeto == TxtDescripcion) {
+        if (!intro)
+            return false;
+        (TxtOb[1]->isEnabled() ? TxtOb[1] : TxtOb[3])->setFocus();
+        return true;
+    }
+    const int indice = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
+    if (indice < 0 || TxtOb[indice]->text().isEmpty())
+        return false;
+    QLineEdit* caja = TxtOb[indice];
+    if (intro) {
+        switch (indice) {
+        case 0:
+            if (ValidaCodigo())
+                siguienteTrasCodigo();
+            break;
+        case 1: TxtOb[2]->setFocus(); break;
+        case 2: TxtOb[3]->setFocus(); break;
+        default: BtnGrabar_Click(); break;
+        }
+        return true;
+    }
+    const QString texto = tecla->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint() || (tecla->modifiers() & Qt::ControlModifier))
+        return false;
+    const QChar c = texto.at(0);
+    QChar paso;
+    switch (indice) {
+    case 0:
+        if (!gblnCodArtAuto)
+            return false;
+        paso = TeclaNumero(c);
+        break;
+    case 1:
+    case 2: paso = TeclaDecimal(c, caja->text()); break;
+    default: paso = TeclaEntero(c); break;
+    }
+    if (paso.isNull()) {
+        QApplication::beep();
+        return true;
+    }
+    if (paso != c) { // "." typed for the regional ","
+        if (!caja->isReadOnly())
+            caja->insert(QString(paso));
+        return true;
+    }
+    return false;
+}
