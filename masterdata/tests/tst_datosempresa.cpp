@@ -1,0 +1,206 @@
+#include "masterdata/DatosEmpresaFrm.h"
+#include "settings/tests/BaseAjustes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+QLineEdit* caja(const QWidget* w, int i)
+{
+    return Control<QLineEdit>(w, "Txts", i);
+}
+
+// Types into box i of the screen as the user would: focus, whole text selected, then the keys.
+void escribe(QWidget* w, int i, const QString& texto)
+{
+    QLineEdit* c = caja(w, i);
+    c->setFocus();
+    c->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(c, Qt::Key_Delete);
+    else
+        Teclea(c, texto);
+}
+
+const QString kSelect = QStringLiteral("select NOMBRE, DESCRIPCION, CIF, DIRECCION, LOCALIDAD, COD_POSTAL, PROVINCIA, "
+                                       "TLFN, FAX, EMAIL, WEB from DATOS_EMPRESA");
+}
+
+class TestDatosEmpresa : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { gstrOpcionCIF.clear(); }
+
+    void tablaVaciaInsertaUnaFilaTalComoSeEscribe_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void tablaVaciaInsertaUnaFilaTalComoSeEscribe()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        DatosEmpresaFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        for (int i = 0; i < NumCamposEmpresa; ++i)
+            QVERIFY(caja(&frm, i)->text().isEmpty());
+
+        // Apostrophes and full-length texts go in as typed.
+        const QString descripcion = QString(QStringLiteral("L'abc ")).repeated(16).left(100);
+        escribe(&frm, 0, QStringLiteral("Ferretería O'Neill"));
+        escribe(&frm, 1, descripcion);
+        escribe(&frm, 3, QStringLiteral("C/ d'Amunt, 5"));
+        escribe(&frm, 5, QStringLiteral("08001"));
+        escribe(&frm, 9, QStringLiteral("o'neill@ejemplo.es"));
+        QTest::keyClick(caja(&frm, 9), Qt::Key_Return); // Enter stores and closes
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QVERIFY(b.guion.textos.isEmpty());
+
+        const auto filas = b.filas(kSelect);
+        QCOMPARE(filas.size(), 1);
+        const QVariantList& f = filas[0];
+        QCOMPARE(f[0].toString(), QStringLiteral("Ferretería O'Neill"));
+        QCOMPARE(f[1].toString(), descripcion);
+        QCOMPARE(f[3].toString(), QStringLiteral("C/ d'Amunt, 5"));
+        QCOMPARE(f[5].toString(), QStringLiteral("08001"));
+        QCOMPARE(f[9].toString(), QStringLiteral("o'neill@ejemplo.es"));
+        for (int i : {2, 4, 6, 7, 8, 10})
+            QVERIFY2(f[i].isNull(), qPrintable(ColumnasEmpresa().at(i)));
+
+        // Read back on the next opening exactly as stored.
+        DatosEmpresaFrm otra;
+        QCOMPARE(caja(&otra, 0)->text(), QStringLiteral("Ferretería O'Neill"));
+        QCOMPARE(caja(&otra, 1)->text(), descripcion);
+    }
+
+    void filaPresenteSeActualizaEnTodasLasFilas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void filaPresenteSeActualizaEnTodasLasFilas()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        b.c().Execute(QStringLiteral("insert into DATOS_EMPRESA (NOMBRE, TLFN) values ('Primera', '900100200')"));
+        b.c().Execute(QStringLiteral("insert into DATOS_EMPRESA (NOMBRE, TLFN) values ('Segunda', '900300400')"));
+        DatosEmpresaFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QCOMPARE(caja(&frm, 0)->text(), QStringLiteral("Primera"));
+        QCOMPARE(caja(&frm, 7)->text(), QStringLiteral("900100200"));
+        escribe(&frm, 7, QString());   // an emptied telephone is stored as Null
+        escribe(&frm, 0, QString());   // an emptied name as the empty text
+        Pulsa(Control<QPushButton>(&frm, "BtnAceptar"));
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        const auto filas = b.filas(QStringLiteral("select NOMBRE, TLFN from DATOS_EMPRESA"));
+        QCOMPARE(filas.size(), 2);
+        for (const QVariantList& f : filas) {
+            QVERIFY(!f[0].isNull());
+            QCOMPARE(f[0].toString(), QString());
+            QVERIFY(f[1].isNull());
+        }
+    }
+
+    void escSaleSinGuardar()
+    {
+        BaseAjustes b(QStringLiteral("sqlite"));
+        DatosEmpresaFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        escribe(&frm, 0, QStringLiteral("No se guarda"));
+        QTest::keyClick(caja(&frm, 0), Qt::Key_Escape);
+        QCOMPARE(frm.result(), int(QDialog::Rejected));
+        QVERIFY(!frm.isVisible());
+        QVERIFY(b.filas(kSelect).isEmpty());
+    }
+
+    void codigoPostalSoloAdmiteCifras()
+    {
+        BaseAjustes b(QStringLiteral("sqlite"));
+        DatosEmpresaFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QLineEdit* cp = caja(&frm, 5);
+        cp->setFocus();
+        QTest::keyClicks(cp, QStringLiteral("2a8-0b"));
+        QCOMPARE(cp->text(), QStringLiteral("280"));
+        QTest::keyClick(cp, Qt::Key_Backspace);
+        QTest::keyClicks(cp, QStringLiteral("012345"));
+        QCOMPARE(cp->text(), QStringLiteral("28012")); // five characters at most
+        QCOMPARE(cp->maxLength(), 5);
+        // Other boxes take every key.
+        escribe(&frm, 8, QStringLiteral("+34 (91) x"));
+        QCOMPARE(caja(&frm, 8)->text(), QStringLiteral("+34 (91) x"));
+    }
+
+    void ordenDelFocoYPalabraDelCIF()
+    {
+        BaseAjustes b(QStringLiteral("sqlite"));
+        {
+            DatosEmpresaFrm frm;
+            QCOMPARE(Control<QLabel>(&frm, "Lbls", 2)->text(), QStringLiteral("CIF"));
+        }
+        gstrOpcionCIF = QStringLiteral("NIF");
+        DatosEmpresaFrm frm;
+        QCOMPARE(Control<QLabel>(&frm, "Lbls", 2)->text(), QStringLiteral("NIF"));
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        // Town, then province, then the postcode beside it.
+        caja(&frm, 4)->setFocus();
+        QTest::keyClick(caja(&frm, 4), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), caja(&frm, 6));
+        QTest::keyClick(caja(&frm, 6), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), caja(&frm, 5));
+        QTest::keyClick(caja(&frm, 5), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), caja(&frm, 7));
+    }
+
+    void errorDeBaseDeDatosSeAvisaYLaPantallaSigueAbierta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void errorDeBaseDeDatosSeAvisaYLaPantallaSigueAbierta()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        b.c().Execute(QStringLiteral("drop table DATOS_EMPRESA"));
+        DatosEmpresaFrm frm;
+        QCOMPARE(b.guion.textos.size(), 1);
+        QVERIFY(b.guion.textos[0].startsWith(QStringLiteral("Se produjo un error: ")));
+        QCOMPARE(b.guion.titulos[0], QStringLiteral("Error con la Base de Datos"));
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        escribe(&frm, 0, QStringLiteral("Tienda"));
+        QTest::keyClick(caja(&frm, 0), Qt::Key_Return);
+        QCOMPARE(b.guion.textos.size(), 2);
+        QVERIFY(b.guion.textos[1].startsWith(QStringLiteral("Se produjo un error: ")));
+        QVERIFY(frm.isVisible());
+        QCOMPARE(caja(&frm, 0)->text(), QStringLiteral("Tienda"));
+    }
+
+    void despuesDeUnaCargaFallidaNoSeDuplicaLaFila()
+    {
+        // A load that failed does not know whether the row exists: the save looks again.
+        BaseAjustes b(QStringLiteral("sqlite"));
+        b.c().Execute(QStringLiteral("alter table DATOS_EMPRESA rename to DE"));
+        DatosEmpresaFrm frm;
+        QCOMPARE(b.guion.textos.size(), 1);
+        b.c().Execute(QStringLiteral("alter table DE rename to DATOS_EMPRESA"));
+        b.c().Execute(QStringLiteral("insert into DATOS_EMPRESA (NOMBRE) values ('Antes')"));
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        escribe(&frm, 0, QStringLiteral("Después"));
+        frm.BtnAceptar_Click();
+        QCOMPARE(b.filas(QStringLiteral("select NOMBRE from DATOS_EMPRESA")),
+                 (QList<QVariantList>{{QStringLiteral("Después")}}));
+    }
+};
+
+QTEST_MAIN(TestDatosEmpresa)
+#include "tst_datosempresa.moc"

@@ -1,0 +1,26 @@
+#pragma once
+// Small pieces shared by the settings and company-data screens: boxes that
+// belong to a control array, the information background, and reporting a
+// failed database step without leaving the screen.
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+struct ErrorBD;
+
+// A box of the control array `nombre` at `indice`, bound to column `tag`.
+QLineEdit* CreaCajaArray(const char* nombre, int indice, const QString& tag, int maxLongitud, QWidget* padre = nullptr);
+QLabel* CreaEtiquetaArray(const char* nombre, int indice, const QString& texto, QWidget* padre = nullptr);
+// Puts the control in its array: same objectName, dynamic property "Index".
+void PonEnArray(QWidget* control, const char* nombre, int indice);
+
+// The system's light-yellow information background, or a colour of our own.
+void FondoInformacion(QWidget* control);
+void FondoColor(QWidget* control, const QColor& color);
+
+// Shows the error in the database error box ("Se produjo un error: ...",
+// "Error con la Base de Datos") and leaves no error pending.
+void ReportaErrorBD(const ErrorBD& error);
+void ReportaFallo(const QString& descripcion);
