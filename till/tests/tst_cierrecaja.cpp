@@ -4,6 +4,7 @@
 
 #include "core/GeneralMod.h"
 #include "platform/LienzoPagina.h"
+#include "till/AperturaCajaFrm.h"
 #include "till/CierreCajaDatos.h"
 #include "till/CierreCajaFrm.h"
 #include "till/DatosImpresion.h"
@@ -335,6 +336,36 @@ private slots:
         QCOMPARE(cierres(), 0);
         QCOMPARE(pendientes(1), 5);
         QVERIFY(caja->impreso().isEmpty());
+    }
+
+    // A whole day: the float typed on opening, two sales, the closing with its
+    // report; the next opening shows the float cleared.
+    void unDiaDeCaja_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void unDiaDeCaja()
+    {
+        GuionMensajes guion;
+        {
+            AperturaCajaFrm apertura;
+            apertura.show();
+            QVERIFY(QTest::qWaitForWindowActive(&apertura));
+            QTest::keyClicks(apertura.findChild<QLineEdit*>(QStringLiteral("TxtOb")), QStringLiteral("150"));
+            QTest::keyClick(apertura.findChild<QLineEdit*>(QStringLiteral("TxtOb")), Qt::Key_Return);
+            QCOMPARE(apertura.result(), int(QDialog::Accepted));
+        }
+        caja->ticket(1, 1, 1, 12.1);
+        caja->ticket(1, 2, 3, 30);
+        {
+            CierreCajaFrm cierre;
+            cierre.show();
+            QVERIFY(QTest::qWaitForWindowActive(&cierre));
+            QTest::keyClick(cierre.findChild<QTableWidget*>(QStringLiteral("Flx")), Qt::Key_F12);
+            QCOMPARE(cierre.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(caja->impreso().contains("    12,10        0,00          150,00\r\r\n"));
+        QVERIFY(caja->impreso().contains("   162,10        0,00          162,10\r\r\n"));
+        AperturaCajaFrm otra;
+        QCOMPARE(otra.findChild<QLineEdit*>(QStringLiteral("TxtOb"))->text(), QStringLiteral("0"));
+        QCOMPARE(guion.textos, QStringList{"¿Seguro que desea Cerrar Caja?"});
     }
 
     // Blind count: takings, pay-outs and totals hidden with their totals, the
