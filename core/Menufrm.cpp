@@ -110,8 +110,11 @@ void Menufrm::Posiciona()
     const int alturaPrincipal = m_principal ? Twips::DesdePixeles(m_principal->height()) : 0;
     const int alto = alturaPrincipal < kMargenInferior ? 0 : alturaPrincipal - kMargenInferior;
     marco->move(0, 0);
-    marco->resize(marco->width(), Twips::APixeles(alto) + (marco->height() - height()));
-    resize(width(), Twips::APixeles(alto));
+    // The frame's own margins, so that the screen itself gets the designed size.
+    const int margenAncho = marco == this ? 0 : marco->width() - marco->contentsRect().width();
+    const int margenAlto = marco == this ? 0 : marco->height() - marco->contentsRect().height();
+    marco->resize(Twips::APixeles(kAncho) + margenAncho, Twips::APixeles(alto) + margenAlto);
+    resize(Twips::APixeles(kAncho), Twips::APixeles(alto));
     const int sep = Twips::APixeles(kSeparacion);
     LblTitulo->move(sep, height() - (LblTitulo->height() + sep));
     BtnSalir->move(width() - (BtnSalir->width() + sep), height() - (BtnSalir->height() + sep));
