@@ -264,6 +264,13 @@ private slots:
         QVERIFY2(texto.contains(QLatin1String("Forma de Pago: Efectivo")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("PAPELERÍA EL SOL")), qPrintable(texto));
         QVERIFY(texto.contains(QLatin1String("Total art.")));
+        // "Arial" and "Courier New" are drawn with their metric twins.
+        QProcess fuentes;
+        fuentes.start(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {pdf});
+        QVERIFY(fuentes.waitForFinished());
+        const QString lista = QString::fromUtf8(fuentes.readAllStandardOutput());
+        QVERIFY2(lista.contains(QLatin1String("LiberationSans-BoldItalic")) && lista.contains(QLatin1String("LiberationMono")),
+                 qPrintable(lista));
     }
 };
 
