@@ -116,8 +116,6 @@ QString lineaEntregado(const CabeceraTicket& c)
         + Formato::Numero(cambio, mascara);
 }
 
-QString sinError() { return QString(); }
-
 QString noEncontrado(qint64 numTicket)
 {
     return QStringLiteral("No se encontró el ticket %1 de la caja.").arg(numTicket);
@@ -250,7 +248,7 @@ DocumentoTexto TextoTicket(const DatosTicket& d, qint64 numTicket, bool regalo, 
     } catch (const Desborde& e) {
         return r.fin(e.descripcion);
     }
-    return r.fin(sinError());
+    return r.fin(QString());
 }
 
 // ---- Text closing report ----------------------------------------------------------
@@ -275,7 +273,7 @@ DocumentoTexto TextoCierreCaja(const std::optional<DatosEmpresa>& empresa, const
     } catch (const Desborde& e) {
         return r.fin(e.descripcion);
     }
-    return r.fin(sinError());
+    return r.fin(QString());
 }
 
 QByteArray BytesImpresora(const DocumentoTexto& documento, int lineasParaCorte)
@@ -356,7 +354,7 @@ DocumentoPagina PaginaTicket(const DatosTicket& d, qint64 numTicket, bool regalo
     } catch (const Desborde& e) {
         return p.fin(e.descripcion);
     }
-    return p.fin(sinError());
+    return p.fin(QString());
 }
 
 // ---- Page closing report ----------------------------------------------------------
@@ -382,7 +380,7 @@ DocumentoPagina PaginaCierreCaja(const QString& fecha, const std::vector<FilaCie
     } catch (const Desborde& e) {
         return p.fin(e.descripcion);
     }
-    return p.fin(sinError());
+    return p.fin(QString());
 }
 
 // ---- Dates ----------------------------------------------------------------------
