@@ -1,0 +1,145 @@
+#include "sales/AnulaTicketMod.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "platform/Mensajes.h"
+#include "platform/Recordset.h"
+#include "sales/BDMod.h"
+
+namespace {
+
+QString donde(const QString& anho, qint32 numero)
+{
+    return QStringLiteral(" where ANHO = ") + anho + QStringLiteral("   and NUM_CAJA = ") + QString::number(gbytNumCaja)
+        + QStringLiteral("   and NUM_TICKET = ") + QString::number(numero);
+}
+
+struct Factura {
+    qint32 numTicket = 0;
+    QString numFactura;
+};
+
+// The invoices of the tickets about to go. Throws ErrorBD.
+QList<Factura> facturasDe(const QString& anho, const QList<qint32>& tickets)
+{
+    QStringList numeros;
+    for (qint32 n : tickets)
+        numeros << QString::number(n);
+    Recordset rs(QStringLiteral("select F.NUM_TICKET, F.NUM_FACTURA") + QStringLiteral("  from ") + QStringLiteral("FACTURAS F")
+                     + QStringLiteral(" where F.ANHO = ") + anho + QStringLiteral("   and F.NUM_CAJA = ")
+                     + QString::number(gbytNumCaja) + QStringLiteral("   and F.NUM_TICKET in (") + numeros.join(QLatin1Char(','))
+                     + QStringLiteral(") order by F.NUM_TICKET"),
+                 *gConexion);
+    QList<Factura> r;
+    for (; !rs.Eof(); rs.MoveNext())
+        r.append({rs.Campo(QStringLiteral("NUM_TICKET")).toInt(), rs.Campo(QStringLiteral("NUM_FACTURA")).toString()});
+    return r;
+}
+
+// The stock of every line of the ticket given back, each line removed.
+// False when a removal failed (it has said so when the stock move failed).
+bool devuelveStock(const QString& anho, qint32 numero)
+{
+    Recordset rs(QStringLiteral("select COD_ARTICULO, CANTIDAD") + QStringLiteral("  from ") + TablaLineas + donde(anho, numero),
+                 *gConexion);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!QuitaLinea(anho, numero, rs.Campo(QStringLiteral("COD_ARTICULO")).toString(),
+                        rs.Campo(QStringLiteral("CANTIDAD")).toInt()))
+            return false;
+    return true;
+}
+
+void deshaz()
+{
+    try {
+        if (gConexion->EnTransaccion())
+            gConexion->RollbackTrans();
+    } catch (const ErrorBD&) {
+    }
+}
+
+void informaGeneral(const ErrorBD& e)
+{
+    Err::Set(e);
+    MuestraErrorBD(false);
+    Err::Clear();
+}
+
+struct FalloQuitaLinea {};
+
+} // namespace
+
+ClaseTicket ClasificaTicket(const QString& tipo, const QString& descripcion)
+{
+    if (tipo == QLatin1String("P"))
+        return ClaseTicket::Gasto;
+    if (descripcion.contains(QLatin1String("Ticket"), Qt::CaseSensitive))
+        return ClaseTicket::Venta;
+    return ClaseTicket::Vale;
+}
+
+TicketsAnulados TicketsDeAnulacion(ClaseTicket clase, qint32 lngAnterior)
+{
+    switch (clase) {
+    case ClaseTicket::Gasto: return {{lngAnterior}, std::nullopt};
+    case ClaseTicket::Venta: return {{lngAnterior}, lngAnterior};
+    case ClaseTicket::Vale: return {{lngAnterior - 2, lngAnterior - 1, lngAnterior}, lngAnterior - 2};
+    }
+    return {};
+}
+
+bool AnulaTicketAnterior(const QString& strAnho, qint32 lngActual)
+{
+    const QString anho = QString::number(strAnho.trimmed().toInt());
+    const qint32 anterior = lngActual - 1;
+
+    // The ticket is found and every question answered before anything changes.
+    TicketsAnulados anulados;
+    QList<Factura> facturas;
+    try {
+        Recordset rs(QStringLiteral("select NUM_TICKET, DESCRIPCION, TIPO") + QStringLiteral("  from ") + TablaTickets
+                         + donde(anho, anterior) + QStringLiteral("   and ESTADO = 'P'"),
+                     *gConexion);
+        if (rs.Eof()) {
+            MsgBox(QStringLiteral("No se ha encontrado ningún Ticket anterior al actual desde el último Cierre de Caja."),
+                   vbInformation);
+            return false;
+        }
+        const ClaseTicket clase = ClasificaTicket(rs.Campo(QStringLiteral("TIPO")).toString(),
+                                                  rs.Campo(QStringLiteral("DESCRIPCION")).toString());
+        rs.Close();
+        anulados = TicketsDeAnulacion(clase, anterior);
+        facturas = facturasDe(anho, anulados.numeros);
+    } catch (const ErrorBD& e) {
+        informaGeneral(e);
+        return false;
+    }
+    for (const Factura& f : facturas)
+        if (MsgBox(QStringLiteral("ATENCIÓN: Ese ticket está facturado con el Nº de factura ") + f.numFactura + QLatin1Char('.')
+                       + QStringLiteral("\r\n") + QStringLiteral("¿Seguro que desea anularlo (la factura se borrará)?"),
+                   vbYesNo | vbDefaultButton2)
+            != vbYes)
+            return false;
+
+    try {
+        gConexion->BeginTrans();
+        if (anulados.conLineas && !devuelveStock(anho, *anulados.conLineas))
+            throw FalloQuitaLinea{};
+        for (const Factura& f : facturas)
+            gConexion->Execute(QStringLiteral("delete from ") + QStringLiteral("FACTURAS") + donde(anho, f.numTicket));
+        for (qint32 n : anulados.numeros)
+            gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + donde(anho, n));
+        gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + donde(anho, lngActual));
+        gConexion->CommitTrans();
+        return true;
+    } catch (const ErrorBD& e) {
+        deshaz();
+        Err::Set(e);
+        MuestraErrorBD(true, QStringLiteral("Un error impidió anular el ticket: ") + e.Description);
+        Err::Clear();
+    } catch (const FalloQuitaLinea&) {
+        deshaz();
+        MuestraErrorBD(true, QStringLiteral("Un error impidió anular el ticket: "));
+    }
+    return false;
+}

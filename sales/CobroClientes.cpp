@@ -1,0 +1,91 @@
+#include "sales/CobroClientes.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "core/ObjetosSoporte.h"
+
+#include <QRegularExpression>
+#include <utility>
+
+namespace {
+
+QString texto(const QString& valor)
+{
+    return valor.isEmpty() ? QStringLiteral("Null") : QLatin1Char('\'') + ComillaSQL(valor) + QLatin1Char('\'');
+}
+
+void deshaz()
+{
+    try {
+        if (gConexion->EnTransaccion())
+            gConexion->RollbackTrans();
+    } catch (const ErrorBD&) {
+    }
+}
+
+} // namespace
+
+std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado)
+{
+    try {
+        gConexion->BeginTrans();
+        const qint32 codigo = gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("COD_CLIENTE"), QStringLiteral("CLIENTES"));
+        if (intentado)
+            *intentado = codigo;
+        if (codigo <= 0) { // told by NuevoCodigo; a customer 0 is never stored
+            deshaz();
+            return std::nullopt;
+        }
+        const QString cod = QString::number(codigo);
+        gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("CLIENTES") + QStringLiteral("       (")
+                           + QStringLiteral("COD_CLIENTE,APELLIDOS,CIF,FECHA_ALTA") + QStringLiteral(") values (") + cod
+                           + QStringLiteral(",'") + ComillaSQL(c.apellidos) + QStringLiteral("','") + ComillaSQL(c.cif)
+                           + QStringLiteral("',") + gConexion->dialecto().Fecha(c.fechaAlta) + QLatin1Char(')'));
+        const std::pair<const char*, const QString*> opcionales[] = {
+            {"COMENTARIOS", &c.comentarios}, {"DIRECCION", &c.direccion}, {"COD_POSTAL", &c.codPostal},
+            {"NOMBRE", &c.nombre},           {"TLFN1", &c.tlfn1},         {"TLFN2", &c.tlfn2},
+            {"FAX", &c.fax},                 {"MAIL", &c.mail},           {"LOCALIDAD", &c.localidad},
+            {"PROVINCIA", &c.provincia}};
+        for (const auto& [columna, valor] : opcionales)
+            gConexion->Execute(QStringLiteral("update ") + QStringLiteral("CLIENTES") + QStringLiteral("   set ")
+                               + QLatin1String(columna) + QStringLiteral(" = ") + texto(*valor) + QStringLiteral(" where ")
+                               + QStringLiteral("COD_CLIENTE") + QStringLiteral(" = ") + cod);
+        gConexion->CommitTrans();
+        return codigo;
+    } catch (const ErrorBD& e) {
+        Err::Set(e);
+        HayErrorBD(false);
+        Err::Clear();
+        deshaz();
+        return std::nullopt;
+    }
+}
+
+bool AnadeLocalidad(const QString& localidad)
+{
+    try {
+        gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("LOCALIDADES (LOCALIDAD) values ('")
+                           + ComillaSQL(localidad.toUpper()) + QStringLiteral("')"));
+        return true;
+    } catch (const ErrorBD& e) {
+        Err::Set(e);
+        MuestraErrorBD(false);
+        Err::Clear();
+        return false;
+    }
+}
+
+std::optional<QDate> LeeFechaTecleada(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
+    const auto m = forma.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int anho = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        anho += anho < 30 ? 2000 : 1900;
+    const QDate fecha(anho, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
+}

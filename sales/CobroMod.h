@@ -1,0 +1,48 @@
+#pragma once
+// Storing a checkout: the ticket's placeholder row becomes the sale and, in a
+// discount-voucher sale, the two rows of the voucher set are written beside
+// it, all in one transaction on gConexion. Data code; no widgets.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What the cashier chose, as the checkout dialog holds it: the codes of the
+// entries selected in its lists and the amounts as shown (regional texts).
+struct DatosCobro {
+    QString anho;           // ANHO of the ticket
+    qint32 numTicket = 0;   // n: the sale; n+1 and n+2 for a voucher set
+    QString codFormaPago;
+    QString codDependiente;
+    QString codCliente;
+    QString total;          // ticket total
+    QString entregado;      // amount tendered
+    QString vale;           // voucher amount ("0,00" in an ordinary sale)
+    bool valeDto = false;   // write the voucher set
+};
+
+// The three statements, built at `momento` (FECHA takes its date and time).
+// The correction takes the voucher negated as a number, so that a negative
+// text can never turn the minus sign into a comment.
+QString SqlVentaCobro(const DatosCobro& d, const QDateTime& momento);
+QString SqlCorreccionVale(const DatosCobro& d, const QDateTime& momento);
+QString SqlValeCompra(const DatosCobro& d, const QDateTime& momento);
+
+// Where a checkout stands, for an observer that must act at that moment:
+// every row written but not yet committed, and committed.
+enum class FaseCobro { Escrito, Confirmado };
+using ObservadorCobro = std::function<void(FaseCobro)>;
+
+// Writes the checkout in one transaction: the sale row n and, for a voucher
+// sale, the correction n+1 and the voucher n+2 (each created by CreaTicket).
+// Each statement must change exactly one row. On any failure everything is
+// rolled back, the cashier sees the database error box (after CreaTicket's
+// own message when that was the failure) and the answer is false.
+bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador = {});
+
+// The change as checkout shows it, to the cent: the amount tendered less what
+// is to pay (the total less the voucher). No value when a text does not read
+// as a regional number. An empty amount tendered in a voucher sale gives
+// what is to pay; in an ordinary sale the caller shows the total instead.
+std::optional<double> ImporteAPagar(const QString& total, const QString& vale);
+std::optional<double> CambioCobro(const QString& entregado, const QString& total, const QString& vale);

@@ -1,0 +1,571 @@
+#include "sales/VentasCobrarFrm.h"
+
+#include "core/CajonMod.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/FiltrosTeclado.h"
+#include "core/GeneralMod.h"
+#include "core/ObjetosSoporte.h"
+#include "platform/Formato.h"
+#include "platform/Mensajes.h"
+#include "platform/Recordset.h"
+#include "platform/Reloj.h"
+#include "sales/BDFacturas.h"
+#include "sales/BuscarDNIFrm.h"
+#include "sales/CobroMod.h"
+#include "sales/DisplayFrm.h"
+#include "sales/VentasCobrarNuevoCliFrm.h"
+#include "till/ImpresionMod.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+const QString kAmarillo = QStringLiteral("background-color: #FFFFE6;");
+const QString kMascara = QStringLiteral("#,##0.00");
+
+QLineEdit* caja(int indice, bool derecha)
+{
+    auto* c = new QLineEdit;
+    c->setObjectName(QStringLiteral("TxtOb"));
+    c->setProperty("Index", indice);
+    c->setMaxLength(12);
+    c->setStyleSheet(kAmarillo);
+    if (derecha)
+        c->setAlignment(Qt::AlignRight);
+    return c;
+}
+
+QLabel* etiqueta(const char* nombre, int indice, const char* texto)
+{
+    auto* l = new QLabel(QString::fromUtf8(texto));
+    l->setObjectName(QLatin1String(nombre));
+    if (indice >= 0)
+        l->setProperty("Index", indice);
+    return l;
+}
+
+QComboBox* lista(const char* nombre, bool visible)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(QLatin1String(nombre));
+    if (visible)
+        c->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFE6; }"));
+    else
+        c->hide();
+    return c;
+}
+
+QCheckBox* casilla(const char* nombre, const char* texto, const char* consejo)
+{
+    auto* c = new QCheckBox(QString::fromUtf8(texto));
+    c->setObjectName(QLatin1String(nombre));
+    c->setToolTip(QString::fromUtf8(consejo));
+    return c;
+}
+
+QString cero()
+{
+    return Formato::Numero(0, kMascara);
+}
+
+void informa(const ErrorBD& e)
+{
+    Err::Set(e);
+    MuestraErrorBD(false);
+    Err::Clear();
+}
+
+} // namespace
+
+VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("VentasCobrarFrm"));
+    setWindowTitle(QStringLiteral("Cobro del Ticket Actual"));
+
+    TxtOb << caja(0, true) << caja(1, false) << caja(2, false) << caja(3, false) << caja(4, true);
+    TxtOb[4]->setText(cero());
+    LblOb << etiqueta("LblOb", 0, "Importe Entregado") << etiqueta("LblOb", 1, "Dependiente")
+          << etiqueta("LblOb", 2, "Forma Pago") << etiqueta("LblOb", 3, "Cliente")
+          << etiqueta("LblOb", 4, "Importe del Vale Dto.") << etiqueta("LblOb", 5, "F9 - Buscar Cli. por DNI");
+    Lbls << etiqueta("Lbls", 0, "Importe Total") << etiqueta("Lbls", 1, "Cambio") << etiqueta("Lbls", 2, "Importe Total con Vale");
+
+    CmbDep = lista("CmbDep", true);
+    CmbFPago = lista("CmbFPago", true);
+    CmbCli = lista("CmbCli", true);
+    CmbCodDep = lista("CmbCodDep", false);
+    CmbCodFPago = lista("CmbCodFPago", false);
+    CmbCodCli = lista("CmbCodCli", false);
+    CmbDNI = lista("CmbDNI", false);
+    mCodigos[1] = CmbCodDep;
+    mCodigos[2] = CmbCodFPago;
+    mCodigos[3] = CmbCodCli;
+    mNombres[1] = CmbDep;
+    mNombres[2] = CmbFPago;
+    mNombres[3] = CmbCli;
+
+    LblTotal = etiqueta("LblTotal", -1, "0.00");
+    LblCambio = etiqueta("LblCambio", -1, "0.00");
+    LblCambio->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    LblTotal2 = etiqueta("LblTotal2", -1, "0.00");
+    for (QLabel* l : {LblTotal, LblCambio, LblTotal2}) {
+        l->setText(cero());
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont f = l->font();
+        f.setPointSize(f.pointSize() * 2);
+        f.setBold(true);
+        l->setFont(f);
+    }
+
+    ChkFactura = casilla("ChkFactura", "Generar la factura junto al ticket (F3)",
+                         "Al terminar la impresión del ticket lanza la pantalla para la impresión de la factura.");
+    ChkAbono = casilla("ChkAbono", "La factura es de abono o rectificación (F4)",
+                       "Las facturas normales son serie A, los abonos o facturas de rectificación deben ser serie B");
+    ChkRegalo = casilla("ChkRegalo", "Ticket regalo: no imprimir precio en ticket (F6)",
+                        "No se imprimirá el precio de los artículos en el ticket, ni el total, pero si se almacena en el programa");
+    BtnNuevo = new QPushButton(QStringLiteral("N"));
+    BtnNuevo->setObjectName(QStringLiteral("BtnNuevo"));
+    BtnNuevo->setToolTip(QStringLiteral("Crear Nuevo Cliente (Ctrl + N)"));
+    BtnNuevo->setAutoDefault(false);
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"));
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"));
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+
+    // Top band: voucher, then total, tendered and change, then total with voucher.
+    auto* banda = new QGridLayout;
+    banda->addWidget(LblOb[4], 0, 0);
+    banda->addWidget(TxtOb[4], 1, 0);
+    banda->addWidget(Lbls[0], 0, 1);
+    banda->addWidget(LblTotal, 1, 1);
+    banda->addWidget(LblOb[0], 2, 1);
+    banda->addWidget(TxtOb[0], 3, 1);
+    banda->addWidget(Lbls[1], 4, 1);
+    banda->addWidget(LblCambio, 5, 1);
+    banda->addWidget(Lbls[2], 0, 2);
+    banda->addWidget(LblTotal2, 1, 2);
+
+    FraOp = new QGroupBox(QStringLiteral("Opciones de Cobro (F2)"));
+    FraOp->setObjectName(QStringLiteral("FraOp"));
+    auto* op = new QGridLayout(FraOp);
+    for (int i = 1; i <= 3; ++i) {
+        op->addWidget(LblOb[i], i - 1, 0);
+        op->addWidget(TxtOb[i], i - 1, 1);
+        op->addWidget(mNombres[i], i - 1, 2);
+    }
+    op->addWidget(BtnNuevo, 2, 3);
+    op->addWidget(ChkFactura, 3, 0, 1, 4);
+    op->addWidget(ChkAbono, 4, 0, 1, 4);
+    op->addWidget(ChkRegalo, 5, 0, 1, 4);
+    op->addWidget(LblOb[5], 6, 0, 1, 4);
+    for (QComboBox* c : {CmbCodDep, CmbCodFPago, CmbCodCli, CmbDNI})
+        c->setParent(FraOp);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(banda);
+    capa->addWidget(FraOp);
+    capa->addLayout(botones);
+
+    const QList<QWidget*> orden{TxtOb[4], TxtOb[0], TxtOb[1], CmbDep,   TxtOb[2],  CmbFPago,  TxtOb[3],
+                                CmbCli,   BtnNuevo, ChkFactura, ChkAbono, ChkRegalo, BtnAceptar, BtnCancelar};
+    for (int i = 1; i < orden.size(); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+
+    InstalaFiltro(TxtOb[0], Filtro::Decimal);
+    InstalaFiltro(TxtOb[4], Filtro::Decimal);
+    for (int i = 1; i <= 3; ++i)
+        InstalaFiltro(TxtOb[i], Filtro::Numero);
+    for (QLineEdit* c : TxtOb)
+        InstalaSeleccionaTexto(c);
+
+    for (int i = 1; i <= 3; ++i)
+        connect(mNombres[i], &QComboBox::currentIndexChanged, this, [this, i] { ReglaLista(i); });
+    connect(CmbDNI, &QComboBox::currentIndexChanged, CmbCli, &QComboBox::setCurrentIndex);
+    connect(TxtOb[0], &QLineEdit::textChanged, this, &VentasCobrarFrm::CambiaEntregado);
+    connect(TxtOb[4], &QLineEdit::textChanged, this, &VentasCobrarFrm::CambiaVale);
+    connect(ChkAbono, &QCheckBox::toggled, this, [this](bool marcado) {
+        // No invoice can be asked for while its choice is hidden.
+        if (marcado && !ChkFactura->isHidden())
+            ChkFactura->setChecked(true);
+    });
+    connect(BtnNuevo, &QPushButton::clicked, this, &VentasCobrarFrm::BtnNuevo_Click);
+    connect(BtnAceptar, &QPushButton::clicked, this, &VentasCobrarFrm::BtnAceptar_Click);
+    connect(BtnCancelar, &QPushButton::clicked, this, &VentasCobrarFrm::reject);
+
+    // Key preview: the dialog sees every key before the control with the focus.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+QString VentasCobrarFrm::ImporteEntregado() const { return TxtOb[0]->text(); }
+QString VentasCobrarFrm::Cambio() const { return LblCambio->text(); }
+bool VentasCobrarFrm::FacturaPedida() const { return ChkFactura->isChecked(); }
+bool VentasCobrarFrm::Abono() const { return ChkAbono->isChecked(); }
+
+// ---- Loading ----------------------------------------------------------------
+
+void VentasCobrarFrm::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!mblnCargado) {
+        mblnCargado = true;
+        Carga();
+    }
+}
+
+void VentasCobrarFrm::Carga()
+{
+    mblnValidando = true;
+    CentraForm(this, VentanaPrincipal());
+    LlenaListas();
+    mstrNumFactura.clear();
+    LblTotal->setText(mstrTotalVenta);
+    TxtOb[0]->setText(mstrTotalVenta);
+    TxtOb[1]->setText(gstrDependienteActual);
+    TxtOb[2]->setText(gstrFormaPagoDefecto);
+    TxtOb[3]->setText(gstrClienteDefecto);
+    for (int i = 1; i <= 3; ++i) {
+        // A default that is not in its list selects nothing, silently.
+        mCodigos[i]->setCurrentIndex(mCodigos[i]->findText(TxtOb[i]->text(), Qt::MatchExactly));
+        const QSignalBlocker quieto(mNombres[i]);
+        mNombres[i]->setCurrentIndex(mCodigos[i]->currentIndex());
+        ReglaLista(i);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(LblOb[4]), static_cast<QWidget*>(TxtOb[4]), static_cast<QWidget*>(Lbls[2]),
+                       static_cast<QWidget*>(LblTotal2)})
+        w->setHidden(!mblnValeDto);
+    if (mblnModificando)
+        ChkFactura->hide();
+    (mblnValeDto ? TxtOb[4] : TxtOb[0])->setFocus();
+    mblnValidando = false;
+}
+
+// The lists of clerks (never the built-in clerk 0), payment methods and
+// customers; the tax ids follow the customers entry for entry.
+void VentasCobrarFrm::LlenaListas()
+{
+    try {
+        gclsCombos->LlenaCombos(*gConexion, CmbCodDep, CmbDep, QStringLiteral("DEPENDIENTES"), QStringLiteral("COD_DEPENDIENTE"),
+                                QStringLiteral("NOMBRE"), QString(), QStringLiteral("COD_DEPENDIENTE > 0"));
+        gclsCombos->LlenaCombos(*gConexion, CmbCodFPago, CmbFPago, QStringLiteral("FORMAS_PAGO"),
+                                QStringLiteral("COD_FORMA_PAGO"), QStringLiteral("DESCRIPCION"), QStringLiteral("COD_FORMA_PAGO"));
+        LlenaCombosClientes(CmbCodCli, CmbCli);
+        QHash<QString, QString> cifs;
+        Recordset rs(QStringLiteral("select COD_CLIENTE, CIF  from CLIENTES"), *gConexion);
+        for (; !rs.Eof(); rs.MoveNext())
+            cifs.insert(rs.Campo(0).toString(), rs.Campo(1).toString());
+        const QSignalBlocker quieto(CmbDNI);
+        CmbDNI->clear();
+        for (int i = 0; i < CmbCodCli->count(); ++i)
+            CmbDNI->addItem(cifs.value(CmbCodCli->itemText(i)));
+        CmbDNI->setCurrentIndex(-1);
+    } catch (const ErrorBD& e) {
+        informa(e);
+    }
+}
+
+// ---- Lists and codes ----------------------------------------------------------
+
+// A position chosen in a name list: its code goes into the code box (and a
+// chosen clerk stays the current clerk), or the box empties with no entry.
+void VentasCobrarFrm::ReglaLista(int indice)
+{
+    const int posicion = mNombres[indice]->currentIndex();
+    mCodigos[indice]->setCurrentIndex(posicion);
+    if (posicion < 0) {
+        TxtOb[indice]->clear();
+        return;
+    }
+    const QString codigo = mCodigos[indice]->itemText(posicion);
+    TxtOb[indice]->setText(codigo);
+    if (indice == 1)
+        gstrDependienteActual = codigo;
+}
+
+// The code typed must be in its list. False keeps the caret in the box.
+bool VentasCobrarFrm::ValidaCodigo(int indice)
+{
+    QLineEdit* codigo = TxtOb[indice];
+    if (codigo->isHidden())
+        return true;
+    if (codigo->text().isEmpty()) {
+        mNombres[indice]->setCurrentIndex(-1);
+        mCodigos[indice]->setCurrentIndex(-1);
+        return true;
+    }
+    const int posicion = mCodigos[indice]->findText(codigo->text(), Qt::MatchExactly);
+    if (posicion >= 0) {
+        mCodigos[indice]->setCurrentIndex(posicion);
+        mNombres[indice]->setCurrentIndex(posicion);
+        ReglaLista(indice);
+        return true;
+    }
+    MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
+    mCodigos[indice]->setCurrentIndex(-1);
+    mNombres[indice]->setCurrentIndex(-1);
+    codigo->clear();
+    return false;
+}
+
+void VentasCobrarFrm::FormateaImporte(QLineEdit* c)
+{
+    double valor = 0;
+    if (!c->text().isEmpty() && LeeNumero(c->text(), &valor))
+        c->setText(Formato::Numero(valor, kMascara));
+}
+
+// ---- The change -----------------------------------------------------------------
+
+void VentasCobrarFrm::CambiaEntregado()
+{
+    if (TxtOb[4]->text().isEmpty())
+        return;
+    if (!mblnValeDto && TxtOb[0]->text().isEmpty()) {
+        LblCambio->setText(LblTotal->text());
+        return;
+    }
+    const auto cambio = CambioCobro(TxtOb[0]->text(), LblTotal->text(), mblnValeDto ? TxtOb[4]->text() : cero());
+    if (cambio) // a text that is no number changes nothing
+        LblCambio->setText(Formato::Numero(*cambio, kMascara));
+}
+
+void VentasCobrarFrm::CambiaVale()
+{
+    if (TxtOb[4]->text().isEmpty())
+        return;
+    const auto aPagar = ImporteAPagar(LblTotal->text(), TxtOb[4]->text());
+    if (!aPagar)
+        return;
+    LblTotal2->setText(Formato::Numero(*aPagar, kMascara));
+    TxtOb[0]->setText(LblTotal2->text());
+}
+
+// ---- Keys ---------------------------------------------------------------------
+
+bool VentasCobrarFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut) {
+        const int indice = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (indice < 0 || mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason
+            || razon == Qt::PopupFocusReason || QApplication::focusWidget() == BtnCancelar)
+            return false;
+        if (indice == 0 || indice == 4) {
+            FormateaImporte(TxtOb[indice]);
+        } else {
+            const QScopedValueRollback<bool> guarda(mblnValidando, true);
+            if (!ValidaCodigo(indice))
+                QTimer::singleShot(0, TxtOb[indice], [this, indice] {
+                    const QScopedValueRollback<bool> guarda(mblnValidando, true);
+                    TxtOb[indice]->setFocus();
+                });
+        }
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    // A key travels up from the control with the focus; it is handled once, there.
+    QWidget* foco = focusWidget();
+    if (objeto != (foco ? static_cast<QObject*>(foco) : this))
+        return false;
+    return Tecla(objeto, static_cast<QKeyEvent*>(evento));
+}
+
+bool VentasCobrarFrm::Tecla(QObject* objeto, QKeyEvent* tecla)
+{
+    const auto alterna = [](QCheckBox* c) {
+        if (!c->isHidden())
+            c->setChecked(!c->isChecked());
+    };
+    switch (tecla->key()) {
+    case Qt::Key_F2:
+        TxtOb[1]->setFocus();
+        return true;
+    case Qt::Key_F3: alterna(ChkFactura); return true;
+    case Qt::Key_F4: alterna(ChkAbono); return true;
+    case Qt::Key_F6: alterna(ChkRegalo); return true;
+    case Qt::Key_F9: BuscaPorDNI(); return true;
+    case Qt::Key_N:
+        if (!(tecla->modifiers() & Qt::ControlModifier))
+            return false;
+        BtnNuevo->click();
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Intro(objeto);
+    default: return false;
+    }
+}
+
+// Enter moves on along the checkout's chain; elsewhere it does what the
+// control does with it (a focused button is pressed).
+bool VentasCobrarFrm::Intro(QObject* objeto)
+{
+    const QScopedValueRollback<bool> guarda(mblnValidando, true);
+    if (objeto == TxtOb[4]) {
+        FormateaImporte(TxtOb[4]);
+        TxtOb[0]->setFocus();
+        return true;
+    }
+    if (objeto == TxtOb[0]) {
+        FormateaImporte(TxtOb[0]);
+        BtnAceptar->setFocus();
+        return true;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        if (objeto == TxtOb[i]) {
+            if (ValidaCodigo(i))
+                mNombres[i]->setFocus();
+            return true;
+        }
+    }
+    if (objeto == CmbDep) {
+        TxtOb[2]->setFocus();
+        return true;
+    }
+    if (objeto == CmbFPago) {
+        TxtOb[3]->setFocus();
+        return true;
+    }
+    if (objeto == CmbCli) {
+        BtnAceptar->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void VentasCobrarFrm::BuscaPorDNI()
+{
+    BuscarDNIFrm picker(this);
+    QStringList dnis;
+    QStringList nombres;
+    for (int i = 0; i < CmbDNI->count(); ++i) {
+        dnis << CmbDNI->itemText(i);
+        nombres << CmbCli->itemText(i);
+    }
+    picker.LlenaListas(dnis, nombres);
+    picker.exec();
+    if (picker.mSintIndex >= 0) {
+        CmbDNI->setCurrentIndex(picker.mSintIndex);
+        CmbCli->setCurrentIndex(picker.mSintIndex);
+    }
+}
+
+void VentasCobrarFrm::BtnNuevo_Click()
+{
+    VentasCobrarNuevoCliFrm nuevo(this);
+    nuevo.exec();
+    if (!nuevo.mblnNuevo)
+        return;
+    CmbCodCli->addItem(nuevo.Codigo());
+    CmbCli->addItem(nuevo.Apellidos() + QLatin1Char(' ') + nuevo.Nombre());
+    CmbCli->setCurrentIndex(CmbCli->count() - 1);
+    if (!BtnAceptar->isHidden())
+        BtnAceptar->setFocus();
+}
+
+// ---- Cancelar and Aceptar -------------------------------------------------------
+
+void VentasCobrarFrm::reject()
+{
+    TxtOb[0]->clear();
+    QDialog::reject();
+}
+
+void VentasCobrarFrm::BtnAceptar_Click()
+{
+    int vacio = 0;
+    ArrayControles cajas;
+    for (int i = 0; i < TxtOb.size(); ++i)
+        cajas.insert(i, TxtOb[i]);
+    if (HayCampoVacio(cajas, vacio)) {
+        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+        return;
+    }
+    if (QString::number(Reloj::Hoy().year()) != mstrAnho) {
+        MsgBox(QStringLiteral("ATENCIÓN: El año con el que se ha grabado el ticket al inicio de la venta no es el mismo que el año "
+                              "del sistema ahora. Salga y vuelva a entrar en el programa para que coincida, y repita el ticket."),
+               vbCritical);
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> guarda(mblnValidando, true);
+        FormateaImporte(TxtOb[0]);
+    }
+    DatosCobro d;
+    d.anho = mstrAnho;
+    d.numTicket = mlngNumTic;
+    d.codFormaPago = CmbCodFPago->currentText();
+    d.codDependiente = CmbCodDep->currentText();
+    d.codCliente = CmbCodCli->currentText();
+    d.total = LblTotal->text();
+    d.entregado = TxtOb[0]->text();
+    d.vale = TxtOb[4]->text();
+    d.valeDto = mblnValeDto;
+    if (!GrabaCobro(d))
+        return; // nothing stored; the cashier's values stay
+    // The sale is stored: whatever fails from here on is reported and the
+    // checkout still ends as accepted, so the sale screen moves on.
+    try {
+        TrasGrabar();
+    } catch (const ErrorBD& e) {
+        informa(e);
+    }
+    accept();
+}
+
+void VentasCobrarFrm::TrasGrabar()
+{
+    AbreCajon();
+    if (gblnImprimirTickets) {
+        if (gblnPreguntaImprimirTicket && MsgBox(QStringLiteral("¿Imprimir ticket?"), vbYesNo) == vbNo)
+            return; // no total window and no invoice either
+        Imprime(ChkRegalo->isChecked());
+        if (gblnImprimirCopiaTicket)
+            Imprime(ChkRegalo->isChecked());
+    }
+    if (gblnMostrarTotal)
+        MuestraTotal();
+    if (ChkFactura->isChecked())
+        mstrNumFactura = CreaFactura(mstrAnho, ChkAbono->isChecked() ? QStringLiteral("B") : QStringLiteral("A"), Reloj::Hoy(),
+                                     mlngNumTic);
+}
+
+void VentasCobrarFrm::Imprime(bool regalo)
+{
+    if (gstrPuertoImpresion == QLatin1String("USB"))
+        ImprimeTicketUSB(mstrAnho, mlngNumTic, regalo);
+    else
+        ImprimeTicket(mstrAnho, mlngNumTic, regalo);
+}
+
+void VentasCobrarFrm::MuestraTotal()
+{
+    DisplayFrm total(this);
+    total.LblTotal->setText(Formato::Formatea(LblTotal->text(), kMascara));
+    total.LblCambio->setText(Formato::Formatea(LblCambio->text(), kMascara));
+    total.exec();
+}
