@@ -1,0 +1,116 @@
+#pragma once
+// A shop ready for checkout tests: the sale tests' shop plus two clerks, two
+// customers with tax ids, a card payment method, no drawer, tickets printed
+// to a text file, and helpers for a ticket waiting to be charged.
+#include "Venta.h"
+
+#include "core/GeneralMod.h"
+#include "platform/LienzoPagina.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Both objects of the Zelk2 plugin (next codes and list filling), loaded
+// once from the build's program folder.
+inline bool CargaBibliotecasCobro()
+{
+    const QByteArray antes = qgetenv("TORVANELA_PROGRAMA");
+    if (antes.isEmpty())
+        qputenv("TORVANELA_PROGRAMA",
+                QFile::encodeName(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
+    const bool hay = Gen2() != nullptr && Combos() != nullptr;
+    qputenv("TORVANELA_PROGRAMA", antes);
+    return hay;
+}
+
+struct TiendaCobro : Tienda {
+    explicit TiendaCobro(const QString& motor)
+        : Tienda(motor)
+    {
+        const QString alta = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
+        for (const QString& sql : {
+                 QStringLiteral("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) VALUES (3, 'LUIS', %1, 'N')"),
+                 QStringLiteral("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) VALUES (5, 'ANA', %1, 'N')"),
+                 QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, FECHA_ALTA, BAJA) "
+                                "VALUES (2, 'GARCÍA', 'Pepe', '11111111A', %1, 'N')"),
+                 QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, FECHA_ALTA, BAJA) "
+                                "VALUES (3, 'O''NEILL', 'Ana', '22222222B', %1, 'N')"),
+                 QStringLiteral("INSERT INTO FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) VALUES (3, 'Tarjeta')"),
+             })
+            gConexion->Execute(sql.contains(QLatin1String("%1")) ? sql.arg(alta) : sql);
+        articulo(QStringLiteral("A"), QStringLiteral("Lápiz"), 1, 10);
+        articulo(QStringLiteral("B"), QStringLiteral("Goma"), 2, 10);
+        gstrDependienteActual = QStringLiteral("3");
+        gstrFormaPagoDefecto = QStringLiteral("1");
+        gstrClienteDefecto = QStringLiteral("1");
+        gstrOpcionCIF = QStringLiteral("CIF");
+        gstrPuertoCajon = QStringLiteral("Sin Cajón");
+        gstrPuertoImpresion = archivoTicket();
+        gintLineasParaCorte = 0;
+        gblnAnularTickets = true;
+    }
+
+    QString archivoTicket() const { return entorno.carpeta() + QStringLiteral("ticket.txt"); }
+    QString impreso() const
+    {
+        QFile f(archivoTicket());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    // Ticket n of 2026 waiting to be charged: its placeholder and two lines.
+    static void porCobrar(int numero)
+    {
+        ticket(2026, numero);
+        linea(2026, numero, QStringLiteral("A"), 2, 1);
+        linea(2026, numero, QStringLiteral("B"), 1, 2);
+    }
+
+    // One column of one ticket of 2026 and this till.
+    static QVariant columna(int numero, const char* col)
+    {
+        return valor(QStringLiteral("select %1 from TICKETS where ANHO = 2026 and NUM_CAJA = %2 and NUM_TICKET = %3")
+                         .arg(QLatin1String(col))
+                         .arg(gbytNumCaja)
+                         .arg(numero));
+    }
+    static double importe(int numero, const char* col) { return Redondea(columna(numero, col).toDouble(), 2); }
+};
+
+// The page printer replaced by recordings, one per ticket printed.
+struct ImpresoraGrabada {
+    std::vector<std::unique_ptr<GrabacionPagina>> trabajos;
+    ImpresoraGrabada()
+    {
+        InstalaFabricaLienzo([this] {
+            trabajos.push_back(std::make_unique<GrabacionPagina>());
+            return std::unique_ptr<LienzoPagina>(new LienzoGrabacion(trabajos.back().get()));
+        });
+    }
+    ~ImpresoraGrabada() { InstalaFabricaLienzo(nullptr); }
+    QString texto(size_t i) const
+    {
+        QString r;
+        for (const auto& t : trabajos[i]->trazos)
+            r += t.texto + QLatin1Char('\n');
+        return r;
+    }
+};
+
+// Runs `accion` on the modal window that opens next, once it is active.
+inline void AlAbrirModal(std::function<void(QWidget*)> accion)
+{
+    auto intento = std::make_shared<std::function<void()>>();
+    *intento = [accion, intento] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && QApplication::activeWindow() == modal) {
+            accion(modal);
+            return;
+        }
+        QTimer::singleShot(10, *intento);
+    };
+    QTimer::singleShot(0, *intento);
+}

@@ -1,0 +1,522 @@
+#include "CobroPrueba.h"
+
+#include "platform/Formato.h"
+#include "sales/CobroMod.h"
+#include "sales/DisplayFrm.h"
+#include "sales/VentasCobrarFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QWidget* foco() { return QApplication::focusWidget(); }
+void teclea(const QString& texto) { QTest::keyClicks(foco(), texto); }
+void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(foco(), tecla, mod); }
+
+QStringList elementos(const QComboBox* c)
+{
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+        r << c->itemText(i);
+    return r;
+}
+
+std::unique_ptr<VentasCobrarFrm> abre(bool vale = false, const QString& total = QStringLiteral("12,30"), int numero = 41,
+                                      bool modificando = false)
+{
+    auto w = std::make_unique<VentasCobrarFrm>();
+    w->mblnValeDto = vale;
+    w->mstrAnho = QStringLiteral("2026");
+    w->mlngNumTic = numero;
+    w->mstrTotalVenta = total;
+    w->mblnModificando = modificando;
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("sin ventana activa");
+    return w;
+}
+
+// The box is emptied by selecting its text and typing over it.
+void escribeEn(QLineEdit* c, const QString& texto)
+{
+    c->setFocus();
+    c->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(c, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(c, texto);
+}
+
+// Makes every insert into FACTURAS fail in the database itself.
+void bloqueaFacturas(const QString& motor)
+{
+    if (motor == QLatin1String("sqlite")) {
+        gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_FACTURA BEFORE INSERT ON FACTURAS "
+                                          "BEGIN SELECT RAISE(ABORT, 'facturas bloqueadas'); END"));
+    } else {
+        gConexion->Execute(QStringLiteral("CREATE FUNCTION no_factura() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                          "'facturas bloqueadas'; END $$ LANGUAGE plpgsql"));
+        gConexion->Execute(QStringLiteral("CREATE TRIGGER no_factura BEFORE INSERT ON FACTURAS FOR EACH ROW "
+                                          "EXECUTE FUNCTION no_factura()"));
+    }
+}
+
+} // namespace
+
+class TestCobro : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(CargaBibliotecasCobro()); }
+
+    // The lists, the defaults, the amounts and the choices as the dialog opens.
+    void carga_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void carga()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        {
+            auto w = abre();
+            QCOMPARE(elementos(w->CmbDep), (QStringList{"ANA", "LUIS"})); // clerk 0 is never offered
+            QCOMPARE(elementos(w->CmbCodDep), (QStringList{"5", "3"}));
+            QCOMPARE(elementos(w->CmbCodFPago), (QStringList{"1", "2", "3"}));
+            QCOMPARE(w->CmbCli->count(), 3);
+            // The tax ids stand beside the customers, entry for entry.
+            for (int i = 0; i < w->CmbCli->count(); ++i) {
+                const QString cif = Tienda::valor("select CIF from CLIENTES where COD_CLIENTE = " + w->CmbCodCli->itemText(i)).toString();
+                QCOMPARE(w->CmbDNI->itemText(i), cif);
+            }
+            QCOMPARE(w->CmbDNI->count(), w->CmbCli->count());
+            QCOMPARE(w->CmbDep->currentText(), QString("LUIS"));
+            QCOMPARE(w->CmbFPago->currentText(), QString("Efectivo"));
+            QCOMPARE(w->CmbCli->currentText(), QString("CLIENTE CONTADO "));
+            QCOMPARE(w->TxtOb[1]->text(), QString("3"));
+            QCOMPARE(w->LblTotal->text(), QString("12,30"));
+            QCOMPARE(w->TxtOb[0]->text(), QString("12,30"));
+            QCOMPARE(w->LblCambio->text(), QString("0,00"));
+            QVERIFY(w->TxtOb[4]->isHidden());
+            QVERIFY(w->LblTotal2->isHidden());
+            QVERIFY(!w->ChkFactura->isHidden());
+            QCOMPARE(foco(), w->TxtOb[0]);
+            QVERIFY(w->mstrNumFactura.isEmpty());
+        }
+        {
+            // A default that is not in its list selects nothing and says nothing.
+            gstrClienteDefecto = QStringLiteral("99");
+            auto w = abre(true, QStringLiteral("12,30"), 41, true);
+            QVERIFY(!w->TxtOb[4]->isHidden());
+            QVERIFY(!w->LblTotal2->isHidden());
+            QCOMPARE(foco(), w->TxtOb[4]);
+            QVERIFY(w->ChkFactura->isHidden());
+            QCOMPARE(w->CmbCli->currentIndex(), -1);
+            QVERIFY(w->TxtOb[3]->text().isEmpty());
+        }
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
+    // The change follows every edit of the amount tendered and of the voucher.
+    void cambio_data()
+    {
+        QTest::addColumn<bool>("vale");
+        QTest::addColumn<QString>("textoVale");     // null: not touched
+        QTest::addColumn<QString>("entregado");     // null: not touched
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("totalConVale");
+        QTest::addColumn<QString>("cajaEntregado");
+        QTest::newRow("entrega 20") << false << QString() << "20" << "7,70" << "0,00" << "20";
+        QTest::newRow("entrega menor: cambio negativo") << false << QString() << "10" << "-2,30" << "0,00" << "10";
+        QTest::newRow("entrega vacía: el total") << false << QString() << "" << "12,30" << "0,00" << "";
+        QTest::newRow("texto que no es número: nada") << false << QString() << "1,2,3" << "0,00" << "0,00" << "1,2,3";
+        QTest::newRow("vale 5") << true << "5" << QString() << "0,00" << "7,30" << "7,30";
+        QTest::newRow("vale 5, entrega 10") << true << "5" << "10" << "2,70" << "7,30" << "10";
+        QTest::newRow("vale 5, entrega vacía") << true << "5" << "" << "7,30" << "7,30" << "";
+        QTest::newRow("vale vacío: nada se recalcula") << true << "" << "20" << "0,00" << "0,00" << "20";
+    }
+    void cambio()
+    {
+        QFETCH(bool, vale);
+        QFETCH(QString, textoVale);
+        QFETCH(QString, entregado);
+        QFETCH(QString, cambio);
+        QFETCH(QString, totalConVale);
+        QFETCH(QString, cajaEntregado);
+        TiendaCobro t(QStringLiteral("sqlite"));
+        GuionMensajes guion;
+        auto w = abre(vale);
+        if (!textoVale.isNull())
+            escribeEn(w->TxtOb[4], textoVale);
+        if (!entregado.isNull()) {
+            // A paste is not filtered: the change rule must not read it.
+            w->TxtOb[0]->setFocus();
+            w->TxtOb[0]->selectAll();
+            w->TxtOb[0]->insert(entregado);
+        }
+        QCOMPARE(w->LblCambio->text(), cambio);
+        QCOMPARE(w->LblTotal2->text(), totalConVale);
+        QCOMPARE(w->TxtOb[0]->text(), cajaEntregado);
+        // Leaving the box writes a number in its format and leaves other text alone.
+        w->TxtOb[1]->setFocus();
+        double n = 0;
+        QCOMPARE(w->TxtOb[0]->text(),
+                 LeeNumero(cajaEntregado, &n) ? Formato::Numero(n, "#,##0.00") : cajaEntregado);
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
+    // Codes typed and names chosen follow each other; a chosen clerk stays
+    // the current clerk even when the checkout is cancelled.
+    void codigos_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void codigos()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        auto w = abre();
+        pulsa(Qt::Key_F2);
+        QCOMPARE(foco(), w->TxtOb[1]);
+        teclea("99");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(guion.textos, QStringList{"No se encontró el código."});
+        QVERIFY(w->TxtOb[1]->text().isEmpty());
+        QCOMPARE(w->CmbDep->currentIndex(), -1);
+        QCOMPARE(foco(), w->TxtOb[1]);
+        teclea("5");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(w->CmbDep->currentText(), QString("ANA"));
+        QCOMPARE(foco(), w->CmbDep);
+        QCOMPARE(gstrDependienteActual, QString("5"));
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w->TxtOb[2]);
+        w->CmbFPago->setCurrentIndex(2);
+        QCOMPARE(w->TxtOb[2]->text(), QString("3"));
+        QCOMPARE(w->CmbCodFPago->currentText(), QString("3"));
+        w->CmbCli->setFocus();
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w->BtnAceptar);
+        // Letters never reach a code box.
+        w->TxtOb[3]->setFocus();
+        w->TxtOb[3]->selectAll();
+        teclea("x2");
+        QCOMPARE(w->TxtOb[3]->text(), QString("2"));
+        // Leaving a box with a code that is not there is refused as well.
+        escribeEn(w->TxtOb[2], "8");
+        w->TxtOb[3]->setFocus();
+        QCOMPARE(guion.textos.size(), 2);
+        QVERIFY(w->TxtOb[2]->text().isEmpty());
+        QTRY_COMPARE(foco(), w->TxtOb[2]);
+        pulsa(Qt::Key_Escape);
+        QVERIFY(w->isHidden());
+        QVERIFY(w->ImporteEntregado().isEmpty());
+        QCOMPARE(gstrDependienteActual, QString("5"));
+        QCOMPARE(abre()->CmbDep->currentText(), QString("ANA"));
+    }
+
+    // The choices' keys; no invoice can be asked for while its choice is hidden.
+    void opciones_data()
+    {
+        QTest::addColumn<bool>("modificando");
+        QTest::newRow("venta") << false;
+        QTest::newRow("modificando un ticket") << true;
+    }
+    void opciones()
+    {
+        QFETCH(bool, modificando);
+        TiendaCobro t(QStringLiteral("sqlite"));
+        GuionMensajes guion;
+        auto w = abre(false, QStringLiteral("12,30"), 41, modificando);
+        pulsa(Qt::Key_F3);
+        QCOMPARE(w->FacturaPedida(), !modificando);
+        pulsa(Qt::Key_F3);
+        QVERIFY(!w->FacturaPedida());
+        pulsa(Qt::Key_F4);
+        QVERIFY(w->Abono());
+        QCOMPARE(w->FacturaPedida(), !modificando);
+        w->ChkAbono->click();
+        w->ChkAbono->click();
+        QCOMPARE(w->FacturaPedida(), !modificando);
+        pulsa(Qt::Key_F6);
+        QVERIFY(w->ChkRegalo->isChecked());
+        QCOMPARE(foco(), w->TxtOb[0]);
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
+    // Esc, Cancelar and the window's close button all cancel.
+    void cancelar_data()
+    {
+        QTest::addColumn<int>("como");
+        QTest::newRow("Esc") << 0;
+        QTest::newRow("Cancelar") << 1;
+        QTest::newRow("cerrar la ventana") << 2;
+    }
+    void cancelar()
+    {
+        QFETCH(int, como);
+        TiendaCobro t(QStringLiteral("sqlite"));
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = abre();
+        if (como == 0)
+            pulsa(Qt::Key_Escape);
+        else if (como == 1)
+            w->BtnCancelar->click();
+        else
+            QVERIFY(w->close());
+        QVERIFY(w->isHidden());
+        QVERIFY(w->ImporteEntregado().isEmpty());
+        QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("EN GENERACION"));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
+    // Aceptar stores the sale, or the sale and its voucher set, as the cashier left them.
+    void acepta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("vale");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " venta")) << m << false;
+            QTest::newRow(qPrintable(m + " vale")) << m << true;
+        }
+    }
+    void acepta()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, vale);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        gbytNumCaja = 2;
+        TiendaCobro::porCobrar(41);
+        TiendaCobro::porCobrar(50); // another ticket stays as it is
+        auto w = abre(vale);
+        if (vale) {
+            teclea("5");
+            pulsa(Qt::Key_Return);
+            QCOMPARE(w->TxtOb[0]->text(), QString("7,30"));
+        } else {
+            teclea("20");
+        }
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w->BtnAceptar);
+        pulsa(Qt::Key_Return);
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QVERIFY(w->isHidden());
+        QCOMPARE(w->ImporteEntregado(), vale ? QString("7,30") : QString("20,00"));
+        QCOMPARE(w->Cambio(), vale ? QString("0,00") : QString("7,70"));
+
+        QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("Ticket Nº: 41"));
+        QCOMPARE(TiendaCobro::columna(41, "COD_FORMA_PAGO").toInt(), 1);
+        QCOMPARE(TiendaCobro::columna(41, "COD_DEPENDIENTE").toInt(), 3);
+        QCOMPARE(TiendaCobro::columna(41, "COD_CLIENTE").toInt(), 1);
+        QCOMPARE(TiendaCobro::importe(41, "TOTAL_TICKET"), 12.30);
+        QCOMPARE(TiendaCobro::importe(41, "PAGADO"), vale ? 7.30 : 20.0);
+        QCOMPARE(TiendaCobro::importe(41, "VALE_DTO"), vale ? 5.0 : 0.0);
+        QCOMPARE(TiendaCobro::columna(41, "TIPO").toString(), QString("C"));
+        QCOMPARE(TiendaCobro::columna(41, "ESTADO").toString(), QString("P"));
+        QCOMPARE(TiendaCobro::columna(41, "FECHA").toString().left(16).replace('T', ' '), QString("2026-03-10 10:30"));
+        QCOMPARE(TiendaCobro::columna(50, "DESCRIPCION").toString(), QString("EN GENERACION"));
+        if (vale) {
+            QCOMPARE(TiendaCobro::columna(42, "DESCRIPCION").toString(), QString("Corrección Caja por Vale Dto"));
+            QCOMPARE(TiendaCobro::columna(42, "COD_FORMA_PAGO").toInt(), 1);
+            QCOMPARE(TiendaCobro::importe(42, "TOTAL_TICKET"), -5.0);
+            QCOMPARE(TiendaCobro::importe(42, "PAGADO"), -5.0);
+            QCOMPARE(TiendaCobro::importe(42, "VALE_DTO"), 0.0);
+            QCOMPARE(TiendaCobro::columna(43, "DESCRIPCION").toString(), QString("Vale de Compra"));
+            QCOMPARE(TiendaCobro::columna(43, "COD_FORMA_PAGO").toInt(), 2);
+            QCOMPARE(TiendaCobro::importe(43, "TOTAL_TICKET"), 5.0);
+            QCOMPARE(TiendaCobro::importe(43, "PAGADO"), 5.0);
+            QCOMPARE(TiendaCobro::columna(43, "COD_CLIENTE").toInt(), 1);
+            QCOMPARE(TiendaCobro::columna(43, "COD_DEPENDIENTE").toInt(), 3);
+        }
+        QCOMPARE(Tienda::cuenta("TICKETS"), vale ? 4 : 2);
+    }
+
+    // Refusals and failures before the commit store nothing and keep the dialog open.
+    void rechazos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " entrega vacía")) << m << "entrega vacía" << "No puede quedar ningún campo vacío.";
+            QTest::newRow(qPrintable(m + " vale vacío")) << m << "vale vacío" << "No puede quedar ningún campo vacío.";
+            QTest::newRow(qPrintable(m + " año nuevo")) << m << "año nuevo" << "ATENCIÓN: El año con el que se ha grabado";
+            QTest::newRow(qPrintable(m + " sin fila del ticket")) << m << "sin fila" << "Se produjo un error: El ticket 41";
+            QTest::newRow(qPrintable(m + " número del vale ocupado")) << m << "ocupado" << "Se produjo un error intentando crear un ticket";
+        }
+    }
+    void rechazos()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        if (caso != QStringLiteral("sin fila"))
+            TiendaCobro::porCobrar(41);
+        if (caso == QStringLiteral("ocupado"))
+            Tienda::ticket(2026, 42, QStringLiteral("Ticket Nº: 42"));
+        auto w = abre(caso == QStringLiteral("vale vacío") || caso == QStringLiteral("ocupado"));
+        if (caso == QStringLiteral("entrega vacía"))
+            escribeEn(w->TxtOb[0], QString());
+        if (caso == QStringLiteral("vale vacío"))
+            escribeEn(w->TxtOb[4], QString());
+        if (caso == QStringLiteral("año nuevo"))
+            Reloj::Fija(QDateTime(QDate(2027, 1, 1), QTime(0, 5)));
+        w->BtnAceptar->click();
+        QVERIFY(!guion.textos.isEmpty());
+        QVERIFY2(guion.textos[0].startsWith(mensaje), qPrintable(guion.textos.join(" | ")));
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->ImporteEntregado().isEmpty() || caso == QStringLiteral("entrega vacía"));
+        // Nothing stored: the placeholder and every other row are as before.
+        if (caso != QStringLiteral("sin fila"))
+            QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("EN GENERACION"));
+        QCOMPARE(Tienda::cuenta("TICKETS", "DESCRIPCION = 'Ticket Nº: 41'"), 0);
+        QCOMPARE(Tienda::cuenta("TICKETS", "NUM_TICKET = 43"), 0);
+        QCOMPARE(Tienda::cuenta("TICKETS"), caso == QStringLiteral("sin fila") ? 0 : caso == QStringLiteral("ocupado") ? 2 : 1);
+    }
+
+    // A voucher amount pasted with a minus sign changes the voucher rows only.
+    void valeNegado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void valeNegado()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        Tienda::ticket(2026, 30, QStringLiteral("Ticket Nº: 30"));
+        DatosCobro d{QStringLiteral("2026"), 41, "1", "3", "1", "12,30", "12,30", "-5", true};
+        QVERIFY(!SqlCorreccionVale(d, Reloj::Ahora()).contains("--"));
+        QVERIFY(GrabaCobro(d));
+        QCOMPARE(TiendaCobro::importe(42, "TOTAL_TICKET"), 5.0);
+        QCOMPARE(TiendaCobro::importe(30, "TOTAL_TICKET"), 0.0);
+        QCOMPARE(TiendaCobro::columna(30, "DESCRIPCION").toString(), QString("Ticket Nº: 30"));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
+    // What follows the commit, as the settings and the cashier's choices ask.
+    void trasGrabar_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("imprimir");
+        QTest::addColumn<int>("pregunta");     // 0 not asked, vbYes, vbNo
+        QTest::addColumn<bool>("copia");
+        QTest::addColumn<bool>("regalo");
+        QTest::addColumn<bool>("mostrarTotal");
+        QTest::addColumn<int>("factura");      // 0 none, 1 "A", 2 "B"
+        QTest::addColumn<int>("impresos");
+        QTest::addColumn<bool>("ventanaTotal");
+        QTest::addColumn<QString>("numFactura");
+        for (const QString& m : MotoresDePrueba()) {
+            const auto fila = [&](const char* n) -> QTestData& {
+                return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QString::fromUtf8(n))) << m;
+            };
+            fila("nada que imprimir") << false << 0 << false << false << false << 0 << 0 << false << "";
+            fila("sin imprimir, total y factura siguen") << false << 0 << false << false << true << 1 << 0 << true << "1";
+            fila("impreso una vez") << true << 0 << false << false << false << 0 << 1 << false << "";
+            fila("copia regalo") << true << 0 << true << true << false << 0 << 2 << false << "";
+            fila("pregunta sí") << true << int(vbYes) << false << false << true << 2 << 1 << true << "1";
+            fila("pregunta no: ni total ni factura") << true << int(vbNo) << true << false << true << 1 << 0 << false << "";
+        }
+    }
+    void trasGrabar()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, imprimir);
+        QFETCH(int, pregunta);
+        QFETCH(bool, copia);
+        QFETCH(bool, regalo);
+        QFETCH(bool, mostrarTotal);
+        QFETCH(int, factura);
+        QFETCH(int, impresos);
+        QFETCH(bool, ventanaTotal);
+        QFETCH(QString, numFactura);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        ImpresoraGrabada impresora;
+        gstrPuertoImpresion = QStringLiteral("USB");
+        gblnImprimirTickets = imprimir;
+        gblnPreguntaImprimirTicket = pregunta != 0;
+        gblnImprimirCopiaTicket = copia;
+        gblnMostrarTotal = mostrarTotal;
+        if (pregunta)
+            guion.Responde(pregunta);
+        TiendaCobro::porCobrar(41);
+        auto w = abre();
+        escribeEn(w->TxtOb[0], "20");
+        w->ChkRegalo->setChecked(regalo);
+        w->ChkFactura->setChecked(factura != 0);
+        w->ChkAbono->setChecked(factura == 2);
+        QStringList totalVisto;
+        if (mostrarTotal)
+            AlAbrirModal([&](QWidget* m) {
+                auto* d = qobject_cast<DisplayFrm*>(m);
+                if (!d)
+                    return;
+                totalVisto << d->LblTotal->text() << d->LblCambio->text();
+                QTest::keyClick(d, Qt::Key_F1); // not a character: stays open
+                QTest::keyClick(d, Qt::Key_Right);
+                QVERIFY(d->isVisible());
+                QTest::keyClick(d, Qt::Key_Return);
+            });
+        w->BtnAceptar->click();
+        QVERIFY(w->isHidden());
+        QCOMPARE(w->ImporteEntregado(), QString("20,00"));
+        QCOMPARE(guion.textos, pregunta ? QStringList{"¿Imprimir ticket?"} : QStringList());
+        QCOMPARE(int(impresora.trabajos.size()), impresos);
+        for (size_t i = 0; i < impresora.trabajos.size(); ++i) {
+            QCOMPARE(impresora.texto(i).contains("REGALO"), regalo);
+            QVERIFY(impresora.texto(i).contains("41"));
+        }
+        QCOMPARE(totalVisto, ventanaTotal ? (QStringList{"12,30", "7,70"}) : QStringList());
+        QCOMPARE(w->mstrNumFactura, numFactura);
+        if (!numFactura.isEmpty()) {
+            QCOMPARE(Tienda::cuenta("FACTURAS"), 1);
+            QCOMPARE(Tienda::valor("select SERIE from FACTURAS").toString(), factura == 2 ? QString("B") : QString("A"));
+            QCOMPARE(Tienda::valor("select NUM_TICKET from FACTURAS").toInt(), 41);
+        } else {
+            QCOMPARE(Tienda::cuenta("FACTURAS"), 0);
+        }
+        QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("Ticket Nº: 41"));
+    }
+
+    // Printed as text when the ticket printer is not "USB".
+    void imprimeTexto()
+    {
+        TiendaCobro t(QStringLiteral("sqlite"));
+        GuionMensajes guion;
+        gblnImprimirTickets = true;
+        TiendaCobro::porCobrar(41);
+        auto w = abre();
+        w->BtnAceptar->click();
+        QVERIFY(w->isHidden());
+        QVERIFY(t.impreso().contains("41"));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
+    // Once the sale is committed the checkout is accepted, even when the
+    // invoice then fails: the sale is never left for a cancel to throw away.
+    void fallaTrasConfirmar_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void fallaTrasConfirmar()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        bloqueaFacturas(motor);
+        auto w = abre();
+        w->ChkFactura->setChecked(true);
+        w->BtnAceptar->click();
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY(guion.textos[0].startsWith("Se produjo un error intentando crear una factura: "));
+        QVERIFY(w->isHidden());
+        QVERIFY(!w->ImporteEntregado().isEmpty());
+        QVERIFY(w->mstrNumFactura.isEmpty());
+        QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("Ticket Nº: 41"));
+    }
+};
+
+QTEST_MAIN(TestCobro)
+#include "tst_cobro.moc"
