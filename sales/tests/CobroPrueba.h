@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -44,6 +45,7 @@ struct TiendaCobro : Tienda {
             gConexion->Execute(sql.contains(QLatin1String("%1")) ? sql.arg(alta) : sql);
         articulo(QStringLiteral("A"), QStringLiteral("Lápiz"), 1, 10);
         articulo(QStringLiteral("B"), QStringLiteral("Goma"), 2, 10);
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
         gstrDependienteActual = QStringLiteral("3");
         gstrFormaPagoDefecto = QStringLiteral("1");
         gstrClienteDefecto = QStringLiteral("1");
@@ -97,6 +99,28 @@ struct ImpresoraGrabada {
         for (const auto& t : trabajos[i]->trazos)
             r += t.texto + QLatin1Char('\n');
         return r;
+    }
+};
+
+// A helper process of the tests' own folder, started with the build's
+// program folder (where its plugins are) and killed if still running when
+// the object goes.
+struct Hijo {
+    QProcess proceso;
+    Hijo(const QString& nombre, const QStringList& argumentos)
+    {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TORVANELA_PROGRAMA"),
+                       QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/'));
+        proceso.setProcessEnvironment(entorno);
+        proceso.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + nombre, argumentos);
+    }
+    ~Hijo()
+    {
+        if (proceso.state() != QProcess::NotRunning) {
+            proceso.kill();
+            proceso.waitForFinished();
+        }
     }
 };
 
