@@ -4,18 +4,25 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
+#include "sales/AnulaTicketMod.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/DelegadoFormato.h"
 #include "sales/LineasMod.h"
 #include "sales/TicketsMod.h"
+#include "sales/VentasCobrarFrm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
+#include <memory>
 #include <optional>
 
 REGISTRA_PANTALLA(VentasFrm, [] { return new VentasFrm(VentanaPrincipal()); });
@@ -640,6 +648,15 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
     case Qt::Key_F3:
         BuscaArticuloF3();
         return true;
+    case Qt::Key_F5:
+    case Qt::Key_F9:
+        if (TieneLineas())
+            Cobra(tecla->key() == Qt::Key_F9);
+        return true;
+    case Qt::Key_F7:
+        if (!ModoModificar())
+            AnulaAnterior();
+        return true;
     case Qt::Key_Escape:
         if (ModoModificar())
             MsgBox(QStringLiteral("No puede salir del ticket actual sin cobrarlo, ya que los cambios no se reflejarían en el "
@@ -663,6 +680,80 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
     default:
         return false;
     }
+}
+
+namespace {
+
+// The invoice just made, in the invoice window when the program has one.
+void MuestraFactura(const QString& numero, const QString& anho, bool abono)
+{
+    auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
+    if (!principal || !PantallaRegistrada(QStringLiteral("InfFacturaFrm")))
+        return;
+    QWidget* ventana = CreaPantalla(QStringLiteral("InfFacturaFrm"));
+    if (!ventana)
+        return;
+    principal->areaMDI()->addSubWindow(ventana)->setAttribute(Qt::WA_DeleteOnClose);
+    ventana->show();
+    const auto pon = [ventana](const char* nombre, const QString& texto) {
+        QWidget* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
+        if (auto* lista = qobject_cast<QComboBox*>(control))
+            lista->setCurrentIndex(lista->findText(texto));
+        else if (control)
+            control->setProperty("text", texto);
+    };
+    pon("TxtNumFac", numero);
+    pon("TxtAnho", anho);
+    pon("CmbSerie", abono ? QStringLiteral("B") : QStringLiteral("A"));
+    if (auto* refrescar = ventana->findChild<QAbstractButton*>(QStringLiteral("BtnRefrescar")))
+        refrescar->click();
+}
+
+} // namespace
+
+void VentasFrm::Cobra(bool vale)
+{
+    auto cobro = std::make_unique<VentasCobrarFrm>(this);
+    cobro->mblnValeDto = vale && !ModoModificar();
+    cobro->mstrAnho = mstrAnho;
+    cobro->mlngNumTic = mlngNumTic;
+    cobro->mstrTotalVenta = LblTotal->text();
+    cobro->mblnModificando = ModoModificar();
+    cobro->exec();
+    if (!cobro->ImporteEntregado().isEmpty()) {
+        CursorEspera reloj;
+        if (auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal()))
+            principal->FijaTextoPanel(1, QStringLiteral("Último -> Entrega: ") + cobro->ImporteEntregado()
+                                             + QStringLiteral(" - Cambio: ") + cobro->Cambio());
+        mEstrNumTicket.clear();
+        mEstrAnhoTicket.clear();
+        if (!SiguienteTicket())
+            return; // the screen is closing
+    }
+    if (cobro->FacturaPedida()) {
+        if (!cobro->mstrNumFactura.isEmpty()) {
+            reject(); // the new ticket has no lines: its placeholder goes without a question
+            MuestraFactura(cobro->mstrNumFactura, mstrAnho, cobro->Abono());
+        } else {
+            MsgBox(QStringLiteral("No se pudo generar la factura solicitada."), vbInformation);
+        }
+    }
+}
+
+void VentasFrm::AnulaAnterior()
+{
+    if (!gblnAnularTickets) {
+        MsgBox(QStringLiteral("La aplicación está configurada para no poder anular Tickets."), vbInformation);
+        return;
+    }
+    if (TieneLineas()) {
+        MsgBox(QStringLiteral("No puede anular el ticket anterior si ya a comenzado el ticket actual."), vbInformation);
+        return;
+    }
+    if (MsgBox(QStringLiteral("¿Seguro que desea anular el último ticket realizado?"), vbYesNo | vbDefaultButton2) != vbYes)
+        return;
+    if (AnulaTicketAnterior(mstrAnho, mlngNumTic))
+        SiguienteTicket(); // takes the annulled number again
 }
 
 // Enter and the key filters of the entry boxes. An empty box takes every

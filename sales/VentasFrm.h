@@ -70,6 +70,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void Cobra(bool vale);      // F5, F9
+    void AnulaAnterior();       // F7
     void Abre();
     bool abreTicket();
     void cierraSinTicket();

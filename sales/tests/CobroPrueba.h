@@ -6,6 +6,7 @@
 
 #include "core/GeneralMod.h"
 #include "platform/LienzoPagina.h"
+#include "platform/Sistema.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,6 +33,12 @@ struct TiendaCobro : Tienda {
     explicit TiendaCobro(const QString& motor)
         : Tienda(motor)
     {
+        Llena(*this);
+    }
+
+    // The rows and settings checkout needs, on gConexion.
+    static void Llena(Tienda& t)
+    {
         const QString alta = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
         for (const QString& sql : {
                  QStringLiteral("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) VALUES (3, 'LUIS', %1, 'N')"),
@@ -43,21 +50,28 @@ struct TiendaCobro : Tienda {
                  QStringLiteral("INSERT INTO FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) VALUES (3, 'Tarjeta')"),
              })
             gConexion->Execute(sql.contains(QLatin1String("%1")) ? sql.arg(alta) : sql);
-        articulo(QStringLiteral("A"), QStringLiteral("Lápiz"), 1, 10);
-        articulo(QStringLiteral("B"), QStringLiteral("Goma"), 2, 10);
+        t.articulo(QStringLiteral("A"), QStringLiteral("Lápiz"), 1, 10);
+        t.articulo(QStringLiteral("B"), QStringLiteral("Goma"), 2, 10);
+        Ajusta();
+    }
+
+    // The settings checkout is tested with.
+    static void Ajusta()
+    {
+        gbytNumCaja = 1;
         Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
         gstrDependienteActual = QStringLiteral("3");
         gstrFormaPagoDefecto = QStringLiteral("1");
         gstrClienteDefecto = QStringLiteral("1");
         gstrOpcionCIF = QStringLiteral("CIF");
         gstrPuertoCajon = QStringLiteral("Sin Cajón");
-        gstrPuertoImpresion = archivoTicket();
         gintLineasParaCorte = 0;
         gblnAnularTickets = true;
+        gstrPuertoImpresion = archivoTicket();
     }
 
-    QString archivoTicket() const { return entorno.carpeta() + QStringLiteral("ticket.txt"); }
-    QString impreso() const
+    static QString archivoTicket() { return Sistema::CarpetaPrograma() + QStringLiteral("ticket.txt"); }
+    static QString impreso()
     {
         QFile f(archivoTicket());
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
