@@ -1,0 +1,275 @@
+#include "CobroPrueba.h"
+
+#include "sales/CobroClientes.h"
+#include "sales/VentasCobrarFrm.h"
+#include "sales/VentasCobrarNuevoCliFrm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+std::unique_ptr<VentasCobrarNuevoCliFrm> abre()
+{
+    auto w = std::make_unique<VentasCobrarNuevoCliFrm>();
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("sin ventana activa");
+    return w;
+}
+
+// Typed key by key; letters the test keyboard lacks (ñ, í) are put in as a
+// paste would.
+void escribe(QWidget* caja, const QString& texto)
+{
+    caja->setFocus();
+    auto* l = qobject_cast<QLineEdit*>(caja);
+    if (l)
+        l->selectAll();
+    for (QChar c : texto) {
+        if (c.unicode() >= 32 && c.unicode() < 128)
+            QTest::keyClicks(caja, QString(c));
+        else if (l)
+            l->insert(QString(c));
+        else
+            qobject_cast<QPlainTextEdit*>(caja)->insertPlainText(QString(c));
+    }
+}
+
+QVariant cliente(int codigo, const char* columna)
+{
+    return Tienda::valor(QStringLiteral("select %1 from CLIENTES where COD_CLIENTE = %2").arg(QLatin1String(columna)).arg(codigo));
+}
+
+// Makes every change of an existing customer fail in the database itself.
+void bloqueaCambios(const QString& motor)
+{
+    if (motor == QLatin1String("sqlite")) {
+        gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_CAMBIO BEFORE UPDATE ON CLIENTES "
+                                          "BEGIN SELECT RAISE(ABORT, 'clientes bloqueados'); END"));
+    } else {
+        gConexion->Execute(QStringLiteral("CREATE FUNCTION no_cambio() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                          "'clientes bloqueados'; END $$ LANGUAGE plpgsql"));
+        gConexion->Execute(QStringLiteral("CREATE TRIGGER no_cambio BEFORE UPDATE ON CLIENTES FOR EACH ROW "
+                                          "EXECUTE FUNCTION no_cambio()"));
+    }
+}
+
+} // namespace
+
+class TestCobroCliente : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(CargaBibliotecasCobro()); }
+
+    void fechas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QDate>("fecha");
+        QTest::newRow("completa") << "07/03/2026" << QDate(2026, 3, 7);
+        QTest::newRow("corta") << "7/3/26" << QDate(2026, 3, 7);
+        QTest::newRow("30 de febrero") << "30/02/2026" << QDate();
+        QTest::newRow("mes 13") << "01/13/2026" << QDate();
+        QTest::newRow("sin año") << "07/03" << QDate();
+        QTest::newRow("vacía") << "" << QDate();
+    }
+    void fechas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QDate, fecha);
+        QCOMPARE(LeeFechaTecleada(texto).value_or(QDate()), fecha);
+    }
+
+    // A customer typed in full, apostrophes included, is stored under the
+    // code of the moment; the repeated tax id only warns.
+    void crea_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void crea()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        auto w = abre();
+        QCOMPARE(w->windowTitle(), QString("Crear un NUEVO CLIENTE"));
+        QCOMPARE(w->TxtOb[0]->text(), QString("4"));
+        QCOMPARE(w->TxtOb[3]->text(), QString("10/03/2026"));
+        QCOMPARE(w->LblOb[2]->text(), QString("CIF"));
+        escribe(w->TxtOb[1], "D'Angelo Muñoz");
+        escribe(w->TxtPres[3], "Lucía 2");
+        escribe(w->TxtOb[2], "11111111A");
+        escribe(w->TxtPres[1], "C/ O'Donnell, 5");
+        QCOMPARE(guion.textos, QStringList{"Ese CIF ya existe."});
+        escribe(w->TxtPres[2], "28a001");
+        escribe(w->TxtPres[7], "LUCIA@Ejemplo.ES");
+        escribe(w->TxtPres[0], "Prefiere\nfactura");
+        QCOMPARE(w->TxtPres[7]->property("text").toString(), QString("lucia@ejemplo.es"));
+        // Another till takes code 4 meanwhile: the save takes the next one.
+        gConexion->Execute(QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA) VALUES (4, 'OTRA CAJA', 'X', %1)")
+                               .arg(gConexion->dialecto().Fecha(QDate(2026, 3, 10))));
+        QTest::keyClick(w->TxtOb[3], Qt::Key_Return);
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY(w->isHidden());
+        QVERIFY(w->mblnNuevo);
+        QCOMPARE(w->Codigo(), QString("5"));
+        QCOMPARE(cliente(5, "APELLIDOS").toString(), QString("D'Angelo Muñoz"));
+        QCOMPARE(cliente(5, "NOMBRE").toString(), QString("Lucía 2"));
+        QCOMPARE(cliente(5, "CIF").toString(), QString("11111111A"));
+        QCOMPARE(cliente(5, "DIRECCION").toString(), QString("C/ O'Donnell, 5"));
+        QCOMPARE(cliente(5, "COD_POSTAL").toString(), QString("28001"));
+        QCOMPARE(cliente(5, "MAIL").toString(), QString("lucia@ejemplo.es"));
+        QCOMPARE(cliente(5, "COMENTARIOS").toString(), QString("Prefiere\nfactura"));
+        QCOMPARE(cliente(5, "FECHA_ALTA").toString().left(10), QString("2026-03-10"));
+        QVERIFY(cliente(5, "LOCALIDAD").isNull());
+        QVERIFY(cliente(5, "PROVINCIA").isNull());
+        QVERIFY(cliente(5, "TLFN1").isNull());
+    }
+
+    // The checks that keep the cashier in a box or stop the save.
+    void rechazos_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void rechazos()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        auto w = abre();
+        escribe(w->TxtOb[0], "2");
+        w->TxtOb[1]->setFocus();
+        QCOMPARE(guion.textos.takeFirst(), QString("Ese código ya existe."));
+        QTRY_COMPARE(QApplication::focusWidget(), w->TxtOb[0]);
+        QCOMPARE(w->TxtOb[0]->text(), QString("2"));
+        escribe(w->TxtOb[0], "9");
+        escribe(w->TxtOb[3], "31/02/2026");
+        w->TxtOb[1]->setFocus();
+        QCOMPARE(guion.textos.takeFirst(), QString("Esa fecha no es válida."));
+        QTRY_COMPARE(QApplication::focusWidget(), w->TxtOb[3]);
+        escribe(w->TxtOb[3], "7-3-2026"); // the date filter turns "-" into "/"
+        QCOMPARE(w->TxtOb[3]->text(), QString("7/3/2026"));
+        w->TxtOb[2]->setFocus();
+        QCOMPARE(w->TxtOb[3]->text(), QString("07/03/2026"));
+        w->BtnAceptar->click();
+        QCOMPARE(guion.textos, QStringList{"El campo Apellidos/RS está vacío. Ningún campo amarillo puede quedar vacío."});
+        QCOMPARE(guion.titulos.last(), QString("Faltan datos"));
+        QCOMPARE(QApplication::focusWidget(), w->TxtOb[1]);
+        QVERIFY(w->isVisible());
+        QCOMPARE(Tienda::cuenta("CLIENTES"), 3);
+    }
+
+    // A failed save leaves nothing behind and the dialog open; no sound
+    // code, no customer.
+    void fallos_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void fallos()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        auto w = abre();
+        escribe(w->TxtOb[1], "PEREZ");
+        escribe(w->TxtOb[2], "9");
+        bloqueaCambios(motor);
+        w->BtnAceptar->click();
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->mblnNuevo);
+        QCOMPARE(w->Codigo(), QString("4")); // the code that was tried
+        QCOMPARE(Tienda::cuenta("CLIENTES"), 3);
+
+        gConexion->Execute(QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA) VALUES (2147483647, 'ÚLTIMO', 'Z', %1)")
+                               .arg(gConexion->dialecto().Fecha(QDate(2026, 3, 10))));
+        w->BtnAceptar->click();
+        QCOMPARE(guion.textos.size(), 2);
+        QVERIFY(guion.textos[1].startsWith("Error intentando calcular el siguiente código"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(Tienda::cuenta("CLIENTES", "COD_CLIENTE = 0"), 0);
+        QCOMPARE(Tienda::cuenta("CLIENTES"), 4);
+    }
+
+    // Towns: a lone town is chosen at once; "N" adds one in capitals that
+    // stays even when the customer is not created; a double click on the
+    // label clears the choice.
+    void localidades_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void localidades()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        gConexion->Execute("INSERT INTO LOCALIDADES (LOCALIDAD) VALUES ('SORIA')");
+        gConexion->Execute("INSERT INTO PROVINCIAS (PROVINCIA) VALUES ('SORIA')");
+        gConexion->Execute("INSERT INTO PROVINCIAS (PROVINCIA) VALUES ('ÁVILA')");
+        {
+            auto w = abre();
+            QCOMPARE(w->CmbLocalidad->currentText(), QString("SORIA"));
+            QCOMPARE(w->CmbProvincia->currentIndex(), -1);
+            guion.Escribe("Villa d'Arriba");
+            w->BtnCmb0->click();
+            QCOMPARE(guion.preguntas, QStringList{"¿Nombre del elemento a añadir?"});
+            QCOMPARE(w->CmbLocalidad->currentText(), QString("Villa d'Arriba"));
+            guion.Escribe("soria");
+            w->BtnCmb0->click(); // already there: told, list unchanged
+            QCOMPARE(guion.textos.size(), 1);
+            QCOMPARE(w->CmbLocalidad->count(), 2);
+            w->CmbProvincia->setCurrentIndex(0);
+            QTest::mouseDClick(w->findChildren<QLabel*>("Lbls")[1], Qt::LeftButton);
+            QCOMPARE(w->CmbProvincia->currentIndex(), -1);
+            escribe(w->TxtOb[1], "RUIZ");
+            escribe(w->TxtOb[2], "8");
+            w->BtnAceptar->click();
+            QVERIFY(w->mblnNuevo);
+            QCOMPARE(cliente(4, "LOCALIDAD").toString(), QString("Villa d'Arriba"));
+            QVERIFY(cliente(4, "PROVINCIA").isNull());
+        }
+        {
+            auto w = abre();
+            QCOMPARE(w->CmbLocalidad->currentIndex(), -1); // two towns now
+            guion.Escribe("Otra");
+            w->BtnCmb0->click();
+            QVERIFY(w->close());
+            QVERIFY(!w->mblnNuevo);
+        }
+        QCOMPARE(Tienda::cuenta("LOCALIDADES", "LOCALIDAD = 'OTRA'"), 1);
+        QCOMPARE(Tienda::cuenta("LOCALIDADES", "LOCALIDAD = 'VILLA D''ARRIBA'"), 1);
+        QCOMPARE(Tienda::cuenta("CLIENTES"), 4);
+    }
+
+    // Ctrl+N in checkout: the new customer becomes the checkout's customer.
+    void desdeCobro_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void desdeCobro()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        VentasCobrarFrm c;
+        c.mstrAnho = QStringLiteral("2026");
+        c.mlngNumTic = 1;
+        c.mstrTotalVenta = QStringLiteral("5,00");
+        c.show();
+        QVERIFY(QTest::qWaitForWindowActive(&c));
+        const int clientes = c.CmbCli->count();
+        AlAbrirModal([](QWidget* m) { m->close(); });
+        QTest::keyClick(c.TxtOb[0], Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(c.CmbCli->count(), clientes);
+        QCOMPARE(c.TxtOb[3]->text(), QString("1"));
+        AlAbrirModal([](QWidget* m) {
+            auto* n = qobject_cast<VentasCobrarNuevoCliFrm*>(m);
+            QVERIFY(n);
+            escribe(n->TxtOb[1], "NUEVO");
+            escribe(n->TxtPres[3], "Cliente");
+            escribe(n->TxtOb[2], "7");
+            n->BtnAceptar->click();
+        });
+        QApplication::setActiveWindow(&c);
+        QTest::keyClick(c.TxtOb[0], Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(c.TxtOb[3]->text(), QString("4"));
+        QCOMPARE(c.CmbCli->count(), clientes + 1);
+        QCOMPARE(c.CmbCli->currentIndex(), clientes);
+        QCOMPARE(c.CmbCli->currentText(), QString("NUEVO Cliente"));
+        QCOMPARE(c.CmbCodCli->currentText(), QString("4"));
+        QCOMPARE(c.focusWidget(), c.BtnAceptar);
+        QVERIFY(guion.textos.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCobroCliente)
+#include "tst_cobro_cliente.moc"
