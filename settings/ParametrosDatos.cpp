@@ -118,6 +118,13 @@ QString SentenciaParametros(const ValoresParametros& v, bool insertar)
     pon("OPCION_TICKET", TextoSQL(v.opcionTicket));
     for (size_t i = 0; i < v.acceso.size(); ++i)
         pon(ColumnasAcceso()[i], siNo(v.acceso[i]));
+    // The invoice footer and logo belong to the invoice settings, which an
+    // update leaves alone. A new row starts them as "no" rather than Null:
+    // start-up reports a flag without value on every start.
+    if (insertar) {
+        pon("PIE_FACTURA", siNo(false));
+        pon("LOGO_FACTURA", siNo(false));
+    }
     return SentenciaFilaUnica(QStringLiteral("PARAMETROS"), columnas, literales, insertar);
 }
 

@@ -54,7 +54,8 @@ QString NotaCodigosAutonumericos();
 
 // The one statement: an insert when the table was empty at load, otherwise
 // an update of every row. Texts go in exactly as typed, the password
-// scrambled. Throws ErrorBD when a value cannot be written (a number that is
+// scrambled. The invoice settings' columns are left alone, except that a new
+// row gets PIE_FACTURA and LOGO_FACTURA 'N' (FRASE_PIE_FACTURA stays Null). Throws ErrorBD when a value cannot be written (a number that is
 // not one, a password that cannot be scrambled).
 QString SentenciaParametros(const ValoresParametros& v, bool insertar);
 

@@ -80,7 +80,7 @@ private:
         if (!d || d == m_ultimo || m_ocupado)
             return;
         m_ultimo = d;
-        abiertos << d->objectName();
+        abiertos << (d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName());
         m_ocupado = true;
         if (const Accion a = m_acciones.value(d->objectName()))
             a(d);
