@@ -406,7 +406,8 @@ bool ParametrosFrm::eventFilter(QObject* objeto, QEvent* evento)
             MuestraAyuda(PaginaAyuda);
             return true;
         }
-        if (objeto == Txts[Clave]) {
+        if (objeto == Txts[Clave] && !tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab
+            && tecla->key() != Qt::Key_Backtab) {
             Txts[Repeticion]->setEnabled(true);
             Lbls[Repeticion]->setEnabled(true);
         } else if (objeto == Txts[FormatoArt] && esTeclaDeTexto(tecla) && tecla->text() != QLatin1String("0")) {
