@@ -26,7 +26,7 @@ void SalirAplicacion();
 QMainWindow* VentanaPrincipal();
 
 // The first-run screens, shown modally one after another ("DatosEmpresaFrm",
-// "ParametrosFrm", "ParametrosHardFrm"). Until those screens exist nothing is
-// shown; tests record the order through this seam.
+// "ParametrosFrm", "ParametrosHardFrm"). By default the real screens are
+// shown; tests install their own (nullptr shows nothing).
 using MuestraPantallaPrimeraEjecucion = std::function<void(const QString& pantalla)>;
 void InstalaPantallasPrimeraEjecucion(MuestraPantallaPrimeraEjecucion muestra);
