@@ -1,0 +1,418 @@
+#include "Venta.h"
+
+#include "core/GeneralMod.h"
+#include "sales/ArticulosBuscarFrm.h"
+#include "sales/VentasFrm.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+QWidget* foco() { return QApplication::focusWidget(); }
+void teclea(const QString& texto) { QTest::keyClicks(foco(), texto); }
+void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(foco(), tecla, mod); }
+
+QLineEdit* caja(VentasFrm& w, int indice)
+{
+    for (QLineEdit* c : w.findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb"))
+        if (c->property("Index").toInt() == indice)
+            return c;
+    return nullptr;
+}
+QLineEdit* descripcion(VentasFrm& w) { return w.findChild<QLineEdit*>("TxtDescripcion"); }
+QString total(VentasFrm& w) { return w.findChild<QLabel*>("LblTotal")->text(); }
+QTableView* grid(VentasFrm& w) { return w.findChild<QTableView*>("DBGridDatos"); }
+int lineas(VentasFrm& w) { return grid(w)->model()->rowCount(); }
+QString codigoFila(VentasFrm& w, int fila) { return grid(w)->model()->data(grid(w)->model()->index(fila, 0)).toString(); }
+
+QString titulo(int numero)
+{
+    return QStringLiteral("Ventas  --  Año actual: 2026  --  Ticket actual: %1").arg(numero);
+}
+
+// Rings up a line the way a cashier does: code, Enter, quantity, Enter.
+void anota(const QString& codigo, const QString& cantidad)
+{
+    teclea(codigo);
+    pulsa(Qt::Key_Return);
+    teclea(cantidad);
+    pulsa(Qt::Key_Return);
+}
+
+} // namespace
+
+class TestVentas : public QObject {
+    Q_OBJECT
+
+    // The screen shown as the menu shows it; one that closes at once is not waited for.
+    std::unique_ptr<VentasFrm> abre(const QString& anho = QString(), const QString& numero = QString())
+    {
+        auto w = std::make_unique<VentasFrm>();
+        w->mEstrAnhoTicket = anho;
+        w->mEstrNumTicket = numero;
+        w->show();
+        if (w->TicketAbierto() && !QTest::qWaitForWindowActive(w.get()))
+            qWarning("sin ventana activa");
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(CargaBibliotecaCodigos()); }
+
+    // Numbering per till and year, and an unsold empty ticket gives its number back.
+    void numeracion_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void numeracion()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        Tienda::ticket(2025, 9, "Ticket Nº: 9");
+        {
+            auto w = abre();
+            QCOMPARE(w->windowTitle(), titulo(1));
+            QCOMPARE(total(*w), QString("0.00"));
+            QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2026 and NUM_TICKET = 1 and DESCRIPCION = 'EN GENERACION'"), 1);
+            pulsa(Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2026"), 0);
+        }
+        QCOMPARE(abre()->windowTitle(), titulo(1));
+        QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2026"), 1); // left open: a placeholder stays
+        gConexion->Execute("DELETE FROM TICKETS WHERE ANHO = 2026");
+        Tienda::ticket(2026, 5, "Ticket Nº: 5");
+        QCOMPARE(abre()->windowTitle(), titulo(6));
+        gbytNumCaja = 2;
+        QCOMPARE(abre()->windowTitle(), titulo(1));
+        QVERIFY(guion.textos.isEmpty());
+    }
+
+    // A ticket left by a crash: its lines go back to stock and its number is
+    // used again; one left in an earlier year goes as well.
+    void reparacion_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void reparacion()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        for (const char* c : {"A", "B", "C"})
+            t.articulo(c, c, 1, 10);
+        Tienda::ticket(2025, 80);
+        Tienda::linea(2025, 80, "C", 4, 1);
+        Tienda::ticket(2026, 7, "Ticket Nº: 7");
+        Tienda::ticket(2026, 8);
+        Tienda::linea(2026, 8, "A", 1, 1);
+        Tienda::linea(2026, 8, "B", 2, 2);
+        Tienda::linea(2026, 8, "C", 3, 3);
+
+        auto w = abre();
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY(guion.textos[0].startsWith("ATENCIÓN: Se ha encontrado un ticket sin cerrar"));
+        QCOMPARE(w->windowTitle(), titulo(8));
+        QCOMPARE(lineas(*w), 0);
+        QCOMPARE(total(*w), QString("0.00"));
+        for (const char* c : {"A", "B", "C"})
+            QCOMPARE(Tienda::stock(c), 10);
+        QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2025"), 0);
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+        QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2026 and NUM_TICKET = 8"), 1);
+    }
+
+    // No ticket can be written: the cashier is told and the screen closes.
+    void sinTicket_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void sinTicket()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gConexion->Execute("DELETE FROM FORMAS_PAGO WHERE COD_FORMA_PAGO = 1");
+        auto w = abre();
+        QCoreApplication::processEvents();
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->TicketAbierto());
+        QCOMPARE(guion.textos.size(), 2);
+        QVERIFY(guion.textos[0].startsWith("Se produjo un error intentando crear un ticket: "));
+        QCOMPARE(guion.textos[1], QString("No se ha podido crear el ticket. La pantalla de ventas se cerrará."));
+        QCOMPARE(Tienda::cuenta("TICKETS"), 0);
+    }
+
+    // Modify mode takes only a ticket of this till and year, and Esc keeps it open.
+    void modificar_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void modificar()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "A", 1, 10);
+        Tienda::ticket(2025, 4, "Ticket Nº: 4");
+        Tienda::ticket(2026, 4, "Ticket Nº: 4");
+        Tienda::linea(2026, 4, "A", 2, 1);
+        for (const auto& [anho, numero] : {std::pair{"2025", "4"}, {"2026", "5"}, {"", "4"}}) {
+            auto w = abre(anho, numero);
+            QCoreApplication::processEvents();
+            QVERIFY2(!w->isVisible(), numero);
+            QCOMPARE(guion.textos.last(), QString("Sólo se puede modificar un ticket de esta caja y del año actual."));
+        }
+        QCOMPARE(Tienda::cuenta("TICKETS"), 2);
+
+        guion.textos.clear();
+        auto w = abre("2026", "4");
+        QCOMPARE(w->windowTitle(), titulo(4));
+        QCOMPARE(lineas(*w), 1);
+        QVERIFY(w->findChild<QGroupBox*>("FraCab")->title().endsWith("(Modificando el Ticket)"));
+        pulsa(Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(guion.textos.last().startsWith("No puede salir del ticket actual sin cobrarlo"));
+        w->close(); // leaving in modify mode removes nothing
+        QVERIFY(!w->isVisible());
+        QVERIFY(w->mEstrNumTicket.isEmpty());
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS"), 2);
+    }
+
+    // Ringing up: the code mask, the Enter chain, the stored amounts, the
+    // repeated article, the grid and the total.
+    void anotarLineas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void anotarLineas()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gstrFormatoArt = "000000";
+        t.articulo("000042", "Galletas", 10, 20, 0, 1, 10);
+        t.articulo("B'1", "Agua", 0.99, 20, 0, 2);
+        auto w = abre();
+        QCOMPARE(foco(), caja(*w, 0));
+
+        teclea("42");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(caja(*w, 0)->text(), QString("000042"));
+        QCOMPARE(descripcion(*w)->text(), QString("Galletas"));
+        QCOMPARE(caja(*w, 1)->text(), QString("10,00"));
+        QCOMPARE(caja(*w, 2)->text(), QString("10"));
+        QCOMPARE(foco(), caja(*w, 3)); // prices fixed: straight to the quantity
+        teclea("2");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), caja(*w, 0));
+        QCOMPARE(caja(*w, 0)->text(), QString());
+        QCOMPARE(caja(*w, 3)->text(), QString("1"));
+        QCOMPARE(lineas(*w), 1);
+        QCOMPARE(total(*w), QString("22,72"));
+        QCOMPARE(Tienda::stock("000042"), 18);
+
+        anota("B'1", "3");
+        QCOMPARE(lineas(*w), 2);
+        QCOMPARE(total(*w), QString("26,32"));
+        QCOMPARE(Tienda::valor("select ORDEN from TICKETS_ARTICULOS where COD_ARTICULO = 'B''1'").toInt(), 2);
+        QCOMPARE(Tienda::valor("select DESCRIPCION from TICKETS_ARTICULOS where COD_ARTICULO = 'B''1'").toString(), QString("Agua"));
+
+        // Again, adding to the line; then again, declining.
+        anota("42", "3");
+        QCOMPARE(guion.textos.last(), QString("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"));
+        QCOMPARE(Tienda::valor("select CANTIDAD from TICKETS_ARTICULOS where COD_ARTICULO = '000042'").toInt(), 5);
+        QCOMPARE(Tienda::stock("000042"), 15);
+        QCOMPARE(total(*w), QString("60,40"));
+        guion.Responde(vbNo);
+        anota("42", "4");
+        QCOMPARE(Tienda::valor("select CANTIDAD from TICKETS_ARTICULOS where COD_ARTICULO = '000042'").toInt(), 5);
+        QCOMPARE(caja(*w, 0)->text(), QString("000042"));
+        QCOMPARE(caja(*w, 3)->text(), QString("4"));
+        QCOMPARE(foco(), caja(*w, 0));
+        QCOMPARE(guion.textos.size(), 2);
+    }
+
+    // Prices changeable: description, price and discount are typed too, and
+    // the description holds what the lines table can.
+    void preciosModificables_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void preciosModificables()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnPrecioModificable = true;
+        t.articulo("7", "Pan", 1, 20);
+        auto w = abre();
+        QCOMPARE(descripcion(*w)->maxLength(), 50);
+        teclea("7");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), descripcion(*w));
+        teclea(QString(60, QLatin1Char('x')));
+        QCOMPARE(descripcion(*w)->text().size(), 50);
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), caja(*w, 1));
+        teclea("2.5"); // the point is the regional comma
+        QCOMPARE(caja(*w, 1)->text(), QString("2,5"));
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), caja(*w, 2));
+        teclea("10");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), caja(*w, 3));
+        teclea("2");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(guion.textos, QStringList());
+        // 2,50 less 10 % is 2,25; VAT 0,47; surcharge 0,12.
+        QCOMPARE(Redondea(Tienda::valor("select IMPORTE_TOTAL from TICKETS_ARTICULOS").toDouble(), 2), 2.84);
+        QCOMPARE(Tienda::valor("select DESCRIPCION from TICKETS_ARTICULOS").toString(), QString(50, QLatin1Char('x')));
+    }
+
+    // Checks before anything is written: empty boxes, a quantity that is not
+    // a whole number, an unknown or withdrawn article, the stock warnings.
+    void comprobaciones_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void comprobaciones()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnAvisarStock = true;
+        t.articulo("A", "Poco", 1, 2, 0);
+        t.articulo("B", "Justo", 1, 10, 3);
+        t.articulo("Z", "Retirado", 1, 10, 0, 1, 0, "S");
+        auto w = abre();
+
+        teclea("Q");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(guion.textos.last(), QString("Este artículo no existe."));
+        QCOMPARE(foco(), caja(*w, 0));
+        QCOMPARE(caja(*w, 0)->selectedText(), QString("Q"));
+        teclea("Z");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(guion.textos.last(), QString("Ese artículo está dado de Baja."));
+        QCOMPARE(foco(), caja(*w, 0));
+
+        caja(*w, 0)->clear();
+        teclea("A");
+        pulsa(Qt::Key_Return);
+        caja(*w, 3)->clear();
+        pulsa(Qt::Key_Return); // an empty box takes Enter as nothing
+        w->BtnGrabar_Click();
+        QCOMPARE(guion.textos.last(), QString("No puede quedar ningún campo vacío."));
+        for (const QString& mala : {QString("5-"), QString("-")}) {
+            caja(*w, 3)->setFocus();
+            caja(*w, 3)->clear();
+            teclea(mala);
+            pulsa(Qt::Key_Return);
+            QCOMPARE(guion.textos.last(), QString("La cantidad debe ser un número entero."));
+        }
+
+        guion.Responde(vbNo);
+        caja(*w, 3)->setFocus();
+        caja(*w, 3)->setText("5");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(guion.textos.last(), QString("No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?"));
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+        QCOMPARE(Tienda::stock("A"), 2);
+
+        caja(*w, 0)->setFocus();
+        caja(*w, 0)->setText("B");
+        pulsa(Qt::Key_Return);
+        teclea("6");
+        const int antes = guion.textos.size();
+        pulsa(Qt::Key_Return);
+        QCOMPARE(guion.textos.size(), antes); // 10 - 6 is above the minimum
+        anota("B", "1"); // 4 - 1 reaches it
+        QCOMPARE(guion.textos.mid(antes, 2),
+                 (QStringList{"Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor.",
+                              "El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"}));
+        QCOMPARE(Tienda::stock("B"), 3);
+    }
+
+    // Removing lines, moving through them and ordering them by a column.
+    void lineasDelGrid_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void lineasDelGrid()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("1", "Zumo", 1, 10);
+        t.articulo("2", "agua", 2, 10);
+        t.articulo("3", "Leche", 3, 10);
+        auto w = abre();
+        QVERIFY(!w->findChild<QPushButton*>("BtnBorrar")->isEnabled());
+        anota("1", "1");
+        anota("2", "-2");
+        anota("3", "3");
+        QCOMPARE(Tienda::stock("2"), 12);
+        QCOMPARE(lineas(*w), 3);
+        QCOMPARE(codigoFila(*w, grid(*w)->currentIndex().row()), QString("1"));
+        pulsa(Qt::Key_Up);
+        QCOMPARE(grid(*w)->currentIndex().row(), 0);
+        pulsa(Qt::Key_Down);
+        pulsa(Qt::Key_Down);
+        pulsa(Qt::Key_Down);
+        QCOMPARE(grid(*w)->currentIndex().row(), 2);
+
+        // A click on "Descripcion" orders by it, without regard to case; "Total" changes nothing.
+        grid(*w)->horizontalHeader()->sectionClicked(1);
+        QCOMPARE((QStringList{codigoFila(*w, 0), codigoFila(*w, 1), codigoFila(*w, 2)}), (QStringList{"2", "3", "1"}));
+        grid(*w)->horizontalHeader()->sectionClicked(5);
+        QCOMPARE(codigoFila(*w, 0), QString("2"));
+
+        // Ctrl+Del takes the current line (the return of "agua") off: its stock goes down again.
+        pulsa(Qt::Key_Up);
+        pulsa(Qt::Key_Up);
+        QCOMPARE(codigoFila(*w, grid(*w)->currentIndex().row()), QString("2"));
+        pulsa(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(lineas(*w), 2);
+        QCOMPARE(Tienda::stock("2"), 10);
+        QCOMPARE(total(*w), QString("12,63")); // 1,26 + 3 x 3,79
+        QCOMPARE(codigoFila(*w, 0), QString("3")); // still by description
+        QVERIFY(guion.textos.isEmpty());
+
+        // Leaving with lines: No stays, Yes gives every line back and frees the number.
+        guion.Responde(vbNo);
+        pulsa(Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(guion.textos.last(), QString("No ha grabado el ticket actual. Si sale perderá los datos. ¿Seguro que desea salir?"));
+        QCOMPARE(guion.botones.last(), vbYesNo | vbQuestion | vbDefaultButton2);
+        pulsa(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(Tienda::stock("1"), 10);
+        QCOMPARE(Tienda::stock("3"), 10);
+        QCOMPARE(Tienda::cuenta("TICKETS"), 0);
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+    }
+
+    // F3 brings the article picked in the look-up into the code box.
+    void buscarConF3_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void buscarConF3()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnCodArtAuto = true;
+        t.articulo("100", "Camisa azul", 20, 5);
+        t.articulo("200", "Camisa roja", 20, 5);
+        auto w = abre();
+        teclea("1x"); // automatic codes: the letter is dropped once the box holds text
+        QCOMPARE(caja(*w, 0)->text(), QString("1"));
+        QTimer::singleShot(0, [] {
+            auto* buscar = qobject_cast<ArticulosBuscarFrm*>(QApplication::activeModalWidget());
+            if (!buscar || !QTest::qWaitForWindowActive(buscar)) {
+                qWarning("sin búsqueda");
+                if (QApplication::activeModalWidget())
+                    QApplication::activeModalWidget()->close();
+                return;
+            }
+            auto tecla = [buscar](Qt::Key k) { QTest::keyClick(buscar->focusWidget(), k); };
+            tecla(Qt::Key_Tab);
+            QTest::keyClicks(buscar->focusWidget(), "AZUL");
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Escape);
+        });
+        pulsa(Qt::Key_F3);
+        QCOMPARE(caja(*w, 0)->text(), QString("100"));
+        QCOMPARE(w->focusWidget(), caja(*w, 0));
+        QTest::keyClick(caja(*w, 0), Qt::Key_Return);
+        QCOMPARE(descripcion(*w)->text(), QString("Camisa azul"));
+    }
+};
+
+QTEST_MAIN(TestVentas)
+#include "tst_ventas.moc"
