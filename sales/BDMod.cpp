@@ -62,10 +62,12 @@ bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad)
 {
     const QString donde = dondeArticulo(strCodArticulo);
     try {
-        // Relative, so that two tills moving the same article both count.
-        gConexion->Execute(QStringLiteral("update ARTICULOS   set STOCK = STOCK + ") + QString::number(intCantidad) + donde);
-        Recordset rs(QStringLiteral("select STOCK, STOCK_MIN  from ARTICULOS") + donde, *gConexion);
-        const qint64 stock = rs.Campo(QStringLiteral("STOCK")).toLongLong();
+        // Relative, so that two tills moving the same article both count; the
+        // row comes back as the move left it, in the same statement.
+        Recordset rs(QStringLiteral("update ARTICULOS   set STOCK = STOCK + ") + QString::number(intCantidad) + donde
+                         + QStringLiteral(" returning STOCK, STOCK_MIN"),
+                     *gConexion);
+        const qint64 stock = rs.Campo(QStringLiteral("STOCK")).toLongLong(); // no row: no current record
         const qint64 minimo = rs.Campo(QStringLiteral("STOCK_MIN")).toLongLong();
         if (stock <= minimo)
             gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMO_STOCK_MIN = ") + hoy() + donde);

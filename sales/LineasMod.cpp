@@ -82,18 +82,21 @@ bool ExisteLinea(const QString& strAnho, qint32 lngNumTicket, const QString& str
 bool GrabaLinea(const LineaTicket& l, bool sumar)
 {
     try {
+        // Only this till writes this ticket's lines (their key holds the till),
+        // so the next entry number can be had before the transaction.
+        qint32 orden = 0;
+        if (!sumar) {
+            orden = gclsGen2->NuevoCodigo(
+                *gConexion, QStringLiteral("ORDEN"), TablaLineas,
+                QStringLiteral("ANHO = %1 and NUM_CAJA = %2 and NUM_TICKET = %3").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket));
+            if (orden <= 0) // NuevoCodigo has told why; nothing is written with a made-up order
+                return false;
+        }
         gConexion->BeginTrans();
         if (sumar) {
             gConexion->Execute(QStringLiteral("update ") + TablaLineas + QStringLiteral("   set CANTIDAD = CANTIDAD + ")
                                + QString::number(l.cantidad) + dondeLinea(l.anho, l.numTicket, l.codArticulo));
         } else {
-            const qint32 orden = gclsGen2->NuevoCodigo(
-                *gConexion, QStringLiteral("ORDEN"), TablaLineas,
-                QStringLiteral("ANHO = %1 and NUM_CAJA = %2 and NUM_TICKET = %3").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket));
-            if (orden <= 0) { // NuevoCodigo has told why
-                deshaz();
-                return false;
-            }
             gConexion->Execute(
                 QStringLiteral("insert into ") + TablaLineas
                 + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD,"

@@ -45,8 +45,8 @@ bool ExisteLinea(const QString& strAnho, qint32 lngNumTicket, const QString& str
 // entry number, takes its quantity out of stock and stamps the article's
 // last sale date; with `sumar` the quantity is added to the article's line
 // already on the ticket, which keeps everything else. All or nothing: when
-// any step fails (the next ORDEN, the stock move, a statement) the whole
-// line is rolled back, the user has been told, and the answer is false.
+// any step fails (the next ORDEN, the stock move, a statement) nothing of the
+// line stays, the user has been told, and the answer is false.
 bool GrabaLinea(const LineaTicket& linea, bool sumar);
 
 // Removes the article's line in its own transaction, giving the quantity

@@ -1,0 +1,325 @@
+// Times ringing up ticket lines through the program's own code against the
+// bare engine running the same statements, on one catalogue of 100,000
+// articles, on SQLite and (when TORVANELA_TEST_PG holds a server URL) on
+// PostgreSQL. A line is what the sale screen does for "&Añadir": the
+// article read, its VAT rates, the check for a line of it already on the
+// ticket, the line written in its own transaction with its order number,
+// stock move and last-sale date, and the lines and total read again for the
+// grid. Each ticket gets its number and placeholder first. The bare side is
+// the engine's own C library (sqlite3, libpq) fed the same statement texts.
+// Prints figures; asserts nothing.
+//
+//   bench_ventas [--lineas N] [--articulos M] [--por-ticket K]
+//   (defaults: 2,000 lines per side, 100,000 articles, 20 lines a ticket)
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/Esquema.h"
+#include "core/GeneralMod.h"
+#include "core/ObjetosSoporte.h"
+#include "platform/Mensajes.h"
+#include "platform/Recordset.h"
+#include "platform/Regional.h"
+#include "platform/Reloj.h"
+#include "sales/LineasMod.h"
+#include "sales/TicketsMod.h"
+#include "testsupport/Entorno.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace {
+
+using Cronometro = std::chrono::steady_clock;
+const QString kAnho = QStringLiteral("2026");
+constexpr int kCajaPrograma = 1;
+constexpr int kCajaDesnuda = 2;
+
+struct Opciones {
+    int lineas = 2000;
+    int articulos = 100000;
+    int porTicket = 20;
+};
+
+int g_mensajes = 0;
+
+QString codigo(int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+// ---- The bare engine -------------------------------------------------------
+
+class Desnuda {
+public:
+    virtual ~Desnuda() = default;
+    virtual void ejecuta(const QString& sql) = 0;
+    // Runs a query and reads every value of every row, as the program does.
+    virtual long long consulta(const QString& sql) = 0;
+    virtual QString comienzo() const = 0;
+};
+
+class DesnudaSQLite : public Desnuda {
+public:
+    explicit DesnudaSQLite(const QString& archivo)
+    {
+        sqlite3_open(QFile::encodeName(archivo).constData(), &m_db);
+        sqlite3_busy_timeout(m_db, 10000);
+        for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
+            consulta(QString::fromLatin1(p));
+    }
+    ~DesnudaSQLite() override { sqlite3_close(m_db); }
+    void ejecuta(const QString& sql) override { consulta(sql); }
+    long long consulta(const QString& sql) override
+    {
+        const QByteArray texto = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK) {
+            falla(sql);
+            return 0;
+        }
+        long long leidos = 0;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_TEXT)
+                    leidos += sqlite3_column_bytes(st, i);
+                else
+                    leidos += sqlite3_column_int64(st, i);
+            }
+        if (rc != SQLITE_DONE)
+            falla(sql);
+        sqlite3_finalize(st);
+        return leidos;
+    }
+    QString comienzo() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+
+private:
+    void falla(const QString& sql)
+    {
+        ++g_mensajes;
+        std::fprintf(stderr, "falló: %s\n  %s\n", qPrintable(sql), sqlite3_errmsg(m_db));
+    }
+    sqlite3* m_db = nullptr;
+};
+
+class DesnudaPG : public Desnuda {
+public:
+    explicit DesnudaPG(const QString& origen)
+    {
+        const QUrl url(origen);
+        const QString conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                     .arg(url.host())
+                                     .arg(url.port(5432))
+                                     .arg(url.userName(), url.path().mid(1));
+        m_pg = PQconnectdb(conninfo.toUtf8().constData());
+        consulta(QStringLiteral("SET datestyle TO ISO, YMD"));
+    }
+    ~DesnudaPG() override { PQfinish(m_pg); }
+    void ejecuta(const QString& sql) override { consulta(sql); }
+    long long consulta(const QString& sql) override
+    {
+        PGresult* r = PQexec(m_pg, sql.toUtf8().constData());
+        const ExecStatusType estado = PQresultStatus(r);
+        long long leidos = 0;
+        if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
+            ++g_mensajes;
+            std::fprintf(stderr, "falló: %s\n  %s\n", qPrintable(sql), PQerrorMessage(m_pg));
+        } else {
+            for (int f = 0; f < PQntuples(r); ++f)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    leidos += PQgetlength(r, f, c);
+        }
+        PQclear(r);
+        return leidos;
+    }
+    QString comienzo() const override { return QStringLiteral("BEGIN"); }
+
+private:
+    PGconn* m_pg = nullptr;
+};
+
+// ---- The two sides ---------------------------------------------------------
+
+// What the sale screen does for one line, through the program's code.
+void lineaPrograma(Recordset& lineas, qint32 ticket, const QString& cod, int cantidad)
+{
+    ArticuloVenta a;
+    if (!LeeArticuloVenta(cod, a))
+        return;
+    LineaTicket l;
+    l.anho = kAnho;
+    l.numTicket = ticket;
+    l.codArticulo = cod;
+    l.descripcion = a.descripcion;
+    l.cantidad = cantidad;
+    l.dto = a.dto;
+    l.importes = ImportesDeLinea(a.codIva, Redondea(a.precioVenta, 2), a.dto);
+    const bool existe = ExisteLinea(kAnho, ticket, cod);
+    if (!GrabaLinea(l, existe))
+        return;
+    lineas.Requery();
+    TotalTicket(kAnho, ticket);
+}
+
+double ticketPrograma(const std::vector<int>& articulos)
+{
+    gbytNumCaja = kCajaPrograma;
+    const auto t0 = Cronometro::now();
+    const qint32 ticket = NuevoNumeroTicket(kAnho);
+    CreaTicket(kAnho, ticket);
+    Recordset lineas(SqlLineasTicket(kAnho, ticket, QStringLiteral("ORDEN")), *gConexion);
+    TotalTicket(kAnho, ticket);
+    for (int a : articulos)
+        lineaPrograma(lineas, ticket, codigo(a), 1 + a % 3);
+    return std::chrono::duration<double, std::milli>(Cronometro::now() - t0).count();
+}
+
+// The same statements as text, sent bare.
+double ticketDesnudo(Desnuda& d, const std::vector<int>& articulos, qint32 ticket)
+{
+    gbytNumCaja = kCajaDesnuda; // the statement texts below take this till
+    const QString hoy = gConexion->dialecto().Fecha(Reloj::Hoy());
+    const QString claveTicket = QStringLiteral("ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3").arg(kAnho).arg(kCajaDesnuda).arg(ticket);
+    const QString sqlLineas = SqlLineasTicket(kAnho, ticket, QStringLiteral("ORDEN"));
+    const QString sqlTotal = QStringLiteral("select CANTIDAD, IMPORTE_TOTAL  from TICKETS_ARTICULOS where ") + claveTicket;
+    const auto t0 = Cronometro::now();
+    d.consulta(QStringLiteral("select Max(NUM_TICKET) As NUM  from TICKETS where ANHO = %1 and NUM_CAJA = %2").arg(kAnho).arg(kCajaDesnuda));
+    d.ejecuta(QStringLiteral("insert into TICKETS       (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION,        COD_DEPENDIENTE, "
+                             "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) values (%1,%2,%3,%4,"
+                             "'EN GENERACION',0,1,1,0,0,0,'C','P')").arg(kAnho).arg(kCajaDesnuda).arg(ticket).arg(hoy));
+    d.consulta(sqlLineas);
+    d.consulta(sqlTotal);
+    int orden = 0;
+    for (int a : articulos) {
+        const QString cod = codigo(a);
+        const QString donde = QStringLiteral(" where COD_ARTICULO = '") + cod + QLatin1Char('\'');
+        const int cantidad = 1 + a % 3;
+        d.consulta(QStringLiteral("select DESCRIPCION, PRECIO_VENTA, STOCK_MIN, STOCK, DTO, COD_IVA, BAJA  from ARTICULOS") + donde);
+        d.consulta(QStringLiteral("select IVA, RE from TIPOS_IVA where COD_IVA = 1"));
+        d.consulta(QStringLiteral("select COD_ARTICULO  from TICKETS_ARTICULOS where ") + claveTicket + QStringLiteral("   and COD_ARTICULO = '") + cod + QLatin1Char('\''));
+        d.consulta(QStringLiteral("select Max(ORDEN) As NUM  from TICKETS_ARTICULOS where ANHO = %1 and NUM_CAJA = %2 and NUM_TICKET = %3")
+                       .arg(kAnho).arg(kCajaDesnuda).arg(ticket));
+        d.ejecuta(d.comienzo());
+        d.ejecuta(QStringLiteral("insert into TICKETS_ARTICULOS       (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD,"
+                                 "        IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) values (%1,%2,%3,'%4','Artículo %4',%5,"
+                                 "2.50,0.53,0.13,0.00,3.16,%6)").arg(kAnho).arg(kCajaDesnuda).arg(ticket).arg(cod).arg(cantidad).arg(++orden));
+        d.consulta(QStringLiteral("update ARTICULOS   set STOCK = STOCK + ") + QString::number(-cantidad) + donde
+                   + QStringLiteral(" returning STOCK, STOCK_MIN"));
+        d.ejecuta(QStringLiteral("update ARTICULOS   set FECHA_ULTIMA_VENTA = ") + hoy + donde);
+        d.ejecuta(QStringLiteral("COMMIT"));
+        d.consulta(sqlLineas);
+        d.consulta(sqlTotal);
+    }
+    return std::chrono::duration<double, std::milli>(Cronometro::now() - t0).count();
+}
+
+void llenaCatalogo(int articulos)
+{
+    const QString alta = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
+    gConexion->BeginTrans();
+    gConexion->Execute(QStringLiteral("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)"));
+    for (int desde = 1; desde <= articulos; desde += 1000) {
+        QStringList filas;
+        for (int i = desde; i < desde + 1000 && i <= articulos; ++i)
+            filas << QStringLiteral("('%1', 'Artículo %1', 2.5, 0, 100000, 0, 1, 'N', %2)").arg(codigo(i), alta);
+        gConexion->Execute(QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                                          "COD_IVA, BAJA, FECHA_ALTA) values ") + filas.join(QLatin1Char(',')));
+    }
+    gConexion->CommitTrans();
+    gConexion->Execute(QStringLiteral("ANALYZE"));
+}
+
+void mide(const QString& motor, const Opciones& o)
+{
+    EntornoPrueba entorno;
+    BaseDatosPrueba bd(motor, entorno.carpeta());
+    if (!bd.valida()) {
+        std::printf("%-10s  no disponible\n", qPrintable(motor));
+        return;
+    }
+    CreaEsquema(bd.conexion());
+    gConexion = std::make_unique<Conexion>();
+    gConexion->Open(bd.origen());
+    llenaCatalogo(o.articulos);
+    std::unique_ptr<Desnuda> d;
+    if (motor == QLatin1String("sqlite"))
+        d = std::make_unique<DesnudaSQLite>(bd.origen());
+    else
+        d = std::make_unique<DesnudaPG>(bd.origen());
+
+    // The same articles on both sides: distinct within a ticket, spread over the catalogue.
+    std::mt19937 azar(42);
+    std::uniform_int_distribution<int> articulo(1, o.articulos);
+    const int tickets = (o.lineas + o.porTicket - 1) / o.porTicket;
+    const int calentamiento = std::min(2, tickets / 10);
+    double tPrograma = 0, tDesnuda = 0;
+    int medidas = 0;
+    for (int t = 0; t < tickets; ++t) {
+        std::vector<int> arts;
+        while (int(arts.size()) < std::min(o.porTicket, o.lineas - t * o.porTicket)) {
+            const int a = articulo(azar);
+            if (std::find(arts.begin(), arts.end(), a) == arts.end())
+                arts.push_back(a);
+        }
+        // Taking turns, so that both sides see the same disk and server.
+        const double a = ticketPrograma(arts);
+        const double b = ticketDesnudo(*d, arts, t + 1);
+        if (t >= calentamiento) {
+            tPrograma += a;
+            tDesnuda += b;
+            medidas += int(arts.size());
+        }
+    }
+    const double ratio = tPrograma / tDesnuda;
+    std::printf("%-10s  %5d líneas   programa %7.3f ms/línea   motor %7.3f ms/línea   razón %.2f× %s\n", qPrintable(motor), medidas,
+                tPrograma / medidas, tDesnuda / medidas, ratio, ratio <= 1.5 ? "(dentro de 1,5×)" : "(por encima de 1,5×)");
+    d.reset();
+    gConexion.reset();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Opciones o;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--lineas"))
+            o.lineas = std::max(20, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--articulos"))
+            o.articulos = std::max(1000, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--por-ticket"))
+            o.porTicket = std::clamp(args[i + 1].toInt(), 1, 500);
+    }
+    if (qEnvironmentVariableIsEmpty("TORVANELA_PROGRAMA"))
+        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(QDir(app.applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
+    if (!Gen2()) // loaded once from the build's program folder, before the bench points it elsewhere
+        return 1;
+    InstalaRespuestas([](const QString& texto, int, const QString&) {
+        ++g_mensajes;
+        std::fprintf(stderr, "mensaje: %s\n", qPrintable(texto));
+        return int(vbOK);
+    });
+    Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
+    Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+
+    std::printf("Líneas de venta (%d por ticket) sobre un catálogo de %d artículos\n", o.porTicket, o.articulos);
+    for (const QString& motor : MotoresDePrueba()) {
+        try {
+            mide(motor, o);
+        } catch (const ErrorBD& e) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(motor), qPrintable(e.Description));
+            ++g_mensajes;
+        }
+    }
+    if (g_mensajes)
+        std::printf("¡%d mensajes durante la medida! Las cifras no valen.\n", g_mensajes);
+    return g_mensajes ? 1 : 0;
+}
