@@ -425,6 +425,7 @@ void VentasFrm::LimpiaEntrada()
     TxtOb[3]->setText(QString::number(gintCantidadVentaDefecto));
     TxtDescripcion->clear();
     TxtStock->clear();
+    mstrCodEncontrado.clear(); // the boxes hold no article now
 }
 
 void VentasFrm::DBGridDatos_RowColChange()

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
@@ -30,6 +31,12 @@ QLineEdit* descripcion(VentasFrm& w) { return w.findChild<QLineEdit*>("TxtDescri
 QString total(VentasFrm& w) { return w.findChild<QLabel*>("LblTotal")->text(); }
 QTableView* grid(VentasFrm& w) { return w.findChild<QTableView*>("DBGridDatos"); }
 int lineas(VentasFrm& w) { return grid(w)->model()->rowCount(); }
+// A cell as the grid shows it.
+QString texto(VentasFrm& w, int fila, int columna)
+{
+    auto* delegado = qobject_cast<QStyledItemDelegate*>(grid(w)->itemDelegateForColumn(columna));
+    return delegado->displayText(grid(w)->model()->data(grid(w)->model()->index(fila, columna), Qt::EditRole), QLocale());
+}
 QString codigoFila(VentasFrm& w, int fila) { return grid(w)->model()->data(grid(w)->model()->index(fila, 0)).toString(); }
 
 QString titulo(int numero)
@@ -206,6 +213,9 @@ private slots:
         QCOMPARE(lineas(*w), 1);
         QCOMPARE(total(*w), QString("22,72"));
         QCOMPARE(Tienda::stock("000042"), 18);
+        // The grid: unit price with VAT, quantity and line total in their formats.
+        QCOMPARE((QStringList{texto(*w, 0, 0), texto(*w, 0, 2), texto(*w, 0, 4), texto(*w, 0, 5)}),
+                 (QStringList{"000042", "11,36", "2", "22,72"}));
 
         anota("B'1", "3");
         QCOMPARE(lineas(*w), 2);
@@ -226,6 +236,14 @@ private slots:
         QCOMPARE(caja(*w, 3)->text(), QString("4"));
         QCOMPARE(foco(), caja(*w, 0));
         QCOMPARE(guion.textos.size(), 2);
+
+        // The same code again after a line, left with Tab: it is looked up anew.
+        caja(*w, 0)->clear();
+        caja(*w, 3)->setText("1");
+        anota("B'1", "1");
+        teclea("B'1");
+        pulsa(Qt::Key_Tab);
+        QCOMPARE(descripcion(*w)->text(), QString("Agua"));
     }
 
     // Prices changeable: description, price and discount are typed too, and
