@@ -173,46 +173,37 @@ int Conexion::State() const
     return QSqlDatabase::contains(m_nombre) && baseDatos().isOpen() ? Abierta : Cerrada;
 }
 
-template <class F>
-auto Conexion::conPuntoSeguro(F&& f) -> decltype(f())
+// On PostgreSQL a failed statement spoils the whole transaction; a savepoint
+// before each statement keeps it usable, as on SQLite. The previous
+// savepoint is released in the same round trip as the new one is set.
+void Conexion::ponPuntoSeguro()
 {
-    // On PostgreSQL a failed statement spoils the whole transaction; a
-    // savepoint around each statement keeps it usable, as on SQLite.
     if (!(m_enTransaccion && m_dialecto.motor() == Motor::PostgreSQL))
-        return f();
+        return;
     QSqlQuery q(baseDatos());
-    q.exec(QStringLiteral("SAVEPOINT torvanela_sp"));
-    try {
-        auto r = f();
-        q.exec(QStringLiteral("RELEASE SAVEPOINT torvanela_sp"));
-        return r;
-    } catch (...) {
-        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT torvanela_sp"));
-        q.exec(QStringLiteral("RELEASE SAVEPOINT torvanela_sp"));
-        throw;
-    }
+    if (q.exec(m_puntoAbierto ? QStringLiteral("RELEASE SAVEPOINT torvanela_sp; SAVEPOINT torvanela_sp")
+                              : QStringLiteral("SAVEPOINT torvanela_sp")))
+        m_puntoAbierto = true;
+}
+
+void Conexion::vuelveAlPuntoSeguro()
+{
+    if (m_puntoAbierto && m_enTransaccion)
+        QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT torvanela_sp"));
 }
 
 int Conexion::Execute(const QString& sql)
 {
     if (State() != Abierta)
         throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
-    QSqlDatabase db = baseDatos();
-    QSqlError error;
-    int filas = -1;
-    try {
-        filas = conPuntoSeguro([&] {
-            QSqlQuery q(db);
-            if (!q.exec(sql)) {
-                error = q.lastError();
-                throw 0;
-            }
-            return q.numRowsAffected();
-        });
-    } catch (int) {
+    ponPuntoSeguro();
+    QSqlQuery q(baseDatos());
+    if (!q.exec(sql)) {
+        const QSqlError error = q.lastError();
+        vuelveAlPuntoSeguro();
         throw traduce(error, sql);
     }
-    return filas;
+    return q.numRowsAffected();
 }
 
 int Conexion::EjecutaSinError(const QString& sql)
@@ -289,31 +280,25 @@ Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
             return r;
         }
     }
-    QSqlError error;
+    ponPuntoSeguro();
     Resultado r;
-    try {
-        conPuntoSeguro([&] {
-            QSqlQuery q(baseDatos());
-            q.setForwardOnly(true);
-            if (!q.exec(sql)) {
-                error = q.lastError();
-                throw 0;
-            }
-            const QSqlRecord registro = q.record();
-            const int n = registro.count();
-            for (int i = 0; i < n; ++i)
-                r.campos << registro.fieldName(i);
-            while (q.next() && (maxFilas <= 0 || int(r.filas.size()) < maxFilas)) {
-                std::vector<QVariant> fila;
-                fila.reserve(size_t(n));
-                for (int i = 0; i < n; ++i)
-                    fila.push_back(q.value(i));
-                r.filas.push_back(std::move(fila));
-            }
-            return 0;
-        });
-    } catch (int) {
+    QSqlQuery q(baseDatos());
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        const QSqlError error = q.lastError();
+        vuelveAlPuntoSeguro();
         throw traduce(error, sql);
+    }
+    const QSqlRecord registro = q.record();
+    const int n = registro.count();
+    for (int i = 0; i < n; ++i)
+        r.campos << registro.fieldName(i);
+    while (q.next() && (maxFilas <= 0 || int(r.filas.size()) < maxFilas)) {
+        std::vector<QVariant> fila;
+        fila.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            fila.push_back(q.value(i));
+        r.filas.push_back(std::move(fila));
     }
     return r;
 }
@@ -326,6 +311,7 @@ void Conexion::BeginTrans()
     // upgrading a read lock.
     Execute(m_dialecto.motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_enTransaccion = true;
+    m_puntoAbierto = false;
 }
 
 void Conexion::CommitTrans()

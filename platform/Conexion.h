@@ -50,11 +50,12 @@ public:
 private:
     ErrorBD traduce(const class QSqlError& error, const QString& sql);
     QString describeFkSQLite(const QString& sql);
-    template <class F> auto conPuntoSeguro(F&& f) -> decltype(f());
+    void ponPuntoSeguro();
+    void vuelveAlPuntoSeguro();
 
     QString m_nombre;
     QString m_origen;
     Dialecto m_dialecto;
     bool m_enTransaccion = false;
-    int m_puntos = 0;
+    bool m_puntoAbierto = false; // a savepoint of this transaction exists (PostgreSQL)
 };

@@ -91,6 +91,18 @@ private slots:
         c.CommitTrans();
         Err::Clear();
 
+        // Statements before and after a failure all stay in the transaction.
+        c.BeginTrans();
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (10, 'A')"));
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (11, 'B')"));
+        QVERIFY(c.Consulta(QStringLiteral("select * from CLIENTES where COD_CLIENTE >= 10")).filas.size() == 2);
+        QCOMPARE(c.EjecutaSinError(QStringLiteral("INSERT INTO TICKETS VALUES (9, 99, NULL, 1)")), -1);
+        QCOMPARE(c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (12, 'C')")), 1);
+        c.CommitTrans();
+        Err::Clear();
+        QCOMPARE(c.Consulta(QStringLiteral("select * from CLIENTES where COD_CLIENTE >= 10")).filas.size(), size_t(3));
+        c.Execute(QStringLiteral("DELETE FROM CLIENTES WHERE COD_CLIENTE >= 10"));
+
         c.BeginTrans();
         c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'Z')"));
         c.RollbackTrans();
