@@ -229,13 +229,17 @@ QStringList filasIniciales(const Dialecto& d)
     const QString hoy = d.Fecha(Reloj::Hoy());
     return {
         // The counter customer: every new ticket carries it until checkout.
+        // The names are those the settings screen proposes as defaults
+        // ("VARIOS ", "TIENDA", "CONTADO"), so a new shop starts without errors.
         QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) "
-                       "VALUES (1, 'CLIENTE CONTADO', '', %1, 'N')").arg(hoy),
-        // The placeholder clerk of a ticket being rung up.
+                       "VALUES (1, 'VARIOS', '', %1, 'N')").arg(hoy),
+        // The placeholder clerk of a ticket being rung up, and the shop itself.
         QStringLiteral("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) "
                        "VALUES (0, 'SIN ASIGNAR', %1, 'N')").arg(hoy),
+        QStringLiteral("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) "
+                       "VALUES (1, 'TIENDA', %1, 'N')").arg(hoy),
         // Cash, which also carries the opening float; and discount vouchers.
-        QStringLiteral("INSERT INTO FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) VALUES (1, 'Efectivo')"),
+        QStringLiteral("INSERT INTO FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) VALUES (1, 'CONTADO')"),
         QStringLiteral("INSERT INTO FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) VALUES (2, 'Vale de Compra')"),
     };
 }

@@ -243,7 +243,7 @@ private slots:
         // BAJA left out means an active row, in every table that has it.
         c.Execute("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, COMENTARIOS) VALUES (2, 'Ruiz', '1', "
                   + hoy + ", '" + QString(2000, QLatin1Char('x')) + "')");
-        c.Execute("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA) VALUES (1, 'Ana', " + hoy + ")");
+        c.Execute("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA) VALUES (2, 'Ana', " + hoy + ")");
         const QString codigo20 = QString(20, QLatin1Char('9'));
         const QString descripcion50 = QString(49, QLatin1Char('d')) + QStringLiteral("ñ");
         c.Execute("INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "

@@ -41,6 +41,8 @@ struct TiendaCobro : Tienda {
     {
         const QString alta = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
         for (const QString& sql : {
+                 // This shop's own staff, without the clerk a new database brings.
+                 QStringLiteral("DELETE FROM DEPENDIENTES WHERE COD_DEPENDIENTE = 1"),
                  QStringLiteral("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) VALUES (3, 'LUIS', %1, 'N')"),
                  QStringLiteral("INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) VALUES (5, 'ANA', %1, 'N')"),
                  QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, FECHA_ALTA, BAJA) "

@@ -93,8 +93,8 @@ private slots:
             }
             QCOMPARE(w->CmbDNI->count(), w->CmbCli->count());
             QCOMPARE(w->CmbDep->currentText(), QString("LUIS"));
-            QCOMPARE(w->CmbFPago->currentText(), QString("Efectivo"));
-            QCOMPARE(w->CmbCli->currentText(), QString("CLIENTE CONTADO "));
+            QCOMPARE(w->CmbFPago->currentText(), QString("CONTADO"));
+            QCOMPARE(w->CmbCli->currentText(), QString("VARIOS "));
             QCOMPARE(w->TxtOb[1]->text(), QString("3"));
             QCOMPARE(w->LblTotal->text(), QString("12,30"));
             QCOMPARE(w->TxtOb[0]->text(), QString("12,30"));

@@ -245,6 +245,11 @@ private slots:
         QFETCH(bool, conNombres);
         BaseAjustes b(QStringLiteral("sqlite"));
         SaveSetting(QStringLiteral("Config"), QStringLiteral("DtoTicket"), QStringLiteral("1"));
+        // The built-in rows carry the default names; give them others so that
+        // each case decides which names exist.
+        b.c().Execute(QStringLiteral("update DEPENDIENTES set NOMBRE = 'CAJA' where COD_DEPENDIENTE = 1"));
+        b.c().Execute(QStringLiteral("update FORMAS_PAGO set DESCRIPCION = 'Efectivo' where COD_FORMA_PAGO = 1"));
+        b.c().Execute(QStringLiteral("update CLIENTES set APELLIDOS = 'MOSTRADOR' where COD_CLIENTE = 1"));
         if (conNombres) {
             const QString hoy = b.c().dialecto().Fecha(QDate(2024, 1, 2));
             b.c().Execute(QStringLiteral("insert into DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) values (3, 'TIENDA', %1, 'N')").arg(hoy));
@@ -384,7 +389,7 @@ private slots:
         QComboBox* formas = cmb(&frm, "CmbFPago");
         formas->setFocus();
         QTest::keyClick(formas, Qt::Key_Home);
-        QCOMPARE(formas->currentText(), QStringLiteral("Efectivo"));
+        QCOMPARE(formas->currentText(), QStringLiteral("CONTADO"));
         QCOMPARE(forma->text(), QStringLiteral("1"));
 
         // Digits only where numbers go.

@@ -131,10 +131,10 @@ private slots:
         QVERIFY(!VentanaPrincipal());
         QCOMPARE(guion->textos.value(0), kPrimeraVez);
         QCOMPARE(guion->titulos.value(0), QStringLiteral("Primera ejecución - CONFIGURACIÓN"));
-        // The fresh database has no clerk "TIENDA", payment method "CONTADO" or customer "VARIOS ".
-        QCOMPARE(guion->textos.mid(1, 3).filter(QStringLiteral("Se produjo un error: ")).size(), 3);
-        QVERIFY(guion->textos.value(4).startsWith(QStringLiteral("Ha seleccionado usted el uso de códigos autonuméricos.")));
-        QCOMPARE(guion->textos.mid(5), (QStringList{kHecho, kHecho}));
+        // The fresh database's built-in rows carry the names the settings propose: no error.
+        QVERIFY(guion->textos.filter(QStringLiteral("Se produjo un error: ")).isEmpty());
+        QVERIFY(guion->textos.value(1).startsWith(QStringLiteral("Ha seleccionado usted el uso de códigos autonuméricos.")));
+        QCOMPARE(guion->textos.mid(2), (QStringList{kHecho, kHecho}));
 
         Conexion& c = bd->conexion();
         const auto empresa = c.Consulta(QStringLiteral("select NOMBRE, CIF, TLFN from DATOS_EMPRESA")).filas;
