@@ -65,14 +65,7 @@ QString u(const char* texto)
 // A decimal as the user types it: the regional separator, no trailing zeros.
 QString textoMedida(const QVariant& valor)
 {
-    QString t = Formato::DecimalRedondeado(valor.toDouble(), 2);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t.replace(QLatin1Char('.'), Regional::SeparadorDecimal());
+    return Formato::Numero(Formato::DecimalRedondeado(valor.toDouble(), 2).toDouble(), QString());
 }
 
 QString textoColumna(const QVariant& valor)

@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("signo con ##") << -1.0 << "##" << es << "-1";
         QTest::newRow("cero con # no muestra nada") << 0.0 << "#" << es << "";
         QTest::newRow("decimales opcionales") << 10.5 << "0.##" << es << "10,5";
+        QTest::newRow("forma más corta, entero") << 4.0 << "" << es << "4";
+        QTest::newRow("decimales opcionales, redondeo") << 2.345 << "0.##" << es << "2,35";
         QTest::newRow("sin mascara, forma corta") << 10.5 << "" << es << "10,5";
         QTest::newRow("sin mascara, entero") << 21.0 << "" << es << "21";
         QTest::newRow("sin mascara, ruido binario") << 0.1 + 0.2 << "" << es << "0,3";
