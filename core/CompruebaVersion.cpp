@@ -139,12 +139,7 @@ private:
             m_c.CommitTrans();
             return true;
         } catch (const ErrorBD& e) {
-            if (m_c.EnTransaccion()) {
-                try {
-                    m_c.RollbackTrans();
-                } catch (const ErrorBD&) {
-                }
-            }
+            m_c.Deshaz();
             Informa(e, actual);
             return false;
         }

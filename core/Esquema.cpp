@@ -291,13 +291,7 @@ void CreaEsquema(Conexion& c)
         GrabaVersionEsquema(c, QLatin1String(VersionEsquemaActual));
         c.CommitTrans();
     } catch (const ErrorBD&) {
-        if (c.EnTransaccion()) {
-            try {
-                c.RollbackTrans();
-            } catch (const ErrorBD&) {
-                // The first error is the one worth reporting.
-            }
-        }
+        c.Deshaz();
         throw;
     }
 }

@@ -335,6 +335,15 @@ void Conexion::RollbackTrans()
     Execute(QStringLiteral("ROLLBACK"));
 }
 
+void Conexion::Deshaz() noexcept
+{
+    try {
+        if (m_enTransaccion)
+            RollbackTrans();
+    } catch (...) {
+    }
+}
+
 QStringList Conexion::Tablas()
 {
     QStringList r;

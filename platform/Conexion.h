@@ -30,6 +30,10 @@ public:
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    // Rolls back the transaction in course, if any, ignoring a failure of
+    // the rollback itself: the caller is already handling the error that
+    // made it undo, and that is the one worth reporting.
+    void Deshaz() noexcept;
     bool EnTransaccion() const { return m_enTransaccion; }
 
     const Dialecto& dialecto() const { return m_dialecto; }

@@ -8,12 +8,6 @@
 
 namespace {
 
-QString donde(const QString& anho, qint32 numero)
-{
-    return QStringLiteral(" where ANHO = ") + anho + QStringLiteral("   and NUM_CAJA = ") + QString::number(gbytNumCaja)
-        + QStringLiteral("   and NUM_TICKET = ") + QString::number(numero);
-}
-
 struct Factura {
     qint32 numTicket = 0;
     QString numFactura;
@@ -34,28 +28,6 @@ QList<Factura> facturasDe(const QString& anho, const QList<qint32>& tickets)
     for (; !rs.Eof(); rs.MoveNext())
         r.append({rs.Campo(QStringLiteral("NUM_TICKET")).toInt(), rs.Campo(QStringLiteral("NUM_FACTURA")).toString()});
     return r;
-}
-
-// The stock of every line of the ticket given back, each line removed.
-// False when a removal failed (it has said so when the stock move failed).
-bool devuelveStock(const QString& anho, qint32 numero)
-{
-    Recordset rs(QStringLiteral("select COD_ARTICULO, CANTIDAD") + QStringLiteral("  from ") + TablaLineas + donde(anho, numero),
-                 *gConexion);
-    for (; !rs.Eof(); rs.MoveNext())
-        if (!QuitaLinea(anho, numero, rs.Campo(QStringLiteral("COD_ARTICULO")).toString(),
-                        rs.Campo(QStringLiteral("CANTIDAD")).toInt()))
-            return false;
-    return true;
-}
-
-void deshaz()
-{
-    try {
-        if (gConexion->EnTransaccion())
-            gConexion->RollbackTrans();
-    } catch (const ErrorBD&) {
-    }
 }
 
 void informaGeneral(const ErrorBD& e)
@@ -98,7 +70,7 @@ bool AnulaTicketAnterior(const QString& strAnho, qint32 lngActual)
     QList<Factura> facturas;
     try {
         Recordset rs(QStringLiteral("select NUM_TICKET, DESCRIPCION, TIPO") + QStringLiteral("  from ") + TablaTickets
-                         + donde(anho, anterior) + QStringLiteral("   and ESTADO = 'P'"),
+                         + DondeTicket(anho, anterior) + QStringLiteral("   and ESTADO = 'P'"),
                      *gConexion);
         if (rs.Eof()) {
             MsgBox(QStringLiteral("No se ha encontrado ningún Ticket anterior al actual desde el último Cierre de Caja."),
@@ -123,22 +95,22 @@ bool AnulaTicketAnterior(const QString& strAnho, qint32 lngActual)
 
     try {
         gConexion->BeginTrans();
-        if (anulados.conLineas && !devuelveStock(anho, *anulados.conLineas))
+        if (anulados.conLineas && !QuitaLineasTicket(anho, *anulados.conLineas))
             throw FalloQuitaLinea{};
         for (const Factura& f : facturas)
-            gConexion->Execute(QStringLiteral("delete from ") + QStringLiteral("FACTURAS") + donde(anho, f.numTicket));
+            gConexion->Execute(QStringLiteral("delete from ") + QStringLiteral("FACTURAS") + DondeTicket(anho, f.numTicket));
         for (qint32 n : anulados.numeros)
-            gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + donde(anho, n));
-        gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + donde(anho, lngActual));
+            gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + DondeTicket(anho, n));
+        gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + DondeTicket(anho, lngActual));
         gConexion->CommitTrans();
         return true;
     } catch (const ErrorBD& e) {
-        deshaz();
+        gConexion->Deshaz();
         Err::Set(e);
         MuestraErrorBD(true, QStringLiteral("Un error impidió anular el ticket: ") + e.Description);
         Err::Clear();
     } catch (const FalloQuitaLinea&) {
-        deshaz();
+        gConexion->Deshaz();
         MuestraErrorBD(true, QStringLiteral("Un error impidió anular el ticket: "));
     }
     return false;

@@ -95,19 +95,34 @@ bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion)
     return true;
 }
 
+QString DondeTicket(const QString& strAnho, qint32 lngNumTicket)
+{
+    return QStringLiteral(" where ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3")
+        .arg(strAnho.toInt())
+        .arg(gbytNumCaja)
+        .arg(lngNumTicket);
+}
+
 bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad)
 {
     try {
-        gConexion->Execute(QStringLiteral("delete from ") + TablaLineas
-                           + QStringLiteral(" where ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3   and COD_ARTICULO = '")
-                                 .arg(strAnho.toInt())
-                                 .arg(gbytNumCaja)
-                                 .arg(lngNumTicket)
-                           + ComillaSQL(strCodArticulo) + QLatin1Char('\''));
+        gConexion->Execute(QStringLiteral("delete from ") + TablaLineas + DondeTicket(strAnho, lngNumTicket)
+                           + QStringLiteral("   and COD_ARTICULO = '") + ComillaSQL(strCodArticulo) + QLatin1Char('\''));
     } catch (const ErrorBD&) {
         return false;
     }
     return ActualizaStock(strCodArticulo, intCantidad);
+}
+
+bool QuitaLineasTicket(const QString& strAnho, qint32 lngNumTicket)
+{
+    Recordset rs(QStringLiteral("select COD_ARTICULO, CANTIDAD  from ") + TablaLineas + DondeTicket(strAnho, lngNumTicket),
+                 *gConexion);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!QuitaLinea(strAnho, lngNumTicket, rs.Campo(QStringLiteral("COD_ARTICULO")).toString(),
+                        rs.Campo(QStringLiteral("CANTIDAD")).toInt()))
+            return false;
+    return true;
 }
 
 ImportesLinea CalculaImportesLinea(double precio, double dto, double iva, double re)

@@ -39,6 +39,15 @@ bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion);
 // done. A failed delete shows nothing; a failed stock move has told the user.
 bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad);
 
+// Removes every line of the ticket, each with its stock given back (as
+// QuitaLinea). False when a removal failed; an error reading the lines is
+// thrown (ErrorBD).
+bool QuitaLineasTicket(const QString& strAnho, qint32 lngNumTicket);
+
+// " where ANHO = … and NUM_CAJA = <this till> and NUM_TICKET = …": the key of
+// a ticket of this till, for its header, lines or invoice.
+QString DondeTicket(const QString& strAnho, qint32 lngNumTicket);
+
 // The per-unit amounts of a ticket line, each rounded to the cent in this
 // order: the discount amount (not stored), IMPORTE (net of discount),
 // IMPORTE_IVA, IMPORTE_RE and IMPORTE_TOTAL (their sum).

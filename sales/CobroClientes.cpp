@@ -14,15 +14,6 @@ QString texto(const QString& valor)
     return valor.isEmpty() ? QStringLiteral("Null") : QLatin1Char('\'') + ComillaSQL(valor) + QLatin1Char('\'');
 }
 
-void deshaz()
-{
-    try {
-        if (gConexion->EnTransaccion())
-            gConexion->RollbackTrans();
-    } catch (const ErrorBD&) {
-    }
-}
-
 } // namespace
 
 std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado)
@@ -33,7 +24,7 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
         if (intentado)
             *intentado = codigo;
         if (codigo <= 0) { // told by NuevoCodigo; a customer 0 is never stored
-            deshaz();
+            gConexion->Deshaz();
             return std::nullopt;
         }
         const QString cod = QString::number(codigo);
@@ -56,7 +47,7 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
         Err::Set(e);
         HayErrorBD(false);
         Err::Clear();
-        deshaz();
+        gConexion->Deshaz();
         return std::nullopt;
     }
 }

@@ -52,15 +52,6 @@ void exigeUnaFila(int filas, qint32 numero)
 
 struct FalloCreaTicket {};
 
-void deshaz()
-{
-    try {
-        if (gConexion->EnTransaccion())
-            gConexion->RollbackTrans();
-    } catch (const ErrorBD&) {
-    }
-}
-
 std::optional<double> lee(const QString& texto)
 {
     double v = 0;
@@ -111,13 +102,13 @@ bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
             observador(FaseCobro::Escrito);
         gConexion->CommitTrans();
     } catch (const ErrorBD& e) {
-        deshaz();
+        gConexion->Deshaz();
         Err::Set(e);
         MuestraErrorBD(false);
         Err::Clear();
         return false;
     } catch (const FalloCreaTicket&) {
-        deshaz();
+        gConexion->Deshaz();
         MuestraErrorBD(false);
         return false;
     }

@@ -25,15 +25,6 @@ double importe(const QVariant& v)
     return Redondea(v.toDouble(), 2);
 }
 
-void deshaz()
-{
-    try {
-        if (gConexion->EnTransaccion())
-            gConexion->RollbackTrans();
-    } catch (const ErrorBD&) {
-    }
-}
-
 void informaError(const ErrorBD& e)
 {
     Err::Set(e);
@@ -110,7 +101,7 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
         }
         // A line never stays without its stock move: sales and stock agree.
         if (!ActualizaStock(l.codArticulo, -l.cantidad)) {
-            deshaz();
+            gConexion->Deshaz();
             return false;
         }
         gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMA_VENTA = ")
@@ -119,7 +110,7 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
         gConexion->CommitTrans();
         return true;
     } catch (const ErrorBD& e) {
-        deshaz();
+        gConexion->Deshaz();
         informaError(e);
         return false;
     }
@@ -130,13 +121,13 @@ bool BorraLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strC
     try {
         gConexion->BeginTrans();
         if (!QuitaLinea(strAnho, lngNumTicket, strCodArticulo, intCantidad)) {
-            deshaz();
+            gConexion->Deshaz();
             return false;
         }
         gConexion->CommitTrans();
         return true;
     } catch (const ErrorBD& e) {
-        deshaz();
+        gConexion->Deshaz();
         informaError(e);
         return false;
     }

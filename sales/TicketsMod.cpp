@@ -15,37 +15,6 @@ QString restriccionCaja(const QString& anho)
     return QStringLiteral("ANHO = %1 and NUM_CAJA = %2").arg(anho.toInt()).arg(gbytNumCaja);
 }
 
-QString dondeTicket(const ClaveTicket& t)
-{
-    return QStringLiteral(" where ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3")
-        .arg(t.anho.toInt())
-        .arg(gbytNumCaja)
-        .arg(t.numero);
-}
-
-// Removes every line of the ticket, each with its stock given back. False
-// when a removal failed (it has said so when it was the stock); an error of
-// the read is thrown.
-bool quitaLineas(const ClaveTicket& t)
-{
-    Recordset rs(QStringLiteral("select NUM_TICKET, COD_ARTICULO, CANTIDAD  from ") + TablaLineas + dondeTicket(t),
-                 *gConexion);
-    for (; !rs.Eof(); rs.MoveNext())
-        if (!QuitaLinea(t.anho, t.numero, rs.Campo(QStringLiteral("COD_ARTICULO")).toString(),
-                        rs.Campo(QStringLiteral("CANTIDAD")).toInt()))
-            return false;
-    return true;
-}
-
-void deshaz()
-{
-    try {
-        if (gConexion->EnTransaccion())
-            gConexion->RollbackTrans();
-    } catch (const ErrorBD&) {
-    }
-}
-
 } // namespace
 
 EstadoCaja LeeEstadoCaja(const QString& strAnho)
@@ -89,7 +58,7 @@ qint32 NuevoNumeroTicket(const QString& strAnho)
 
 bool ExisteTicketCerrado(const QString& strAnho, qint32 lngNumTicket)
 {
-    Recordset rs(QStringLiteral("select DESCRIPCION  from ") + TablaTickets + dondeTicket({strAnho, lngNumTicket}), *gConexion);
+    Recordset rs(QStringLiteral("select DESCRIPCION  from ") + TablaTickets + DondeTicket(strAnho, lngNumTicket), *gConexion);
     return !rs.Eof() && rs.Campo(QStringLiteral("DESCRIPCION")).toString() != DescripcionEnGeneracion;
 }
 
@@ -100,16 +69,16 @@ bool EliminaDatosTickets(const QList<ClaveTicket>& vaciar, const QList<ClaveTick
         bool hecho = true;
         for (const ClaveTicket& t : vaciar)
             if (hecho)
-                hecho = quitaLineas(t);
+                hecho = QuitaLineasTicket(t.anho, t.numero);
         for (const ClaveTicket& t : borrar) {
             if (!hecho)
                 break;
-            hecho = quitaLineas(t);
+            hecho = QuitaLineasTicket(t.anho, t.numero);
             if (hecho)
-                gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + dondeTicket(t));
+                gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + DondeTicket(t.anho, t.numero));
         }
         if (!hecho) {
-            deshaz();
+            gConexion->Deshaz();
             Err::Clear(); // the removal has told its own failure
             MuestraErrorBD(true, kErrorEliminar);
             return false;
@@ -117,7 +86,7 @@ bool EliminaDatosTickets(const QList<ClaveTicket>& vaciar, const QList<ClaveTick
         gConexion->CommitTrans();
         return true;
     } catch (const ErrorBD& e) {
-        deshaz();
+        gConexion->Deshaz();
         Err::Set(e);
         MuestraErrorBD(true, kErrorEliminar + e.Description);
         Err::Clear();
@@ -128,7 +97,7 @@ bool EliminaDatosTickets(const QList<ClaveTicket>& vaciar, const QList<ClaveTick
 bool BorraTicket(const QString& strAnho, qint32 lngNumTicket)
 {
     try {
-        gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + dondeTicket({strAnho, lngNumTicket}));
+        gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + DondeTicket(strAnho, lngNumTicket));
         return true;
     } catch (const ErrorBD& e) {
         Err::Set(e);

@@ -138,8 +138,7 @@ void GrabaParametros(Conexion& conexion, const ValoresParametros& v, bool insert
             throw ErrorBD(75, QStringLiteral("No se pudo escribir la configuración del equipo (DtoTicket, SeparacionArt)."));
         conexion.CommitTrans();
     } catch (...) {
-        if (conexion.EnTransaccion())
-            conexion.RollbackTrans();
+        conexion.Deshaz();
         throw;
     }
     gblnDtoTicket = v.dtoTicket;

@@ -78,8 +78,7 @@ void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v, boo
             throw ErrorBD(75, QStringLiteral("No se pudo escribir el número de caja en la configuración del equipo."));
         conexion.CommitTrans();
     } catch (...) {
-        if (conexion.EnTransaccion())
-            conexion.RollbackTrans();
+        conexion.Deshaz();
         throw;
     }
 }

@@ -90,12 +90,7 @@ void GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::
                   + QStringLiteral(" where NUM_CAJA = %1").arg(numCaja));
         c.CommitTrans();
     } catch (const ErrorBD&) {
-        try {
-            if (c.EnTransaccion())
-                c.RollbackTrans();
-        } catch (const ErrorBD&) {
-            // The first failure is the one worth telling.
-        }
+        c.Deshaz();
         throw;
     }
 }
