@@ -279,3 +279,13 @@ QString DigitosControlCuenta(const QString& cuenta)
         return QString();
     return QString::number(primero) + QString::number(segundo);
 }
+
+QKeyEvent* TeclaPrevia(const QWidget* pantalla, QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return nullptr;
+    const QWidget* foco = pantalla->focusWidget();
+    if (objeto != (foco ? static_cast<const QObject*>(foco) : pantalla))
+        return nullptr;
+    return static_cast<QKeyEvent*>(evento);
+}

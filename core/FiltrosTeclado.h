@@ -74,3 +74,12 @@ bool ConfiguracionRegionalCorrecta();
 // or holds something other than a digit where digits are read, so that the
 // caller's comparison with the typed digits fails.
 QString DigitosControlCuenta(const QString& cuenta);
+
+// Key preview: a screen that filters its own events and every child's sees a
+// key once for each widget it travels up through. This answers the key press
+// at the widget that has the focus (or at the screen when none has it), so
+// the screen handles each key once; nullptr for any other event.
+class QEvent;
+class QKeyEvent;
+class QObject;
+QKeyEvent* TeclaPrevia(const QWidget* pantalla, QObject* objeto, QEvent* evento);

@@ -197,13 +197,9 @@ bool ArticulosBuscarFrm::eventFilter(QObject* objeto, QEvent* evento)
             TxtOb[0]->clear();
         return false;
     }
-    if (evento->type() != QEvent::KeyPress)
+    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
+    if (!tecla)
         return false;
-    // A key travels up from the control with the focus; it is handled once, there.
-    QWidget* foco = focusWidget();
-    if (objeto != (foco ? static_cast<QObject*>(foco) : this))
-        return false;
-    auto* tecla = static_cast<QKeyEvent*>(evento);
     switch (tecla->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

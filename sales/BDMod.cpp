@@ -80,9 +80,10 @@ bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad)
     }
 }
 
-bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion)
+bool AbreArticuloVendible(const QString& strCodArticulo, const QString& columnas, Recordset& rs)
 {
-    Recordset rs(QStringLiteral("select DESCRIPCION, BAJA  from ARTICULOS") + dondeArticulo(strCodArticulo), *gConexion);
+    rs.Open(QStringLiteral("select ") + columnas + QStringLiteral(", BAJA  from ARTICULOS") + dondeArticulo(strCodArticulo),
+            *gConexion);
     if (rs.Eof()) {
         MsgBox(QStringLiteral("Este artículo no existe."), vbOKOnly | vbExclamation);
         return false;
@@ -91,6 +92,14 @@ bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion)
         MsgBox(QStringLiteral("Ese artículo está dado de Baja."), vbInformation);
         return false;
     }
+    return true;
+}
+
+bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion)
+{
+    Recordset rs;
+    if (!AbreArticuloVendible(strCodArticulo, QStringLiteral("DESCRIPCION"), rs))
+        return false;
     strDescripcion = rs.Campo(QStringLiteral("DESCRIPCION")).toString();
     return true;
 }

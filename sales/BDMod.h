@@ -6,6 +6,7 @@
 // gets their statements inside it. Those that trap their own errors tell the
 // user and answer false, so a caller holding a transaction looks at the
 // answer to decide between commit and rollback.
+#include "platform/Recordset.h"
 #include <QString>
 #include <QtGlobal>
 
@@ -33,6 +34,10 @@ bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad);
 // está dado de Baja." and leaves strDescripcion alone. Database errors are
 // thrown (ErrorBD).
 bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion);
+
+// Opens the article's row with the given columns and tells whether it can be
+// sold, with the same two messages as CompruebaArticulo. Throws ErrorBD.
+bool AbreArticuloVendible(const QString& strCodArticulo, const QString& columnas, Recordset& rs);
 
 // Deletes the article's line from ticket lngNumTicket of year strAnho and
 // this till and gives intCantidad back to its stock. True when both were

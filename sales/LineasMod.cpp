@@ -36,18 +36,9 @@ void informaError(const ErrorBD& e)
 
 bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo)
 {
-    Recordset rs(QStringLiteral("select DESCRIPCION, PRECIO_VENTA, STOCK_MIN, STOCK, DTO, COD_IVA, BAJA  from ARTICULOS"
-                                " where COD_ARTICULO = '")
-                     + ComillaSQL(strCodArticulo) + QLatin1Char('\''),
-                 *gConexion);
-    if (rs.Eof()) {
-        MsgBox(QStringLiteral("Este artículo no existe."), vbOKOnly | vbExclamation);
+    Recordset rs;
+    if (!AbreArticuloVendible(strCodArticulo, QStringLiteral("DESCRIPCION, PRECIO_VENTA, STOCK_MIN, STOCK, DTO, COD_IVA"), rs))
         return false;
-    }
-    if (rs.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S")) {
-        MsgBox(QStringLiteral("Ese artículo está dado de Baja."), vbInformation);
-        return false;
-    }
     articulo.descripcion = rs.Campo(QStringLiteral("DESCRIPCION")).toString();
     articulo.precioVenta = rs.Campo(QStringLiteral("PRECIO_VENTA")).toDouble();
     articulo.stockMin = rs.Campo(QStringLiteral("STOCK_MIN")).toInt();

@@ -383,13 +383,8 @@ bool VentasCobrarFrm::eventFilter(QObject* objeto, QEvent* evento)
         }
         return false;
     }
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    // A key travels up from the control with the focus; it is handled once, there.
-    QWidget* foco = focusWidget();
-    if (objeto != (foco ? static_cast<QObject*>(foco) : this))
-        return false;
-    return Tecla(objeto, static_cast<QKeyEvent*>(evento));
+    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
+    return tecla && Tecla(objeto, tecla);
 }
 
 bool VentasCobrarFrm::Tecla(QObject* objeto, QKeyEvent* tecla)

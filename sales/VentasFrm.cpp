@@ -628,14 +628,8 @@ bool VentasFrm::eventFilter(QObject* objeto, QEvent* evento)
         codigoPierdeFoco(evento);
         return false;
     }
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    // A key travels up from the control with the focus; it is handled once, there.
-    QWidget* foco = focusWidget();
-    if (objeto != (foco ? static_cast<QObject*>(foco) : this))
-        return false;
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    return teclaPantalla(objeto, tecla) || teclaEntrada(objeto, tecla);
+    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
+    return tecla && (teclaPantalla(objeto, tecla) || teclaEntrada(objeto, tecla));
 }
 
 // The screen's own keys. Checkout (F5, F9), annulling the previous ticket
