@@ -131,6 +131,16 @@ QMdiArea* areaDe(QWidget* ventana)
     return nullptr;
 }
 
+// Keeps a window inside a zone: one as wide as the zone or wider starts at
+// its left (or top) edge rather than off it, so no part of a screen is lost
+// off the display.
+QPoint dentroDe(const QPoint& destino, const QSize& propio, const QRect& zona)
+{
+    const int x = std::max(zona.left(), std::min(destino.x(), zona.left() + zona.width() - propio.width()));
+    const int y = std::max(zona.top(), std::min(destino.y(), zona.top() + zona.height() - propio.height()));
+    return {x, y};
+}
+
 void coloca(QWidget* formulario, QWidget* padre, bool arriba)
 {
     if (!formulario)
@@ -145,8 +155,9 @@ void coloca(QWidget* formulario, QWidget* padre, bool arriba)
         const QSize fuera = area->viewport()->size();
         const QSize propio = ventana->size();
         if (fuera.width() > 0 && fuera.height() > 0) {
-            ventana->move((fuera.width() - propio.width()) / 2 - haciaIzquierda,
-                          arriba ? 0 : (fuera.height() - propio.height()) / 2);
+            ventana->move(dentroDe({(fuera.width() - propio.width()) / 2 - haciaIzquierda,
+                                    arriba ? 0 : (fuera.height() - propio.height()) / 2},
+                                   propio, QRect(QPoint(0, 0), fuera)));
             return;
         }
     }
@@ -157,6 +168,8 @@ void coloca(QWidget* formulario, QWidget* padre, bool arriba)
                                           : QRect(padre->mapToGlobal(QPoint(0, 0)), padre->size());
         QPoint destino(p.x() + (p.width() - propio.width()) / 2 - haciaIzquierda,
                        arriba ? p.y() : p.y() + (p.height() - propio.height()) / 2);
+        if (QScreen* pantalla = padre->screen())
+            destino = dentroDe(destino, propio, pantalla->availableGeometry());
         if (!ventana->isWindow() && ventana->parentWidget())
             destino = ventana->parentWidget()->mapFromGlobal(destino);
         ventana->move(destino);
@@ -167,7 +180,8 @@ void coloca(QWidget* formulario, QWidget* padre, bool arriba)
     if (!pantalla)
         return;
     const QRect g = pantalla->geometry();
-    ventana->move(g.x() + (g.width() - propio.width()) / 2, arriba ? g.y() : g.y() + (g.height() - propio.height()) / 2);
+    ventana->move(dentroDe({g.x() + (g.width() - propio.width()) / 2, arriba ? g.y() : g.y() + (g.height() - propio.height()) / 2},
+                           propio, g));
 }
 
 } // namespace

@@ -614,6 +614,35 @@ private slots:
         QCOMPARE(dialogo.pos(), pantalla.topLeft() + QPoint((pantalla.width() - propio.width()) / 2, 0));
     }
 
+    void ventanaMasAnchaQueSuPadreNoSaleDeLaPantalla()
+    {
+        // The main window at the display's corner and a wider dialog over it:
+        // centring would put the dialog's left edge off the display.
+        QWidget padre;
+        padre.setGeometry(0, 0, 300, 200);
+        padre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&padre));
+        QDialog dialogo;
+        dialogo.resize(500, 300);
+        CentraForm(&dialogo, &padre);
+        const QRect visible = padre.screen()->availableGeometry();
+        QCOMPARE(dialogo.pos().x(), visible.left());
+        QCOMPARE(dialogo.pos().y(), visible.top());
+
+        QMainWindow principal;
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        principal.resize(400, 300);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        auto* hija = new QWidget;
+        QMdiSubWindow* sub = area->addSubWindow(hija);
+        sub->resize(area->viewport()->width(), 100);
+        sub->show();
+        CentraFormArriba(hija, &principal);
+        QCOMPARE(sub->pos(), QPoint(0, 0));
+    }
+
     void centraFormEnElAreaDeLaVentanaPrincipal()
     {
         QMainWindow principal;
