@@ -3,62 +3,18 @@
 #include "platform/Ajustes.h"
 #include "platform/ErrorBD.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/Pseudoterminal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
-QByteArray bytes(std::initializer_list<int> codigos)
-{
-    QByteArray r;
-    for (int c : codigos)
-        r.append(char(c));
-    return r;
-}
-
 QByteArray leeArchivo(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
 }
-
-// The slave side of a pseudo-terminal pair stands in for a serial port.
-struct Pseudoterminal {
-    int maestro = posix_openpt(O_RDWR | O_NOCTTY);
-    QString esclavo;
-    Pseudoterminal()
-    {
-        if (maestro < 0 || grantpt(maestro) != 0 || unlockpt(maestro) != 0)
-            return;
-        esclavo = QString::fromLocal8Bit(ptsname(maestro));
-        const int fd = ::open(ptsname(maestro), O_RDWR | O_NOCTTY);
-        termios t{};
-        tcgetattr(fd, &t);
-        cfmakeraw(&t);
-        tcsetattr(fd, TCSANOW, &t);
-        ::close(fd);
-        fcntl(maestro, F_SETFL, fcntl(maestro, F_GETFL) | O_NONBLOCK);
-    }
-    ~Pseudoterminal() { ::close(maestro); }
-    QByteArray lee(int esperados)
-    {
-        QByteArray r;
-        for (int i = 0; r.size() < esperados && i < 200; ++i) {
-            char buf[64];
-            const ssize_t n = ::read(maestro, buf, sizeof buf);
-            if (n > 0)
-                r.append(buf, n);
-            else
-                QTest::qWait(10);
-        }
-        return r;
-    }
-};
 }
 
 class TestCajon : public QObject {
@@ -84,10 +40,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("codigos");
         QTest::addColumn<QByteArray>("esperado");
-        QTest::newRow("propuestos") << QStringList{"27", "112", "0", "128", "128"} << bytes({27, 112, 0, 128, 128, 13, 10});
-        QTest::newRow("tercero vacío") << QStringList{"27", "112", "", "128", "128"} << bytes({27, 112, 128, 128, 13, 10});
-        QTest::newRow("todos vacíos") << QStringList{"", "", "", "", ""} << bytes({13, 10});
-        QTest::newRow("extremos") << QStringList{"0", "255", "", "", ""} << bytes({0, 255, 13, 10});
+        QTest::newRow("propuestos") << QStringList{"27", "112", "0", "128", "128"} << Bytes({27, 112, 0, 128, 128, 13, 10});
+        QTest::newRow("tercero vacío") << QStringList{"27", "112", "", "128", "128"} << Bytes({27, 112, 128, 128, 13, 10});
+        QTest::newRow("todos vacíos") << QStringList{"", "", "", "", ""} << Bytes({13, 10});
+        QTest::newRow("extremos") << QStringList{"0", "255", "", "", ""} << Bytes({0, 255, 13, 10});
     }
     void bytesEnviadosPorCodigos()
     {
@@ -127,7 +83,7 @@ private slots:
         GuionMensajes guion;
         AbreCajon();
         QVERIFY(guion.textos.isEmpty());
-        QCOMPARE(leeArchivo(gstrPuertoImpresion), bytes({27, 112, 0, 128, 128, 13, 10}));
+        QCOMPARE(leeArchivo(gstrPuertoImpresion), Bytes({27, 112, 0, 128, 128, 13, 10}));
     }
 
     void enImpresoraLPT1VaAlDispositivoDeLPT1()
@@ -139,7 +95,7 @@ private slots:
         GuionMensajes guion;
         AbreCajon();
         QVERIFY(guion.textos.isEmpty());
-        QCOMPARE(leeArchivo(lp), bytes({27, 112, 0, 128, 128, 13, 10}));
+        QCOMPARE(leeArchivo(lp), Bytes({27, 112, 0, 128, 128, 13, 10}));
     }
 
     void enPuertoSerieLlegaAlDispositivo()
@@ -151,7 +107,7 @@ private slots:
         GuionMensajes guion;
         AbreCajon();
         QVERIFY(guion.textos.isEmpty());
-        QCOMPARE(pty.lee(7), bytes({27, 112, 0, 128, 128, 13, 10}));
+        QCOMPARE(pty.lee(7), Bytes({27, 112, 0, 128, 128, 13, 10}));
     }
 
     // Every failure ends in one database error box and leaves nothing half

@@ -1,65 +1,11 @@
 #include "platform/Ajustes.h"
 #include "platform/Dispositivos.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/Pseudoterminal.h"
 
 #include <QFile>
 #include <QTest>
 #include <cerrno>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
-namespace {
-// A pseudo-terminal pair: the slave stands in for a serial port, the master
-// reads what was written to it.
-struct Pseudoterminal {
-    int maestro = -1;
-    QString esclavo;
-    Pseudoterminal()
-    {
-        maestro = posix_openpt(O_RDWR | O_NOCTTY);
-        if (maestro < 0 || grantpt(maestro) != 0 || unlockpt(maestro) != 0)
-            return;
-        esclavo = QString::fromLocal8Bit(ptsname(maestro));
-        // Raw mode on the slave side so that bytes pass untouched (no CR/LF
-        // translation, no echo).
-        const int fd = ::open(ptsname(maestro), O_RDWR | O_NOCTTY);
-        termios t{};
-        tcgetattr(fd, &t);
-        cfmakeraw(&t);
-        tcsetattr(fd, TCSANOW, &t);
-        ::close(fd);
-    }
-    ~Pseudoterminal()
-    {
-        if (maestro >= 0)
-            ::close(maestro);
-    }
-    QByteArray lee(int esperados)
-    {
-        QByteArray r;
-        fcntl(maestro, F_SETFL, fcntl(maestro, F_GETFL) | O_NONBLOCK);
-        for (int intentos = 0; r.size() < esperados && intentos < 200; ++intentos) {
-            char buf[256];
-            const ssize_t n = ::read(maestro, buf, sizeof buf);
-            if (n > 0)
-                r.append(buf, n);
-            else
-                QTest::qWait(10);
-        }
-        return r;
-    }
-};
-
-QByteArray bytes(std::initializer_list<int> codigos)
-{
-    QByteArray r;
-    for (int c : codigos)
-        r.append(char(c));
-    return r;
-}
-}
 
 class TestDispositivos : public QObject {
     Q_OBJECT
@@ -142,7 +88,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("un ticket anterior mucho más largo\r\n");
         }
-        const QByteArray datos = bytes({27, 112, 0, 128, 255, 13, 10});
+        const QByteArray datos = Bytes({27, 112, 0, 128, 255, 13, 10});
         QString error;
         QVERIFY2(EscribeDispositivo(ruta, datos, &error), qPrintable(error));
         QFile f(ruta);
@@ -155,7 +101,7 @@ private slots:
         Pseudoterminal pty;
         QVERIFY(!pty.esclavo.isEmpty());
         SaveSetting(QStringLiteral("Dispositivos"), QStringLiteral("COM3"), pty.esclavo);
-        const QByteArray datos = bytes({27, 112, 0, 128, 128, 13, 10});
+        const QByteArray datos = Bytes({27, 112, 0, 128, 128, 13, 10});
         QString error;
         QVERIFY2(EscribeDispositivo(QStringLiteral("COM3"), datos, &error), qPrintable(error));
         QCOMPARE(pty.lee(datos.size()), datos);
