@@ -4,6 +4,7 @@
 #include "platform/Regional.h"
 #include "platform/Sistema.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/ProgramaPrueba.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -12,30 +13,6 @@
 #include <QTest>
 
 namespace {
-
-const QStringList kNumericas = {"MAXROWS", "CANTIDAD_VENTA_DEFECTO", "DEPENDIENTE_DEFECTO", "FORMA_PAGO_DEFECTO",
-                                "CLIENTE_DEFECTO", "PAPEL_FILAS", "PAPEL_COL", "PAPEL_ANCHO", "PAPEL_ALTO",
-                                "LINEAS_PARA_CORTE"};
-const QStringList kTextos = {"PALABRA_CLAVE", "FORMATO_ART", "FRASE_FINAL", "FRASE_FINAL_2", "OPCION_IVA",
-                             "OPCION_CIF", "OPCION_TICKET", "FRASE_PIE_FACTURA"};
-
-// A PARAMETROS row as the settings screen leaves it: flags 'N', numbers 0, texts empty.
-void llenaParametros(Conexion& c, const QMap<QString, QString>& valores = {})
-{
-    QStringList columnas, literales;
-    for (const QString& col : c.Columnas(QStringLiteral("PARAMETROS"))) {
-        columnas << col;
-        if (valores.contains(col))
-            literales << valores[col];
-        else if (kNumericas.contains(col))
-            literales << QStringLiteral("0");
-        else if (kTextos.contains(col))
-            literales << QStringLiteral("Null");
-        else
-            literales << QStringLiteral("'N'");
-    }
-    c.Execute(QStringLiteral("insert into PARAMETROS (%1) values (%2)").arg(columnas.join(','), literales.join(',')));
-}
 
 void llenaParametrosHard(Conexion& c, const QString& puerto = QStringLiteral("LPT1"), const QString& parametros = QStringLiteral("Null"))
 {
@@ -136,7 +113,7 @@ private slots:
         InstalaPantallasPrimeraEjecucion([&](const QString& p) {
             pantallas << p;
             if (p == QStringLiteral("ParametrosFrm"))
-                llenaParametros(c);
+                LlenaParametros(c);
             if (p == QStringLiteral("ParametrosHardFrm"))
                 llenaParametrosHard(c);
         });
@@ -161,7 +138,7 @@ private slots:
     void sinHardwarePasaSoloPorSuPantalla()
     {
         Conexion& c = preparaBase();
-        llenaParametros(c);
+        LlenaParametros(c);
         QCOMPARE(Main(), ResultadoArranque::Termina);
         QVERIFY2(guion->textos.value(0).startsWith(QStringLiteral("Atención, no se ha configurado el hardware del puesto.")), qPrintable(guion->textos.join("|")));
         QCOMPARE(pantallas, QStringList{"ParametrosHardFrm"});
@@ -176,7 +153,7 @@ private slots:
     void ventanaVuelveDondeSeDejo()
     {
         Conexion& c = preparaBase();
-        llenaParametros(c);
+        LlenaParametros(c);
         llenaParametrosHard(c);
 
         // No saved geometry: normal, at 0,0, 9720 x 6900 twips.
@@ -222,7 +199,7 @@ private slots:
     void ajustesIlegiblesSeAvisanYLaCargaSigue()
     {
         Conexion& c = preparaBase();
-        llenaParametros(c, {{"ARQUEO_CIEGO", "Null"}, {"ACCESO_CAJA", "'S'"}, {"OPCION_IMPRIMIR", "Null"},
+        LlenaParametros(c, {{"ARQUEO_CIEGO", "Null"}, {"ACCESO_CAJA", "'S'"}, {"OPCION_IMPRIMIR", "Null"},
                             {"OPCION_IVA", "'IGIC'"}, {"OPCION_TICKET", "''"}, {"DEPENDIENTE_DEFECTO", "3"},
                             {"IMPRIMIR_TICKETS", "'s'"}, {"MOSTRAR_TOTAL", "'S'"}});
         c.Execute(QStringLiteral("alter table PARAMETROS drop column IVA_DESGLOSADO"));
@@ -276,7 +253,7 @@ private slots:
         QFETCH(QString, puertoFinal);
         QFETCH(int, tamano);
         Conexion& c = preparaBase();
-        llenaParametros(c);
+        LlenaParametros(c);
         llenaParametrosHard(c, puerto, parametros);
         QCOMPARE(Main(), ResultadoArranque::Continua);
         QCOMPARE(gstrPuertoImpresion, puertoFinal.replace(QLatin1Char('@'), entorno->carpeta()));

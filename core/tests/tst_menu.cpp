@@ -14,6 +14,7 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/ProgramaPrueba.h"
 
 #include <QApplication>
 #include <QFile>
@@ -85,26 +86,6 @@ private:
     QTimer m_timer;
 };
 
-// A PARAMETROS row as the settings screen leaves it, and a PARAMETROS_HARD row.
-void llenaParametros(Conexion& c, const QString& impresora, const QString& cajon)
-{
-    const QStringList numericas{"MAXROWS", "CANTIDAD_VENTA_DEFECTO", "DEPENDIENTE_DEFECTO", "FORMA_PAGO_DEFECTO",
-                                "CLIENTE_DEFECTO", "PAPEL_FILAS", "PAPEL_COL", "PAPEL_ANCHO", "PAPEL_ALTO", "LINEAS_PARA_CORTE"};
-    const QStringList textos{"PALABRA_CLAVE", "FORMATO_ART", "FRASE_FINAL", "FRASE_FINAL_2", "OPCION_IVA",
-                             "OPCION_CIF", "OPCION_TICKET", "FRASE_PIE_FACTURA"};
-    QStringList columnas, valores;
-    for (const QString& col : c.Columnas(QStringLiteral("PARAMETROS"))) {
-        columnas << col;
-        valores << (numericas.contains(col, Qt::CaseInsensitive) ? QStringLiteral("0")
-                    : textos.contains(col, Qt::CaseInsensitive) ? QStringLiteral("Null")
-                                                                 : QStringLiteral("'N'"));
-    }
-    c.Execute(QStringLiteral("insert into PARAMETROS (%1) values (%2)").arg(columnas.join(','), valores.join(',')));
-    c.Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION, PARAMETROS_PUERTO_IMPRESION, PUERTO_CAJON, "
-                             "PARAMETROS_PUERTO_CAJON) values (1, '%1', '9600,N,8,1', '%2', '9600,N,8,1')")
-                  .arg(impresora, cajon));
-}
-
 int cuenta(const QString& sql)
 {
     Recordset rs(QStringLiteral("select count(*) as N from ") + sql, *gConexion);
@@ -137,11 +118,11 @@ class TestMenu : public QObject {
     {
         bd = std::make_unique<BaseDatosPrueba>(motor, entorno->carpeta());
         CreaEsquema(bd->conexion());
-        llenaParametros(bd->conexion(), impresora, cajon);
-        if (motor != QLatin1String("sqlite"))
-            SaveSetting(QStringLiteral("Config"), QStringLiteral("BaseDatos"), bd->origen());
-        QCOMPARE(Main(), ResultadoArranque::Continua);
-        QVERIFY(ventana());
+        LlenaParametros(bd->conexion());
+        LlenaParametrosHard(bd->conexion(), impresora, cajon);
+        ArrancaVentanaPrincipal(motor, bd->origen());
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(QTest::qWaitForWindowActive(ventana()));
         QApplication::setActiveWindow(ventana());
         menu()->setFocus();

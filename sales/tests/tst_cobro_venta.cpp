@@ -6,6 +6,7 @@
 #include "platform/Ajustes.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
+#include "testsupport/ProgramaPrueba.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,24 +22,6 @@ namespace {
 QString titulo(int numero)
 {
     return QStringLiteral("Ventas  --  Año actual: 2026  --  Ticket actual: %1").arg(numero);
-}
-
-void llenaParametros(Conexion& c)
-{
-    const QStringList numericas{"MAXROWS", "CANTIDAD_VENTA_DEFECTO", "DEPENDIENTE_DEFECTO", "FORMA_PAGO_DEFECTO",
-                                "CLIENTE_DEFECTO", "PAPEL_FILAS", "PAPEL_COL", "PAPEL_ANCHO", "PAPEL_ALTO", "LINEAS_PARA_CORTE"};
-    const QStringList textos{"PALABRA_CLAVE", "FORMATO_ART", "FRASE_FINAL", "FRASE_FINAL_2", "OPCION_IVA",
-                             "OPCION_CIF", "OPCION_TICKET", "FRASE_PIE_FACTURA"};
-    QStringList columnas, valores;
-    for (const QString& col : c.Columnas(QStringLiteral("PARAMETROS"))) {
-        columnas << col;
-        valores << (numericas.contains(col, Qt::CaseInsensitive) ? QStringLiteral("0")
-                    : textos.contains(col, Qt::CaseInsensitive) ? QStringLiteral("Null")
-                                                                 : QStringLiteral("'N'"));
-    }
-    c.Execute(QStringLiteral("insert into PARAMETROS (%1) values (%2)").arg(columnas.join(','), valores.join(',')));
-    c.Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION, PARAMETROS_PUERTO_IMPRESION, PUERTO_CAJON, "
-                             "PARAMETROS_PUERTO_CAJON) values (1, 'LPT1', '9600,N,8,1', 'Sin Cajón', '9600,N,8,1')"));
 }
 
 // The invoice window as far as the sale screen fills it in.
@@ -116,11 +99,11 @@ class TestCobroVenta : public QObject {
     {
         tienda = std::make_unique<TiendaCobro>(motor);
         guion = std::make_unique<GuionMensajes>();
-        llenaParametros(*gConexion);
-        if (motor != QLatin1String("sqlite"))
-            SaveSetting(QStringLiteral("Config"), QStringLiteral("BaseDatos"), tienda->bd.origen());
-        QCOMPARE(Main(), ResultadoArranque::Continua);
-        QVERIFY(principal());
+        LlenaParametros(*gConexion);
+        LlenaParametrosHard(*gConexion);
+        ArrancaVentanaPrincipal(motor, tienda->bd.origen());
+        if (QTest::currentTestFailed())
+            return;
         TiendaCobro::Ajusta();
         Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
         factura = nullptr;
