@@ -6,36 +6,24 @@
 //
 //   bench_cobro [--ventas N]      (default 300 sales per side and engine)
 
-#include "core/ConfiguracionAplicacion.h"
-#include "core/Esquema.h"
-#include "core/ObjetosSoporte.h"
-#include "platform/Mensajes.h"
-#include "platform/Regional.h"
-#include "platform/Reloj.h"
+#include "Medida.h"
+
 #include "sales/BDFacturas.h"
 #include "sales/CobroMod.h"
-#include "testsupport/Entorno.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-using Cronometro = std::chrono::steady_clock;
 const QString kAnho = QStringLiteral("2026");
 constexpr int kCajaPrograma = 1;
 constexpr int kCajaDesnuda = 2;
-
-int g_mensajes = 0;
 
 // The other side: a connection of its own, the statements as text, nothing else.
 class Desnuda {
@@ -118,7 +106,7 @@ double programa(int n)
     const auto t0 = Cronometro::now();
     if (!GrabaCobro(datos(n)) || CreaFactura(kAnho, QStringLiteral("A"), Reloj::Hoy(), n).toInt() <= 0)
         ++g_mensajes;
-    return std::chrono::duration<double, std::milli>(Cronometro::now() - t0).count();
+    return MsDesde(t0);
 }
 
 // The same statements sent bare, their texts built beforehand.
@@ -151,20 +139,14 @@ double desnuda(Desnuda& d, int n)
     d.numero(existe);
     const int siguiente = d.numero(maximo) + 1;
     d.ejecuta(factura.arg(kAnho).arg(siguiente).arg(dialFecha).arg(kCajaDesnuda).arg(n));
-    return std::chrono::duration<double, std::milli>(Cronometro::now() - t0).count();
+    return MsDesde(t0);
 }
 
 void mide(const QString& motor, int ventas)
 {
-    EntornoPrueba entorno;
-    BaseDatosPrueba bd(motor, entorno.carpeta());
-    if (!bd.valida()) {
-        std::printf("%-10s  no disponible\n", qPrintable(motor));
+    const BaseMedida bd(motor);
+    if (!bd.valida())
         return;
-    }
-    CreaEsquema(bd.conexion());
-    gConexion = std::make_unique<Conexion>();
-    gConexion->Open(bd.origen());
     Desnuda d(bd.origen(), motor == QLatin1String("sqlite"));
     gConexion->Execute(QStringLiteral("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 0)"));
     for (int l = 1; l <= 5; ++l)
@@ -193,7 +175,6 @@ void mide(const QString& motor, int ventas)
     std::printf("%-10s  %5d ventas   programa %8.3f ms/venta   sentencias %8.3f ms/venta   razón %.2f× %s\n",
                 qPrintable(motor), medidas, tPrograma / medidas, tDesnuda / medidas, ratio,
                 ratio <= 1.5 ? "(dentro de 1,5×)" : "(por encima de 1,5×)");
-    gConexion.reset();
 }
 
 } // namespace
@@ -206,28 +187,9 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < args.size(); ++i)
         if (args[i] == QLatin1String("--ventas"))
             ventas = std::max(20, args[i + 1].toInt());
-    if (qEnvironmentVariableIsEmpty("TORVANELA_PROGRAMA"))
-        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(QDir(app.applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
-    if (!Gen2()) // loaded once from the build's program folder, before the bench points it elsewhere
+    if (!PreparaMedida(app))
         return 1;
-    InstalaRespuestas([](const QString& texto, int, const QString&) {
-        ++g_mensajes;
-        std::fprintf(stderr, "mensaje: %s\n", qPrintable(texto));
-        return int(vbOK);
-    });
-    Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
-    Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
 
     std::printf("Cobro de un ticket de 5 líneas con vale (venta, corrección y vale en una transacción) y su factura\n");
-    for (const QString& motor : MotoresDePrueba()) {
-        try {
-            mide(motor, ventas);
-        } catch (const ErrorBD& e) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(motor), qPrintable(e.Description));
-            ++g_mensajes;
-        }
-    }
-    if (g_mensajes)
-        std::printf("¡%d mensajes durante la medida! Las cifras no valen.\n", g_mensajes);
-    return g_mensajes ? 1 : 0;
+    return MideEnCadaMotor([&](const QString& motor) { mide(motor, ventas); });
 }

@@ -12,33 +12,23 @@
 //   bench_ventas [--lineas N] [--articulos M] [--por-ticket K]
 //   (defaults: 2,000 lines per side, 100,000 articles, 20 lines a ticket)
 
-#include "core/ConfiguracionAplicacion.h"
-#include "core/Esquema.h"
+#include "Medida.h"
+
 #include "core/GeneralMod.h"
-#include "core/ObjetosSoporte.h"
-#include "platform/Mensajes.h"
 #include "platform/Recordset.h"
-#include "platform/Regional.h"
-#include "platform/Reloj.h"
 #include "sales/LineasMod.h"
 #include "sales/TicketsMod.h"
-#include "testsupport/Entorno.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QUrl>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <random>
 
 namespace {
 
-using Cronometro = std::chrono::steady_clock;
 const QString kAnho = QStringLiteral("2026");
 constexpr int kCajaPrograma = 1;
 constexpr int kCajaDesnuda = 2;
@@ -48,8 +38,6 @@ struct Opciones {
     int articulos = 100000;
     int porTicket = 20;
 };
-
-int g_mensajes = 0;
 
 QString codigo(int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); }
 
@@ -177,7 +165,7 @@ double ticketPrograma(const std::vector<int>& articulos)
     TotalTicket(kAnho, ticket);
     for (int a : articulos)
         lineaPrograma(lineas, ticket, codigo(a), 1 + a % 3);
-    return std::chrono::duration<double, std::milli>(Cronometro::now() - t0).count();
+    return MsDesde(t0);
 }
 
 // The same statements as text, sent bare.
@@ -216,7 +204,7 @@ double ticketDesnudo(Desnuda& d, const std::vector<int>& articulos, qint32 ticke
         d.consulta(sqlLineas);
         d.consulta(sqlTotal);
     }
-    return std::chrono::duration<double, std::milli>(Cronometro::now() - t0).count();
+    return MsDesde(t0);
 }
 
 void llenaCatalogo(int articulos)
@@ -237,15 +225,9 @@ void llenaCatalogo(int articulos)
 
 void mide(const QString& motor, const Opciones& o)
 {
-    EntornoPrueba entorno;
-    BaseDatosPrueba bd(motor, entorno.carpeta());
-    if (!bd.valida()) {
-        std::printf("%-10s  no disponible\n", qPrintable(motor));
+    const BaseMedida bd(motor);
+    if (!bd.valida())
         return;
-    }
-    CreaEsquema(bd.conexion());
-    gConexion = std::make_unique<Conexion>();
-    gConexion->Open(bd.origen());
     llenaCatalogo(o.articulos);
     std::unique_ptr<Desnuda> d;
     if (motor == QLatin1String("sqlite"))
@@ -279,8 +261,6 @@ void mide(const QString& motor, const Opciones& o)
     const double ratio = tPrograma / tDesnuda;
     std::printf("%-10s  %5d líneas   programa %7.3f ms/línea   motor %7.3f ms/línea   razón %.2f× %s\n", qPrintable(motor), medidas,
                 tPrograma / medidas, tDesnuda / medidas, ratio, ratio <= 1.5 ? "(dentro de 1,5×)" : "(por encima de 1,5×)");
-    d.reset();
-    gConexion.reset();
 }
 
 } // namespace
@@ -298,28 +278,9 @@ int main(int argc, char** argv)
         else if (args[i] == QLatin1String("--por-ticket"))
             o.porTicket = std::clamp(args[i + 1].toInt(), 1, 500);
     }
-    if (qEnvironmentVariableIsEmpty("TORVANELA_PROGRAMA"))
-        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(QDir(app.applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
-    if (!Gen2()) // loaded once from the build's program folder, before the bench points it elsewhere
+    if (!PreparaMedida(app))
         return 1;
-    InstalaRespuestas([](const QString& texto, int, const QString&) {
-        ++g_mensajes;
-        std::fprintf(stderr, "mensaje: %s\n", qPrintable(texto));
-        return int(vbOK);
-    });
-    Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
-    Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
 
     std::printf("Líneas de venta (%d por ticket) sobre un catálogo de %d artículos\n", o.porTicket, o.articulos);
-    for (const QString& motor : MotoresDePrueba()) {
-        try {
-            mide(motor, o);
-        } catch (const ErrorBD& e) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(motor), qPrintable(e.Description));
-            ++g_mensajes;
-        }
-    }
-    if (g_mensajes)
-        std::printf("¡%d mensajes durante la medida! Las cifras no valen.\n", g_mensajes);
-    return g_mensajes ? 1 : 0;
+    return MideEnCadaMotor([&](const QString& motor) { mide(motor, o); });
 }
