@@ -48,6 +48,15 @@ struct Cuenta {
     double importes = 0;
     long long letras = 0; // text length read; kept only so the reads are not optimised away
 
+    // One row read: its integers, the length of its texts and its amount.
+    void anota(long long enterosFila, long long letrasFila, double importe)
+    {
+        ++filas;
+        enteros += enterosFila;
+        letras += letrasFila;
+        importes += importe;
+    }
+
     bool operator==(const Cuenta& o) const
     {
         return filas == o.filas && enteros == o.enteros && std::fabs(importes - o.importes) < 0.005;
@@ -93,6 +102,18 @@ struct Claves {
     unsigned m_estado = 12345u;
     unsigned m_maximo;
 };
+
+// n look-ups of keys in that order, `busca` reading the row of one key into
+// the count.
+template <class F>
+Cuenta buscaClaves(int n, int filasTabla, F&& busca)
+{
+    Cuenta c;
+    Claves claves(filasTabla);
+    for (int i = 0; i < n; ++i)
+        busca(claves.siguiente(), c);
+    return c;
+}
 
 // ---------------------------------------------------------------------------
 // The bare engine.
@@ -384,37 +405,22 @@ void fase2Busquedas(const Opciones& o, int filasTabla, Conexion& cn, Directo& d)
 {
     const int n = o.busquedas;
     const Medida capa = mejorDe(o.vueltas, [&] {
-        Cuenta c;
-        Claves claves(filasTabla);
-        for (int i = 0; i < n; ++i) {
-            const int id = claves.siguiente();
+        return buscaClaves(n, filasTabla, [&](int id, Cuenta& c) {
             Recordset rs(sqlBusqueda(id), cn);
-            if (rs.Eof())
-                continue;
-            ++c.filas;
-            c.enteros += id;
-            c.letras += rs.Campo(QStringLiteral("NOMBRE")).toString().size();
-            c.importes += rs.Campo(QStringLiteral("PRECIO")).toDouble();
-        }
-        return c;
+            if (!rs.Eof())
+                c.anota(id, rs.Campo(QStringLiteral("NOMBRE")).toString().size(), rs.Campo(QStringLiteral("PRECIO")).toDouble());
+        });
     });
 
     Sentencia busca(d, "SELECT NOMBRE, PRECIO FROM T WHERE ID = ?");
     const Medida directo = mejorDe(o.vueltas, [&] {
-        Cuenta c;
-        Claves claves(filasTabla);
-        for (int i = 0; i < n; ++i) {
-            const int id = claves.siguiente();
+        return buscaClaves(n, filasTabla, [&](int id, Cuenta& c) {
             sqlite3_bind_int(busca.st(), 1, id);
-            if (busca.paso() == SQLITE_ROW) {
-                ++c.filas;
-                c.enteros += id;
-                c.letras += sqlite3_column_bytes(busca.st(), 0) + (sqlite3_column_text(busca.st(), 0) ? 0 : 1);
-                c.importes += sqlite3_column_double(busca.st(), 1);
-            }
+            if (busca.paso() == SQLITE_ROW)
+                c.anota(id, sqlite3_column_bytes(busca.st(), 0) + (sqlite3_column_text(busca.st(), 0) ? 0 : 1),
+                        sqlite3_column_double(busca.st(), 1));
             busca.reinicia();
-        }
-        return c;
+        });
     });
 
     char titulo[64];
@@ -424,87 +430,45 @@ void fase2Busquedas(const Opciones& o, int filasTabla, Conexion& cn, Directo& d)
     if (!o.detalle)
         return;
     const Medida texto = mejorDe(o.vueltas, [&] {
-        Cuenta c;
-        Claves claves(filasTabla);
-        for (int i = 0; i < n; ++i) {
-            const int id = claves.siguiente();
+        return buscaClaves(n, filasTabla, [&](int id, Cuenta& c) {
             pasoDeTexto(d, sqlBusqueda(id).toUtf8(), [&](sqlite3_stmt* st) {
-                ++c.filas;
-                c.enteros += id;
-                c.letras += sqlite3_column_bytes(st, 0);
-                c.importes += sqlite3_column_double(st, 1);
+                c.anota(id, sqlite3_column_bytes(st, 0), sqlite3_column_double(st, 1));
             });
-        }
-        return c;
+        });
     });
     detalle("bare, text SQL prepared each time", texto, directo, n);
     const Medida qtTexto = mejorDe(o.vueltas, [&] {
-        Cuenta c;
-        Claves claves(filasTabla);
         QSqlQuery q(cn.baseDatos());
         q.setForwardOnly(true);
-        for (int i = 0; i < n; ++i) {
-            const int id = claves.siguiente();
-            if (q.exec(sqlBusqueda(id)) && q.next()) {
-                ++c.filas;
-                c.enteros += id;
-                c.letras += q.value(0).toString().size();
-                c.importes += q.value(1).toDouble();
-            }
-        }
-        return c;
+        return buscaClaves(n, filasTabla, [&](int id, Cuenta& c) {
+            if (q.exec(sqlBusqueda(id)) && q.next())
+                c.anota(id, q.value(0).toString().size(), q.value(1).toDouble());
+        });
     });
     detalle("QSqlQuery, text SQL, no layer", qtTexto, directo, n);
     const Medida qtPreparada = mejorDe(o.vueltas, [&] {
-        Cuenta c;
-        Claves claves(filasTabla);
         QSqlQuery q(cn.baseDatos());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT NOMBRE, PRECIO FROM T WHERE ID = ?"));
-        for (int i = 0; i < n; ++i) {
-            const int id = claves.siguiente();
+        return buscaClaves(n, filasTabla, [&](int id, Cuenta& c) {
             q.bindValue(0, id);
-            if (q.exec() && q.next()) {
-                ++c.filas;
-                c.enteros += id;
-                c.letras += q.value(0).toString().size();
-                c.importes += q.value(1).toDouble();
-            }
-        }
-        return c;
+            if (q.exec() && q.next())
+                c.anota(id, q.value(0).toString().size(), q.value(1).toDouble());
+        });
     });
     detalle("QSqlQuery prepared once, bound key", qtPreparada, directo, n);
+    // The first row of a result read whole, as the two ways below return it.
+    const auto anotaPrimera = [](int id, const Conexion::Resultado& r, Cuenta& c) {
+        if (!r.filas.empty())
+            c.anota(id, r.filas[0][0].toString().size(), r.filas[0][1].toDouble());
+    };
     const Medida consulta = mejorDe(o.vueltas, [&] {
-        Cuenta c;
-        Claves claves(filasTabla);
-        for (int i = 0; i < n; ++i) {
-            const int id = claves.siguiente();
-            const auto r = cn.Consulta(sqlBusqueda(id));
-            if (r.filas.empty())
-                continue;
-            ++c.filas;
-            c.enteros += id;
-            c.letras += r.filas[0][0].toString().size();
-            c.importes += r.filas[0][1].toDouble();
-        }
-        return c;
+        return buscaClaves(n, filasTabla, [&](int id, Cuenta& c) { anotaPrimera(id, cn.Consulta(sqlBusqueda(id)), c); });
     });
     detalle("Conexion::Consulta, no Recordset", consulta, directo, n);
     sqlite3* h = handleDe(cn);
     const Medida propuesta = mejorDe(o.vueltas, [&] {
-        Cuenta c;
-        Claves claves(filasTabla);
-        for (int i = 0; i < n; ++i) {
-            const int id = claves.siguiente();
-            const auto r = consultaPorHandle(h, sqlBusqueda(id));
-            if (r.filas.empty())
-                continue;
-            ++c.filas;
-            c.enteros += id;
-            c.letras += r.filas[0][0].toString().size();
-            c.importes += r.filas[0][1].toDouble();
-        }
-        return c;
+        return buscaClaves(n, filasTabla, [&](int id, Cuenta& c) { anotaPrimera(id, consultaPorHandle(h, sqlBusqueda(id)), c); });
     });
     detalle("text SQL read from Qt's handle (proposal)", propuesta, directo, n);
 }
@@ -519,10 +483,8 @@ void fase3Recorrido(const Opciones& o, Conexion& cn, Directo& d)
         Cuenta c;
         Recordset rs(sql, cn);
         while (!rs.Eof()) {
-            ++c.filas;
-            c.enteros += rs.Campo(cId).toLongLong() + rs.Campo(cStock).toInt();
-            c.letras += rs.Campo(cCodigo).toString().size() + rs.Campo(cNombre).toString().size();
-            c.importes += rs.Campo(cPrecio).toDouble();
+            c.anota(rs.Campo(cId).toLongLong() + rs.Campo(cStock).toInt(),
+                    rs.Campo(cCodigo).toString().size() + rs.Campo(cNombre).toString().size(), rs.Campo(cPrecio).toDouble());
             rs.MoveNext();
         }
         return c;
@@ -553,10 +515,8 @@ void fase3Recorrido(const Opciones& o, Conexion& cn, Directo& d)
         Cuenta c;
         Recordset rs(sql, cn);
         while (!rs.Eof()) {
-            ++c.filas;
-            c.enteros += rs.Campo(0).toLongLong() + rs.Campo(4).toInt();
-            c.letras += rs.Campo(1).toString().size() + rs.Campo(2).toString().size();
-            c.importes += rs.Campo(3).toDouble();
+            c.anota(rs.Campo(0).toLongLong() + rs.Campo(4).toInt(), rs.Campo(1).toString().size() + rs.Campo(2).toString().size(),
+                    rs.Campo(3).toDouble());
             rs.MoveNext();
         }
         return c;
@@ -572,12 +532,9 @@ void fase3Recorrido(const Opciones& o, Conexion& cn, Directo& d)
         QSqlQuery q(cn.baseDatos());
         q.setForwardOnly(true);
         q.exec(sql);
-        while (q.next()) {
-            ++c.filas;
-            c.enteros += q.value(0).toLongLong() + q.value(4).toInt();
-            c.letras += q.value(1).toString().size() + q.value(2).toString().size();
-            c.importes += q.value(3).toDouble();
-        }
+        while (q.next())
+            c.anota(q.value(0).toLongLong() + q.value(4).toInt(), q.value(1).toString().size() + q.value(2).toString().size(),
+                    q.value(3).toDouble());
         return c;
     });
     detalle("QSqlQuery forward-only, no layer", qt, directo, o.filas);
@@ -602,12 +559,8 @@ void fase3Recorrido(const Opciones& o, Conexion& cn, Directo& d)
     const Medida propuesta = mejorDe(o.vueltas, [&] {
         Cuenta c;
         const auto r = consultaPorHandle(h, sql);
-        for (const auto& f : r.filas) {
-            ++c.filas;
-            c.enteros += f[0].toLongLong() + f[4].toInt();
-            c.letras += f[1].toString().size() + f[2].toString().size();
-            c.importes += f[3].toDouble();
-        }
+        for (const auto& f : r.filas)
+            c.anota(f[0].toLongLong() + f[4].toInt(), f[1].toString().size() + f[2].toString().size(), f[3].toDouble());
         return c;
     });
     detalle("rows read from Qt's handle (proposal)", propuesta, directo, o.filas);
