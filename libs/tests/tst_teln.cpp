@@ -38,6 +38,21 @@ class TestTeln : public QObject {
         con().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'Carlos', 'SORIA', NULL, NULL, 'nota tres')"));
     }
 
+    // A screen over LOCALIDADES alone: one text key, no other box bound.
+    static DisenoPantalla disenoLocalidades()
+    {
+        DisenoPantalla d;
+        d.tabla = QStringLiteral("LOCALIDADES");
+        d.clave = QStringLiteral("LOCALIDAD");
+        d.claveNumerica = false;
+        d.nombre.clear();
+        d.notas.clear();
+        d.localidad.clear();
+        d.baja.clear();
+        d.tipo.clear();
+        return d;
+    }
+
     // A screen over CLIENTES (or as designed), shown and active.
     PantallaPrueba& abre(const DisenoPantalla& diseno = DisenoPantalla(), const QString& sql = QString())
     {
@@ -434,16 +449,7 @@ private slots:
     }
     void borrarClaveDeTextoConApostrofo()
     {
-        DisenoPantalla d;
-        d.tabla = QStringLiteral("LOCALIDADES");
-        d.clave = QStringLiteral("LOCALIDAD");
-        d.claveNumerica = false;
-        d.nombre.clear();
-        d.notas.clear();
-        d.localidad.clear();
-        d.baja.clear();
-        d.tipo.clear();
-        PantallaPrueba& p = abre(d);
+        PantallaPrueba& p = abre(disenoLocalidades());
         for (int i = 0; i < 3 && p.clave->text() != QLatin1String("L'HOSPITALET"); ++i)
             tecla(Qt::Key_Down);
         QCOMPARE(p.clave->text(), QStringLiteral("L'HOSPITALET"));
@@ -466,16 +472,7 @@ private slots:
     void borrarLoQueLaBaseRechaza()
     {
         // A town still used by a customer.
-        DisenoPantalla d;
-        d.tabla = QStringLiteral("LOCALIDADES");
-        d.clave = QStringLiteral("LOCALIDAD");
-        d.claveNumerica = false;
-        d.nombre.clear();
-        d.notas.clear();
-        d.localidad.clear();
-        d.baja.clear();
-        d.tipo.clear();
-        PantallaPrueba& p = abre(d);
+        PantallaPrueba& p = abre(disenoLocalidades());
         tecla(Qt::Key_B);
         QCOMPARE(guion->textos.size(), 2);
         QVERIFY2(guion->textos[1].startsWith(QLatin1String("Se produjo un error: ")) && guion->textos[1].contains(QLatin1String("hijo")),

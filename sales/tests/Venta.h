@@ -110,4 +110,17 @@ struct Tienda {
                                .arg(orden));
         gConexion->Execute(QStringLiteral("UPDATE ARTICULOS SET STOCK = STOCK - %1 WHERE COD_ARTICULO = '%2'").arg(cantidad).arg(codigo));
     }
+    // Makes every stock move of article `codigo` fail in the database itself.
+    static void bloqueaStock(const QString& motor, const QString& codigo)
+    {
+        if (motor == QLatin1String("sqlite")) {
+            gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_STOCK BEFORE UPDATE OF STOCK ON ARTICULOS WHEN OLD.COD_ARTICULO = '%1' "
+                                              "BEGIN SELECT RAISE(ABORT, 'stock bloqueado'); END").arg(codigo));
+        } else {
+            gConexion->Execute(QStringLiteral("CREATE FUNCTION no_stock() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'stock bloqueado'; "
+                                              "END $$ LANGUAGE plpgsql"));
+            gConexion->Execute(QStringLiteral("CREATE TRIGGER no_stock BEFORE UPDATE OF STOCK ON ARTICULOS FOR EACH ROW "
+                                              "WHEN (OLD.COD_ARTICULO = '%1') EXECUTE FUNCTION no_stock()").arg(codigo));
+        }
+    }
 };

@@ -70,20 +70,6 @@ void cerrados(int n)
 
 int tickets() { return Tienda::cuenta(QStringLiteral("TICKETS")); }
 
-// Makes every stock move of article `codigo` fail in the database itself.
-void bloqueaStock(const QString& motor, const QString& codigo)
-{
-    if (motor == QLatin1String("sqlite")) {
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_STOCK BEFORE UPDATE OF STOCK ON ARTICULOS WHEN OLD.COD_ARTICULO = '%1' "
-                                          "BEGIN SELECT RAISE(ABORT, 'stock bloqueado'); END").arg(codigo));
-    } else {
-        gConexion->Execute(QStringLiteral("CREATE FUNCTION no_stock() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'stock bloqueado'; "
-                                          "END $$ LANGUAGE plpgsql"));
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER no_stock BEFORE UPDATE OF STOCK ON ARTICULOS FOR EACH ROW "
-                                          "WHEN (OLD.COD_ARTICULO = '%1') EXECUTE FUNCTION no_stock()").arg(codigo));
-    }
-}
-
 } // namespace
 
 class TestAnula : public QObject {
@@ -258,7 +244,7 @@ private slots:
         GuionMensajes guion;
         venta(5, {{"A", 2}, {"B", 1}});
         factura(3, 5);
-        bloqueaStock(motor, "B");
+        Tienda::bloqueaStock(motor, "B");
         auto w = abre();
         pulsaF7();
         QCOMPARE(guion.textos.size(), 4);

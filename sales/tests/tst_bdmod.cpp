@@ -7,20 +7,6 @@
 
 namespace {
 
-// Makes every stock move of article `codigo` fail in the database itself.
-void bloqueaStock(const QString& motor, const QString& codigo)
-{
-    if (motor == QLatin1String("sqlite")) {
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_STOCK BEFORE UPDATE OF STOCK ON ARTICULOS WHEN OLD.COD_ARTICULO = '%1' "
-                                          "BEGIN SELECT RAISE(ABORT, 'stock bloqueado'); END").arg(codigo));
-    } else {
-        gConexion->Execute(QStringLiteral("CREATE FUNCTION no_stock() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'stock bloqueado'; "
-                                          "END $$ LANGUAGE plpgsql"));
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER no_stock BEFORE UPDATE OF STOCK ON ARTICULOS FOR EACH ROW "
-                                          "WHEN (OLD.COD_ARTICULO = '%1') EXECUTE FUNCTION no_stock()").arg(codigo));
-    }
-}
-
 LineaTicket linea(const QString& codigo, int cantidad, double precio = 10, double dto = 0, int codIva = 1)
 {
     LineaTicket l;
@@ -242,7 +228,7 @@ private slots:
         t.articulo("A1", "Uno", 10, 20);
         t.articulo("X", "Bloqueado", 10, 20);
         QVERIFY(CreaTicket("2026", 1));
-        bloqueaStock(motor, "X");
+        Tienda::bloqueaStock(motor, "X");
 
         QVERIFY(!GrabaLinea(linea("X", 2), false));
         QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
@@ -300,7 +286,7 @@ private slots:
         // One removal fails: every line stays where it was.
         Tienda::linea(2026, 3, "A", 1, 1);
         Tienda::linea(2026, 3, "X", 1, 2);
-        bloqueaStock(motor, "X");
+        Tienda::bloqueaStock(motor, "X");
         QVERIFY(!EliminaDatosTickets({{"2026", 3}}));
         QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS", "NUM_TICKET = 3"), 2);
         QCOMPARE(Tienda::stock("A"), 9);
