@@ -110,6 +110,15 @@ class TestInicializar : public QObject {
         gConexion->Open(bd->origen());
         siembra(*gConexion);
     }
+    // The screen on a seeded database of the engine given, with the
+    // check boxes given ticked by the space bar.
+    void abreConCasillas(const QString& motor, const QList<int>& casillas)
+    {
+        preparaBase(motor);
+        abre();
+        for (int i : casillas)
+            pulsaCasilla(i);
+    }
 
 private slots:
     void init()
@@ -175,10 +184,7 @@ private slots:
         QFETCH(QString, motor);
         QFETCH(QList<int>, pulsaciones);
         QFETCH(QString, mensaje);
-        preparaBase(motor);
-        abre();
-        for (int i : pulsaciones)
-            pulsaCasilla(i);
+        abreConCasillas(motor, pulsaciones);
         GuionMensajes guion;
         pulsa("BtnGrabar");
         QCOMPARE(guion.textos, QStringList{mensaje});
@@ -206,10 +212,7 @@ private slots:
         QFETCH(QString, motor);
         QFETCH(QList<int>, pulsaciones);
         QFETCH(QList<int>, quedan);
-        preparaBase(motor);
-        abre();
-        for (int i : pulsaciones)
-            pulsaCasilla(i);
+        abreConCasillas(motor, pulsaciones);
         GuionMensajes guion;
         pulsa("BtnGrabar");
         QCOMPARE(guion.textos, QStringList{QStringLiteral("Proceso terminado.")});

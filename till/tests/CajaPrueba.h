@@ -129,3 +129,23 @@ inline QByteArray LineasImpresora(const QStringList& lineas, int lineasCorte)
         r += "\r\r\n";
     return r;
 }
+
+// The closing report's blocks for two payment methods: cash (opening 100,00,
+// in 250,50, out 50,50, expected 300,00, counted 295,00) and card (in 100,00,
+// counted 100,50), in that order.
+inline const QStringList BloquesCierreEjemplo{
+    "Efectivo",
+    "   COBROS ----- PAGOS -----  APERTURA",
+    "   250,50       50,50          100,00",
+    "",
+    "    TOTAL -----  CAJA ----- DESCUADRE",
+    "   300,00      295,00            5,00",
+    "----------------------------------------",
+    "Tarjeta",
+    "   COBROS ----- PAGOS -----  APERTURA",
+    "   100,00        0,00            0,00",
+    "",
+    "    TOTAL -----  CAJA ----- DESCUADRE",
+    "   100,00      100,50           -0,50",
+    "----------------------------------------",
+};

@@ -198,21 +198,7 @@ private slots:
         QCOMPARE(caja->impreso(), LineasImpresora(QStringList{
             " Cierre de Caja -- 07/03/2026 21:30:00",
             "----------------------------------------",
-            "Efectivo",
-            "   COBROS ----- PAGOS -----  APERTURA",
-            "   250,50       50,50          100,00",
-            "",
-            "    TOTAL -----  CAJA ----- DESCUADRE",
-            "   300,00      295,00            5,00",
-            "----------------------------------------",
-            "Tarjeta",
-            "   COBROS ----- PAGOS -----  APERTURA",
-            "   100,00        0,00            0,00",
-            "",
-            "    TOTAL -----  CAJA ----- DESCUADRE",
-            "   100,00      100,50           -0,50",
-            "----------------------------------------",
-        }, 3));
+        } + BloquesCierreEjemplo, 3));
 
         GrabacionPagina g;
         {

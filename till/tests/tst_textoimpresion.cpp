@@ -1,4 +1,6 @@
 // What tickets and closing reports say, line for line and byte for byte.
+#include "CajaPrueba.h"
+
 #include "platform/Regional.h"
 #include "testsupport/Entorno.h"
 #include "till/TextoImpresion.h"
@@ -390,21 +392,7 @@ private slots:
             " ",
             " Cierre de Caja -- 07/03/2026 21:30:00",
             "----------------------------------------",
-            "Efectivo",
-            "   COBROS ----- PAGOS -----  APERTURA",
-            "   250,50       50,50          100,00",
-            "",
-            "    TOTAL -----  CAJA ----- DESCUADRE",
-            "   300,00      295,00            5,00",
-            "----------------------------------------",
-            "Tarjeta",
-            "   COBROS ----- PAGOS -----  APERTURA",
-            "   100,00        0,00            0,00",
-            "",
-            "    TOTAL -----  CAJA ----- DESCUADRE",
-            "   100,00      100,50           -0,50",
-            "----------------------------------------",
-        }));
+        } + BloquesCierreEjemplo));
         filas[1].caja = 100000;
         const DocumentoTexto largo = TextoCierreCaja(std::nullopt, QStringLiteral("07/03/2026 21:30:00"), filas, ajustes());
         QVERIFY(!largo.error.isEmpty());
