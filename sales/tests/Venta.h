@@ -8,6 +8,7 @@
 #include "platform/Recordset.h"
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
+#include "testsupport/BaseProgramaPrueba.h"
 #include "testsupport/Entorno.h"
 
 #include <QCoreApplication>
@@ -28,16 +29,10 @@ inline bool CargaBibliotecaCodigos()
     return hay;
 }
 
-struct Tienda {
-    EntornoPrueba entorno;
-    BaseDatosPrueba bd;
-
+struct Tienda : BaseProgramaPrueba {
     explicit Tienda(const QString& motor)
-        : bd(motor, entorno.carpeta())
+        : BaseProgramaPrueba(motor)
     {
-        CreaEsquema(bd.conexion());
-        gConexion = std::make_unique<Conexion>();
-        gConexion->Open(bd.origen());
         ReiniciaConfiguracion();
         gbytNumCaja = 1;
         gintCantidadVentaDefecto = 1;

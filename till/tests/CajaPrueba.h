@@ -9,22 +9,17 @@
 #include "platform/Recordset.h"
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
+#include "testsupport/BaseProgramaPrueba.h"
 #include "testsupport/Entorno.h"
 
 #include <QFile>
 #include <QTest>
 #include <memory>
 
-struct CajaPrueba {
-    EntornoPrueba entorno;
-    BaseDatosPrueba bd;
-
+struct CajaPrueba : BaseProgramaPrueba {
     explicit CajaPrueba(const QString& motor)
-        : bd(motor, entorno.carpeta())
+        : BaseProgramaPrueba(motor)
     {
-        CreaEsquema(bd.conexion());
-        gConexion = std::make_unique<Conexion>();
-        gConexion->Open(bd.origen());
         ReiniciaConfiguracion();
         Err::Clear();
         Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
