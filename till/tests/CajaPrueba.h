@@ -144,3 +144,27 @@ inline const QStringList BloquesCierreEjemplo{
     "   100,00      100,50           -0,50",
     "----------------------------------------",
 };
+
+// The shop's heading on every ticket, under the shop name given (the database
+// holds it with its accent, the text tests without).
+inline QStringList EmpresaEjemplo(const QString& nombre)
+{
+    return QStringList{
+        nombre,
+        "C/ Mayor, 1",
+        "Villanueva - 28001 - Madrid",
+        "CIF  : B12345678     TLFN : 912345678",
+        "e-mail: sol@example.com",
+        "----------------------------------------",
+        " ",
+    };
+}
+
+// The heading of ticket 57 of till 1, sold on 07/03/2026 at 14:05:09.
+inline const QStringList CabeceraTicket57{
+    "Factura Simplificada 57",
+    " ",
+    "07/03/2026 14:05:09 - Albaran: 157",
+    "Caja: 01",
+    " ",
+};

@@ -10,15 +10,7 @@
 
 namespace {
 
-const QStringList Empresa{
-    "PAPELERÍA EL SOL",
-    "C/ Mayor, 1",
-    "Villanueva - 28001 - Madrid",
-    "CIF  : B12345678     TLFN : 912345678",
-    "e-mail: sol@example.com",
-    "----------------------------------------",
-    " ",
-};
+const QStringList Empresa = EmpresaEjemplo(QStringLiteral("PAPELERÍA EL SOL"));
 
 QString fila(const QString& cod, const QString& cant, const QString& precio)
 {
@@ -61,12 +53,7 @@ private slots:
         GuionMensajes guion;
         ImprimeTicket(QStringLiteral("2026"), 57, false);
         QCOMPARE(guion.textos, QStringList());
-        const QStringList esperado = Empresa + QStringList{
-            "Factura Simplificada 57",
-            " ",
-            "07/03/2026 14:05:09 - Albaran: 157",
-            "Caja: 01",
-            " ",
+        const QStringList esperado = Empresa + CabeceraTicket57 + QStringList{
             "Articulo/Descripcion       Ctd   Importe",
             fila("A1", "2", "12,10"),
             "                    Total art.     24,20",

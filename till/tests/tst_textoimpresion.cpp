@@ -59,20 +59,7 @@ AjustesTicket ajustes()
     return a;
 }
 
-const QStringList Cabecera{
-    "PAPELERIA EL SOL",
-    "C/ Mayor, 1",
-    "Villanueva - 28001 - Madrid",
-    "CIF  : B12345678     TLFN : 912345678",
-    "e-mail: sol@example.com",
-    "----------------------------------------",
-    " ",
-    "Factura Simplificada 57",
-    " ",
-    "07/03/2026 14:05:09 - Albaran: 157",
-    "Caja: 01",
-    " ",
-};
+const QStringList Cabecera = EmpresaEjemplo(QStringLiteral("PAPELERIA EL SOL")) + CabeceraTicket57;
 
 const QStringList Pie{
     "",
