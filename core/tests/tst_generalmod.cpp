@@ -48,6 +48,16 @@ class TestGeneralMod : public QObject {
 
     void preparaDescripcion(long numero, const QString& descripcion) { Err::Set(numero, descripcion); }
 
+    // A main window of the size given around an MDI area, shown.
+    static QMdiArea* muestraConArea(QMainWindow& principal, const QSize& tamano)
+    {
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        principal.resize(tamano);
+        principal.show();
+        return area;
+    }
+
 private slots:
     void cleanup()
     {
@@ -630,10 +640,7 @@ private slots:
         QCOMPARE(dialogo.pos().y(), visible.top());
 
         QMainWindow principal;
-        auto* area = new QMdiArea;
-        principal.setCentralWidget(area);
-        principal.resize(400, 300);
-        principal.show();
+        QMdiArea* area = muestraConArea(principal, QSize(400, 300));
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
         auto* hija = new QWidget;
         QMdiSubWindow* sub = area->addSubWindow(hija);
@@ -646,10 +653,7 @@ private slots:
     void centraFormEnElAreaDeLaVentanaPrincipal()
     {
         QMainWindow principal;
-        auto* area = new QMdiArea;
-        principal.setCentralWidget(area);
-        principal.resize(900, 700);
-        principal.show();
+        QMdiArea* area = muestraConArea(principal, QSize(900, 700));
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
 
         auto* hija = new QWidget;
