@@ -60,19 +60,20 @@ bool CreaTicket(const QString& strAnho, qint32 lngNumTicket)
 
 bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad)
 {
-    const QString donde = dondeArticulo(strCodArticulo);
     try {
-        // Relative, so that two tills moving the same article both count; the
-        // row comes back as the move left it, in the same statement.
-        Recordset rs(QStringLiteral("update ARTICULOS   set STOCK = STOCK + ") + QString::number(intCantidad) + donde
-                         + QStringLiteral(" returning STOCK, STOCK_MIN"),
-                     *gConexion);
-        const qint64 stock = rs.Campo(QStringLiteral("STOCK")).toLongLong(); // no row: no current record
-        const qint64 minimo = rs.Campo(QStringLiteral("STOCK_MIN")).toLongLong();
-        if (stock <= minimo)
-            gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMO_STOCK_MIN = ") + hoy() + donde);
-        if (stock <= 0)
-            gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMO_STOCK_0 = ") + hoy() + donde);
+        // One relative statement, so that two tills moving the same article
+        // both count; the dates are judged on the stock as this move leaves it.
+        const QString nuevo = QStringLiteral("STOCK + ") + QString::number(intCantidad);
+        const auto fecha = [&](const char* columna, const QString& limite) {
+            return QStringLiteral(", %1 = case when %2 <= %3 then %4 else %1 end")
+                .arg(QLatin1String(columna), nuevo, limite, hoy());
+        };
+        const int filas = gConexion->Execute(QStringLiteral("update ARTICULOS   set STOCK = ") + nuevo
+                                             + fecha("FECHA_ULTIMO_STOCK_MIN", QStringLiteral("STOCK_MIN"))
+                                             + fecha("FECHA_ULTIMO_STOCK_0", QStringLiteral("0"))
+                                             + dondeArticulo(strCodArticulo));
+        if (filas != 1)
+            throw ErrorBD(-1, QStringLiteral("El artículo ") + strCodArticulo + QStringLiteral(" no existe."));
         return true;
     } catch (const ErrorBD& e) {
         informa(QStringLiteral("Se produjo un error intentando actualizar el stock: "), e);

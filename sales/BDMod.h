@@ -22,9 +22,10 @@ inline const QString DescripcionEnGeneracion = QStringLiteral("EN GENERACION");
 // un ticket: ..." and answers false.
 bool CreaTicket(const QString& strAnho, qint32 lngNumTicket);
 
-// Adds intCantidad (negative takes stock away) to the article's STOCK (one
-// relative statement that hands the row back as it left it) and stamps today on FECHA_ULTIMO_STOCK_MIN when the stock is at or below its
-// minimum, and on FECHA_ULTIMO_STOCK_0 when at or below 0. On failure (an
+// Adds intCantidad (negative takes stock away) to the article's STOCK and, in
+// the same statement, stamps today on FECHA_ULTIMO_STOCK_MIN when the new
+// stock is at or below its minimum, and on FECHA_ULTIMO_STOCK_0 when at or
+// below 0. On failure (an
 // article with no row included) tells "Se produjo un error intentando
 // actualizar el stock: ..." and answers false.
 bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad);
