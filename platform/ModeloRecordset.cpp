@@ -100,13 +100,18 @@ QString ModeloRecordset::TextoValor(const QVariant& valor, QChar separadorDecima
 {
     if (valor.isNull())
         return QString();
-    const QString corta = Regional::FormatoFechaCorta();
+    // The short-date format lives in the settings file: it is read for the
+    // cells that hold a date only, not for every cell a grid paints.
+    const auto momento = [](const QDate& fecha, const QTime& hora) {
+        const QString dia = fecha.toString(Regional::FormatoFechaCorta());
+        return hora == QTime(0, 0) || !hora.isValid() ? dia : dia + hora.toString(QStringLiteral(" HH:mm:ss"));
+    };
     switch (valor.typeId()) {
     case QMetaType::QDate:
-        return valor.toDate().toString(corta);
+        return momento(valor.toDate(), QTime(0, 0));
     case QMetaType::QDateTime: {
         const QDateTime m = valor.toDateTime();
-        return m.time() == QTime(0, 0) ? m.date().toString(corta) : m.date().toString(corta) + m.time().toString(QStringLiteral(" HH:mm:ss"));
+        return momento(m.date(), m.time());
     }
     case QMetaType::QString: {
         // SQLite keeps dates as ISO text.
@@ -118,8 +123,8 @@ QString ModeloRecordset::TextoValor(const QVariant& valor, QChar separadorDecima
         const QDate fecha = QDate::fromString(m.captured(1), Qt::ISODate);
         if (!fecha.isValid())
             return texto;
-        QTime hora = m.captured(2).isEmpty() ? QTime(0, 0) : QTime::fromString(m.captured(2), m.captured(2).size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
-        return hora == QTime(0, 0) || !hora.isValid() ? fecha.toString(corta) : fecha.toString(corta) + hora.toString(QStringLiteral(" HH:mm:ss"));
+        const QTime hora = m.captured(2).isEmpty() ? QTime(0, 0) : QTime::fromString(m.captured(2), m.captured(2).size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        return momento(fecha, hora);
     }
     case QMetaType::Double:
     case QMetaType::Float: {
