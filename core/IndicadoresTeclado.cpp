@@ -41,21 +41,24 @@ IndicadoresTeclado::~IndicadoresTeclado()
 
 bool IndicadoresTeclado::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // Every event of the application passes here: anything but a key press
+    // is let go at once.
+    if (evento->type() != QEvent::KeyPress)
+        return false;
     // A key passes the application's filters once for its window, once for
     // the focus widget and again for each parent it propagates to: look at
     // it once, where it is delivered.
     const auto* w = qobject_cast<QWidget*>(objeto);
     const QWidget* foco = QApplication::focusWidget();
-    const bool entrega = w && (w == foco || (!foco && w->isWindow()));
-    if (evento->type() == QEvent::KeyPress && entrega) {
-        const auto* k = static_cast<QKeyEvent*>(evento);
-        if (!k->isAutoRepeat()) {
-            const EstadoTeclado nuevo = ActualizaEstadoTeclado(m_estado, k->key(), k->nativeModifiers(), m_nativo);
-            if (!(nuevo == m_estado)) {
-                m_estado = nuevo;
-                emit cambiado(m_estado);
-            }
-        }
+    if (!w || !(w == foco || (!foco && w->isWindow())))
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(evento);
+    if (k->isAutoRepeat())
+        return false;
+    const EstadoTeclado nuevo = ActualizaEstadoTeclado(m_estado, k->key(), k->nativeModifiers(), m_nativo);
+    if (!(nuevo == m_estado)) {
+        m_estado = nuevo;
+        emit cambiado(m_estado);
     }
-    return QObject::eventFilter(objeto, evento);
+    return false;
 }
