@@ -147,7 +147,7 @@ bool ConectaBD()
     const bool nueva = esSQLite && !QFile::exists(origen);
     try {
         gConexion->Open(origen);
-        if (nueva || gConexion->Tablas().isEmpty())
+        if (nueva || BaseDatosVacia(*gConexion))
             CreaEsquema(*gConexion);
         return true;
     } catch (const ErrorBD& e) {

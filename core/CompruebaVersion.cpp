@@ -305,14 +305,6 @@ QString VersionPrograma()
     return QLatin1String(VersionEsquemaActual);
 }
 
-QStringList VersionesEsquema()
-{
-    QStringList r;
-    for (const Paso& p : pasos())
-        r << p.version;
-    return r;
-}
-
 void CompruebaVersion()
 {
     // A program run from a network share leaves the database to the tills

@@ -8,10 +8,6 @@
 // The program's version, major.minor.revision: "1.9.4".
 QString VersionPrograma();
 
-// Every version the schema has passed through, oldest first; each has a
-// step of changes, possibly empty.
-QStringList VersionesEsquema();
-
 // Runs the steps of the versions after the one the database has reached.
 // The version lives in the database itself (VERSION_ESQUEMA), so every till
 // sharing it sees the same; a database without that record is taken to be

@@ -31,13 +31,6 @@ bool PantallaRegistrada(const QString& nombre)
     return fabricas().contains(nombre);
 }
 
-QStringList PantallasRegistradas()
-{
-    QStringList nombres = fabricas().keys();
-    nombres.sort();
-    return nombres;
-}
-
 QWidget* CreaPantalla(const QString& nombre)
 {
     const auto it = fabricas().constFind(nombre);

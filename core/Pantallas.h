@@ -29,7 +29,6 @@ using FabricaPantalla = std::function<QWidget*()>;
 void RegistraPantalla(const QString& nombre, FabricaPantalla fabrica);
 void QuitaPantalla(const QString& nombre);
 bool PantallaRegistrada(const QString& nombre);
-QStringList PantallasRegistradas();
 // A new screen of that name, or nullptr when it has no factory.
 QWidget* CreaPantalla(const QString& nombre);
 
