@@ -426,13 +426,10 @@ void InicioMDIFrm::accionPropia(Menu menu, int indice)
         }
         break;
     case Menu::Ayuda:
-        if (indice == 0) {
-            AyudaFrm ayuda(this);
-            ayuda.exec();
-        } else if (indice == 10) {
-            AcercaDeFrm acerca(this);
-            acerca.exec();
-        }
+        if (indice == 0)
+            MuestraAyuda(0);
+        else if (indice == 10)
+            MuestraAcercaDe();
         break;
     default:
         break;
