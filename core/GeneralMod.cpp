@@ -269,7 +269,7 @@ void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QStri
     cmbNombre->clear();
 
     Conexion& c = conexion();
-    QString sql = QStringLiteral("select COD_CLIENTE, APELLIDOS, NOMBRE") + QStringLiteral("  from ") + QStringLiteral("CLIENTES");
+    QString sql = QStringLiteral("select COD_CLIENTE, APELLIDOS, NOMBRE from CLIENTES");
     if (!filtro.isEmpty())
         sql += QStringLiteral(" where ") + filtro;
     // Customers without a first name come first on every engine.
