@@ -19,10 +19,8 @@ QList<Factura> facturasDe(const QString& anho, const QList<qint32>& tickets)
     QStringList numeros;
     for (qint32 n : tickets)
         numeros << QString::number(n);
-    Recordset rs(QStringLiteral("select F.NUM_TICKET, F.NUM_FACTURA") + QStringLiteral("  from ") + QStringLiteral("FACTURAS F")
-                     + QStringLiteral(" where F.ANHO = ") + anho + QStringLiteral("   and F.NUM_CAJA = ")
-                     + QString::number(gbytNumCaja) + QStringLiteral("   and F.NUM_TICKET in (") + numeros.join(QLatin1Char(','))
-                     + QStringLiteral(") order by F.NUM_TICKET"),
+    Recordset rs(QStringLiteral("select NUM_TICKET, NUM_FACTURA  from FACTURAS where ") + CondicionCaja(anho)
+                     + QStringLiteral("   and NUM_TICKET in (") + numeros.join(QLatin1Char(',')) + QStringLiteral(") order by NUM_TICKET"),
                  *gConexion);
     QList<Factura> r;
     for (; !rs.Eof(); rs.MoveNext())

@@ -6,6 +6,7 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
+#include "sales/BDMod.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ bool esClaveDuplicada(const ErrorBD& e)
 // is shown and true answered. Throws ErrorBD.
 bool yaFacturado(const QString& anho, qint32 numTicket)
 {
-    Recordset rs(QStringLiteral("select NUM_FACTURA, SERIE, FECHA_FACTURA") + QStringLiteral("  from ") + QStringLiteral("FACTURAS")
-                     + QStringLiteral(" where ANHO = ") + anho + QStringLiteral("   and NUM_CAJA = ") + QString::number(gbytNumCaja)
-                     + QStringLiteral("   and NUM_TICKET = ") + QString::number(numTicket),
-                 *gConexion);
+    Recordset rs(QStringLiteral("select NUM_FACTURA, SERIE, FECHA_FACTURA  from FACTURAS") + DondeTicket(anho, numTicket), *gConexion);
     if (rs.Eof())
         return false;
     MsgBox(QStringLiteral("Este ticket ya ha sido facturado con fecha ")

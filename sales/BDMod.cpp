@@ -105,12 +105,19 @@ bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion)
     return true;
 }
 
+QString CondicionCaja(const QString& strAnho)
+{
+    return QStringLiteral("ANHO = %1   and NUM_CAJA = %2").arg(strAnho.toInt()).arg(gbytNumCaja);
+}
+
+QString CondicionTicket(const QString& strAnho, qint32 lngNumTicket)
+{
+    return CondicionCaja(strAnho) + QStringLiteral("   and NUM_TICKET = ") + QString::number(lngNumTicket);
+}
+
 QString DondeTicket(const QString& strAnho, qint32 lngNumTicket)
 {
-    return QStringLiteral(" where ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3")
-        .arg(strAnho.toInt())
-        .arg(gbytNumCaja)
-        .arg(lngNumTicket);
+    return QStringLiteral(" where ") + CondicionTicket(strAnho, lngNumTicket);
 }
 
 bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad)

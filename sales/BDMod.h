@@ -50,8 +50,12 @@ bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strC
 // thrown (ErrorBD).
 bool QuitaLineasTicket(const QString& strAnho, qint32 lngNumTicket);
 
-// " where ANHO = … and NUM_CAJA = <this till> and NUM_TICKET = …": the key of
-// a ticket of this till, for its header, lines or invoice.
+// "ANHO = … and NUM_CAJA = <this till>": the tickets of this till in a year
+// (the year read as a number).
+QString CondicionCaja(const QString& strAnho);
+// CondicionCaja and "and NUM_TICKET = …": the key of a ticket of this till,
+// for its header, lines or invoice; DondeTicket puts " where " before it.
+QString CondicionTicket(const QString& strAnho, qint32 lngNumTicket);
 QString DondeTicket(const QString& strAnho, qint32 lngNumTicket);
 
 // The per-unit amounts of a ticket line, each rounded to the cent in this

@@ -30,9 +30,7 @@ QString personas(const DatosCobro& d)
 
 QString clave(const DatosCobro& d, qint32 numero)
 {
-    return QStringLiteral("     , TIPO = 'C'") + QStringLiteral("     , ESTADO = 'P'") + QStringLiteral(" where ANHO = ")
-        + codigo(d.anho) + QStringLiteral("   and NUM_CAJA = ") + QString::number(gbytNumCaja)
-        + QStringLiteral("   and NUM_TICKET = ") + QString::number(numero);
+    return QStringLiteral("     , TIPO = 'C'     , ESTADO = 'P'") + DondeTicket(d.anho, numero);
 }
 
 QString valeNegado(const QString& vale)

@@ -9,14 +9,9 @@
 
 namespace {
 
-QString dondeTicket(const QString& anho, qint32 numero)
-{
-    return QStringLiteral(" where ANHO = %1   and NUM_CAJA = %2   and NUM_TICKET = %3").arg(anho.toInt()).arg(gbytNumCaja).arg(numero);
-}
-
 QString dondeLinea(const QString& anho, qint32 numero, const QString& codigo)
 {
-    return dondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = '") + ComillaSQL(codigo) + QLatin1Char('\'');
+    return DondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = '") + ComillaSQL(codigo) + QLatin1Char('\'');
 }
 
 // Amounts read back are held to the cent (SQLite keeps them as binary doubles).
@@ -68,9 +63,7 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
         // so the next entry number can be had before the transaction.
         qint32 orden = 0;
         if (!sumar) {
-            orden = gclsGen2->NuevoCodigo(
-                *gConexion, QStringLiteral("ORDEN"), TablaLineas,
-                QStringLiteral("ANHO = %1 and NUM_CAJA = %2 and NUM_TICKET = %3").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket));
+            orden = gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("ORDEN"), TablaLineas, CondicionTicket(l.anho, l.numTicket));
             if (orden <= 0) // NuevoCodigo has told why; nothing is written with a made-up order
                 return false;
         }
@@ -126,13 +119,9 @@ bool BorraLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strC
 
 QString SqlLineasTicket(const QString& strAnho, qint32 lngNumTicket, const QString& orden)
 {
-    return QStringLiteral("select TA.COD_ARTICULO, TA.DESCRIPCION, TA.IMPORTE_TOTAL, TA.DTO, TA.CANTIDAD, "
-                          "(TA.IMPORTE_TOTAL * TA.CANTIDAD) As TOTAL  from ")
-        + TablaLineas
-        + QStringLiteral(" TA where TA.ANHO = %1   and TA.NUM_CAJA = %2   and TA.NUM_TICKET = %3 order by TA.")
-              .arg(strAnho.toInt())
-              .arg(gbytNumCaja)
-              .arg(lngNumTicket)
+    return QStringLiteral("select COD_ARTICULO, DESCRIPCION, IMPORTE_TOTAL, DTO, CANTIDAD, "
+                          "(IMPORTE_TOTAL * CANTIDAD) As TOTAL  from ")
+        + TablaLineas + DondeTicket(strAnho, lngNumTicket) + QStringLiteral(" order by ")
         // Descriptions order as names do, without regard to case.
         + (orden.compare(QLatin1String("DESCRIPCION"), Qt::CaseInsensitive) == 0
                ? gConexion->dialecto().OrdenSinMayusculas(QStringLiteral("DESCRIPCION"))
@@ -141,7 +130,7 @@ QString SqlLineasTicket(const QString& strAnho, qint32 lngNumTicket, const QStri
 
 std::optional<double> TotalTicket(const QString& strAnho, qint32 lngNumTicket)
 {
-    Recordset rs(QStringLiteral("select CANTIDAD, IMPORTE_TOTAL  from ") + TablaLineas + dondeTicket(strAnho, lngNumTicket),
+    Recordset rs(QStringLiteral("select CANTIDAD, IMPORTE_TOTAL  from ") + TablaLineas + DondeTicket(strAnho, lngNumTicket),
                  *gConexion);
     if (rs.Eof())
         return std::nullopt;

@@ -10,23 +10,15 @@ namespace {
 
 const QString kErrorEliminar = QStringLiteral("Un error impidió eliminar los datos del ticket: ");
 
-QString restriccionCaja(const QString& anho)
-{
-    return QStringLiteral("ANHO = %1 and NUM_CAJA = %2").arg(anho.toInt()).arg(gbytNumCaja);
-}
-
 } // namespace
 
 EstadoCaja LeeEstadoCaja(const QString& strAnho)
 {
     EstadoCaja estado;
-    const QString anho = QString::number(strAnho.toInt());
-    const QString caja = QString::number(gbytNumCaja);
-    Recordset ultimo(QStringLiteral("select NUM_TICKET, DESCRIPCION  from ") + TablaTickets
-                         + QStringLiteral(" where ANHO = ") + anho + QStringLiteral("   and NUM_CAJA = ") + caja
+    const QString caja = CondicionCaja(strAnho);
+    Recordset ultimo(QStringLiteral("select NUM_TICKET, DESCRIPCION  from ") + TablaTickets + QStringLiteral(" where ") + caja
                          + QStringLiteral("   and NUM_TICKET =        (select Max(NUM_TICKET)          from ") + TablaTickets
-                         + QStringLiteral("         where ANHO = ") + anho + QStringLiteral("           and NUM_CAJA = ") + caja
-                         + QLatin1Char(')'),
+                         + QStringLiteral("         where ") + caja + QLatin1Char(')'),
                      *gConexion);
     if (!ultimo.Eof()) {
         estado.ultimo = ultimo.Campo(QStringLiteral("NUM_TICKET")).toInt();
@@ -35,7 +27,7 @@ EstadoCaja LeeEstadoCaja(const QString& strAnho)
     // A placeholder left on the last day of a year is never the last ticket
     // of a later year, so it is looked for on its own.
     Recordset anteriores(QStringLiteral("select ANHO, NUM_TICKET  from ") + TablaTickets + QStringLiteral(" where NUM_CAJA = ")
-                             + caja + QStringLiteral("   and ANHO < ") + anho + QStringLiteral("   and DESCRIPCION = '")
+                             + QString::number(gbytNumCaja) + QStringLiteral("   and ANHO < ") + QString::number(strAnho.toInt()) + QStringLiteral("   and DESCRIPCION = '")
                              + DescripcionEnGeneracion + QStringLiteral("' order by ANHO, NUM_TICKET"),
                          *gConexion);
     for (; !anteriores.Eof(); anteriores.MoveNext())
@@ -47,7 +39,7 @@ EstadoCaja LeeEstadoCaja(const QString& strAnho)
 qint32 NuevoNumeroTicket(const QString& strAnho)
 {
     try {
-        return gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("NUM_TICKET"), TablaTickets, restriccionCaja(strAnho));
+        return gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("NUM_TICKET"), TablaTickets, CondicionCaja(strAnho));
     } catch (const ErrorBD& e) { // the library could not be loaded
         Err::Set(e);
         HayErrorBD(false);
