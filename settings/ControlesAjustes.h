@@ -1,7 +1,7 @@
 #pragma once
-// Small pieces shared by the settings and company-data screens: boxes that
-// belong to a control array, the information background, and reporting a
-// failed database step without leaving the screen.
+// Small pieces shared by the settings, company-data and till screens: boxes
+// that belong to a control array, the information background, and reporting
+// a failed database step or print without leaving the screen.
 #include <QColor>
 #include <QString>
 

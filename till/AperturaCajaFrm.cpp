@@ -10,6 +10,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Regional.h"
 #include "platform/Sistema.h"
+#include "settings/ControlesAjustes.h"
 #include "till/AperturaDatos.h"
 
 #include <QHBoxLayout>
@@ -23,13 +24,6 @@ REGISTRA_PANTALLA(AperturaCajaFrm, [] { return new AperturaCajaFrm; });
 
 namespace {
 constexpr int PaginaAyuda = 17;
-
-void muestraError(const ErrorBD& e)
-{
-    Err::Set(e);
-    MuestraErrorBD(false);
-    Err::Clear();
-}
 }
 
 AperturaCajaFrm::AperturaCajaFrm(QWidget* parent)
@@ -92,7 +86,7 @@ void AperturaCajaFrm::carga()
             TxtOb->setText(QString::number(*apertura, 'g', 15).replace(QLatin1Char('.'), Regional::SeparadorDecimal()));
     } catch (const ErrorBD& e) {
         BtnAceptar->setEnabled(false);
-        muestraError(e);
+        ReportaErrorBD(e);
     }
 }
 
@@ -117,7 +111,7 @@ void AperturaCajaFrm::BtnAceptar_Click()
         CursorEspera espera;
         GrabaApertura(*gConexion, gbytNumCaja, apertura);
     } catch (const ErrorBD& e) {
-        muestraError(e);
+        ReportaErrorBD(e);
         return;
     }
     accept();

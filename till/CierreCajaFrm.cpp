@@ -10,6 +10,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
+#include "settings/ControlesAjustes.h"
 #include "till/CierreCajaDatos.h"
 #include "till/ImpresionMod.h"
 
@@ -39,13 +40,6 @@ const char* const Cabeceras[] = {"Cod   ", "Forma Pago                          
 QString importe(double v)
 {
     return Formato::Numero(v, QStringLiteral("#,##0.00"));
-}
-
-void muestraError(const ErrorBD& e)
-{
-    Err::Set(e);
-    MuestraErrorBD(false);
-    Err::Clear();
 }
 
 QTableWidgetItem* celda(const QString& texto, bool derecha)
@@ -153,7 +147,7 @@ void CierreCajaFrm::carga()
         // Nothing can be closed from rows that were not all read.
         m_filas.clear();
         BtnAceptar->setEnabled(false);
-        muestraError(e);
+        ReportaErrorBD(e);
         return;
     }
     if (m_filas.empty()) {
@@ -301,9 +295,7 @@ void CierreCajaFrm::confirmaEditor()
         return;
     double valor = 0;
     if (!LeeNumero(TxtValor->text(), &valor)) {
-        Err::Set(13, QStringLiteral("%1 no es una cantidad.").arg(TxtValor->text()));
-        MuestraErrorBD(false);
-        Err::Clear();
+        ReportaErrorBD(ErrorBD(13, QStringLiteral("%1 no es una cantidad.").arg(TxtValor->text())));
         return;
     }
     {
@@ -338,7 +330,7 @@ void CierreCajaFrm::BtnAceptar_Click()
         CursorEspera espera;
         GrabaCierre(*gConexion, gbytNumCaja, momento, m_filas);
     } catch (const ErrorBD& e) {
-        muestraError(e);
+        ReportaErrorBD(e);
         return;
     }
     // The closing stands from here on; its report is printed without asking.

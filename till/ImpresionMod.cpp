@@ -1,22 +1,14 @@
 #include "till/ImpresionMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
 #include "platform/Dispositivos.h"
 #include "platform/ErrorBD.h"
 #include "platform/LienzoPagina.h"
 #include "platform/Mensajes.h"
+#include "settings/ControlesAjustes.h"
 #include "till/DatosImpresion.h"
 
 namespace {
-
-// A print that stopped: the user is told, the caller is not.
-void reporta(const QString& descripcion)
-{
-    Err::Set(-1, descripcion);
-    MuestraErrorBD(false);
-    Err::Clear();
-}
 
 int tamanoFuente()
 {
@@ -46,9 +38,9 @@ void envia(const DocumentoTexto& documento)
 {
     QString error;
     if (!EscribeDispositivo(gstrPuertoImpresion, BytesImpresora(documento, gintLineasParaCorte), &error))
-        reporta(error);
+        ReportaFallo(error);
     else if (!documento.error.isEmpty())
-        reporta(documento.error);
+        ReportaFallo(documento.error);
 }
 
 // Draws the rows in order and ends the job on every path, so that what was
@@ -64,20 +56,20 @@ void dibuja(LienzoPagina& lienzo, const DocumentoPagina& documento)
         }
         if (!lienzo.Texto(0, fila.fila * AltoFilaCm, fila.texto)) {
             lienzo.Termina();
-            reporta(lienzo.Error());
+            ReportaFallo(lienzo.Error());
             return;
         }
     }
     lienzo.Termina();
     if (!documento.error.isEmpty())
-        reporta(documento.error);
+        ReportaFallo(documento.error);
 }
 
 Conexion* conexion()
 {
     if (gConexion && gConexion->State() == Conexion::Abierta)
         return gConexion.get();
-    reporta(QStringLiteral("La conexión con la base de datos está cerrada."));
+    ReportaFallo(QStringLiteral("La conexión con la base de datos está cerrada."));
     return nullptr;
 }
 
@@ -92,7 +84,7 @@ bool leeCierre(const QString& fecha, std::vector<FilaCierre>& filas)
         if (momento.isValid())
             filas = LeeFilasCierre(*c, gbytNumCaja, momento);
     } catch (const ErrorBD& e) {
-        reporta(e.Description);
+        ReportaErrorBD(e);
         return false;
     }
     if (filas.empty()) {
@@ -137,7 +129,7 @@ void ImprimeCierreCaja(const QString& fecha)
     try {
         empresa = LeeDatosEmpresa(*gConexion);
     } catch (const ErrorBD& e) {
-        reporta(e.Description);
+        ReportaErrorBD(e);
         return;
     }
     envia(TextoCierreCaja(empresa, fecha, filas, AjustesTicketActuales()));
