@@ -5,6 +5,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "sales/BDMod.h"
+#include "sales/ErrorCapturado.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ QList<Factura> facturasDe(const QString& anho, const QList<qint32>& tickets)
     for (; !rs.Eof(); rs.MoveNext())
         r.append({rs.Campo(QStringLiteral("NUM_TICKET")).toInt(), rs.Campo(QStringLiteral("NUM_FACTURA")).toString()});
     return r;
-}
-
-void informaGeneral(const ErrorBD& e)
-{
-    Err::Set(e);
-    MuestraErrorBD(false);
-    Err::Clear();
 }
 
 struct FalloQuitaLinea {};
@@ -81,7 +75,7 @@ bool AnulaTicketAnterior(const QString& strAnho, qint32 lngActual)
         anulados = TicketsDeAnulacion(clase, anterior);
         facturas = facturasDe(anho, anulados.numeros);
     } catch (const ErrorBD& e) {
-        informaGeneral(e);
+        MuestraErrorCapturado(e);
         return false;
     }
     for (const Factura& f : facturas)
@@ -104,9 +98,7 @@ bool AnulaTicketAnterior(const QString& strAnho, qint32 lngActual)
         return true;
     } catch (const ErrorBD& e) {
         gConexion->Deshaz();
-        Err::Set(e);
-        MuestraErrorBD(true, QStringLiteral("Un error impidió anular el ticket: ") + e.Description);
-        Err::Clear();
+        MuestraErrorCapturado(QStringLiteral("Un error impidió anular el ticket: "), e);
     } catch (const FalloQuitaLinea&) {
         gConexion->Deshaz();
         MuestraErrorBD(true, QStringLiteral("Un error impidió anular el ticket: "));

@@ -5,6 +5,7 @@
 #include "core/GeneralMod.h"
 #include "platform/Sistema.h"
 #include "sales/DelegadoFormato.h"
+#include "sales/ErrorCapturado.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,11 +124,8 @@ void ArticulosBuscarFrm::showEvent(QShowEvent* evento)
 void ArticulosBuscarFrm::abre(const QString& sql)
 {
     mModelo->setQuery(sql, gConexion->baseDatos());
-    if (mModelo->lastError().isValid()) {
-        Err::Set(ErrorBD(-1, mModelo->lastError().text()));
-        MuestraErrorBD(false);
-        Err::Clear();
-    }
+    if (mModelo->lastError().isValid())
+        MuestraErrorCapturado(ErrorBD(-1, mModelo->lastError().text()));
     for (int i = 0; i < int(std::size(kLista)); ++i) {
         mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kLista[i].titulo));
         DBGridDatos->setColumnWidth(i, Twips::APixeles(kLista[i].twips));

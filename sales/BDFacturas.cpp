@@ -7,19 +7,13 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "sales/BDMod.h"
+#include "sales/ErrorCapturado.h"
 
 namespace {
 
 // Each clash on the number means another till has just stored an invoice,
 // so a run of them only happens while many tills invoice at once.
 constexpr int kIntentosNumero = 1000;
-
-void informa(const QString& texto, const ErrorBD& e)
-{
-    Err::Set(e);
-    MuestraErrorBD(true, texto + e.Description);
-    Err::Clear();
-}
 
 bool esClaveDuplicada(const ErrorBD& e)
 {
@@ -78,7 +72,7 @@ QString CreaFactura(const QString& strAnho, const QString& strSerie, const QDate
             }
         }
     } catch (const ErrorBD& e) {
-        informa(QStringLiteral("Se produjo un error intentando crear una factura: "), e);
+        MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando crear una factura: "), e);
         return {};
     }
 }
@@ -91,7 +85,7 @@ bool AnulaFactura(const QString& strAnho, qint32 lngNumFactura, const QString& s
                            + QStringLiteral("   and SERIE = '") + ComillaSQL(strSerie) + QLatin1Char('\''));
         return true;
     } catch (const ErrorBD& e) {
-        informa(QStringLiteral("Se produjo un error intentando anular una factura: "), e);
+        MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando anular una factura: "), e);
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Reloj.h"
+#include "sales/ErrorCapturado.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ QString hoy()
 QString dondeArticulo(const QString& codigo)
 {
     return QStringLiteral(" where COD_ARTICULO = '") + ComillaSQL(codigo) + QLatin1Char('\'');
-}
-
-// The message-only report of a trapped error: the text, the error's
-// description and the reporter's reading of key and relation errors.
-void informa(const QString& texto, const ErrorBD& e)
-{
-    Err::Set(e);
-    MuestraErrorBD(true, texto + e.Description);
-    Err::Clear();
 }
 
 bool soloDigitos(const QString& texto)
@@ -53,7 +45,7 @@ bool CreaTicket(const QString& strAnho, qint32 lngNumTicket)
                                  .arg(hoy(), DescripcionEnGeneracion));
         return true;
     } catch (const ErrorBD& e) {
-        informa(QStringLiteral("Se produjo un error intentando crear un ticket: "), e);
+        MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando crear un ticket: "), e);
         return false;
     }
 }
@@ -76,7 +68,7 @@ bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad)
             throw ErrorBD(-1, QStringLiteral("El artículo ") + strCodArticulo + QStringLiteral(" no existe."));
         return true;
     } catch (const ErrorBD& e) {
-        informa(QStringLiteral("Se produjo un error intentando actualizar el stock: "), e);
+        MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando actualizar el stock: "), e);
         return false;
     }
 }

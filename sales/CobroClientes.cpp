@@ -3,6 +3,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
+#include "sales/ErrorCapturado.h"
 
 #include <QRegularExpression>
 #include <utility>
@@ -44,10 +45,8 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
         gConexion->CommitTrans();
         return codigo;
     } catch (const ErrorBD& e) {
-        Err::Set(e);
-        HayErrorBD(false);
-        Err::Clear();
         gConexion->Deshaz();
+        AvisaErrorBD(e);
         return std::nullopt;
     }
 }
@@ -59,9 +58,7 @@ bool AnadeLocalidad(const QString& localidad)
                            + ComillaSQL(localidad.toUpper()) + QStringLiteral("')"));
         return true;
     } catch (const ErrorBD& e) {
-        Err::Set(e);
-        MuestraErrorBD(false);
-        Err::Clear();
+        MuestraErrorCapturado(e);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/Formato.h"
 #include "platform/Reloj.h"
 #include "sales/BDMod.h"
+#include "sales/ErrorCapturado.h"
 
 namespace {
 
@@ -101,9 +102,7 @@ bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
         gConexion->CommitTrans();
     } catch (const ErrorBD& e) {
         gConexion->Deshaz();
-        Err::Set(e);
-        MuestraErrorBD(false);
-        Err::Clear();
+        MuestraErrorCapturado(e);
         return false;
     } catch (const FalloCreaTicket&) {
         gConexion->Deshaz();

@@ -6,6 +6,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Reloj.h"
+#include "sales/ErrorCapturado.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ QString dondeLinea(const QString& anho, qint32 numero, const QString& codigo)
 double importe(const QVariant& v)
 {
     return Redondea(v.toDouble(), 2);
-}
-
-void informaError(const ErrorBD& e)
-{
-    Err::Set(e);
-    HayErrorBD(false);
-    Err::Clear();
 }
 
 } // namespace
@@ -95,7 +89,7 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
         return true;
     } catch (const ErrorBD& e) {
         gConexion->Deshaz();
-        informaError(e);
+        AvisaErrorBD(e);
         return false;
     }
 }
@@ -112,7 +106,7 @@ bool BorraLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strC
         return true;
     } catch (const ErrorBD& e) {
         gConexion->Deshaz();
-        informaError(e);
+        AvisaErrorBD(e);
         return false;
     }
 }

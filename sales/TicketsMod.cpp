@@ -5,6 +5,7 @@
 #include "core/ObjetosSoporte.h"
 #include "platform/Recordset.h"
 #include "sales/BDMod.h"
+#include "sales/ErrorCapturado.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ qint32 NuevoNumeroTicket(const QString& strAnho)
     try {
         return gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("NUM_TICKET"), TablaTickets, CondicionCaja(strAnho));
     } catch (const ErrorBD& e) { // the library could not be loaded
-        Err::Set(e);
-        HayErrorBD(false);
-        Err::Clear();
+        AvisaErrorBD(e);
         return 0;
     }
 }
@@ -79,9 +78,7 @@ bool EliminaDatosTickets(const QList<ClaveTicket>& vaciar, const QList<ClaveTick
         return true;
     } catch (const ErrorBD& e) {
         gConexion->Deshaz();
-        Err::Set(e);
-        MuestraErrorBD(true, kErrorEliminar + e.Description);
-        Err::Clear();
+        MuestraErrorCapturado(kErrorEliminar, e);
         return false;
     }
 }
@@ -92,9 +89,7 @@ bool BorraTicket(const QString& strAnho, qint32 lngNumTicket)
         gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + DondeTicket(strAnho, lngNumTicket));
         return true;
     } catch (const ErrorBD& e) {
-        Err::Set(e);
-        MuestraErrorBD(true, kErrorEliminar + e.Description);
-        Err::Clear();
+        MuestraErrorCapturado(kErrorEliminar, e);
         return false;
     }
 }

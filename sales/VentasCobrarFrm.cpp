@@ -13,6 +13,7 @@
 #include "sales/BuscarDNIFrm.h"
 #include "sales/CobroMod.h"
 #include "sales/DisplayFrm.h"
+#include "sales/ErrorCapturado.h"
 #include "sales/VentasCobrarNuevoCliFrm.h"
 #include "till/ImpresionMod.h"
 
@@ -82,13 +83,6 @@ QCheckBox* casilla(const char* nombre, const char* texto, const char* consejo)
 QString cero()
 {
     return Formato::Numero(0, kMascara);
-}
-
-void informa(const ErrorBD& e)
-{
-    Err::Set(e);
-    MuestraErrorBD(false);
-    Err::Clear();
 }
 
 } // namespace
@@ -281,7 +275,7 @@ void VentasCobrarFrm::LlenaListas()
             CmbDNI->addItem(cifs.value(CmbCodCli->itemText(i)));
         CmbDNI->setCurrentIndex(-1);
     } catch (const ErrorBD& e) {
-        informa(e);
+        MuestraErrorCapturado(e);
     }
 }
 
@@ -527,7 +521,7 @@ void VentasCobrarFrm::BtnAceptar_Click()
     try {
         TrasGrabar();
     } catch (const ErrorBD& e) {
-        informa(e);
+        MuestraErrorCapturado(e);
     }
     accept();
 }

@@ -9,6 +9,7 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "sales/CobroClientes.h"
+#include "sales/ErrorCapturado.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -186,9 +187,7 @@ void VentasCobrarNuevoCliFrm::Carga()
             gclsCombos->LlenaComboSimple(*gConexion, CmbLocalidad, QStringLiteral("LOCALIDADES"), QStringLiteral("LOCALIDAD"));
             gclsCombos->LlenaComboSimple(*gConexion, CmbProvincia, QStringLiteral("PROVINCIAS"), QStringLiteral("PROVINCIA"));
         } catch (const ErrorBD& e) {
-            Err::Set(e);
-            MuestraErrorBD(false);
-            Err::Clear();
+            MuestraErrorCapturado(e);
         }
         TxtOb[3]->setText(Formato::Fecha(Reloj::Hoy(), QStringLiteral("Short Date")));
     }

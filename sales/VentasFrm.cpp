@@ -14,6 +14,7 @@
 #include "sales/AnulaTicketMod.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/DelegadoFormato.h"
+#include "sales/ErrorCapturado.h"
 #include "sales/LineasMod.h"
 #include "sales/TicketsMod.h"
 #include "sales/VentasCobrarFrm.h"
@@ -60,13 +61,6 @@ struct ColumnaLinea {
 const ColumnaLinea kColumnas[] = {{"COD_ARTICULO", "Artículo", 1932}, {"DESCRIPCION", "Descripcion", 2400},
                                   {"IMPORTE_TOTAL", "Precio", 1116},  {"DTO", "Dto", 528},
                                   {"CANTIDAD", "Ctd", 540},           {"TOTAL", "Total", 1092}};
-
-void informa(const ErrorBD& e)
-{
-    Err::Set(e);
-    HayErrorBD(false);
-    Err::Clear();
-}
 
 // A quantity as the lines table holds it: a whole number, sign included.
 std::optional<qint32> leeCantidad(const QString& texto)
@@ -238,7 +232,7 @@ void VentasFrm::Abre()
     try {
         RefrescaLineas(true);
     } catch (const ErrorBD& e) {
-        informa(e);
+        AvisaErrorBD(e);
     }
     if (ModoModificar())
         FraCab->setTitle(kLeyendaModificando);
@@ -253,7 +247,7 @@ bool VentasFrm::abreTicket()
     try {
         estado = LeeEstadoCaja(mstrAnho);
     } catch (const ErrorBD& e) {
-        informa(e);
+        AvisaErrorBD(e);
         return false;
     }
     const bool reparaUltimo = estado.ultimo && estado.ultimoEnGeneracion;
@@ -281,7 +275,7 @@ bool VentasFrm::abreTicket()
         try {
             valido = valido && ExisteTicketCerrado(mstrAnho, numero);
         } catch (const ErrorBD& e) {
-            informa(e);
+            AvisaErrorBD(e);
             return false;
         }
         if (!valido) {
@@ -330,7 +324,7 @@ bool VentasFrm::NuevoTicket(const QString& strAnho, qint32 numero)
     try {
         RefrescaLineas(true);
     } catch (const ErrorBD& e) {
-        informa(e);
+        AvisaErrorBD(e);
     }
     return true;
 }
@@ -446,7 +440,7 @@ void VentasFrm::DBGridDatos_HeadClick(int columna)
         mRecLineas.Open(SqlLineasTicket(mstrAnho, mlngNumTic, mstrOrden), *gConexion);
         configuraColumnas();
     } catch (const ErrorBD& e) {
-        informa(e);
+        AvisaErrorBD(e);
     }
 }
 
@@ -491,7 +485,7 @@ bool VentasFrm::ValidaCodigo()
     try {
         encontrado = BuscaArticulo(codigo->text());
     } catch (const ErrorBD& e) {
-        informa(e);
+        AvisaErrorBD(e);
     }
     if (!encontrado)
         SeleccionaTexto(codigo);
@@ -589,7 +583,7 @@ void VentasFrm::BtnGrabar_Click()
                 }
             }
         } catch (const ErrorBD& e) {
-            informa(e);
+            AvisaErrorBD(e);
         }
     }
     TxtOb[0]->setFocus();
@@ -606,7 +600,7 @@ void VentasFrm::BtnBorrar_Click()
         if (BorraLinea(mstrAnho, mlngNumTic, codigo, cantidad))
             RefrescaLineas(false);
     } catch (const ErrorBD& e) {
-        informa(e);
+        AvisaErrorBD(e);
     }
 }
 
