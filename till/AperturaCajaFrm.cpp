@@ -8,7 +8,6 @@
 #include "platform/ErrorBD.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
-#include "platform/Regional.h"
 #include "platform/Sistema.h"
 #include "settings/ControlesAjustes.h"
 #include "till/AperturaDatos.h"
@@ -83,7 +82,7 @@ void AperturaCajaFrm::carga()
         if (!apertura)
             CreaApertura(*gConexion, gbytNumCaja);
         else
-            TxtOb->setText(QString::number(*apertura, 'g', 15).replace(QLatin1Char('.'), Regional::SeparadorDecimal()));
+            TxtOb->setText(Formato::Numero(*apertura, QString()));
     } catch (const ErrorBD& e) {
         BtnAceptar->setEnabled(false);
         ReportaErrorBD(e);

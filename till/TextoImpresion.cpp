@@ -44,7 +44,7 @@ QString relleno(int n)
 // A plain number as the regional text with no grouping and only the decimals it has: 21, 10,5.
 QString numeroSimple(double v)
 {
-    return QString::number(v, 'g', 15).replace(QLatin1Char('.'), Regional::SeparadorDecimal());
+    return Formato::Numero(v, QString());
 }
 
 QString lineaLocalidad(const DatosEmpresa& e)
