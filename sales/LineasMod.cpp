@@ -124,12 +124,23 @@ QString SqlLineasTicket(const QString& strAnho, qint32 lngNumTicket, const QStri
 
 std::optional<double> TotalTicket(const QString& strAnho, qint32 lngNumTicket)
 {
-    Recordset rs(QStringLiteral("select CANTIDAD, IMPORTE_TOTAL  from ") + TablaLineas + DondeTicket(strAnho, lngNumTicket),
-                 *gConexion);
-    if (rs.Eof())
+    return TotalLineas(Recordset(QStringLiteral("select CANTIDAD, IMPORTE_TOTAL  from ") + TablaLineas
+                                     + DondeTicket(strAnho, lngNumTicket),
+                                 *gConexion));
+}
+
+std::optional<double> TotalLineas(const Recordset& lineas)
+{
+    if (lineas.RecordCount() == 0)
         return std::nullopt;
+    const int cantidad = lineas.IndiceCampo(QStringLiteral("CANTIDAD"));
+    const int unitario = lineas.IndiceCampo(QStringLiteral("IMPORTE_TOTAL"));
+    if (cantidad < 0 || unitario < 0)
+        throw ErrorBD(3265, QStringLiteral("Las líneas no tienen CANTIDAD e IMPORTE_TOTAL."));
     double total = 0;
-    for (; !rs.Eof(); rs.MoveNext())
-        total += Redondea(rs.Campo(QStringLiteral("CANTIDAD")).toLongLong() * importe(rs.Campo(QStringLiteral("IMPORTE_TOTAL"))), 2);
+    for (int i = 0; i < lineas.RecordCount(); ++i) {
+        const auto& fila = lineas.Fila(i);
+        total += Redondea(fila[size_t(cantidad)].toLongLong() * importe(fila[size_t(unitario)]), 2);
+    }
     return Redondea(total, 2);
 }

@@ -59,6 +59,10 @@ bool BorraLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strC
 // quantity), ordered by `orden` (a column of the lines table).
 QString SqlLineasTicket(const QString& strAnho, qint32 lngNumTicket, const QString& orden);
 
-// The ticket's total: each line's quantity times its unit amount rounded to
-// the cent, summed; no value when the ticket has no lines. Throws ErrorBD.
+// The total of lines already read (a set with CANTIDAD and IMPORTE_TOTAL, such
+// as SqlLineasTicket's): each line's quantity times its unit amount rounded
+// to the cent, summed; no value when there are no lines. The current line
+// stays where it is. A set without those columns throws ErrorBD.
+std::optional<double> TotalLineas(const Recordset& lineas);
+// The same for the ticket's lines as they are stored. Throws ErrorBD.
 std::optional<double> TotalTicket(const QString& strAnho, qint32 lngNumTicket);

@@ -408,7 +408,8 @@ void VentasFrm::configuraColumnas()
 
 void VentasFrm::CalculaTotal()
 {
-    const std::optional<double> total = TotalTicket(mstrAnho, mlngNumTic);
+    // From the lines just read: the total and the grid never disagree.
+    const std::optional<double> total = TotalLineas(mRecLineas);
     LblTotal->setText(total ? Formato::Numero(*total, QStringLiteral("#,##0.00")) : QStringLiteral("0.00"));
 }
 
