@@ -47,13 +47,6 @@ QLabel* etiqueta(const char* nombre, int indice, const QString& texto)
     return l;
 }
 
-QString textoDe(const QWidget* w)
-{
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
-        return p->toPlainText();
-    return static_cast<const QLineEdit*>(w)->text();
-}
-
 } // namespace
 
 VentasCobrarNuevoCliFrm::VentasCobrarNuevoCliFrm(QWidget* parent)
@@ -166,7 +159,7 @@ VentasCobrarNuevoCliFrm::VentasCobrarNuevoCliFrm(QWidget* parent)
 QString VentasCobrarNuevoCliFrm::Codigo() const { return TxtOb[0]->text(); }
 QString VentasCobrarNuevoCliFrm::Apellidos() const { return TxtOb[1]->text(); }
 QString VentasCobrarNuevoCliFrm::Nombre() const { return textoPres(3); }
-QString VentasCobrarNuevoCliFrm::textoPres(int indice) const { return textoDe(TxtPres[indice]); }
+QString VentasCobrarNuevoCliFrm::textoPres(int indice) const { return TextoControl(TxtPres[indice]); }
 
 void VentasCobrarNuevoCliFrm::showEvent(QShowEvent* evento)
 {
