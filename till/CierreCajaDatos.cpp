@@ -29,16 +29,16 @@ std::vector<FilaCierre> CargaCierre(Conexion& c, int numCaja)
     const double apertura = LeeApertura(c, numCaja).value_or(0);
 
     // Both kinds summed in one pass over the till's pending tickets.
-    Recordset rs(QStringLiteral("select T.COD_FORMA_PAGO, FP.DESCRIPCION,")
-                     + QStringLiteral(" Sum(CASE WHEN T.TIPO = 'C' THEN T.TOTAL_TICKET ELSE 0 END) As COBROS,")
-                     + QStringLiteral(" Sum(CASE WHEN T.TIPO = 'P' THEN T.TOTAL_TICKET ELSE 0 END) As PAGOS")
-                     + QStringLiteral("  from ") + QStringLiteral("TICKETS") + QStringLiteral(" T,")
-                     + QStringLiteral("FORMAS_PAGO FP")
-                     + QStringLiteral(" where T.NUM_CAJA = %1").arg(numCaja)
-                     + QStringLiteral("   and T.ESTADO = 'P'")
-                     + QStringLiteral("   and T.COD_FORMA_PAGO = FP.COD_FORMA_PAGO")
-                     + QStringLiteral(" group by T.COD_FORMA_PAGO, FP.DESCRIPCION")
-                     + QStringLiteral(" order by T.COD_FORMA_PAGO"),
+    Recordset rs(QStringLiteral("select T.COD_FORMA_PAGO, FP.DESCRIPCION,"
+                                " Sum(CASE WHEN T.TIPO = 'C' THEN T.TOTAL_TICKET ELSE 0 END) As COBROS,"
+                                " Sum(CASE WHEN T.TIPO = 'P' THEN T.TOTAL_TICKET ELSE 0 END) As PAGOS"
+                                "  from TICKETS T, FORMAS_PAGO FP"
+                                " where T.NUM_CAJA = %1"
+                                "   and T.ESTADO = 'P'"
+                                "   and T.COD_FORMA_PAGO = FP.COD_FORMA_PAGO"
+                                " group by T.COD_FORMA_PAGO, FP.DESCRIPCION"
+                                " order by T.COD_FORMA_PAGO")
+                     .arg(numCaja),
                  c);
     std::vector<FilaCierre> filas;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -76,18 +76,15 @@ void GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::
     c.BeginTrans();
     try {
         for (const FilaCierre& f : filas)
-            c.Execute(QStringLiteral("insert into ") + QStringLiteral("CIERRE_CAJA")
-                      + QStringLiteral("       (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION,")
-                      + QStringLiteral("        APERTURA, COBROS, PAGOS, TOTAL, CAJA) ")
-                      + QStringLiteral("values (%1,%2,%3,'%4',").arg(numCaja).arg(fecha).arg(f.codFormaPago)
-                            .arg(ComillaSQL(f.descripcion))
-                      + QStringLiteral("         ") + ImporteSQL(f.apertura) + QLatin1Char(',') + ImporteSQL(f.cobros)
-                      + QLatin1Char(',') + QStringLiteral("         ") + ImporteSQL(f.pagos) + QLatin1Char(',')
-                      + ImporteSQL(f.total) + QLatin1Char(',') + ImporteSQL(f.caja) + QLatin1Char(')'));
-        c.Execute(QStringLiteral("update ") + QStringLiteral("TICKETS") + QStringLiteral("   set ESTADO = 'C'")
-                  + QStringLiteral(" where NUM_CAJA = %1").arg(numCaja) + QStringLiteral("   and ESTADO = 'P'"));
-        c.Execute(QStringLiteral("update ") + QStringLiteral("APERTURA") + QStringLiteral("   set APERTURA = 0")
-                  + QStringLiteral(" where NUM_CAJA = %1").arg(numCaja));
+            c.Execute(QStringLiteral("insert into CIERRE_CAJA"
+                                     " (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, PAGOS, TOTAL, CAJA)"
+                                     " values (%1,%2,%3,'%4',")
+                          .arg(QString::number(numCaja), fecha, QString::number(f.codFormaPago), ComillaSQL(f.descripcion))
+                      + QStringList{ImporteSQL(f.apertura), ImporteSQL(f.cobros), ImporteSQL(f.pagos), ImporteSQL(f.total),
+                                    ImporteSQL(f.caja)}.join(QLatin1Char(','))
+                      + QLatin1Char(')'));
+        c.Execute(QStringLiteral("update TICKETS set ESTADO = 'C' where NUM_CAJA = %1 and ESTADO = 'P'").arg(numCaja));
+        c.Execute(QStringLiteral("update APERTURA set APERTURA = 0 where NUM_CAJA = %1").arg(numCaja));
         c.CommitTrans();
     } catch (const ErrorBD&) {
         c.Deshaz();

@@ -65,7 +65,7 @@ QDateTime LeeMomento(const QVariant& valor)
 
 std::optional<DatosEmpresa> LeeDatosEmpresa(Conexion& c)
 {
-    Recordset rs(QStringLiteral("select * from ") + QStringLiteral("DATOS_EMPRESA"), c);
+    Recordset rs(QStringLiteral("select * from DATOS_EMPRESA"), c);
     if (rs.Eof())
         return std::nullopt;
     DatosEmpresa e;
@@ -100,10 +100,10 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
                 + QStringLiteral("   and %1.NUM_TICKET = %2").arg(t).arg(numTicket);
         };
 
-        Recordset rs(QStringLiteral("select T.FECHA, T.DESCRIPCION, T.TOTAL_TICKET, T.PAGADO, T.VALE_DTO, D.NOMBRE, "
-                                    "FP.DESCRIPCION As DESC_FP")
-                         + QStringLiteral("  from ") + QStringLiteral("TICKETS") + QStringLiteral(" T,")
-                         + QStringLiteral("DEPENDIENTES D,") + QStringLiteral("FORMAS_PAGO FP") + clave(QStringLiteral("T"))
+        Recordset rs(QStringLiteral("select T.FECHA, T.DESCRIPCION, T.TOTAL_TICKET, T.PAGADO, T.VALE_DTO, D.NOMBRE,"
+                                    " FP.DESCRIPCION As DESC_FP"
+                                    "  from TICKETS T, DEPENDIENTES D, FORMAS_PAGO FP")
+                         + clave(QStringLiteral("T"))
                          + QStringLiteral("   and T.COD_DEPENDIENTE = D.COD_DEPENDIENTE")
                          + QStringLiteral("   and T.COD_FORMA_PAGO = FP.COD_FORMA_PAGO"),
                      c);
@@ -124,8 +124,7 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
             return d;
         }
 
-        QString lineas = QStringLiteral("select TA.*") + QStringLiteral("  from ") + QStringLiteral("TICKETS_ARTICULOS")
-            + QStringLiteral(" TA") + clave(QStringLiteral("TA"))
+        QString lineas = QStringLiteral("select TA.* from TICKETS_ARTICULOS TA") + clave(QStringLiteral("TA"))
             + QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("TA.DESCRIPCION"));
         rs.Open(lineas, c);
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -149,9 +148,7 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
 std::vector<FilaCierre> LeeFilasCierre(Conexion& c, int numCaja, const QDateTime& fecha)
 {
     std::vector<FilaCierre> r;
-    Recordset rs(QStringLiteral("select *")
-                     + QStringLiteral("  from ") + QStringLiteral("CIERRE_CAJA")
-                     + QStringLiteral(" where NUM_CAJA = %1").arg(numCaja)
+    Recordset rs(QStringLiteral("select * from CIERRE_CAJA where NUM_CAJA = %1").arg(numCaja)
                      + QStringLiteral("   and FECHA = ") + c.dialecto().FechaHora(fecha)
                      + QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("DESCRIPCION")),
                  c);
