@@ -194,11 +194,10 @@ void CierreCajaFrm::ponTotales()
 // A blind count hides what the till should hold; it is still stored and printed.
 void CierreCajaFrm::arqueoCiego()
 {
-    m_ciego = gblnArqueoCiego;
     for (int c : {ColCobros, ColPagos, ColTotal})
-        Flx->setColumnHidden(c, m_ciego);
+        Flx->setColumnHidden(c, gblnArqueoCiego);
     for (int k : {1, 2, 3})
-        LblTotal[k]->setVisible(!m_ciego);
+        LblTotal[k]->setVisible(!gblnArqueoCiego);
     colocaTotales();
 }
 
@@ -298,12 +297,9 @@ void CierreCajaFrm::confirmaEditor()
         ReportaErrorBD(ErrorBD(13, QStringLiteral("%1 no es una cantidad.").arg(TxtValor->text())));
         return;
     }
-    {
-        CursorEspera espera;
-        m_filas[size_t(fila)].caja = Redondea(valor, 2);
-        Flx->item(fila, ColCaja)->setText(importe(m_filas[size_t(fila)].caja));
-        ponTotales();
-    }
+    m_filas[size_t(fila)].caja = Redondea(valor, 2);
+    Flx->item(fila, ColCaja)->setText(importe(m_filas[size_t(fila)].caja));
+    ponTotales();
     if (fila + 1 < Flx->rowCount()) {
         Flx->setCurrentCell(fila + 1, ColCaja);
         muestraEditor();

@@ -54,6 +54,5 @@ private:
 
     std::vector<FilaCierre> m_filas;
     int m_filaDejada = -1; // grid row last left; -1 when none
-    bool m_ciego = false;
     bool m_activado = false;
 };
