@@ -425,3 +425,29 @@ void CentraFormArriba(QWidget* formulario, QWidget* padre)
 {
     coloca(formulario, padre, true);
 }
+
+void AvisaErrorBD(const ErrorBD& e)
+{
+    Err::Set(e);
+    HayErrorBD(false);
+    Err::Clear();
+}
+
+void MuestraErrorCapturado(const ErrorBD& e)
+{
+    Err::Set(e);
+    MuestraErrorBD(false);
+    Err::Clear();
+}
+
+void MuestraErrorCapturado(const QString& texto, const ErrorBD& e)
+{
+    Err::Set(e);
+    MuestraErrorBD(true, texto + e.Description);
+    Err::Clear();
+}
+
+void MuestraFallo(const QString& descripcion)
+{
+    MuestraErrorCapturado(ErrorBD(5, descripcion));
+}

@@ -2,6 +2,7 @@
 // Shared procedures every screen calls: SQL literals, the database error
 // reporters, amount arithmetic and the placing and set-up of screens. They
 // keep no state of their own.
+#include "platform/ErrorBD.h"
 #include "platform/LiteralesSQL.h" // ComillaSQL: every apostrophe doubled
 
 #include <QMainWindow> // complete, so that VentanaPrincipal() passes as a QWidget*
@@ -70,6 +71,17 @@ void MuestraErrorBD(bool soloMensaje, const QString& mensaje = QString());
 // False when no error is pending. Otherwise true, after telling the user in
 // one box unless `silencioso`.
 bool HayErrorBD(bool silencioso);
+
+// For an error just caught: record it as pending, report it, and clear it
+// once shown, so that no error stays pending after its box.
+// HayErrorBD's box ("Se ha producido un error: ...").
+void AvisaErrorBD(const ErrorBD& e);
+// MuestraErrorBD's box under "Error con la Base de Datos".
+void MuestraErrorCapturado(const ErrorBD& e);
+// MuestraErrorBD's message-only box: `texto` followed by the description.
+void MuestraErrorCapturado(const QString& texto, const ErrorBD& e);
+// A failure that is not the database's, shown in the same box.
+void MuestraFallo(const QString& descripcion);
 
 // ---- Amount arithmetic -----------------------------------------------------
 

@@ -38,9 +38,7 @@ auto ejecuta(F&& paso) -> std::optional<decltype(paso())>
         CursorEspera reloj;
         return paso();
     } catch (const ErrorBD& e) {
-        Err::Set(e);
-        MuestraErrorBD(false);
-        Err::Clear();
+        MuestraErrorCapturado(e);
         return std::nullopt;
     }
 }

@@ -441,9 +441,7 @@ void InicioMDIFrm::configuraImpresora()
     // The platform's dialog chooses the default printer's settings; the
     // program keeps nothing of the choice itself.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        Err::Set(-1, QStringLiteral("No hay ninguna impresora instalada."));
-        MuestraErrorBD(false);
-        Err::Clear();
+        MuestraFallo(QStringLiteral("No hay ninguna impresora instalada."));
         return;
     }
     QPrinter impresora;
@@ -461,9 +459,7 @@ void InicioMDIFrm::bajaStockCero()
         CursorEspera reloj;
         filas = DaBajaStockCero(*gConexion, Reloj::Hoy());
     } catch (const ErrorBD& e) {
-        Err::Set(e);
-        MuestraErrorBD(false);
-        Err::Clear();
+        MuestraErrorCapturado(e);
         return;
     }
     MsgBox(QStringLiteral("Total de datos modificados: %1").arg(filas), vbInformation);

@@ -102,7 +102,7 @@ void DatosEmpresaFrm::carga()
             for (int i = 0; i < NumCamposEmpresa; ++i)
                 Txts[i]->setText((*fila)[size_t(i)]);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e); // the screen opens empty; the save finds out which statement it needs
+        MuestraErrorCapturado(e); // the screen opens empty; the save finds out which statement it needs
     }
 }
 
@@ -121,7 +121,7 @@ void DatosEmpresaFrm::BtnAceptar_Click()
         const bool insertar = m_tablaVacia ? *m_tablaVacia : !LeeFilaUnica(*gConexion, QStringLiteral("DATOS_EMPRESA"));
         GrabaDatosEmpresa(*gConexion, campos(), insertar);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
         return; // the screen stays open with what was typed
     }
     accept();

@@ -5,7 +5,6 @@
 #include "core/GeneralMod.h"
 #include "platform/Sistema.h"
 #include "sales/DelegadoFormato.h"
-#include "sales/ErrorCapturado.h"
 
 #include <QApplication>
 #include <QCheckBox>

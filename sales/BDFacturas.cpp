@@ -7,7 +7,6 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "sales/BDMod.h"
-#include "sales/ErrorCapturado.h"
 
 namespace {
 

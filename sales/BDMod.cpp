@@ -6,7 +6,6 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Reloj.h"
-#include "sales/ErrorCapturado.h"
 
 namespace {
 

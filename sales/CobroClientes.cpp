@@ -3,7 +3,6 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
-#include "sales/ErrorCapturado.h"
 
 #include <QRegularExpression>
 #include <utility>

@@ -5,7 +5,6 @@
 #include "platform/Formato.h"
 #include "platform/Reloj.h"
 #include "sales/BDMod.h"
-#include "sales/ErrorCapturado.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "core/ObjetosSoporte.h"
 #include "platform/Recordset.h"
 #include "sales/BDMod.h"
-#include "sales/ErrorCapturado.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "sales/BuscarDNIFrm.h"
 #include "sales/CobroMod.h"
 #include "sales/DisplayFrm.h"
-#include "sales/ErrorCapturado.h"
 #include "sales/VentasCobrarNuevoCliFrm.h"
 #include "till/ImpresionMod.h"
 

@@ -9,7 +9,6 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "sales/CobroClientes.h"
-#include "sales/ErrorCapturado.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -14,7 +14,6 @@
 #include "sales/AnulaTicketMod.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/DelegadoFormato.h"
-#include "sales/ErrorCapturado.h"
 #include "sales/LineasMod.h"
 #include "sales/TicketsMod.h"
 #include "sales/VentasCobrarFrm.h"

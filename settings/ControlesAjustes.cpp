@@ -1,7 +1,5 @@
 #include "settings/ControlesAjustes.h"
 
-#include "core/GeneralMod.h"
-#include "platform/ErrorBD.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -43,14 +41,3 @@ void FondoInformacion(QWidget* control)
     FondoColor(control, QApplication::palette().color(QPalette::ToolTipBase));
 }
 
-void ReportaErrorBD(const ErrorBD& error)
-{
-    Err::Set(error);
-    MuestraErrorBD(false);
-    Err::Clear();
-}
-
-void ReportaFallo(const QString& descripcion)
-{
-    ReportaErrorBD(ErrorBD(5, descripcion));
-}

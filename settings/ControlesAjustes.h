@@ -1,14 +1,12 @@
 #pragma once
 // Small pieces shared by the settings, company-data and till screens: boxes
-// that belong to a control array, the information background, and reporting
-// a failed database step or print without leaving the screen.
+// that belong to a control array and the information background.
 #include <QColor>
 #include <QString>
 
 class QLabel;
 class QLineEdit;
 class QWidget;
-struct ErrorBD;
 
 // A box of the control array `nombre` at `indice`, bound to column `tag`.
 QLineEdit* CreaCajaArray(const char* nombre, int indice, const QString& tag, int maxLongitud, QWidget* padre = nullptr);
@@ -20,7 +18,3 @@ void PonEnArray(QWidget* control, const char* nombre, int indice);
 void FondoInformacion(QWidget* control);
 void FondoColor(QWidget* control, const QColor& color);
 
-// Shows the error in the database error box ("Se produjo un error: ...",
-// "Error con la Base de Datos") and leaves no error pending.
-void ReportaErrorBD(const ErrorBD& error);
-void ReportaFallo(const QString& descripcion);

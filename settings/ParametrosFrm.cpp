@@ -503,19 +503,19 @@ void ParametrosFrm::llenaListas()
                                 QStringLiteral("COD_DEPENDIENTE"), QStringLiteral("NOMBRE"), QString(),
                                 QStringLiteral("COD_DEPENDIENTE > 0"));
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
     }
     try {
         gclsCombos->LlenaCombos(*gConexion, m_codigos[FormaPago], m_nombres[FormaPago], QStringLiteral("FORMAS_PAGO"),
                                 QStringLiteral("COD_FORMA_PAGO"), QStringLiteral("DESCRIPCION"),
                                 QStringLiteral("COD_FORMA_PAGO"));
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
     }
     try {
         LlenaCombosClientes(m_codigos[Cliente], m_nombres[Cliente]);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
     }
     for (QComboBox* c : m_nombres + m_codigos)
         c->setCurrentIndex(-1);
@@ -531,7 +531,7 @@ void ParametrosFrm::carga()
         else
             cargaPorDefecto();
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
     }
     claveCambiada(); // no password stored: the repeat box is open and empty
     // This machine's ticket options as the program holds them (not ticked on a first start).
@@ -543,7 +543,7 @@ void ParametrosFrm::seleccionaNombre(int par, const QString& nombre)
 {
     const int indice = m_nombres[par]->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (indice < 0) {
-        ReportaFallo(QStringLiteral("\"%1\" no está en la lista.").arg(nombre));
+        MuestraFallo(QStringLiteral("\"%1\" no está en la lista.").arg(nombre));
         return;
     }
     m_nombres[par]->setCurrentIndex(indice);
@@ -588,7 +588,7 @@ void ParametrosFrm::cargaFila(const QVariantMap& fila)
     // Each failing step is reported and the next one runs.
     const auto columna = [&](const QString& nombre) -> std::optional<QVariant> {
         if (!fila.contains(nombre)) {
-            ReportaFallo(QStringLiteral("No se encontró el elemento en la colección que corresponde al nombre solicitado (%1)").arg(nombre));
+            MuestraFallo(QStringLiteral("No se encontró el elemento en la colección que corresponde al nombre solicitado (%1)").arg(nombre));
             return std::nullopt;
         }
         return fila.value(nombre);
@@ -603,7 +603,7 @@ void ParametrosFrm::cargaFila(const QVariantMap& fila)
             Txts[Clave]->setText(*clara);
         } else {
             // Scrambling it again on saving would change it: show it as missing.
-            ReportaFallo(QString::fromUtf8(MensajeClaveNoAdmitida));
+            MuestraFallo(QString::fromUtf8(MensajeClaveNoAdmitida));
             Txts[Clave]->clear();
         }
         Txts[Repeticion]->setText(Txts[Clave]->text());
@@ -624,7 +624,7 @@ void ParametrosFrm::cargaFila(const QVariantMap& fila)
         if (!v)
             continue;
         if (v->isNull())
-            ReportaFallo(QStringLiteral("Uso no válido de Null (%1)").arg(tag(TxtEti[i])));
+            MuestraFallo(QStringLiteral("Uso no válido de Null (%1)").arg(tag(TxtEti[i])));
         else
             TxtEti[i]->setText(i < 2 ? v->toString() : textoMedida(*v));
     }
@@ -633,7 +633,7 @@ void ParametrosFrm::cargaFila(const QVariantMap& fila)
         if (!v)
             continue;
         if (v->isNull())
-            ReportaFallo(QStringLiteral("Uso no válido de Null (%1)").arg(QLatin1String(kPares[par])));
+            MuestraFallo(QStringLiteral("Uso no válido de Null (%1)").arg(QLatin1String(kPares[par])));
         const QString s = v->toString();
         eligeOpcion(par, s == QLatin1String("S") ? std::optional<bool>(true)
                          : s == QLatin1String("N") ? std::optional<bool>(false) : std::nullopt);
@@ -650,7 +650,7 @@ void ParametrosFrm::seleccionaCodigo(int par)
         return;
     const int indice = m_codigos[par]->findText(codigo);
     if (indice < 0) {
-        ReportaFallo(QStringLiteral("El código %1 no está en la lista.").arg(codigo));
+        MuestraFallo(QStringLiteral("El código %1 no está en la lista.").arg(codigo));
         return;
     }
     m_codigos[par]->setCurrentIndex(indice);
@@ -710,7 +710,7 @@ void ParametrosFrm::BtnGrabar_Click()
         const bool insertar = m_tablaVacia ? *m_tablaVacia : !LeeFilaUnica(*gConexion, QStringLiteral("PARAMETROS"));
         GrabaParametros(*gConexion, v, insertar);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
         MsgBox(QStringLiteral("Este error es posible que sea debido a que la versión de su programa y de su base de datos "
                               "no sean la misma. Consulte con su distribuidor."),
                vbInformation);

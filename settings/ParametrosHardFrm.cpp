@@ -149,9 +149,9 @@ void ParametrosHardFrm::muestra(const ValoresParametrosHard& v)
     for (int i = 0; i < 3; ++i) {
         const int pos = CmbPuerto[i]->findText(v.puertos[size_t(i)], Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (pos < 0 && !v.puertos[size_t(i)].isEmpty())
-            ReportaFallo(QStringLiteral("El valor \"%1\" de %2 no está en la lista.").arg(v.puertos[size_t(i)], ColumnasPuertosHard().at(i)));
+            MuestraFallo(QStringLiteral("El valor \"%1\" de %2 no está en la lista.").arg(v.puertos[size_t(i)], ColumnasPuertosHard().at(i)));
         else if (pos < 0)
-            ReportaFallo(QStringLiteral("Uso no válido de Null (%1)").arg(ColumnasPuertosHard().at(i)));
+            MuestraFallo(QStringLiteral("Uso no válido de Null (%1)").arg(ColumnasPuertosHard().at(i)));
         CmbPuerto[i]->setCurrentIndex(pos);
     }
     // The stored parameters replace the defaults the port rule put there.
@@ -177,7 +177,7 @@ void ParametrosHardFrm::carga()
         v.numCaja = GetSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), QStringLiteral("1"));
         muestra(v);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
     }
 }
 
@@ -253,7 +253,7 @@ void ParametrosHardFrm::BtnGrabar_Click()
         const bool insertar = m_tablaVacia ? *m_tablaVacia : !LeeFilaUnica(*gConexion, kTabla);
         GrabaParametrosHard(*gConexion, v, insertar);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
         return; // nothing stored; the screen keeps what was typed
     }
     MsgBox(QStringLiteral("Datos actualizados. Reinicie la aplicación para que los cambios surtan efecto."), vbInformation,

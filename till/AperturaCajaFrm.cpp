@@ -85,7 +85,7 @@ void AperturaCajaFrm::carga()
             TxtOb->setText(Formato::Numero(*apertura, QString()));
     } catch (const ErrorBD& e) {
         BtnAceptar->setEnabled(false);
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
     }
 }
 
@@ -110,7 +110,7 @@ void AperturaCajaFrm::BtnAceptar_Click()
         CursorEspera espera;
         GrabaApertura(*gConexion, gbytNumCaja, apertura);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
         return;
     }
     accept();

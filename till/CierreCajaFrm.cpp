@@ -147,7 +147,7 @@ void CierreCajaFrm::carga()
         // Nothing can be closed from rows that were not all read.
         m_filas.clear();
         BtnAceptar->setEnabled(false);
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
         return;
     }
     if (m_filas.empty()) {
@@ -294,7 +294,7 @@ void CierreCajaFrm::confirmaEditor()
         return;
     double valor = 0;
     if (!LeeNumero(TxtValor->text(), &valor)) {
-        ReportaErrorBD(ErrorBD(13, QStringLiteral("%1 no es una cantidad.").arg(TxtValor->text())));
+        MuestraErrorCapturado(ErrorBD(13, QStringLiteral("%1 no es una cantidad.").arg(TxtValor->text())));
         return;
     }
     m_filas[size_t(fila)].caja = Redondea(valor, 2);
@@ -326,7 +326,7 @@ void CierreCajaFrm::BtnAceptar_Click()
         CursorEspera espera;
         GrabaCierre(*gConexion, gbytNumCaja, momento, m_filas);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
         return;
     }
     // The closing stands from here on; its report is printed without asking.

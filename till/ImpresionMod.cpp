@@ -1,4 +1,5 @@
 #include "till/ImpresionMod.h"
+#include "core/GeneralMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
 #include "platform/Dispositivos.h"
@@ -38,9 +39,9 @@ void envia(const DocumentoTexto& documento)
 {
     QString error;
     if (!EscribeDispositivo(gstrPuertoImpresion, BytesImpresora(documento, gintLineasParaCorte), &error))
-        ReportaFallo(error);
+        MuestraFallo(error);
     else if (!documento.error.isEmpty())
-        ReportaFallo(documento.error);
+        MuestraFallo(documento.error);
 }
 
 // Draws the rows in order and ends the job on every path, so that what was
@@ -56,20 +57,20 @@ void dibuja(LienzoPagina& lienzo, const DocumentoPagina& documento)
         }
         if (!lienzo.Texto(0, fila.fila * AltoFilaCm, fila.texto)) {
             lienzo.Termina();
-            ReportaFallo(lienzo.Error());
+            MuestraFallo(lienzo.Error());
             return;
         }
     }
     lienzo.Termina();
     if (!documento.error.isEmpty())
-        ReportaFallo(documento.error);
+        MuestraFallo(documento.error);
 }
 
 Conexion* conexion()
 {
     if (gConexion && gConexion->State() == Conexion::Abierta)
         return gConexion.get();
-    ReportaFallo(QStringLiteral("La conexión con la base de datos está cerrada."));
+    MuestraFallo(QStringLiteral("La conexión con la base de datos está cerrada."));
     return nullptr;
 }
 
@@ -84,7 +85,7 @@ bool leeCierre(const QString& fecha, std::vector<FilaCierre>& filas)
         if (momento.isValid())
             filas = LeeFilasCierre(*c, gbytNumCaja, momento);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
         return false;
     }
     if (filas.empty()) {
@@ -129,7 +130,7 @@ void ImprimeCierreCaja(const QString& fecha)
     try {
         empresa = LeeDatosEmpresa(*gConexion);
     } catch (const ErrorBD& e) {
-        ReportaErrorBD(e);
+        MuestraErrorCapturado(e);
         return;
     }
     envia(TextoCierreCaja(empresa, fecha, filas, AjustesTicketActuales()));
