@@ -119,15 +119,6 @@ bool irAMarca(QObject* f, Recordset& rs, const Recordset::Marca& marca)
     return false;
 }
 
-// A number typed as a key, as SQL: digits with an optional sign and decimals.
-QString numeroSQL(const QString& texto)
-{
-    static const QRegularExpression numero(QStringLiteral("^[+-]?\\d+(?:[.,]\\d+)?$"));
-    const QString t = texto.trimmed();
-    if (!numero.match(t).hasMatch())
-        throw ErrorBD(13, QStringLiteral("No coinciden los tipos: '%1' no es un número.").arg(texto));
-    return QString(t).replace(QLatin1Char(','), QLatin1Char('.'));
-}
 }
 
 void ClsTelnImpl::InicializaControlesForm(QObject* frmForm)
@@ -395,7 +386,7 @@ void ClsTelnImpl::BorrarForm(QObject* frmForm, Conexion& conexion, const QString
         const QString texto = Texto(clave);
         // The key goes in quoted (text) or checked (number), so that nothing
         // but the row shown can match.
-        const QString valor = blnIDNumerico ? numeroSQL(texto) : QStringLiteral("'%1'").arg(ComillaSQL(texto));
+        const QString valor = blnIDNumerico ? NumeroSQL(texto) : QStringLiteral("'%1'").arg(ComillaSQL(texto));
         const int posicion = RecDatos.Bof() || RecDatos.Eof() ? 1 : RecDatos.AbsolutePosition();
         conexion.Execute(QStringLiteral("delete from %1 where %2 = %3").arg(Tabla, columna, valor));
         refrescaGrid(frmForm, RecDatos, posicion);

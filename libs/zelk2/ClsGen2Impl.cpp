@@ -22,15 +22,6 @@ QString textoSQL(const QVariant& valor)
     return valor.toString();
 }
 
-// A number as typed, checked before it goes into SQL unquoted.
-QString numeroSQL(const QString& texto)
-{
-    static const QRegularExpression numero(QStringLiteral("^[+-]?\\d+(?:[.,]\\d+)?$"));
-    const QString t = texto.trimmed();
-    if (!numero.match(t).hasMatch())
-        throw ErrorBD(13, QStringLiteral("No coinciden los tipos: '%1' no es un número.").arg(texto));
-    return QString(t).replace(QLatin1Char(','), QLatin1Char('.'));
-}
 }
 
 QString ClsGen2Impl::ConstruyeCadena(Recordset& Rec, const QString& strNombreCampo, bool blnCampoNumerico, bool blnSinParentesis)
@@ -91,7 +82,7 @@ bool ClsGen2Impl::Busca(Conexion& conexion, const QString& strCod, const QString
     try {
         // A text is compared as the original database did: without regard to case.
         const QString condicion = blnNumerico
-            ? QStringLiteral("%1 = %2").arg(strCampo, numeroSQL(strCod))
+            ? QStringLiteral("%1 = %2").arg(strCampo, NumeroSQL(strCod))
             : conexion.dialecto().IgualSinMayusculas(strCampo, QStringLiteral("'%1'").arg(ComillaSQL(strCod)));
         QString sql = QStringLiteral("select %1  from %2 where %3").arg(strCampo, strTabla, condicion);
         if (!strRestriccion.isEmpty())
