@@ -62,6 +62,12 @@ Menufrm::Menufrm(InicioMDIFrm* principal)
         boton->setAccessibleName(QString::fromUtf8(b.titulo));
         boton->setGeometry(rectTwips(b.x, b.y, b.ancho, b.alto));
         boton->setFont(verdana);
+        // Where the face is wider than the designed one, the key goes on a line of its own.
+        int ancho = 0;
+        for (const QString& linea : boton->text().split(QLatin1Char('\n')))
+            ancho = std::max(ancho, boton->fontMetrics().horizontalAdvance(linea));
+        if (ancho > boton->width() - 8)
+            boton->setText(boton->text().replace(QStringLiteral(" ("), QStringLiteral("\n(")));
         boton->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(217, 238, 255); }"));
         boton->setAutoDefault(false);
         connect(boton, &QPushButton::clicked, this, [this, i] { BtnMenu_Click(i); });
