@@ -298,6 +298,16 @@ void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnter
     a.AseguraClaveFacturas();
 }
 
+// Creates the indexes a database lacks. An index only speeds look-ups up, so
+// one that cannot be made (another till is making it, or old data breaks a
+// unique one) is left for the next start rather than stopping this one.
+void AseguraIndices(Conexion& c)
+{
+    for (const QString& sql : IndicesEsquema())
+        c.EjecutaSinError(sql);
+    Err::Clear();
+}
+
 } // namespace
 
 QString VersionPrograma()
@@ -320,6 +330,7 @@ void CompruebaVersion()
     } catch (const ErrorBD&) {
         // Unreadable: run the steps, which check what is really there.
     }
+    AseguraIndices(c);
     if (enBase == programa) {
         // A new database, or one another till has already brought up to date.
         if (GetSetting(kSeccion, kClave) != programa)

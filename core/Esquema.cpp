@@ -209,20 +209,26 @@ const Tabla* buscaTabla(const QString& nombre)
     return nullptr;
 }
 
+} // namespace
+
 // Indexes beyond the keys, where the program looks rows up by something else.
-QStringList indices()
+// Each statement may run again: the updater runs them all at every start, so
+// an index added here reaches every database without a step of its own.
+QStringList IndicesEsquema()
 {
     return {
         // A ticket has at most one invoice, in either series.
-        QStringLiteral("CREATE UNIQUE INDEX \"UQ_FACTURAS_TICKET\" ON FACTURAS (ANHO, NUM_CAJA, NUM_TICKET)"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"UQ_FACTURAS_TICKET\" ON FACTURAS (ANHO, NUM_CAJA, NUM_TICKET)"),
         // Sales of an article, and the check before an article is deleted.
-        QStringLiteral("CREATE INDEX \"IX_TICKETS_ARTICULOS_ARTICULO\" ON TICKETS_ARTICULOS (COD_ARTICULO)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_ARTICULOS_ARTICULO\" ON TICKETS_ARTICULOS (COD_ARTICULO)"),
         // The pending tickets of a till, taken by its closing.
-        QStringLiteral("CREATE INDEX \"IX_TICKETS_CAJA_ESTADO\" ON TICKETS (NUM_CAJA, ESTADO)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_ESTADO\" ON TICKETS (NUM_CAJA, ESTADO)"),
         // A closing is found by its till and moment.
-        QStringLiteral("CREATE INDEX \"IX_CIERRE_CAJA_CAJA_FECHA\" ON CIERRE_CAJA (NUM_CAJA, FECHA)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CIERRE_CAJA_CAJA_FECHA\" ON CIERRE_CAJA (NUM_CAJA, FECHA)"),
     };
 }
+
+namespace {
 
 QStringList filasIniciales(const Dialecto& d)
 {
@@ -282,7 +288,7 @@ void CreaEsquema(Conexion& c)
     QStringList sentencias;
     for (const Tabla& t : tablas())
         sentencias << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nombre, DefinicionTabla(t.nombre, d));
-    sentencias << indices() << filasIniciales(d);
+    sentencias << IndicesEsquema() << filasIniciales(d);
 
     c.BeginTrans();
     try {

@@ -18,6 +18,10 @@ QStringList TablasNegocio();
 // rolled back and the ErrorBD is thrown again.
 void CreaEsquema(Conexion& c);
 
+// The CREATE INDEX statements of the indexes beyond the keys, each safe to
+// run again on a database that has it ("IF NOT EXISTS").
+QStringList IndicesEsquema();
+
 // True when the database holds no table at all (a new PostgreSQL database,
 // or an SQLite file just created).
 bool BaseDatosVacia(Conexion& c);

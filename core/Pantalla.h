@@ -1,0 +1,20 @@
+#pragma once
+// What every screen does the same way, each in one line of its constructor:
+//
+//     instalaTeclaPrevia(this);                       // function keys first
+//     alMostrarPorPrimeraVez(this, [this] { carga(); }); // load, then centre
+//
+// The wait cursor is CursorEspera (core/FiltrosTeclado.h) and a caught
+// error is reported with MuestraErrorCapturado (core/GeneralMod.h).
+#include <functional>
+
+class QWidget;
+
+// The screen sees every key before the control that has the focus: it is
+// installed as the event filter of itself and of every child it has now, so
+// its eventFilter() must hand on what it does not take.
+void instalaTeclaPrevia(QWidget* pantalla);
+
+// Runs `accion` once, when the screen is first shown, then places the screen
+// over the main window (CentraForm) unless `centrar` is false.
+void alMostrarPorPrimeraVez(QWidget* pantalla, std::function<void()> accion, bool centrar = true);

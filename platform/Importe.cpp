@@ -1,0 +1,91 @@
+#include "platform/Importe.h"
+
+#include "platform/Formato.h"
+
+#include <cmath>
+
+namespace {
+
+// "-12.3456" (plain digits and a point, at most four decimals) in
+// ten-thousandths; nothing when the text is not of that form or too large.
+std::optional<qint64> diezmilesimasDeTexto(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool negativo = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negativo = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    QString entera = punto < 0 ? t : t.left(punto);
+    QString decimales = punto < 0 ? QString() : t.mid(punto + 1);
+    if (decimales.size() > 4 || entera.size() > 14 || (entera.isEmpty() && decimales.isEmpty()))
+        return std::nullopt;
+    decimales = decimales.leftJustified(4, QLatin1Char('0'));
+    for (const QString& parte : {entera, decimales})
+        for (QChar c : parte)
+            if (!c.isDigit() || c.unicode() > '9')
+                return std::nullopt;
+    const qint64 d = (entera.isEmpty() ? 0 : entera.toLongLong()) * 10000 + decimales.toLongLong();
+    return negativo ? -d : d;
+}
+
+} // namespace
+
+Importe Importe::DeDouble(double valor)
+{
+    if (!std::isfinite(valor))
+        return {};
+    return DeDiezmilesimas(diezmilesimasDeTexto(Formato::DecimalRedondeado(valor, 4)).value_or(0));
+}
+
+std::optional<Importe> Importe::Lee(const QString& texto)
+{
+    double v = 0;
+    if (!LeeNumero(texto, &v) || std::fabs(v) >= 1e14)
+        return std::nullopt;
+    return DeDouble(v);
+}
+
+Importe Importe::DeColumna(const QVariant& valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return {};
+    bool ok = false;
+    const double v = valor.toDouble(&ok);
+    return ok ? DeDouble(v) : Importe();
+}
+
+Importe Importe::Redondea(int decimales) const
+{
+    decimales = qBound(0, decimales, 4);
+    qint64 paso = 1;
+    for (int i = decimales; i < 4; ++i)
+        paso *= 10;
+    const qint64 resto = m_d % paso;
+    qint64 base = m_d - resto;
+    if (2 * std::llabs(resto) >= paso)
+        base += m_d < 0 ? -paso : paso;
+    return DeDiezmilesimas(base);
+}
+
+QString Importe::Formatea(const QString& mascara) const
+{
+    return Formato::Numero(aDouble(), mascara);
+}
+
+QString Importe::SQL() const
+{
+    const qint64 absoluto = m_d < 0 ? -m_d : m_d;
+    QString decimales = QStringLiteral("%1").arg(absoluto % 10000, 4, 10, QLatin1Char('0'));
+    if (decimales.endsWith(QLatin1String("00")))
+        decimales.chop(2);
+    return QStringLiteral("%1%2.%3").arg(m_d < 0 ? QStringLiteral("-") : QString()).arg(absoluto / 10000).arg(decimales);
+}
+
+Importe Importe::operator*(double factor) const
+{
+    return DeDouble(aDouble() * factor);
+}

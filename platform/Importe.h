@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <compare>
+#include <optional>
+
+// An amount of money held exactly, in ten-thousandths of the unit in a 64-bit
+// integer (the columns keep four decimals). Amounts cross from screens to
+// data code as this type, never as their display text. Rounding is half away
+// from zero, the way every ticket, closing and invoice rounds.
+class Importe {
+public:
+    constexpr Importe() = default;
+
+    static constexpr Importe DeDiezmilesimas(qint64 d) { Importe i; i.m_d = d; return i; }
+    static constexpr Importe DeCentimos(qint64 c) { return DeDiezmilesimas(c * 100); }
+    // The value rounded to four decimals through its decimal text of 15
+    // significant digits, so 2.345 stays 2.345 and 0.1 + 0.2 is 0.3.
+    static Importe DeDouble(double valor);
+    // A text typed in the regional form ("1.234,50", "-3", "12,5"); nothing
+    // for a text that is not a number or lies beyond what the type holds.
+    static std::optional<Importe> Lee(const QString& texto);
+    // A value read from a column (Null is 0); an SQLite value kept in binary
+    // is read through its decimal text.
+    static Importe DeColumna(const QVariant& valor);
+
+    constexpr qint64 diezmilesimas() const { return m_d; }
+    double aDouble() const { return double(m_d) / 10000.0; }
+    constexpr bool esCero() const { return m_d == 0; }
+
+    // Rounded half away from zero to `decimales` (0 to 4) decimals.
+    Importe Redondea(int decimales = 2) const;
+
+    // Through the one formatter (platform/Formato), "#,##0.00" by default.
+    QString Formatea(const QString& mascara = QStringLiteral("#,##0.00")) const;
+    // The SQL literal: digits, a point and two decimals ("-1234.50"), four
+    // when the amount has more.
+    QString SQL() const;
+
+    constexpr Importe operator-() const { return DeDiezmilesimas(-m_d); }
+    constexpr Importe operator+(Importe o) const { return DeDiezmilesimas(m_d + o.m_d); }
+    constexpr Importe operator-(Importe o) const { return DeDiezmilesimas(m_d - o.m_d); }
+    constexpr Importe& operator+=(Importe o) { m_d += o.m_d; return *this; }
+    constexpr Importe& operator-=(Importe o) { m_d -= o.m_d; return *this; }
+    constexpr Importe operator*(qint64 n) const { return DeDiezmilesimas(m_d * n); }
+    // The amount times a factor (a rate, a coefficient), to four decimals.
+    Importe operator*(double factor) const;
+    constexpr auto operator<=>(const Importe&) const = default;
+
+private:
+    qint64 m_d = 0;
+};

@@ -1,0 +1,106 @@
+// The transaction guard on both engines, and the amount type's rounding and
+// reading.
+#include "platform/Importe.h"
+#include "platform/Regional.h"
+#include "platform/Transaccion.h"
+#include "testsupport/Entorno.h"
+
+#include <QTest>
+#include <stdexcept>
+
+class TstTransaccionImporte : public QObject {
+    Q_OBJECT
+private slots:
+    void guardaDeshaceLoNoConfirmado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void guardaDeshaceLoNoConfirmado()
+    {
+        QFETCH(QString, motor);
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(motor, entorno.carpeta());
+        QVERIFY(bd.valida());
+        Conexion& c = bd.conexion();
+        c.Execute(QStringLiteral("create table T (N integer)"));
+        auto cuenta = [&c] { return c.Consulta(QStringLiteral("select count(*) from T")).filas[0][0].toInt(); };
+
+        // An early return leaves nothing.
+        [&c] {
+            Transaccion t(c);
+            c.Execute(QStringLiteral("insert into T values (1)"));
+            return;
+        }();
+        QCOMPARE(cuenta(), 0);
+        QVERIFY(!c.EnTransaccion());
+
+        // An exception leaves nothing, and the connection takes a new one.
+        try {
+            Transaccion t(c);
+            c.Execute(QStringLiteral("insert into T values (2)"));
+            throw std::runtime_error("fallo");
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(cuenta(), 0);
+
+        // Guards do not nest; the outer one is untouched by the refusal.
+        {
+            Transaccion t(c);
+            c.Execute(QStringLiteral("insert into T values (3)"));
+            QVERIFY_THROWS_EXCEPTION(ErrorBD, Transaccion{c});
+            t.Confirma();
+        }
+        QCOMPARE(cuenta(), 1);
+    }
+
+    void importeRedondeaYLee_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("centimos");
+        QTest::addColumn<QString>("visto");
+        QTest::newRow("coma") << "12,5" << true << "12.50" << "12.50" << "12,50";
+        QTest::newRow("miles") << "1.234,56" << true << "1234.56" << "1234.56" << "1.234,56";
+        QTest::newRow("medio arriba") << "2,345" << true << "2.3450" << "2.35" << "2,35";
+        QTest::newRow("medio negativo") << "-2,345" << true << "-2.3450" << "-2.35" << "-2,35";
+        QTest::newRow("1,005") << "1,005" << true << "1.0050" << "1.01" << "1,01";
+        QTest::newRow("cuatro decimales") << "0,1234" << true << "0.1234" << "0.12" << "0,12";
+        QTest::newRow("cero") << "0" << true << "0.00" << "0.00" << "0,00";
+        QTest::newRow("punto no es decimal") << "12.5" << false << "" << "" << "";
+        QTest::newRow("texto") << "abc" << false << "" << "" << "";
+        QTest::newRow("vacío") << "" << false << "" << "" << "";
+        QTest::newRow("exponente") << "1e3" << false << "" << "" << "";
+        QTest::newRow("enorme") << "100.000.000.000.000" << false << "" << "" << "";
+    }
+    void importeRedondeaYLee()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        QFETCH(QString, sql);
+        QFETCH(QString, centimos);
+        QFETCH(QString, visto);
+        const auto i = Importe::Lee(texto);
+        QCOMPARE(i.has_value(), valido);
+        if (!valido)
+            return;
+        QCOMPARE(i->SQL(), sql);
+        QCOMPARE(i->Redondea(2).SQL(), centimos);
+        QCOMPARE(i->Formatea(), visto);
+    }
+
+    void importeAritmetica()
+    {
+        // 10 % of 1,15 is 0,115, which is 0,12 to the cent, not 0,11.
+        QCOMPARE((Importe::DeCentimos(115) * 0.10).Redondea(2), Importe::DeCentimos(12));
+        QCOMPARE(Importe::DeDouble(0.1) + Importe::DeDouble(0.2), Importe::DeDouble(0.3));
+        QCOMPARE(Importe::DeColumna(QVariant(QStringLiteral("7.005"))).Redondea(2), Importe::DeCentimos(701));
+        QCOMPARE(Importe::DeColumna(QVariant()), Importe());
+        QCOMPARE(Importe::DeCentimos(-250).Redondea(0), Importe::DeCentimos(-300));
+        QVERIFY(Importe::DeCentimos(1) > Importe());
+    }
+};
+
+QTEST_MAIN(TstTransaccionImporte)
+#include "tst_transaccion_importe.moc"
