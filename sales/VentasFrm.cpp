@@ -15,8 +15,10 @@
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/DelegadoFormato.h"
 #include "sales/LineasMod.h"
+#include "sales/MuestraFactura.h"
 #include "sales/TicketsMod.h"
 #include "sales/VentasCobrarFrm.h"
+#include "sales/VentasGastoFrm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -646,6 +648,10 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
         if (!ModoModificar())
             AnulaAnterior();
         return true;
+    case Qt::Key_F11:
+        if (!ModoModificar())
+            Gasto();
+        return true;
     case Qt::Key_Escape:
         if (ModoModificar())
             MsgBox(QStringLiteral("No puede salir del ticket actual sin cobrarlo, ya que los cambios no se reflejarían en el "
@@ -670,35 +676,6 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
         return false;
     }
 }
-
-namespace {
-
-// The invoice just made, in the invoice window when the program has one.
-void MuestraFactura(const QString& numero, const QString& anho, bool abono)
-{
-    auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
-    if (!principal || !PantallaRegistrada(QStringLiteral("InfFacturaFrm")))
-        return;
-    QWidget* ventana = CreaPantalla(QStringLiteral("InfFacturaFrm"));
-    if (!ventana)
-        return;
-    principal->areaMDI()->addSubWindow(ventana)->setAttribute(Qt::WA_DeleteOnClose);
-    ventana->show();
-    const auto pon = [ventana](const char* nombre, const QString& texto) {
-        QWidget* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
-        if (auto* lista = qobject_cast<QComboBox*>(control))
-            lista->setCurrentIndex(lista->findText(texto));
-        else if (control)
-            control->setProperty("text", texto);
-    };
-    pon("TxtNumFac", numero);
-    pon("TxtAnho", anho);
-    pon("CmbSerie", abono ? QStringLiteral("B") : QStringLiteral("A"));
-    if (auto* refrescar = ventana->findChild<QAbstractButton*>(QStringLiteral("BtnRefrescar")))
-        refrescar->click();
-}
-
-} // namespace
 
 void VentasFrm::Cobra(bool vale)
 {
@@ -727,6 +704,25 @@ void VentasFrm::Cobra(bool vale)
             MsgBox(QStringLiteral("No se pudo generar la factura solicitada."), vbInformation);
         }
     }
+}
+
+// The current ticket, still without lines, becomes an expense paid out of
+// the till; the dialog writes it, and an empty result means nothing was.
+void VentasFrm::Gasto()
+{
+    if (TieneLineas()) {
+        MsgBox(QStringLiteral("Para introducir un Gasto no debe tener ningún artículo en la lista."), vbInformation);
+        return;
+    }
+    auto gasto = std::make_unique<VentasGastoFrm>(this);
+    gasto->mstrAnho = mstrAnho;
+    gasto->mlngNumTic = mlngNumTic;
+    gasto->exec();
+    if (gasto->Resultado().isEmpty())
+        return;
+    if (auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal()))
+        principal->FijaTextoPanel(1, QStringLiteral("Último -> Gasto"));
+    SiguienteTicket();
 }
 
 void VentasFrm::AnulaAnterior()

@@ -72,6 +72,7 @@ protected:
 private:
     void Cobra(bool vale);      // F5, F9
     void AnulaAnterior();       // F7
+    void Gasto();               // F11
     void Abre();
     bool abreTicket();
     void cierraSinTicket();

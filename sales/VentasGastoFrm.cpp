@@ -1,0 +1,371 @@
+#include "sales/VentasGastoFrm.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/FiltrosTeclado.h"
+#include "core/GeneralMod.h"
+#include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
+#include "platform/Importe.h"
+#include "platform/Mensajes.h"
+#include "platform/Sistema.h"
+#include "sales/GastoMod.h"
+#include "till/ImpresionMod.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAmarillo = QStringLiteral("background-color: #FFFFE6;");
+
+enum { Importe_ = 0, Dependiente = 1, FormaPago = 2, Cliente = 3, Descripcion = 4 };
+
+QLineEdit* caja(int indice, int largo)
+{
+    auto* c = new QLineEdit;
+    c->setObjectName(QStringLiteral("TxtOb"));
+    c->setProperty("Index", indice);
+    c->setMaxLength(largo);
+    c->setStyleSheet(kAmarillo);
+    return c;
+}
+
+QLabel* etiqueta(int indice, const char* texto)
+{
+    auto* l = new QLabel(QString::fromUtf8(texto));
+    l->setObjectName(QStringLiteral("LblOb"));
+    l->setProperty("Index", indice);
+    return l;
+}
+
+QComboBox* lista(const char* nombre, bool visible)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(QLatin1String(nombre));
+    if (visible)
+        c->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFE6; }"));
+    else
+        c->hide();
+    return c;
+}
+
+} // namespace
+
+VentasGastoFrm::VentasGastoFrm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("VentasGastoFrm"));
+    setWindowTitle(QStringLiteral("Generar Gasto"));
+
+    TxtOb << caja(Importe_, 12) << caja(Dependiente, 12) << caja(FormaPago, 12) << caja(Cliente, 12) << caja(Descripcion, 20);
+    TxtOb[Importe_]->setAlignment(Qt::AlignRight);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSize(TxtOb[Importe_]->font().pointSize() + 2);
+    TxtOb[Importe_]->setFont(verdana);
+
+    CmbDep = lista("CmbDep", true);
+    CmbFPago = lista("CmbFPago", true);
+    CmbCli = lista("CmbCli", true);
+    CmbCodDep = lista("CmbCodDep", false);
+    CmbCodFPago = lista("CmbCodFPago", false);
+    CmbCodCli = lista("CmbCodCli", false);
+    mCodigos[Dependiente] = CmbCodDep;
+    mCodigos[FormaPago] = CmbCodFPago;
+    mCodigos[Cliente] = CmbCodCli;
+    mNombres[Dependiente] = CmbDep;
+    mNombres[FormaPago] = CmbFPago;
+    mNombres[Cliente] = CmbCli;
+
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"));
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"));
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    // Enter is handled box by box: no button takes it by default.
+    for (QPushButton* b : {BtnAceptar, BtnCancelar})
+        b->setAutoDefault(false);
+
+    auto* arriba = new QGridLayout;
+    arriba->addWidget(etiqueta(Importe_, "Importe"), 0, 0);
+    arriba->addWidget(TxtOb[Importe_], 0, 1);
+    arriba->addWidget(etiqueta(Descripcion, "Descripción"), 1, 0);
+    arriba->addWidget(TxtOb[Descripcion], 1, 1, 1, 2);
+
+    FraOp = new QGroupBox(QStringLiteral("Opciones (F2)"));
+    FraOp->setObjectName(QStringLiteral("FraOp"));
+    auto* op = new QGridLayout(FraOp);
+    const char* titulos[] = {nullptr, "Dependiente", "Forma Pago", "Cliente"};
+    for (int i = Dependiente; i <= Cliente; ++i) {
+        op->addWidget(etiqueta(i, titulos[i]), i - 1, 0);
+        op->addWidget(TxtOb[i], i - 1, 1);
+        op->addWidget(mNombres[i], i - 1, 2);
+        op->setColumnStretch(2, 1);
+        mCodigos[i]->setParent(FraOp);
+    }
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(arriba);
+    capa->addWidget(FraOp);
+    capa->addLayout(botones);
+
+    const QList<QWidget*> orden{TxtOb[Importe_], TxtOb[Descripcion], TxtOb[Dependiente], CmbDep,     TxtOb[FormaPago],
+                                CmbFPago,        TxtOb[Cliente],     CmbCli,             BtnAceptar, BtnCancelar};
+    for (int i = 1; i < orden.size(); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+
+    InstalaFiltro(TxtOb[Importe_], Filtro::Decimal);
+    for (int i = Dependiente; i <= Cliente; ++i)
+        InstalaFiltro(TxtOb[i], Filtro::Numero);
+    for (QLineEdit* c : TxtOb)
+        InstalaSeleccionaTexto(c);
+
+    for (int i = Dependiente; i <= Cliente; ++i)
+        connect(mNombres[i], &QComboBox::currentIndexChanged, this, [this, i] { ReglaLista(i); });
+    connect(BtnAceptar, &QPushButton::clicked, this, &VentasGastoFrm::BtnAceptar_Click);
+    connect(BtnCancelar, &QPushButton::clicked, this, &VentasGastoFrm::reject);
+
+    instalaTeclaPrevia(this);
+    alMostrarPorPrimeraVez(this, [this] { Carga(); });
+}
+
+QString VentasGastoFrm::Resultado() const
+{
+    return result() == QDialog::Accepted ? TxtOb[Importe_]->text() : QString();
+}
+
+// ---- Loading ------------------------------------------------------------------
+
+void VentasGastoFrm::Carga()
+{
+    const QScopedValueRollback<bool> guarda(mblnValidando, true);
+    TxtOb[Importe_]->setText(Importe().Formatea());
+    TxtOb[Descripcion]->setText(QStringLiteral("General"));
+    try {
+        gclsCombos->LlenaCombos(*gConexion, CmbCodDep, CmbDep, QStringLiteral("DEPENDIENTES"), QStringLiteral("COD_DEPENDIENTE"),
+                                QStringLiteral("NOMBRE"), QString(), QStringLiteral("COD_DEPENDIENTE > 0"));
+        gclsCombos->LlenaCombos(*gConexion, CmbCodFPago, CmbFPago, QStringLiteral("FORMAS_PAGO"),
+                                QStringLiteral("COD_FORMA_PAGO"), QStringLiteral("DESCRIPCION"), QStringLiteral("COD_FORMA_PAGO"));
+        LlenaCombosClientes(CmbCodCli, CmbCli);
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+    }
+    const QString defectos[] = {QString(), gstrDependienteActual, gstrFormaPagoDefecto, gstrClienteDefecto};
+    for (int i = Dependiente; i <= Cliente; ++i) {
+        TxtOb[i]->setText(defectos[i]);
+        // A default that is not in its list selects nothing here; Aceptar
+        // refuses it before anything is written.
+        mCodigos[i]->setCurrentIndex(mCodigos[i]->findText(defectos[i], Qt::MatchExactly));
+        const QSignalBlocker quieto(mNombres[i]);
+        mNombres[i]->setCurrentIndex(mCodigos[i]->currentIndex());
+        if (mNombres[i]->currentIndex() >= 0)
+            ReglaLista(i);
+    }
+    TxtOb[Importe_]->setFocus();
+    SeleccionaTexto(TxtOb[Importe_]);
+}
+
+// ---- Lists and codes ------------------------------------------------------------
+
+// A name chosen: its code list takes the same entry and the code box its code.
+void VentasGastoFrm::ReglaLista(int indice)
+{
+    const int posicion = mNombres[indice]->currentIndex();
+    mCodigos[indice]->setCurrentIndex(posicion);
+    TxtOb[indice]->setText(posicion < 0 ? QString() : mCodigos[indice]->itemText(posicion));
+}
+
+// The code typed must be in its list. False keeps the caret in the box.
+bool VentasGastoFrm::ValidaCodigo(int indice)
+{
+    QLineEdit* codigo = TxtOb[indice];
+    if (codigo->text().isEmpty()) {
+        mNombres[indice]->setCurrentIndex(-1);
+        mCodigos[indice]->setCurrentIndex(-1);
+        return true;
+    }
+    const int posicion = mCodigos[indice]->findText(codigo->text(), Qt::MatchExactly);
+    if (posicion >= 0) {
+        mCodigos[indice]->setCurrentIndex(posicion);
+        mNombres[indice]->setCurrentIndex(posicion);
+        return true;
+    }
+    MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
+    mCodigos[indice]->setCurrentIndex(-1);
+    mNombres[indice]->setCurrentIndex(-1);
+    codigo->clear();
+    return false;
+}
+
+// The amount shown "#,##0.00" in the regional form; a text that is not a
+// number is left for Aceptar to refuse.
+void VentasGastoFrm::FormateaImporte()
+{
+    QLineEdit* c = TxtOb[Importe_];
+    if (const auto importe = Importe::Lee(c->text()); importe && !c->text().isEmpty())
+        c->setText(importe->Formatea());
+}
+
+// ---- Keys -------------------------------------------------------------------------
+
+bool VentasGastoFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut) {
+        const int indice = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (indice < 0 || indice == Descripcion || mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason
+            || razon == Qt::PopupFocusReason || QApplication::focusWidget() == BtnCancelar)
+            return false;
+        const QScopedValueRollback<bool> guarda(mblnValidando, true);
+        if (indice == Importe_)
+            FormateaImporte();
+        else if (!ValidaCodigo(indice))
+            QTimer::singleShot(0, TxtOb[indice], [this, indice] {
+                const QScopedValueRollback<bool> guarda(mblnValidando, true);
+                TxtOb[indice]->setFocus();
+            });
+        return false;
+    }
+    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
+    if (!tecla)
+        return false;
+    switch (tecla->key()) {
+    case Qt::Key_F2:
+        TxtOb[Dependiente]->setFocus();
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Intro(objeto);
+    default:
+        return false;
+    }
+}
+
+// Enter moves along the dialog's chain; on a button it presses it.
+bool VentasGastoFrm::Intro(QObject* objeto)
+{
+    const QScopedValueRollback<bool> guarda(mblnValidando, true);
+    if (objeto == TxtOb[Importe_]) {
+        FormateaImporte();
+        TxtOb[Descripcion]->setFocus();
+        return true;
+    }
+    if (objeto == TxtOb[Descripcion] || objeto == CmbCli) {
+        BtnAceptar->setFocus();
+        return true;
+    }
+    for (int i = Dependiente; i <= Cliente; ++i) {
+        if (objeto == TxtOb[i]) {
+            if (ValidaCodigo(i))
+                mNombres[i]->setFocus();
+            return true;
+        }
+    }
+    if (objeto == CmbDep) {
+        TxtOb[FormaPago]->setFocus();
+        return true;
+    }
+    if (objeto == CmbFPago) {
+        TxtOb[Cliente]->setFocus();
+        return true;
+    }
+    if (auto* boton = qobject_cast<QPushButton*>(objeto)) {
+        boton->click();
+        return true;
+    }
+    return false;
+}
+
+// ---- Cancelar and Aceptar -----------------------------------------------------------
+
+void VentasGastoFrm::reject()
+{
+    TxtOb[Importe_]->clear();
+    QDialog::reject();
+}
+
+void VentasGastoFrm::BtnAceptar_Click()
+{
+    int vacio = 0;
+    ArrayControles cajas;
+    for (int i = 0; i < TxtOb.size(); ++i)
+        cajas.insert(i, TxtOb[i]);
+    if (HayCampoVacio(cajas, vacio)) {
+        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+        return;
+    }
+    const std::optional<Importe> importe = Importe::Lee(TxtOb[Importe_]->text());
+    if (!importe) {
+        MsgBox(QStringLiteral("El importe introducido no es válido."), vbInformation);
+        TxtOb[Importe_]->setFocus();
+        return;
+    }
+    if (importe->Redondea(2).esCero()) {
+        MsgBox(QStringLiteral("Ha introducido 0.00 como gasto."), vbInformation);
+        return;
+    }
+    // Every code box must name the entry chosen in its list: a default that
+    // is not in the list would otherwise reach the statement without a value.
+    for (int i = Dependiente; i <= Cliente; ++i) {
+        const int posicion = mCodigos[i]->currentIndex();
+        if (posicion < 0 || mCodigos[i]->itemText(posicion) != TxtOb[i]->text()) {
+            const QScopedValueRollback<bool> guarda(mblnValidando, true);
+            if (!ValidaCodigo(i) || mCodigos[i]->currentIndex() < 0) {
+                TxtOb[i]->setFocus();
+                return;
+            }
+        }
+    }
+    {
+        const QScopedValueRollback<bool> guarda(mblnValidando, true);
+        TxtOb[Importe_]->setText(importe->Formatea());
+    }
+    DatosGasto d;
+    d.anho = mstrAnho;
+    d.numTicket = mlngNumTic;
+    d.descripcion = TxtOb[Descripcion]->text();
+    d.codFormaPago = CmbCodFPago->currentText();
+    d.codDependiente = CmbCodDep->currentText();
+    d.codCliente = CmbCodCli->currentText();
+    d.importe = *importe;
+    {
+        CursorEspera reloj;
+        if (!GrabaGasto(d))
+            return; // nothing written; the dialog stays as it was
+    }
+    // The pay-out stands: from here on a failure is reported and the dialog
+    // still ends as accepted, so the sale screen never deletes the row.
+    try {
+        if (gblnImprimirTickets
+            && !(gblnPreguntaImprimirTicket && MsgBox(QStringLiteral("¿Imprimir ticket?"), vbYesNo) == vbNo))
+            Imprime();
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+    }
+    accept();
+}
+
+void VentasGastoFrm::Imprime()
+{
+    if (gstrPuertoImpresion == QLatin1String("USB"))
+        ImprimeTicketUSB(mstrAnho, mlngNumTic, false);
+    else
+        ImprimeTicket(mstrAnho, mlngNumTic, false);
+}

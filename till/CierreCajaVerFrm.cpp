@@ -1,0 +1,326 @@
+#include "till/CierreCajaVerFrm.h"
+
+#include "core/AyudaFrm.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/FiltrosTeclado.h"
+#include "core/GeneralMod.h"
+#include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
+#include "core/Pantallas.h"
+#include "platform/Formato.h"
+#include "platform/Mensajes.h"
+#include "platform/Sistema.h"
+#include "platform/ModeloRecordset.h"
+#include "platform/Reloj.h"
+#include "sales/CobroClientes.h"
+#include "till/CierresVerDatos.h"
+#include "till/DatosImpresion.h"
+#include "till/ImpresionMod.h"
+#include "till/ListaVer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+REGISTRA_PANTALLA(CierreCajaVerFrm, [] { return new CierreCajaVerFrm; });
+
+namespace {
+
+constexpr int PaginaAyuda = 5;
+const QString kAmarillo = QStringLiteral("background-color: #FFFFE6;");
+
+const QList<ColumnaLista> kColumnas{
+    {"Fecha y Hora", 1956, nullptr}, {"Forma de Pago", 2100, nullptr}, {"Apertura", 780, "0.00"},
+    {"Cobros", 780, "0.00"},         {"Pagos", 780, "0.00"},           {"Total", 780, "0.00"},
+    {"Caja", 780, "0.00"},           {"Descuadre", 900, "0.00"},
+};
+
+QLabel* etiqueta(const char* nombre, int indice, const char* texto)
+{
+    auto* l = new QLabel(QString::fromUtf8(texto));
+    l->setObjectName(QLatin1String(nombre));
+    if (indice >= 0)
+        l->setProperty("Index", indice);
+    return l;
+}
+
+QPushButton* boton(const char* nombre, const char* texto)
+{
+    auto* b = new QPushButton(QString::fromUtf8(texto));
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(true); // Enter presses the button that has the focus
+    return b;
+}
+
+} // namespace
+
+CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CierreCajaVerFrm"));
+    setWindowTitle(QStringLiteral("Cierres de Caja"));
+
+    for (int i = 0; i < 2; ++i) {
+        auto* c = new QLineEdit;
+        c->setObjectName(QStringLiteral("TxtOb"));
+        c->setProperty("Index", i);
+        c->setMaxLength(10);
+        c->setStyleSheet(kAmarillo);
+        InstalaFiltro(c, Filtro::Fecha);
+        InstalaSeleccionaTexto(c);
+        TxtOb << c;
+    }
+    TxtPres = new QLineEdit;
+    TxtPres->setObjectName(QStringLiteral("TxtPres"));
+    TxtPres->setProperty("Index", 0);
+    TxtPres->setMaxLength(12);
+    InstalaFiltro(TxtPres, Filtro::Numero);
+    InstalaSeleccionaTexto(TxtPres);
+    CmbFPago = new QComboBox;
+    CmbFPago->setObjectName(QStringLiteral("CmbFPago"));
+    CmbCodFPago = new QComboBox(this);
+    CmbCodFPago->setObjectName(QStringLiteral("CmbCodFPago"));
+    CmbCodFPago->hide();
+
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(etiqueta("Lbls", 0, "Desde Fecha"));
+    filtros->addWidget(TxtOb[0]);
+    filtros->addWidget(etiqueta("Lbls", 1, "Hasta Fecha"));
+    filtros->addWidget(TxtOb[1]);
+    filtros->addWidget(etiqueta("LblOb", -1, "Forma Pago"));
+    filtros->addWidget(TxtPres);
+    filtros->addWidget(CmbFPago, 1);
+
+    auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"));
+    DBGridDatos = new QTableView;
+    DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
+    DBGridDatos->verticalHeader()->hide();
+    mModelo = new ModeloRecordset(&mRecDatos, this);
+    mModelo->EnlazaGrid(DBGridDatos);
+    auto* capaMarco = new QVBoxLayout(marco);
+    capaMarco->addWidget(DBGridDatos);
+
+    // The sums stand under their columns, from Apertura on.
+    auto* sumas = new QHBoxLayout;
+    sumas->addStretch(1);
+    for (int i = 0; i < 6; ++i) {
+        auto* l = etiqueta("LblTotal", i, "0.00");
+        l->setText(Formato::Numero(0, QStringLiteral("0.00")));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(Twips::APixeles(kColumnas[i + 2].twips));
+        LblTotal << l;
+        sumas->addWidget(l);
+    }
+
+    auto* Picture1 = new QWidget;
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    BtnAceptar = boton("BtnAceptar", "&Buscar");
+    BtnImprimir = boton("BtnImprimir", "&Imprimir  (F12)");
+    BtnCerrar = boton("BtnCerrar", "&Cerrar");
+    auto* barra = new QHBoxLayout(Picture1);
+    barra->addWidget(BtnAceptar);
+    barra->addWidget(BtnImprimir);
+    barra->addStretch(1);
+    barra->addWidget(BtnCerrar);
+
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(filtros);
+    capa->addWidget(marco, 1);
+    capa->addLayout(sumas);
+    capa->addWidget(Picture1);
+
+    setTabOrder(TxtOb[0], TxtOb[1]);
+    setTabOrder(TxtOb[1], TxtPres);
+    setTabOrder(TxtPres, CmbFPago);
+    setTabOrder(CmbFPago, DBGridDatos);
+    setTabOrder(DBGridDatos, BtnAceptar);
+    setTabOrder(BtnAceptar, BtnImprimir);
+    setTabOrder(BtnImprimir, BtnCerrar);
+
+    connect(CmbFPago, &QComboBox::currentIndexChanged, this, [this](int posicion) {
+        CmbCodFPago->setCurrentIndex(posicion);
+        const QSignalBlocker quieto(TxtPres);
+        TxtPres->setText(posicion < 0 ? QString() : CmbCodFPago->itemText(posicion));
+    });
+    connect(BtnAceptar, &QPushButton::clicked, this, &CierreCajaVerFrm::BtnAceptar_Click);
+    connect(BtnImprimir, &QPushButton::clicked, this, &CierreCajaVerFrm::BtnImprimir_Click);
+    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
+    connect(DBGridDatos, &QTableView::doubleClicked, this, &CierreCajaVerFrm::BtnImprimir_Click);
+
+    resize(Twips::APixeles(10400), Twips::APixeles(6600));
+    instalaTeclaPrevia(this);
+    alMostrarPorPrimeraVez(this, [this] { carga(); }, false);
+}
+
+void CierreCajaVerFrm::carga()
+{
+    CursorEspera reloj;
+    CentraFormArriba(this, VentanaPrincipal());
+    try {
+        gclsCombos->LlenaCombos(*gConexion, CmbCodFPago, CmbFPago, QStringLiteral("FORMAS_PAGO"),
+                                QStringLiteral("COD_FORMA_PAGO"), QStringLiteral("DESCRIPCION"), QStringLiteral("COD_FORMA_PAGO"));
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+    }
+    CmbFPago->setCurrentIndex(-1);
+    const QDate hoy = Reloj::Hoy();
+    TxtOb[0]->setText(Formato::Fecha(hoy.addDays(-1)));
+    TxtOb[1]->setText(Formato::Fecha(hoy));
+    CargaCierres();
+}
+
+// ---- Searching ------------------------------------------------------------------
+
+void CierreCajaVerFrm::CargaCierres()
+{
+    const auto desde = LeeFechaTecleada(TxtOb[0]->text());
+    const auto hasta = LeeFechaTecleada(TxtOb[1]->text());
+    if (!desde || !hasta)
+        return;
+    CursorEspera reloj;
+    FiltroCierres f;
+    f.numCaja = gbytNumCaja;
+    f.desde = *desde;
+    f.hasta = *hasta;
+    bool ok = false;
+    const qint64 codigo = TxtPres->text().toLongLong(&ok);
+    if (ok)
+        f.formaPago = codigo;
+    try {
+        mRecDatos.Close();
+        mRecDatos.Open(SqlCierres(gConexion->dialecto(), f), *gConexion);
+        PreparaColumnas(DBGridDatos, mModelo, kColumnas);
+        ponSumas(SumasCierres(*gConexion, f));
+    } catch (const ErrorBD& e) {
+        // The screen stays usable: an empty list and no sums.
+        mRecDatos.Close();
+        ponSumas(QStringList(6, QStringLiteral("0")));
+        MuestraErrorCapturado(e);
+    }
+}
+
+void CierreCajaVerFrm::ponSumas(const QStringList& sumas)
+{
+    for (int i = 0; i < LblTotal.size() && i < sumas.size(); ++i)
+        LblTotal[i]->setText(sumas[i]);
+}
+
+void CierreCajaVerFrm::BtnAceptar_Click()
+{
+    int vacio = 0;
+    if (HayCampoVacio(this, QStringLiteral("TxtOb"), vacio)) {
+        MsgBox(QStringLiteral("Seleccione las fechas."), vbInformation);
+        return;
+    }
+    CargaCierres();
+    DBGridDatos->setFocus();
+}
+
+// ---- Reprinting -----------------------------------------------------------------
+
+// The closing of the current row, every method of it, named by its FECHA as
+// stored: what was printed at the closing is printed again.
+void CierreCajaVerFrm::BtnImprimir_Click()
+{
+    if (mRecDatos.IsOpen() && !mRecDatos.Bof() && !mRecDatos.Eof()) {
+        const QString fecha = TextoCierreGuardado(LeeMomento(mRecDatos.Campo(QStringLiteral("FECHA"))));
+        if (gstrPuertoImpresion == QLatin1String("USB"))
+            ImprimeCierreCajaUSB(fecha);
+        else
+            ImprimeCierreCaja(fecha);
+    }
+    DBGridDatos->setFocus();
+}
+
+// ---- Checking the filters -----------------------------------------------------------
+
+bool CierreCajaVerFrm::validaFecha(int indice)
+{
+    QLineEdit* c = TxtOb[indice];
+    if (c->text().isEmpty())
+        return true;
+    const auto fecha = LeeFechaTecleada(c->text());
+    if (!fecha) {
+        MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
+        return false;
+    }
+    c->setText(Formato::Fecha(*fecha));
+    if (indice == 1)
+        CargaCierres();
+    return true;
+}
+
+bool CierreCajaVerFrm::validaCodigo()
+{
+    if (TxtPres->text().isEmpty()) {
+        CmbFPago->setCurrentIndex(-1);
+        return true;
+    }
+    const int posicion = CmbCodFPago->findText(TxtPres->text(), Qt::MatchExactly);
+    if (posicion >= 0) {
+        CmbFPago->setCurrentIndex(posicion);
+        return true;
+    }
+    MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
+    CmbFPago->setCurrentIndex(-1);
+    TxtPres->clear();
+    return false;
+}
+
+bool CierreCajaVerFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && (objeto == TxtOb[0] || objeto == TxtOb[1] || objeto == TxtPres)) {
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason
+            || QApplication::focusWidget() == BtnCerrar)
+            return false;
+        const QScopedValueRollback<bool> guarda(mblnValidando, true);
+        auto* caja = static_cast<QLineEdit*>(objeto);
+        const bool valida = caja == TxtPres ? validaCodigo() : validaFecha(TxtOb.indexOf(caja));
+        if (!valida)
+            QTimer::singleShot(0, caja, [this, caja] {
+                const QScopedValueRollback<bool> guarda(mblnValidando, true);
+                caja->setFocus();
+            });
+        return false;
+    }
+    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
+    if (!tecla)
+        return false;
+    switch (tecla->key()) {
+    case Qt::Key_F1:
+        MuestraAyuda(PaginaAyuda);
+        return true;
+    case Qt::Key_F12:
+        BtnImprimir->click();
+        return true;
+    case Qt::Key_Escape:
+        BtnCerrar->click();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const int indice = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
+        if (indice < 0)
+            return false;
+        const QScopedValueRollback<bool> guarda(mblnValidando, true);
+        if (validaFecha(indice))
+            (indice == 0 ? static_cast<QWidget*>(TxtOb[1]) : BtnAceptar)->setFocus();
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,392 @@
+#include "till/TicketsFrm.h"
+
+#include "core/AyudaFrm.h"
+#include "core/ClaveMod.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/FiltrosTeclado.h"
+#include "core/GeneralMod.h"
+#include "core/Pantalla.h"
+#include "core/Pantallas.h"
+#include "platform/Formato.h"
+#include "platform/Mensajes.h"
+#include "platform/Sistema.h"
+#include "platform/ModeloRecordset.h"
+#include "platform/Reloj.h"
+#include "sales/ArticulosBuscarFrm.h"
+#include "sales/BDFacturas.h"
+#include "sales/CobroClientes.h"
+#include "sales/MuestraFactura.h"
+#include "till/ImpresionMod.h"
+#include "till/ListaVer.h"
+#include "till/TicketsVerDatos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+REGISTRA_PANTALLA(TicketsFrm, [] { return new TicketsFrm; });
+
+namespace {
+
+constexpr int PaginaAyuda = 12;
+const QString kAmarillo = QStringLiteral("background-color: #FFFFE6;");
+const QString kSinTicket = QStringLiteral("No ha seleccionado ningún Ticket.");
+
+// The widths are the date browser's and the article browser's.
+QList<ColumnaLista> columnas(bool porArticulo)
+{
+    return {
+        {"Ticket", porArticulo ? 792 : 816, nullptr},
+        {"Descripción", 1812, nullptr},
+        {"Fecha", porArticulo ? 1920 : 1980, nullptr},
+        {"Forma de Pago", porArticulo ? 1620 : 1548, nullptr},
+        {"Ctd", 540, nullptr},
+        {"Importe", 1008, "#,##0.00"},
+    };
+}
+
+QLabel* etiqueta(const char* texto)
+{
+    auto* l = new QLabel(QString::fromUtf8(texto));
+    l->setObjectName(QStringLiteral("Lbls"));
+    return l;
+}
+
+QPushButton* boton(const char* nombre, const char* texto)
+{
+    auto* b = new QPushButton(QString::fromUtf8(texto));
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(true); // Enter presses the button that has the focus
+    return b;
+}
+
+QCheckBox* casilla(const char* nombre, const char* texto, const char* consejo)
+{
+    auto* c = new QCheckBox(QString::fromUtf8(texto));
+    c->setObjectName(QLatin1String(nombre));
+    c->setToolTip(QString::fromUtf8(consejo));
+    return c;
+}
+
+QLineEdit* caja(int indice, int largo)
+{
+    auto* c = new QLineEdit;
+    c->setObjectName(QStringLiteral("TxtOb"));
+    c->setProperty("Index", indice);
+    c->setMaxLength(largo);
+    c->setStyleSheet(kAmarillo);
+    InstalaSeleccionaTexto(c);
+    return c;
+}
+
+} // namespace
+
+TicketsFrm::TicketsFrm(QWidget* parent)
+    : TicketsFrm(false, parent)
+{
+}
+
+TicketsFrm::TicketsFrm(bool porArticulo, QWidget* parent)
+    : QWidget(parent)
+    , mPorArticulo(porArticulo)
+{
+    setObjectName(porArticulo ? QStringLiteral("TicketsPorArticuloFrm") : QStringLiteral("TicketsFrm"));
+    setWindowTitle(QStringLiteral("Tickets expedidos"));
+    construye();
+    instalaTeclaPrevia(this);
+    alMostrarPorPrimeraVez(this, [this] { carga(); }, false);
+}
+
+void TicketsFrm::construye()
+{
+    auto* filtro = new QHBoxLayout;
+    if (mPorArticulo) {
+        TxtOb << caja(0, 20) << caja(1, 3);
+        TxtOb[1]->setAlignment(Qt::AlignRight);
+        TxtOb[1]->setText(QStringLiteral("10"));
+        InstalaFiltro(TxtOb[1], Filtro::Numero);
+        filtro->addWidget(etiqueta("Ver"));
+        filtro->addWidget(TxtOb[1]);
+        filtro->addWidget(etiqueta("últimos Tickets que contengan el artículo"));
+        filtro->addWidget(TxtOb[0]);
+        filtro->addWidget(etiqueta("(F3 buscar)"));
+    } else {
+        TxtOb << caja(0, 10);
+        InstalaFiltro(TxtOb[0], Filtro::Fecha);
+        filtro->addWidget(etiqueta("Ver Tickets desde Fecha"));
+        filtro->addWidget(TxtOb[0]);
+        filtro->addWidget(etiqueta("(para el año de la fecha seleccionada)"));
+    }
+    filtro->addStretch(1);
+
+    auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"));
+    DBGridDatos = new QTableView;
+    DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
+    DBGridDatos->verticalHeader()->hide();
+    mModelo = new ModeloRecordset(&mRecDatos, this);
+    connect(mModelo, &ModeloRecordset::FilaCambiada, this, &TicketsFrm::AplicaReglas);
+    mModelo->EnlazaGrid(DBGridDatos);
+    auto* capaMarco = new QVBoxLayout(marco);
+    capaMarco->addWidget(DBGridDatos);
+
+    auto* Picture1 = new QWidget;
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    BtnAceptar = boton("BtnAceptar", "&Imprimir");
+    ChkRegalo = casilla("ChkRegalo", "Ticket &regalo", "No se imprimirá el precio de los artículos ni el total en el ticket.");
+    BtnFactura = boton("BtnFactura", "Generar &Factura");
+    ChkAbono = casilla("ChkAbono", "Factura de &abono",
+                       "Las facturas normales son serie A, los abonos o facturas de rectificación deben ser serie B");
+    BtnModificar = boton("BtnModificar", "&Modificar");
+    BtnCerrar = boton("BtnCerrar", "&Cerrar");
+    auto* barra = new QHBoxLayout(Picture1);
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnAceptar, ChkRegalo, BtnFactura, ChkAbono, BtnModificar})
+        barra->addWidget(w);
+    barra->addStretch(1);
+    barra->addWidget(BtnCerrar);
+
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(filtro);
+    capa->addWidget(marco, 1);
+    capa->addWidget(Picture1);
+
+    QList<QWidget*> orden;
+    if (mPorArticulo)
+        orden << TxtOb[1];
+    orden << TxtOb[0] << DBGridDatos << BtnAceptar << ChkRegalo << BtnFactura << ChkAbono << BtnModificar << BtnCerrar;
+    for (int i = 1; i < orden.size(); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+
+    connect(BtnAceptar, &QPushButton::clicked, this, &TicketsFrm::BtnAceptar_Click);
+    connect(BtnFactura, &QPushButton::clicked, this, &TicketsFrm::BtnFactura_Click);
+    connect(BtnModificar, &QPushButton::clicked, this, &TicketsFrm::BtnModificar_Click);
+    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
+    connect(DBGridDatos, &QTableView::doubleClicked, this, &TicketsFrm::BtnAceptar_Click);
+
+    resize(Twips::APixeles(8600), Twips::APixeles(6200));
+}
+
+void TicketsFrm::carga()
+{
+    CursorEspera reloj;
+    CentraFormArriba(this, VentanaPrincipal());
+    if (!mPorArticulo)
+        TxtOb[0]->setText(Formato::Fecha(Reloj::Hoy()));
+    CargaLista();
+}
+
+// ---- The list ------------------------------------------------------------------
+
+void TicketsFrm::CargaLista()
+{
+    FiltroTickets f;
+    f.numCaja = gbytNumCaja;
+    f.porArticulo = mPorArticulo;
+    if (mPorArticulo) {
+        f.articulo = TxtOb[0]->text();
+        bool ok = false;
+        const int cuantos = TxtOb[1]->text().toInt(&ok);
+        if (ok)
+            f.cuantos = cuantos;
+    } else {
+        const auto desde = LeeFechaTecleada(TxtOb[0]->text());
+        if (!desde)
+            return; // no date: the list stays as it is
+        f.desde = *desde;
+    }
+    {
+        CursorEspera reloj;
+        try {
+            mRecDatos.Close();
+            mRecDatos.Open(SqlTickets(gConexion->dialecto(), f), *gConexion);
+            PreparaColumnas(DBGridDatos, mModelo, columnas(mPorArticulo));
+        } catch (const ErrorBD& e) {
+            // The screen stays usable with an empty list.
+            mRecDatos.Close();
+            MuestraErrorCapturado(e);
+        }
+    }
+    AplicaReglas();
+}
+
+bool TicketsFrm::filaActual() const
+{
+    return mRecDatos.IsOpen() && !mRecDatos.Bof() && !mRecDatos.Eof();
+}
+
+void TicketsFrm::AplicaReglas()
+{
+    BotonesTicket b;
+    if (filaActual()) {
+        const FilaTicket fila = LeeFilaTicket(mRecDatos.Campo(QStringLiteral("ANHO")), mRecDatos.Campo(QStringLiteral("NUM_TICKET")),
+                                              mRecDatos.Campo(QStringLiteral("ESTADO")), mRecDatos.Campo(QStringLiteral("CANTIDAD")));
+        bool facturado = true; // an invoice test that fails offers no invoice
+        try {
+            facturado = TieneFactura(*gConexion, gbytNumCaja, fila.anho, fila.numTicket);
+        } catch (const ErrorBD& e) {
+            MuestraErrorCapturado(e);
+        }
+        b = ReglasFila(fila, facturado, Reloj::Hoy().year());
+    }
+    BtnFactura->setEnabled(b.factura);
+    BtnModificar->setEnabled(b.modificar);
+}
+
+// ---- Actions --------------------------------------------------------------------
+
+void TicketsFrm::BtnAceptar_Click()
+{
+    if (!filaActual()) {
+        MsgBox(kSinTicket, vbInformation);
+        return;
+    }
+    const QString anho = mRecDatos.Campo(QStringLiteral("ANHO")).toString();
+    const long numero = mRecDatos.Campo(QStringLiteral("NUM_TICKET")).toInt();
+    if (gstrPuertoImpresion == QLatin1String("USB"))
+        ImprimeTicketUSB(anho, numero, ChkRegalo->isChecked());
+    else
+        ImprimeTicket(anho, numero, ChkRegalo->isChecked());
+}
+
+// The invoice's own checks (another year, an invoice already made, by any
+// till since the list was read) are CreaFactura's.
+void TicketsFrm::BtnFactura_Click()
+{
+    if (!filaActual()) {
+        MsgBox(kSinTicket, vbInformation);
+        return;
+    }
+    const QString anho = mRecDatos.Campo(QStringLiteral("ANHO")).toString();
+    const qint32 numero = mRecDatos.Campo(QStringLiteral("NUM_TICKET")).toInt();
+    const bool abono = ChkAbono->isChecked();
+    const QString factura = CreaFactura(anho, abono ? QStringLiteral("B") : QStringLiteral("A"), Reloj::Hoy(), numero);
+    MuestraFactura(factura, anho, abono);
+    BtnFactura->setEnabled(false);
+}
+
+void TicketsFrm::BtnModificar_Click()
+{
+    if (!filaActual()) {
+        MsgBox(kSinTicket, vbInformation);
+        return;
+    }
+    const int anho = mRecDatos.Campo(QStringLiteral("ANHO")).toInt();
+    const qint32 numero = mRecDatos.Campo(QStringLiteral("NUM_TICKET")).toInt();
+    if (!PideClave())
+        return;
+    // The list may be old: a closing, or another change, may have taken the
+    // ticket since it was read.
+    bool modificable = false;
+    try {
+        modificable = TicketModificable(*gConexion, gbytNumCaja, anho, numero, Reloj::Hoy().year());
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+        return;
+    }
+    if (!modificable) {
+        MsgBox(QStringLiteral("Ese ticket ya no se puede modificar: sólo un ticket pendiente de cierre, con artículos y del año "
+                              "actual."),
+               vbInformation);
+        CargaLista();
+        return;
+    }
+    std::unique_ptr<QWidget> venta(CreaPantalla(QStringLiteral("VentasFrm")));
+    if (auto* dialogo = qobject_cast<QDialog*>(venta.get())) {
+        dialogo->setProperty("mEstrAnhoTicket", QString::number(anho));
+        dialogo->setProperty("mEstrNumTicket", QString::number(numero));
+        dialogo->exec();
+    }
+    venta.reset();
+    CargaLista();
+}
+
+// ---- Filter boxes and keys ------------------------------------------------------
+
+// The filter box checked: a valid date (or, in the article browser, an
+// article code) lists again. False keeps the focus in the box.
+bool TicketsFrm::validaFiltro()
+{
+    QLineEdit* c = TxtOb[0];
+    if (c->text().isEmpty())
+        return true;
+    if (!mPorArticulo) {
+        const auto fecha = LeeFechaTecleada(c->text());
+        if (!fecha) {
+            MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
+            return false;
+        }
+        c->setText(Formato::Fecha(*fecha));
+    }
+    CargaLista();
+    return true;
+}
+
+void TicketsFrm::buscaArticulo()
+{
+    if (!mBuscar)
+        mBuscar = new ArticulosBuscarFrm(this);
+    mBuscar->exec();
+    TxtOb[0]->setText(mBuscar->mstrArt);
+    if (TxtOb[0]->isVisible() && TxtOb[0]->isEnabled())
+        TxtOb[0]->setFocus();
+}
+
+bool TicketsFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && objeto == TxtOb[0]) {
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason
+            || QApplication::focusWidget() == BtnCerrar)
+            return false;
+        const QScopedValueRollback<bool> guarda(mblnValidando, true);
+        if (!validaFiltro())
+            QTimer::singleShot(0, TxtOb[0], [this] {
+                const QScopedValueRollback<bool> guarda(mblnValidando, true);
+                TxtOb[0]->setFocus();
+            });
+        return false;
+    }
+    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
+    if (!tecla)
+        return false;
+    switch (tecla->key()) {
+    case Qt::Key_F1:
+        MuestraAyuda(PaginaAyuda);
+        return true;
+    case Qt::Key_F3:
+        if (!mPorArticulo)
+            return false;
+        buscaArticulo();
+        return true;
+    case Qt::Key_Escape:
+        BtnCerrar->click();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (objeto == DBGridDatos) {
+            BtnAceptar_Click();
+            return true;
+        }
+        if (objeto == TxtOb[0]) {
+            const QScopedValueRollback<bool> guarda(mblnValidando, true);
+            if (validaFiltro())
+                DBGridDatos->setFocus();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,86 @@
+#include "till/TicketsVerDatos.h"
+
+#include "core/GeneralMod.h"
+#include "platform/Conexion.h"
+#include "platform/Recordset.h"
+
+namespace {
+
+// The key of one ticket of a till, its columns named after `tabla.` when given.
+QString clave(int numCaja, int anho, qint32 numTicket, const QString& tabla = QString())
+{
+    return QStringLiteral(" where %4ANHO = %1   and %4NUM_CAJA = %2   and %4NUM_TICKET = %3")
+        .arg(anho)
+        .arg(numCaja)
+        .arg(numTicket)
+        .arg(tabla);
+}
+
+} // namespace
+
+QString SqlTickets(const Dialecto& d, const FiltroTickets& f)
+{
+    QString s = QStringLiteral("select ");
+    s += QStringLiteral("T.NUM_TICKET, T.DESCRIPCION, T.FECHA,"
+                        "       FP.DESCRIPCION As DESC_FP,"
+                        "       Sum(TA.CANTIDAD) As CANTIDAD, T.TOTAL_TICKET As IMPORTE, T.ESTADO, T.ANHO"
+                        "  from FORMAS_PAGO FP inner join ("
+                        "       TICKETS T left outer join TICKETS_ARTICULOS TA"
+                        " on (T.NUM_TICKET = TA.NUM_TICKET) and (T.NUM_CAJA = TA.NUM_CAJA) and (T.ANHO = TA.ANHO)"
+                        "       ) on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
+                        " where T.NUM_CAJA = ")
+        + QString::number(f.numCaja);
+    if (f.porArticulo)
+        s += QStringLiteral("   and TA.COD_ARTICULO = '") + ComillaSQL(f.articulo) + QLatin1Char('\'');
+    else
+        s += QStringLiteral("   and T.ANHO = ") + QString::number(f.desde.year()) + QStringLiteral("   and ")
+            + d.SoloFecha(QStringLiteral("T.FECHA")) + QStringLiteral(" >= ") + d.Fecha(f.desde);
+    s += QStringLiteral(" group by T.ANHO, T.NUM_TICKET, T.DESCRIPCION, T.FECHA, T.ESTADO, FP.DESCRIPCION, T.TOTAL_TICKET");
+    if (f.porArticulo) {
+        // Numbers start again each year: the year only breaks a tie.
+        s += QStringLiteral(" order by T.NUM_TICKET Desc, T.ANHO Desc");
+        if (f.cuantos)
+            s += QStringLiteral(" LIMIT ") + QString::number(*f.cuantos);
+    } else {
+        s += QStringLiteral(" order by T.NUM_TICKET");
+    }
+    return s;
+}
+
+FilaTicket LeeFilaTicket(const QVariant& anho, const QVariant& numTicket, const QVariant& estado, const QVariant& cantidad)
+{
+    FilaTicket f;
+    f.anho = anho.toInt();
+    f.numTicket = numTicket.toInt();
+    f.estado = estado.toString().trimmed();
+    f.conLineas = !cantidad.isNull();
+    return f;
+}
+
+BotonesTicket ReglasFila(const FilaTicket& fila, bool facturado, int anhoActual)
+{
+    BotonesTicket b;
+    if (!fila.conLineas || fila.anho != anhoActual)
+        return b;
+    b.factura = !facturado;
+    b.modificar = fila.estado != QLatin1String("C");
+    return b;
+}
+
+bool TieneFactura(Conexion& c, int numCaja, int anho, qint32 numTicket)
+{
+    Recordset rs(QStringLiteral("select ANHO from FACTURAS") + clave(numCaja, anho, numTicket), c);
+    return !rs.Eof();
+}
+
+bool TicketModificable(Conexion& c, int numCaja, int anho, qint32 numTicket, int anhoActual)
+{
+    if (anho != anhoActual)
+        return false;
+    Recordset rs(QStringLiteral("select T.ESTADO, (select count(*) from TICKETS_ARTICULOS TA"
+                                " where TA.ANHO = T.ANHO and TA.NUM_CAJA = T.NUM_CAJA and TA.NUM_TICKET = T.NUM_TICKET) As LINEAS"
+                                "  from TICKETS T")
+                     + clave(numCaja, anho, numTicket, QStringLiteral("T.")),
+                 c);
+    return !rs.Eof() && rs.Campo(0).toString().trimmed() == QLatin1String("P") && rs.Campo(1).toInt() > 0;
+}
