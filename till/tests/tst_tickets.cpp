@@ -5,6 +5,7 @@
 
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
+#include "sales/ArticulosBuscarFrm.h"
 #include "testsupport/ProgramaPrueba.h"
 #include "till/TicketsFrm.h"
 #include "till/TicketsPorArticuloFrm.h"
@@ -214,6 +215,26 @@ private slots:
         QCOMPARE(guion->textos.size(), 1);
     }
 
+    // F3 in the article browser: the look-up's choice goes into the article
+    // box, and Enter there lists its tickets.
+    void buscaArticulo_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void buscaArticulo()
+    {
+        auto w = abre(true, QString());
+        AlAbrirModal([](QWidget* m) {
+            QVERIFY(qobject_cast<ArticulosBuscarFrm*>(m));
+            QTest::keyClicks(QApplication::focusWidget(), "A");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(w->TxtOb[1], Qt::Key_F3);
+        QCOMPARE(w->TxtOb[0]->text(), QString("A"));
+        QCOMPARE(w->focusWidget(), w->TxtOb[0]);
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(w->TxtOb[0], Qt::Key_Return);
+        QCOMPARE(listados(*w).size(), 4);
+    }
+
     // The rules as a table of ticket kinds, for both screens, applied to the
     // first row of a load as well as on a row change.
     void reglas_data()
@@ -361,6 +382,31 @@ private slots:
         QVERIFY(listados(*w).isEmpty());
         QVERIFY(!w->BtnFactura->isEnabled());
         QVERIFY(!w->BtnModificar->isEnabled());
+    }
+
+    // Two tills selling and invoicing their earlier tickets from their
+    // browsers at the same time: series A numbers without gap or repeat,
+    // one invoice for each ticket.
+    void dosCajas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void dosCajas()
+    {
+        const int ventas = 15;
+        std::vector<std::unique_ptr<Hijo>> cajas;
+        for (int caja : {3, 4})
+            cajas.push_back(std::make_unique<Hijo>(QStringLiteral("tickets_hijo"),
+                                                   QStringList{tienda->bd.origen(), QString::number(caja), QString::number(ventas)}));
+        for (auto& h : cajas) {
+            QVERIFY(h->proceso.waitForFinished(120000));
+            QVERIFY2(h->proceso.exitStatus() == QProcess::NormalExit && h->proceso.exitCode() == 0,
+                     (QByteArray::number(h->proceso.exitCode()) + ' ' + h->proceso.readAllStandardError()).constData());
+        }
+        const QString donde = QStringLiteral("SERIE = 'A' and NUM_CAJA in (3, 4)");
+        QCOMPARE(Tienda::cuenta("FACTURAS", donde), 2 * ventas);
+        QCOMPARE(Tienda::valor("select min(NUM_FACTURA) from FACTURAS where " + donde).toInt(), 1);
+        QCOMPARE(Tienda::valor("select max(NUM_FACTURA) from FACTURAS where " + donde).toInt(), 2 * ventas);
+        QCOMPARE(Tienda::valor("select count(distinct NUM_FACTURA) from FACTURAS where " + donde).toInt(), 2 * ventas);
+        QCOMPARE(Tienda::valor("select count(*) from (select distinct NUM_CAJA, NUM_TICKET from FACTURAS where " + donde + ") x").toInt(),
+                 2 * ventas);
     }
 };
 
