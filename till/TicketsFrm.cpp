@@ -201,10 +201,12 @@ void TicketsFrm::CargaLista()
         if (ok)
             f.cuantos = cuantos;
     } else {
-        const auto desde = LeeFechaTecleada(TxtOb[0]->text());
-        if (!desde)
-            return; // no date: the list stays as it is
-        f.desde = *desde;
+        // An emptied box lists again from the last date listed.
+        if (const auto desde = LeeFechaTecleada(TxtOb[0]->text()))
+            mFechaLista = *desde;
+        if (!mFechaLista.isValid())
+            return;
+        f.desde = mFechaLista;
     }
     {
         CursorEspera reloj;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Recordset.h"
 
+#include <QDate>
 #include <QList>
 #include <QWidget>
 
@@ -61,6 +62,7 @@ private:
     void buscaArticulo();
 
     const bool mPorArticulo;
+    QDate mFechaLista; // the date browser's last valid date
     Recordset mRecDatos;
     ModeloRecordset* mModelo = nullptr;
     ArticulosBuscarFrm* mBuscar = nullptr;

@@ -194,10 +194,14 @@ private slots:
         QCOMPARE(fecha->TxtOb[0]->text(), QString("01/01/2026"));
         QCOMPARE(QApplication::focusWidget(), fecha->DBGridDatos);
         QCOMPARE(listados(*fecha), (QStringList{"2026/1:1", "2026/2:7", "2026/3:", "2026/4:1"}));
-        // An emptied box keeps the list and what the buttons act on.
+        // An emptied box keeps the list and what the buttons act on; a new
+        // reading (after Modificar) lists from the last date again.
         fecha->TxtOb[0]->clear();
         fecha->DBGridDatos->setFocus();
         QCOMPARE(listados(*fecha).size(), 4);
+        ponTicket(2026, 5, "P", "C", 3);
+        fecha->CargaLista();
+        QCOMPARE(listados(*fecha).size(), 5);
 
         auto articulo = abre(true, QString());
         QVERIFY(listados(*articulo).isEmpty());
