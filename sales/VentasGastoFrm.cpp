@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -81,12 +80,12 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
     CmbCodDep = lista("CmbCodDep", false);
     CmbCodFPago = lista("CmbCodFPago", false);
     CmbCodCli = lista("CmbCodCli", false);
-    mCodigos[Dependiente] = CmbCodDep;
-    mCodigos[FormaPago] = CmbCodFPago;
-    mCodigos[Cliente] = CmbCodCli;
     mNombres[Dependiente] = CmbDep;
     mNombres[FormaPago] = CmbFPago;
     mNombres[Cliente] = CmbCli;
+    mListas[Dependiente] = ListaConCodigo(TxtOb[Dependiente], CmbCodDep, CmbDep);
+    mListas[FormaPago] = ListaConCodigo(TxtOb[FormaPago], CmbCodFPago, CmbFPago);
+    mListas[Cliente] = ListaConCodigo(TxtOb[Cliente], CmbCodCli, CmbCli);
 
     BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"));
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
@@ -111,8 +110,9 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
         op->addWidget(TxtOb[i], i - 1, 1);
         op->addWidget(mNombres[i], i - 1, 2);
         op->setColumnStretch(2, 1);
-        mCodigos[i]->setParent(FraOp);
     }
+    for (QComboBox* c : {CmbCodDep, CmbCodFPago, CmbCodCli})
+        c->setParent(FraOp);
 
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
@@ -135,7 +135,7 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
         InstalaSeleccionaTexto(c);
 
     for (int i = Dependiente; i <= Cliente; ++i)
-        connect(mNombres[i], &QComboBox::currentIndexChanged, this, [this, i] { ReglaLista(i); });
+        mListas[i].Conecta(this);
     connect(BtnAceptar, &QPushButton::clicked, this, &VentasGastoFrm::BtnAceptar_Click);
     connect(BtnCancelar, &QPushButton::clicked, this, &VentasGastoFrm::reject);
 
@@ -164,51 +164,13 @@ void VentasGastoFrm::Carga()
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
     }
+    // A default that is not in its list chooses nothing here; Aceptar
+    // refuses it before anything is written.
     const QString defectos[] = {QString(), gstrDependienteActual, gstrFormaPagoDefecto, gstrClienteDefecto};
-    for (int i = Dependiente; i <= Cliente; ++i) {
-        TxtOb[i]->setText(defectos[i]);
-        // A default that is not in its list selects nothing here; Aceptar
-        // refuses it before anything is written.
-        mCodigos[i]->setCurrentIndex(mCodigos[i]->findText(defectos[i], Qt::MatchExactly));
-        const QSignalBlocker quieto(mNombres[i]);
-        mNombres[i]->setCurrentIndex(mCodigos[i]->currentIndex());
-        if (mNombres[i]->currentIndex() >= 0)
-            ReglaLista(i);
-    }
+    for (int i = Dependiente; i <= Cliente; ++i)
+        mListas[i].PonDefecto(defectos[i]);
     TxtOb[Importe_]->setFocus();
     SeleccionaTexto(TxtOb[Importe_]);
-}
-
-// ---- Lists and codes ------------------------------------------------------------
-
-// A name chosen: its code list takes the same entry and the code box its code.
-void VentasGastoFrm::ReglaLista(int indice)
-{
-    const int posicion = mNombres[indice]->currentIndex();
-    mCodigos[indice]->setCurrentIndex(posicion);
-    TxtOb[indice]->setText(posicion < 0 ? QString() : mCodigos[indice]->itemText(posicion));
-}
-
-// The code typed must be in its list. False keeps the caret in the box.
-bool VentasGastoFrm::ValidaCodigo(int indice)
-{
-    QLineEdit* codigo = TxtOb[indice];
-    if (codigo->text().isEmpty()) {
-        mNombres[indice]->setCurrentIndex(-1);
-        mCodigos[indice]->setCurrentIndex(-1);
-        return true;
-    }
-    const int posicion = mCodigos[indice]->findText(codigo->text(), Qt::MatchExactly);
-    if (posicion >= 0) {
-        mCodigos[indice]->setCurrentIndex(posicion);
-        mNombres[indice]->setCurrentIndex(posicion);
-        return true;
-    }
-    MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
-    mCodigos[indice]->setCurrentIndex(-1);
-    mNombres[indice]->setCurrentIndex(-1);
-    codigo->clear();
-    return false;
 }
 
 // The amount shown "#,##0.00" in the regional form; a text that is not a
@@ -233,7 +195,7 @@ bool VentasGastoFrm::eventFilter(QObject* objeto, QEvent* evento)
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         if (indice == Importe_)
             FormateaImporte();
-        else if (!ValidaCodigo(indice))
+        else if (!mListas[indice].Valida())
             QTimer::singleShot(0, TxtOb[indice], [this, indice] {
                 const QScopedValueRollback<bool> guarda(mblnValidando, true);
                 TxtOb[indice]->setFocus();
@@ -273,7 +235,7 @@ bool VentasGastoFrm::Intro(QObject* objeto)
     }
     for (int i = Dependiente; i <= Cliente; ++i) {
         if (objeto == TxtOb[i]) {
-            if (ValidaCodigo(i))
+            if (mListas[i].Valida())
                 mNombres[i]->setFocus();
             return true;
         }
@@ -324,13 +286,12 @@ void VentasGastoFrm::BtnAceptar_Click()
     // Every code box must name the entry chosen in its list: a default that
     // is not in the list would otherwise reach the statement without a value.
     for (int i = Dependiente; i <= Cliente; ++i) {
-        const int posicion = mCodigos[i]->currentIndex();
-        if (posicion < 0 || mCodigos[i]->itemText(posicion) != TxtOb[i]->text()) {
-            const QScopedValueRollback<bool> guarda(mblnValidando, true);
-            if (!ValidaCodigo(i) || mCodigos[i]->currentIndex() < 0) {
-                TxtOb[i]->setFocus();
-                return;
-            }
+        if (mListas[i].Elegido())
+            continue;
+        const QScopedValueRollback<bool> guarda(mblnValidando, true);
+        if (!mListas[i].Valida() || !mListas[i].Elegido()) {
+            TxtOb[i]->setFocus();
+            return;
         }
     }
     {
@@ -341,9 +302,9 @@ void VentasGastoFrm::BtnAceptar_Click()
     d.anho = mstrAnho;
     d.numTicket = mlngNumTic;
     d.descripcion = TxtOb[Descripcion]->text();
-    d.codFormaPago = CmbCodFPago->currentText();
-    d.codDependiente = CmbCodDep->currentText();
-    d.codCliente = CmbCodCli->currentText();
+    d.codFormaPago = mListas[FormaPago].Codigo();
+    d.codDependiente = mListas[Dependiente].Codigo();
+    d.codCliente = mListas[Cliente].Codigo();
     d.importe = *importe;
     {
         CursorEspera reloj;

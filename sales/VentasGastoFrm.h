@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ListaConCodigo.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -49,13 +51,11 @@ protected:
 
 private:
     void Carga();
-    void ReglaLista(int indice);
-    bool ValidaCodigo(int indice);
     void FormateaImporte();
     bool Intro(QObject* objeto);
     void Imprime();
 
-    QComboBox* mCodigos[4] = {};
+    ListaConCodigo mListas[4]; // 1 clerk, 2 payment method, 3 customer
     QComboBox* mNombres[4] = {};
     bool mblnValidando = false;
 };

@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -150,11 +149,8 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     setTabOrder(BtnAceptar, BtnImprimir);
     setTabOrder(BtnImprimir, BtnCerrar);
 
-    connect(CmbFPago, &QComboBox::currentIndexChanged, this, [this](int posicion) {
-        CmbCodFPago->setCurrentIndex(posicion);
-        const QSignalBlocker quieto(TxtPres);
-        TxtPres->setText(posicion < 0 ? QString() : CmbCodFPago->itemText(posicion));
-    });
+    mFormaPago = ListaConCodigo(TxtPres, CmbCodFPago, CmbFPago);
+    mFormaPago.Conecta(this);
     connect(BtnAceptar, &QPushButton::clicked, this, &CierreCajaVerFrm::BtnAceptar_Click);
     connect(BtnImprimir, &QPushButton::clicked, this, &CierreCajaVerFrm::BtnImprimir_Click);
     connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
@@ -263,23 +259,6 @@ bool CierreCajaVerFrm::validaFecha(int indice)
     return true;
 }
 
-bool CierreCajaVerFrm::validaCodigo()
-{
-    if (TxtPres->text().isEmpty()) {
-        CmbFPago->setCurrentIndex(-1);
-        return true;
-    }
-    const int posicion = CmbCodFPago->findText(TxtPres->text(), Qt::MatchExactly);
-    if (posicion >= 0) {
-        CmbFPago->setCurrentIndex(posicion);
-        return true;
-    }
-    MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
-    CmbFPago->setCurrentIndex(-1);
-    TxtPres->clear();
-    return false;
-}
-
 bool CierreCajaVerFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut && (objeto == TxtOb[0] || objeto == TxtOb[1] || objeto == TxtPres)) {
@@ -289,7 +268,7 @@ bool CierreCajaVerFrm::eventFilter(QObject* objeto, QEvent* evento)
             return false;
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         auto* caja = static_cast<QLineEdit*>(objeto);
-        const bool valida = caja == TxtPres ? validaCodigo() : validaFecha(TxtOb.indexOf(caja));
+        const bool valida = caja == TxtPres ? mFormaPago.Valida() : validaFecha(TxtOb.indexOf(caja));
         if (!valida)
             QTimer::singleShot(0, caja, [this, caja] {
                 const QScopedValueRollback<bool> guarda(mblnValidando, true);

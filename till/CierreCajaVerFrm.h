@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ListaConCodigo.h"
 #include "platform/Recordset.h"
 
 #include <QList>
@@ -44,10 +45,10 @@ protected:
 private:
     void carga();
     bool validaFecha(int indice);
-    bool validaCodigo();
     void ponSumas(const QStringList& sumas);
 
     Recordset mRecDatos;
     ModeloRecordset* mModelo;
+    ListaConCodigo mFormaPago;
     bool mblnValidando = false;
 };

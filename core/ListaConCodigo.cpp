@@ -1,0 +1,61 @@
+#include "core/ListaConCodigo.h"
+
+#include "platform/Mensajes.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+ListaConCodigo::ListaConCodigo(QLineEdit* caja, QComboBox* codigos, QComboBox* nombres)
+    : m_caja(caja), m_codigos(codigos), m_nombres(nombres)
+{
+}
+
+void ListaConCodigo::Conecta(QObject* contexto)
+{
+    QObject::connect(m_nombres, &QComboBox::currentIndexChanged, contexto, [this](int posicion) {
+        m_codigos->setCurrentIndex(posicion);
+        m_caja->setText(posicion < 0 ? QString() : m_codigos->itemText(posicion));
+    });
+}
+
+void ListaConCodigo::PonDefecto(const QString& codigo)
+{
+    const int posicion = m_codigos->findText(codigo, Qt::MatchExactly);
+    m_codigos->setCurrentIndex(posicion);
+    {
+        const QSignalBlocker quieto(m_nombres);
+        m_nombres->setCurrentIndex(posicion);
+    }
+    m_caja->setText(codigo);
+}
+
+bool ListaConCodigo::Valida()
+{
+    if (m_caja->text().isEmpty()) {
+        m_nombres->setCurrentIndex(-1);
+        m_codigos->setCurrentIndex(-1);
+        return true;
+    }
+    const int posicion = m_codigos->findText(m_caja->text(), Qt::MatchExactly);
+    if (posicion >= 0) {
+        m_nombres->setCurrentIndex(posicion);
+        m_codigos->setCurrentIndex(posicion);
+        return true;
+    }
+    MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
+    m_nombres->setCurrentIndex(-1);
+    m_codigos->setCurrentIndex(-1);
+    m_caja->clear();
+    return false;
+}
+
+bool ListaConCodigo::Elegido() const
+{
+    return m_codigos->currentIndex() >= 0 && m_codigos->currentText() == m_caja->text();
+}
+
+QString ListaConCodigo::Codigo() const
+{
+    return m_codigos->currentIndex() >= 0 ? m_codigos->currentText() : QString();
+}
