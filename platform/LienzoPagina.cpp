@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -214,4 +215,35 @@ std::unique_ptr<LienzoPagina> NuevoLienzoPagina()
 void InstalaFabricaLienzo(FabricaLienzo f)
 {
     fabrica() = std::move(f);
+}
+
+// ---- Vector pictures --------------------------------------------------------
+
+bool LienzoImpresora::Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo)
+{
+    if (!empieza())
+        return false;
+    if (!ajustaPagina(yCm, altoCm))
+        return false;
+    const QRect origen = dibujo.boundingRect();
+    if (origen.isEmpty())
+        return true;
+    m_pintor->save();
+    m_pintor->translate(pixeles(xCm), pixeles(yCm - m_origenPagina));
+    m_pintor->scale(pixeles(anchoCm) / origen.width(), pixeles(altoCm) / origen.height());
+    m_pintor->translate(-origen.topLeft());
+    m_pintor->drawPicture(0, 0, dibujo);
+    m_pintor->restore();
+    return true;
+}
+
+bool LienzoGrabacion::Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture&)
+{
+    GrabacionPagina::Trazo t;
+    t.x = xCm;
+    t.y = yCm;
+    t.ancho = anchoCm;
+    t.alto = altoCm;
+    t.vectorial = true;
+    return anota(std::move(t));
 }
