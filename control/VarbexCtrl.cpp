@@ -54,13 +54,6 @@ int indicePropiedad(const QMetaObject* mo, const QByteArray& nombre)
 
 } // namespace
 
-struct CVarbexCtrl::Preparacion {
-    BarcodeParams parametros;
-    BarcodeParams info;
-    QFont fuente;
-    RectCodigo rect;
-};
-
 QSize AjustaDibujo(QSize dibujado, QSize limites)
 {
     if (dibujado.width() <= 0 || dibujado.height() <= 0)
@@ -110,7 +103,7 @@ void CVarbexCtrl::setCaption(const QString& v)
     redibuja();
 }
 
-int CVarbexCtrl::preparaParametros(Preparacion& p)
+int CVarbexCtrl::PreparaParametros(Preparacion& p)
 {
     m_errorCode = 0;
     p.fuente = m_codeFont;
@@ -162,7 +155,7 @@ int CVarbexCtrl::preparaParametros(Preparacion& p)
 std::unique_ptr<QPicture> CVarbexCtrl::construyeMetarchivo()
 {
     Preparacion p;
-    if (preparaParametros(p) == 2)
+    if (PreparaParametros(p) == 2)
         return nullptr;
     char patron[LargoPatron] = "000";
     std::unique_ptr<QPicture> imagen;
@@ -181,7 +174,7 @@ std::unique_ptr<QPicture> CVarbexCtrl::construyeMetarchivo()
 std::unique_ptr<QImage> CVarbexCtrl::construyeMapa()
 {
     Preparacion p;
-    if (preparaParametros(p) == 2)
+    if (PreparaParametros(p) == 2)
         return nullptr;
     char patron[LargoPatron] = "000";
     std::unique_ptr<QImage> mapa;
@@ -254,7 +247,7 @@ short CVarbexCtrl::CopyBitmap()
 short CVarbexCtrl::SaveImage(const QString& szFileName)
 {
     Preparacion p;
-    if (preparaParametros(p) == 2)
+    if (PreparaParametros(p) == 2)
         return 2;
     return short(BarCodef(GhNopzir(), &p.rect, p.fuente, &p.parametros, szFileName));
 }

@@ -152,9 +152,18 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
 
+public:
+    // What a build hands the engine: the parameters, the type's information,
+    // the font and the rectangle. 0, or 2 (ErrorCode 2) for an unknown type.
+    struct Preparacion {
+        BarcodeParams parametros;
+        BarcodeParams info;
+        QFont fuente;
+        RectCodigo rect;
+    };
+    int PreparaParametros(Preparacion& p);
+
 private:
-    struct Preparacion;
-    int preparaParametros(Preparacion& p);
     std::unique_ptr<QPicture> construyeMetarchivo();
     std::unique_ptr<QImage> construyeMapa();
     // The box the symbol fills on paper: the drawn size, turned for a rotated symbol.
