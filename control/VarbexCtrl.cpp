@@ -199,7 +199,9 @@ void CVarbexCtrl::paintEvent(QPaintEvent*)
         return;
     const QSize destino = AjustaDibujo(caja, size());
     QPainter pintor(this);
-    pintor.scale(double(destino.width()) / caja.width(), double(destino.height()) / caja.height());
+    // Playing a picture scales it by the device's resolution over the picture's.
+    pintor.scale(double(destino.width()) / caja.width() * imagen->logicalDpiX() / logicalDpiX(),
+                 double(destino.height()) / caja.height() * imagen->logicalDpiY() / logicalDpiY());
     pintor.drawPicture(0, 0, *imagen);
 }
 

@@ -230,7 +230,11 @@ bool LienzoImpresora::Dibujo(double xCm, double yCm, double anchoCm, double alto
         return true;
     m_pintor->save();
     m_pintor->translate(pixeles(xCm), pixeles(yCm - m_origenPagina));
-    m_pintor->scale(pixeles(anchoCm) / origen.width(), pixeles(altoCm) / origen.height());
+    // Playing a picture scales it by the device's resolution over the
+    // picture's; the rectangle given is already in device pixels.
+    const double dpiX = double(dibujo.logicalDpiX()) / m_impresora->logicalDpiX();
+    const double dpiY = double(dibujo.logicalDpiY()) / m_impresora->logicalDpiY();
+    m_pintor->scale(pixeles(anchoCm) / origen.width() * dpiX, pixeles(altoCm) / origen.height() * dpiY);
     m_pintor->translate(-origen.topLeft());
     m_pintor->drawPicture(0, 0, dibujo);
     m_pintor->restore();

@@ -1,6 +1,8 @@
 // The barcode control: its properties and their change reactions, what it
 // hands the engine, its outputs (picture, clipboard, files), persistence in
 // both forms, late binding, and its property pages driven by keys.
+#include "libs/tests/Plugins.h"
+
 #include "control/AcercaDeVarbex.h"
 #include "control/Nopzir.h"
 #include "control/PaginasVarbex.h"
@@ -11,6 +13,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDataStream>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
@@ -167,6 +171,29 @@ private slots:
         QFETCH(QSize, limites);
         QFETCH(QSize, resultado);
         QCOMPARE(AjustaDibujo(dibujado, limites), resultado);
+    }
+
+    // In its window the symbol keeps its aspect at the top-left corner.
+    void dibujoEnVentana()
+    {
+        CVarbexCtrl c;
+        c.setCodeType(10);
+        c.setNominalSize(false);
+        c.setImageWidth(48);
+        c.setImageHeight(15);
+        c.setBearers(true);
+        c.setShowText(false);
+        c.resize(300, 100);
+        const QImage im = c.grab().toImage();
+        const auto oscuros = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < im.width(); ++x)
+                n += qGray(im.pixel(x, y)) < 128;
+            return n;
+        };
+        QCOMPARE(oscuros(1), 300); // the upper bearer spans the width
+        QVERIFY(oscuros(50) > 30); // bars
+        QCOMPARE(oscuros(97), 0);  // below the 93 rows of the symbol
     }
 
     // Which writes mark the control modified and which draw it again.
@@ -550,6 +577,21 @@ private slots:
         QCOMPARE(c.BorderSize(), short(6));
         QCOMPARE(c.CharSpacing(), short(15));
         QVERIFY(c.Modificado());
+    }
+
+    // The library in the program folder makes the control under both names.
+    void creadoPorNombre()
+    {
+        for (const char* progId : {"VarbexLibCtl.Varbex", "VARBEX.VarbexCtrl.1", "varbexlibctl.varbex"}) {
+            std::unique_ptr<QObject> dueno;
+            QObject* c = CreaDeBiblioteca<QObject>(QLatin1String(progId), dueno);
+            QVERIFY2(c, progId);
+            QCOMPARE(c->metaObject()->className(), "CVarbexCtrl");
+            QCOMPARE(c->property("CodeType").toInt(), 8);
+        }
+        QPluginLoader cargador(CarpetaBibliotecas() + QStringLiteral("/libvarbex32.so"));
+        QCOMPARE(cargador.metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Version")).toString(),
+                 QStringLiteral("1.5.3"));
     }
 
     void acercaDe()
