@@ -57,6 +57,7 @@ PaginasVarbex::PaginasVarbex(QObject* control, QWidget* parent)
     // Code page.
     auto* codigo = new QWidget;
     codigo->setObjectName(QStringLiteral("CVarbexPropPage"));
+    codigo->setWindowTitle(QStringLiteral("Varbex Property Page"));
     TxtCode = caja(QStringLiteral("TxtCode"), codigo);
     TxtCode->setMaxLength(CVarbexCtrl::LargoMaximoCaption);
     CmbCodeType = new QComboBox(codigo);
@@ -101,6 +102,7 @@ PaginasVarbex::PaginasVarbex(QObject* control, QWidget* parent)
     // Details page.
     auto* detalles = new QWidget;
     detalles->setObjectName(QStringLiteral("CAddtlPropPage"));
+    detalles->setWindowTitle(QStringLiteral("Details Page"));
     ChkShowText = casilla(QStringLiteral("ChkShowText"), QStringLiteral("Show Text"), detalles);
     ChkShowCheck = casilla(QStringLiteral("ChkShowCheck"), QStringLiteral("Show Check digit"), detalles);
     ChkNoBackground = casilla(QStringLiteral("ChkNoBackground"), QStringLiteral("No Background"), detalles);

@@ -108,7 +108,7 @@ public:
     // is its extent in 0.01 mm. A write is accepted and ignored.
     QPicture picture();
     void setPicture(const QPicture&) {}
-    qint32 hWnd() const { return qint32(winId()); }
+    qint32 hWnd() const { return qint32(effectiveWinId()); }
 
     Q_INVOKABLE short CodeInfo(short itype);
     Q_INVOKABLE short SaveImage(const QString& szFileName);
