@@ -1,9 +1,11 @@
 // The barcode engine: what it draws is zint's encoding, its check-digit and
 // input rules per symbology, quiet zones, and the drawn size per orientation.
+#include "control/DibujoCodigo.h"
 #include "control/Nopzir.h"
 #include "control/TiposCodigo.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,6 +304,17 @@ private slots:
         for (bool m : c.modulos)
             esperado += m ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(modulosDibujados(derecho, int(esperado.size()), 1200.0 / double(esperado.size())), esperado);
+    }
+
+    // The old screen faces are drawn with an installed face.
+    void fuentes()
+    {
+        for (const char* cara : {"MS Sans Serif", "Small Fonts"}) {
+            const QFont f = FuenteDibujo(QFont(QLatin1String(cara), 6));
+            QVERIFY2(QFontDatabase::hasFamily(f.family()), cara);
+            QCOMPARE(f.pointSize(), 6);
+        }
+        QCOMPARE(FuenteDibujo(QFont(QStringLiteral("DejaVu Sans"))).family(), QStringLiteral("DejaVu Sans"));
     }
 
     void archivos()
