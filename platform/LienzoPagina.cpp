@@ -219,6 +219,22 @@ void InstalaFabricaLienzo(FabricaLienzo f)
 
 // ---- Vector pictures --------------------------------------------------------
 
+bool LienzoPagina::Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo)
+{
+    constexpr double PuntosPorCm = 600 / CmPorPulgada;
+    const QRect origen = dibujo.boundingRect();
+    QImage imagen(qMax(1, qRound(anchoCm * PuntosPorCm)), qMax(1, qRound(altoCm * PuntosPorCm)), QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    if (!origen.isEmpty()) {
+        QPainter pintor(&imagen);
+        pintor.scale(double(imagen.width()) / origen.width() * dibujo.logicalDpiX() / imagen.logicalDpiX(),
+                     double(imagen.height()) / origen.height() * dibujo.logicalDpiY() / imagen.logicalDpiY());
+        pintor.translate(-origen.topLeft());
+        pintor.drawPicture(0, 0, dibujo);
+    }
+    return Imagen(xCm, yCm, anchoCm, altoCm, imagen);
+}
+
 bool LienzoImpresora::Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo)
 {
     if (!empieza())

@@ -48,8 +48,9 @@ protected:
 
 public:
     // Draws a vector picture stretched from its bounding rectangle into the
-    // rectangle given, as Imagen does with a bitmap.
-    virtual bool Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo) = 0;
+    // rectangle given, as Imagen does with a bitmap. A canvas that cannot
+    // play pictures gets it as a 600 dpi bitmap through Imagen.
+    virtual bool Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo);
 };
 
 // The default printer, or a PDF file. A job that was started is ended when
