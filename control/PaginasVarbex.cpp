@@ -318,9 +318,10 @@ void PaginasVarbex::nominalPulsado()
 
 void PaginasVarbex::orientacionElegida(int indice)
 {
+    // The boxes are taken first, as applying does; a broken rule is shown
+    // and the choice is still taken.
     QVariantMap valores;
-    if (!recoge(valores))
-        return;
+    recoge(valores);
     if (indice >= 0)
         m_orientation = indice;
 }
