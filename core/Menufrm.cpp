@@ -3,6 +3,7 @@
 #include "core/AyudaFrm.h"
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
+#include "platform/Objetos.h"
 #include "platform/Sistema.h"
 
 #include <QKeyEvent>
@@ -29,6 +30,23 @@ const BotonMenu kBotones[] = {
     {"Clientes (F6)", 3840, 1920, 1740, 1005, Menu::Datos, 5, "ClientesFrm", Qt::Key_F6},
     {"Proveedores (F7)", 6180, 1920, 1740, 1005, Menu::Datos, 7, "ProveedoresFrm", Qt::Key_F7},
 };
+
+// The barcode control's settings as stored with this screen: Code 128 in a
+// 48 x 15 mm picture, with text, quiet zones and bearers.
+QVariantMap DisenoCodBarras()
+{
+    return {
+        {QStringLiteral("CodeType"), 10}, {QStringLiteral("ImageWidth"), 48}, {QStringLiteral("ImageHeight"), 15},
+        {QStringLiteral("ShowText"), true}, {QStringLiteral("LightMargins"), true}, {QStringLiteral("Bearers"), true},
+        {QStringLiteral("NominalSize"), false}, {QStringLiteral("AutoParity"), false}, {QStringLiteral("ShowCheck"), false},
+        {QStringLiteral("Transparent"), false}, {QStringLiteral("Extra1"), false}, {QStringLiteral("Extra2"), false},
+        {QStringLiteral("Orientation"), 0}, {QStringLiteral("BorderSize"), 0}, {QStringLiteral("LineReduce"), 0},
+        {QStringLiteral("Xunit"), 0}, {QStringLiteral("BarRatio"), 0}, {QStringLiteral("LiftText"), 0},
+        {QStringLiteral("Characters"), 0}, {QStringLiteral("Parity"), 0}, {QStringLiteral("ErrorCode"), 0},
+        {QStringLiteral("ForeColor"), 0u}, {QStringLiteral("BackColor"), 0x8000000Fu},
+        {QStringLiteral("CodeFont"), QFont(QStringLiteral("Small Fonts"), 6, QFont::Normal).toString()},
+    };
+}
 
 constexpr int kAncho = 9495;       // twips
 constexpr int kMargenInferior = 1300;
@@ -174,4 +192,25 @@ bool Menufrm::eventFilter(QObject* objeto, QEvent* evento)
             return true;
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+QObject* Menufrm::CtrlCodBarras()
+{
+    if (m_ctrlCodBarras)
+        return m_ctrlCodBarras;
+    QObject* control = CreaObjeto(QStringLiteral("VarbexLibCtl.Varbex"));
+    if (!control)
+        return nullptr;
+    if (auto* w = qobject_cast<QWidget*>(control)) {
+        w->setParent(this);
+        w->setObjectName(QStringLiteral("CtrlCodBarras"));
+        w->hide();
+    } else {
+        control->setParent(this);
+    }
+    QMetaObject::invokeMethod(control, "CargaBolsa", Q_ARG(QVariantMap, DisenoCodBarras()));
+    control->setProperty("ForeColor", 0);
+    control->setProperty("BackColor", 0xFFFFFF);
+    m_ctrlCodBarras = control;
+    return control;
 }

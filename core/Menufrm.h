@@ -25,6 +25,12 @@ public:
 
     QPushButton* boton(int index) const { return BtnMenu.value(index); }
 
+    // The barcode control that label printing draws with (not shown): made
+    // at its first use from the barcode library, loaded with the settings
+    // stored with this screen, then black on white. Null when the library is
+    // missing (the user was told).
+    QObject* CtrlCodBarras();
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* e) override;
@@ -36,4 +42,5 @@ private:
     QList<QPushButton*> BtnMenu;
     QPushButton* BtnSalir;
     QLabel* LblTitulo;
+    QObject* m_ctrlCodBarras = nullptr;
 };

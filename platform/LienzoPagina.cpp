@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -214,4 +215,55 @@ std::unique_ptr<LienzoPagina> NuevoLienzoPagina()
 void InstalaFabricaLienzo(FabricaLienzo f)
 {
     fabrica() = std::move(f);
+}
+
+// ---- Vector pictures --------------------------------------------------------
+
+bool LienzoPagina::Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo)
+{
+    constexpr double PuntosPorCm = 600 / CmPorPulgada;
+    const QRect origen = dibujo.boundingRect();
+    QImage imagen(qMax(1, qRound(anchoCm * PuntosPorCm)), qMax(1, qRound(altoCm * PuntosPorCm)), QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    if (!origen.isEmpty()) {
+        QPainter pintor(&imagen);
+        pintor.scale(double(imagen.width()) / origen.width() * dibujo.logicalDpiX() / imagen.logicalDpiX(),
+                     double(imagen.height()) / origen.height() * dibujo.logicalDpiY() / imagen.logicalDpiY());
+        pintor.translate(-origen.topLeft());
+        pintor.drawPicture(0, 0, dibujo);
+    }
+    return Imagen(xCm, yCm, anchoCm, altoCm, imagen);
+}
+
+bool LienzoImpresora::Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo)
+{
+    if (!empieza())
+        return false;
+    if (!ajustaPagina(yCm, altoCm))
+        return false;
+    const QRect origen = dibujo.boundingRect();
+    if (origen.isEmpty())
+        return true;
+    m_pintor->save();
+    m_pintor->translate(pixeles(xCm), pixeles(yCm - m_origenPagina));
+    // Playing a picture scales it by the device's resolution over the
+    // picture's; the rectangle given is already in device pixels.
+    const double dpiX = double(dibujo.logicalDpiX()) / m_impresora->logicalDpiX();
+    const double dpiY = double(dibujo.logicalDpiY()) / m_impresora->logicalDpiY();
+    m_pintor->scale(pixeles(anchoCm) / origen.width() * dpiX, pixeles(altoCm) / origen.height() * dpiY);
+    m_pintor->translate(-origen.topLeft());
+    m_pintor->drawPicture(0, 0, dibujo);
+    m_pintor->restore();
+    return true;
+}
+
+bool LienzoGrabacion::Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture&)
+{
+    GrabacionPagina::Trazo t;
+    t.x = xCm;
+    t.y = yCm;
+    t.ancho = anchoCm;
+    t.alto = altoCm;
+    t.vectorial = true;
+    return anota(std::move(t));
 }

@@ -13,6 +13,7 @@
 
 class QPrinter;
 class QPainter;
+class QPicture;
 
 struct FuentePagina {
     QString nombre = QStringLiteral("Arial");
@@ -44,6 +45,12 @@ public:
 
 protected:
     QString m_error;
+
+public:
+    // Draws a vector picture stretched from its bounding rectangle into the
+    // rectangle given, as Imagen does with a bitmap. A canvas that cannot
+    // play pictures gets it as a 600 dpi bitmap through Imagen.
+    virtual bool Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo);
 };
 
 // The default printer, or a PDF file. A job that was started is ended when
@@ -73,6 +80,9 @@ private:
     bool m_iniciado = false;
     bool m_terminado = false;
     double m_origenPagina = 0; // centimetres of the job above the current page
+
+public:
+    bool Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo) override;
 };
 
 // What a page print drew, in order: for tests.
@@ -85,6 +95,7 @@ struct GrabacionPagina {
         FuentePagina fuente;
         double ancho = 0;       // pictures only
         double alto = 0;
+        bool vectorial = false; // a vector picture (Dibujo) rather than a bitmap
     };
     std::vector<Trazo> trazos;
     bool iniciado = false;
@@ -114,6 +125,9 @@ private:
     FuentePagina m_fuente;
     int m_pagina = 0;
     bool m_terminado = false;
+
+public:
+    bool Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo) override;
 };
 
 // The canvas of the page printer that the printing procedures draw on: the

@@ -1,0 +1,198 @@
+// One article's barcode label: drawn with the menu screen's barcode control
+// on the page canvas, one print job per label, and no job when it cannot be
+// printed.
+#include "libs/tests/Plugins.h"
+
+#include "control/ImagenCodigo.h"
+#include "core/Arranque.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/Esquema.h"
+#include "core/InicioMDIFrm.h"
+#include "core/Menufrm.h"
+#include "platform/Importe.h"
+#include "platform/LienzoPagina.h"
+#include "platform/Regional.h"
+#include "platform/Sistema.h"
+#include "testsupport/Entorno.h"
+#include "testsupport/ProgramaPrueba.h"
+#include "till/ImpresionMod.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+class TestEtiqueta : public QObject {
+    Q_OBJECT
+    std::unique_ptr<EntornoPrueba> entorno;
+    std::unique_ptr<BaseDatosPrueba> bd;
+    std::unique_ptr<GuionMensajes> guion;
+    GrabacionPagina grabacion;
+
+    QObject* control()
+    {
+        auto* v = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
+        return v && v->menuPrincipal() ? v->menuPrincipal()->CtrlCodBarras() : nullptr;
+    }
+
+    using Trazo = GrabacionPagina::Trazo;
+
+private slots:
+    void initTestCase()
+    {
+        CarpetaBibliotecas(); // read before the test folders take TORVANELA_PROGRAMA
+    }
+
+    // A shop with 4 x 2 cm labels whose program folder holds the barcode library.
+    void init()
+    {
+        QFETCH(QString, motor);
+        entorno = std::make_unique<EntornoPrueba>();
+        guion = std::make_unique<GuionMensajes>();
+        ReiniciaConfiguracion();
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
+        for (const QFileInfo& f : QDir(CarpetaBibliotecas()).entryInfoList({QStringLiteral("libvarbex32*")}, QDir::Files))
+            QVERIFY(QFile::copy(f.absoluteFilePath(), entorno->carpeta() + f.fileName()));
+        bd = std::make_unique<BaseDatosPrueba>(motor, entorno->carpeta());
+        CreaEsquema(bd->conexion());
+        LlenaParametros(bd->conexion(), {{"PAPEL_ANCHO", "4"}, {"PAPEL_ALTO", "2"}, {"PRECIO_COD_BARRAS", "'S'"}});
+        LlenaParametrosHard(bd->conexion());
+        ArrancaVentanaPrincipal(motor, bd->origen());
+        grabacion = GrabacionPagina();
+        InstalaFabricaLienzo([this] { return std::make_unique<LienzoGrabacion>(&grabacion); });
+    }
+    void cleanup()
+    {
+        InstalaFabricaLienzo(nullptr);
+        delete VentanaPrincipal();
+        gConexion.reset();
+        Sistema::LiberaInstanciaUnica();
+        ReiniciaConfiguracion();
+        bd.reset();
+        guion.reset();
+        entorno.reset();
+    }
+
+    // The menu screen's control: the settings stored with the screen, black on white.
+    void controlDelMenu_data() { QTest::addColumn<QString>("motor"); QTest::newRow("sqlite") << QStringLiteral("sqlite"); }
+    void controlDelMenu()
+    {
+        QObject* c = control();
+        QVERIFY(c);
+        QCOMPARE(control(), c);
+        QCOMPARE(c->property("CodeType").toInt(), 10);
+        QCOMPARE(c->property("ImageWidth").toFloat(), 48.0f);
+        QCOMPARE(c->property("ImageHeight").toFloat(), 15.0f);
+        QVERIFY(!c->property("NominalSize").toBool());
+        QVERIFY(c->property("ShowText").toBool() && c->property("LightMargins").toBool() && c->property("Bearers").toBool());
+        QCOMPARE(c->property("ForeColor").toUInt(), 0u);
+        QCOMPARE(c->property("BackColor").toUInt(), 0xFFFFFFu);
+        const QFont f = c->property("CodeFont").value<QFont>();
+        QCOMPARE(f.family(), QStringLiteral("Small Fonts"));
+        QCOMPARE(f.pointSize(), 6);
+        QCOMPARE(f.weight(), QFont::Normal);
+        QVERIFY(!qobject_cast<QWidget*>(c)->isVisible());
+        QCOMPARE(guion->textos, QStringList());
+    }
+
+    void etiqueta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void etiqueta()
+    {
+        QCOMPARE(gblnPrecioCodBarras, true);
+        QCOMPARE(ImprimeEtiqueta(QStringLiteral("art-0012"), QStringLiteral("CUADERNO A4"), Importe::DeCentimos(123450)), QString());
+        QCOMPARE(grabacion.terminaciones, 1);
+        QCOMPARE(grabacion.trazos.size(), size_t(3));
+        const Trazo& dibujo = grabacion.trazos[0];
+        QVERIFY(dibujo.vectorial);
+        QCOMPARE(QList<double>({dibujo.x, dibujo.y, dibujo.ancho, dibujo.alto}), QList<double>({0.5, 0.5, 3.5, 1.5}));
+        QCOMPARE(grabacion.trazos[1].texto, QStringLiteral("CUADERNO A4"));
+        QCOMPARE(QPointF(grabacion.trazos[1].x, grabacion.trazos[1].y), QPointF(0.5, 2));
+        QCOMPARE(grabacion.trazos[2].texto, QStringLiteral("Precio: 1.234,50"));
+        QCOMPARE(QPointF(grabacion.trazos[2].x, grabacion.trazos[2].y), QPointF(0.5, 2.2));
+        QCOMPARE(control()->property("Caption").toString(), QStringLiteral("art-0012"));
+        QCOMPARE(control()->property("ErrorCode").toInt(), 0);
+
+        // Without the price setting only the barcode is printed.
+        gblnPrecioCodBarras = false;
+        grabacion = GrabacionPagina();
+        QCOMPARE(ImprimeEtiqueta(QStringLiteral("B7"), QStringLiteral("LIBRO"), Importe::DeCentimos(100)), QString());
+        QCOMPARE(grabacion.trazos.size(), size_t(1));
+        QVERIFY(grabacion.trazos[0].vectorial);
+        QCOMPARE(grabacion.terminaciones, 1);
+
+        // Each label is a job of its own.
+        grabacion = GrabacionPagina();
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(ImprimeEtiqueta(QStringLiteral("B7"), QStringLiteral("LIBRO"), Importe::DeCentimos(100)), QString());
+        QCOMPARE(grabacion.terminaciones, 5);
+        QCOMPARE(guion->textos, QStringList());
+    }
+
+    // On paper (a PDF) the stretched picture is a barcode a scanner reads.
+    void enPapel_data() { QTest::addColumn<QString>("motor"); QTest::newRow("sqlite") << QStringLiteral("sqlite"); }
+    void enPapel()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+        if (pdftoppm.isEmpty() || zbar.isEmpty()) {
+            QVERIFY2(qEnvironmentVariableIsEmpty("CI"), "pdftoppm or zbarimg is missing");
+            QSKIP("pdftoppm or zbarimg is not installed");
+        }
+        const QString pdf = entorno->carpeta() + QStringLiteral("etiqueta.pdf");
+        {
+            LienzoImpresora lienzo(pdf);
+            QCOMPARE(ImprimeEtiqueta(lienzo, control(), QStringLiteral("art-0012"), QStringLiteral("CUADERNO"), Importe::DeCentimos(250)),
+                     QString());
+        }
+        QProcess p;
+        p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                           entorno->carpeta() + QStringLiteral("etiqueta")});
+        QVERIFY(p.waitForFinished(30000));
+        p.start(zbar, {QStringLiteral("-q"), QStringLiteral("--raw"), entorno->carpeta() + QStringLiteral("etiqueta.png")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), QStringLiteral("art-0012"));
+    }
+
+    // A label that cannot be printed says why; no job is left open.
+    void fallos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void fallos()
+    {
+        // A code the control cannot draw starts no job.
+        control()->setProperty("CodeType", 0);
+        const QString motivo = ImprimeEtiqueta(QStringLiteral("ABC"), QStringLiteral("X"), Importe::DeCentimos(1));
+        QVERIFY(motivo.contains(QStringLiteral("ABC")));
+        QVERIFY(!grabacion.iniciado);
+        QCOMPARE(grabacion.terminaciones, 0);
+        control()->setProperty("CodeType", 10);
+
+        // A printer that stops after the barcode: the job is ended all the same.
+        grabacion = GrabacionPagina();
+        grabacion.fallaEnTrazo = 1;
+        QCOMPARE(ImprimeEtiqueta(QStringLiteral("ABC"), QStringLiteral("X"), Importe::DeCentimos(1)),
+                 QStringLiteral("La impresora no responde."));
+        QCOMPARE(grabacion.terminaciones, 1);
+        QCOMPARE(guion->textos, QStringList());
+
+        // A label size that is Null, or no settings row: told, nothing printed.
+        for (const char* sql : {"update PARAMETROS set PAPEL_ALTO = Null", "delete from PARAMETROS"}) {
+            grabacion = GrabacionPagina();
+            guion->textos.clear();
+            bd->conexion().Execute(QLatin1String(sql));
+            QCOMPARE(ImprimeEtiqueta(QStringLiteral("ABC"), QStringLiteral("X"), Importe::DeCentimos(1)), QString());
+            QCOMPARE(guion->textos, QStringList{QStringLiteral("No tiene configurado el programa para impresión de etiquetas.")});
+            QVERIFY(!grabacion.iniciado);
+        }
+    }
+};
+
+QTEST_MAIN(TestEtiqueta)
+#include "tst_etiqueta.moc"
