@@ -306,3 +306,23 @@ bool BaseDatosVacia(Conexion& c)
 {
     return c.Tablas().isEmpty();
 }
+
+DescripcionColumna DescribeColumna(const QString& tabla, const QString& columna)
+{
+    const Tabla* t = buscaTabla(tabla);
+    if (!t)
+        return {};
+    for (const Columna& c : t->columnas) {
+        if (columna.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) != 0)
+            continue;
+        switch (c.tipo) {
+        case Tipo::Entero: return {ClaseColumna::Entera, 0, c.nula};
+        case Tipo::Moneda:
+        case Tipo::Numero: return {ClaseColumna::Decimal, 0, c.nula};
+        case Tipo::Texto: return {ClaseColumna::Texto, c.ancho, c.nula};
+        case Tipo::TextoLargo: return {ClaseColumna::Texto, 2000, c.nula};
+        case Tipo::Fecha: return {ClaseColumna::Fecha, 0, c.nula};
+        }
+    }
+    return {};
+}

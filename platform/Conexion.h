@@ -51,6 +51,12 @@ public:
     QStringList Tablas();
     QStringList Columnas(const QString& tabla);
 
+    // The ErrorBD that Execute would throw for this failure, for code that
+    // runs its own prepared statements on the connection. `sql` names the
+    // statement's table; on SQLite a broken reference is looked up by running
+    // it once more, so pass it with its values written in.
+    ErrorBD TraduceError(const class QSqlError& error, const QString& sql) { return traduce(error, sql); }
+
 private:
     ErrorBD traduce(const class QSqlError& error, const QString& sql);
     QString describeFkSQLite(const QString& sql);
