@@ -40,5 +40,8 @@ struct DescripcionColumna {
     ClaseColumna clase = ClaseColumna::Desconocida;
     int ancho = 0;
     bool nula = true;
+    bool conDefecto = false; // the database fills it when an insert leaves it out
 };
 DescripcionColumna DescribeColumna(const QString& tabla, const QString& columna);
+// The columns of a business table, in their order; none for another name.
+QStringList ColumnasDeTabla(const QString& tabla);

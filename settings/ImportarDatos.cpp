@@ -6,6 +6,7 @@
 #include "settings/FicheroTraspaso.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -24,6 +25,31 @@ const QString kFecha = QStringLiteral("Date");
 constexpr int kLineasPorBloque = 256;
 
 QString cita(const QString& texto) { return QStringLiteral("«") + texto + QStringLiteral("»"); }
+
+// The first column that the database requires and that the fields leave out,
+// or an empty text. The last answer is kept: a run asks once per line.
+QString obligatoriaQueFalta(const QString& tabla, const QList<CampoImportacion>& campos)
+{
+    static thread_local QString ultimaTabla;
+    static thread_local QList<CampoImportacion> ultimosCampos;
+    static thread_local QString ultimaRespuesta;
+    if (tabla == ultimaTabla && campos == ultimosCampos)
+        return ultimaRespuesta;
+    QString falta;
+    for (const QString& columna : ColumnasDeTabla(tabla)) {
+        const DescripcionColumna d = DescribeColumna(tabla, columna);
+        if (d.nula || d.conDefecto)
+            continue;
+        if (std::none_of(campos.begin(), campos.end(), [&](const CampoImportacion& c) { return c.columna == columna; })) {
+            falta = columna;
+            break;
+        }
+    }
+    ultimaTabla = tabla;
+    ultimosCampos = campos;
+    ultimaRespuesta = falta;
+    return falta;
+}
 
 } // namespace
 
@@ -120,6 +146,12 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
             return falla(campo, QStringLiteral("El texto del campo %1 tiene %2 caracteres y el campo admite %3.")
                                     .arg(campo.nombre).arg(pieza.toUcs4().size()).arg(col.ancho));
         r.valores << QVariant(pieza);
+    }
+    const QString falta = obligatoriaQueFalta(tabla, campos);
+    if (!falta.isEmpty()) {
+        r.valores.clear();
+        r.campo = falta;
+        r.error = QStringLiteral("Falta en el fichero el campo %1, que no puede quedar vacío.").arg(falta);
     }
     return r;
 }

@@ -102,10 +102,15 @@ private slots:
         QCOMPARE(SeparadorTraspaso(QStringLiteral("Tab")), QStringLiteral("\t"));
         QCOMPARE(SeparadorTraspaso(QStringLiteral("tab")), QStringLiteral("tab"));
         QCOMPARE(SeparadorTraspaso(QStringLiteral("::")), QStringLiteral("::"));
-        const auto campos = camposClientes({"APELLIDOS", "NOMBRE", "CIF"});
-        QVERIFY(CompruebaLinea("CLIENTES", campos, "a::b::c", "::").valida());
-        QVERIFY(CompruebaLinea("CLIENTES", campos, "a\tb\tc", "\t").valida());
-        QVERIFY(!CompruebaLinea("CLIENTES", campos, "a\tb\tc", "tab").valida());
+        const auto campos = camposClientes({"COD_CLIENTE", "APELLIDOS", "CIF", "FECHA_ALTA"});
+        QVERIFY(CompruebaLinea("CLIENTES", campos, "1::a:b::c::01/01/2024", "::").valida());
+        QVERIFY(CompruebaLinea("CLIENTES", campos, "1\ta\tc\t01/01/2024", "\t").valida());
+        QVERIFY(!CompruebaLinea("CLIENTES", campos, "1\ta\tc\t01/01/2024", "tab").valida());
+        // A text at its column's width, accented, passes the width check (the
+        // line then misses the required description).
+        QCOMPARE(CompruebaLinea("ARTICULOS", CamposImportables("ARTICULOS", {}).mid(0, 1), QString(20, QChar(0xF1)), ";")
+                     .campo,
+                 QStringLiteral("DESCRIPCION"));
     }
 
     void compruebaLineasMalFormadas_data()
@@ -139,7 +144,10 @@ private slots:
                                      << "El texto del campo COD_ARTICULO tiene 21 caracteres y el campo admite 20.";
         QTest::newRow("obligatorio vacío") << "ARTICULOS" << art << "A1;;1;3;01/01/2024" << "DESCRIPCION"
                                            << "El campo DESCRIPCION no puede quedar vacío.";
-        QTest::newRow("cif largo") << "CLIENTES" << QStringList{"APELLIDOS", "CIF"} << "Pérez;1234567890123456" << "CIF"
+        QTest::newRow("falta obligatorio") << "ARTICULOS" << art << "A1;Tornillo;1.5;3;01/01/2024" << "DTO"
+                                           << "Falta en el fichero el campo DTO, que no puede quedar vacío.";
+        QTest::newRow("cif largo") << "CLIENTES" << QStringList{"COD_CLIENTE", "APELLIDOS", "CIF", "FECHA_ALTA"}
+                                   << "7;Pérez;1234567890123456;01/01/2024" << "CIF"
                                    << "El texto del campo CIF tiene 16 caracteres y el campo admite 15.";
     }
     void compruebaLineasMalFormadas()
@@ -158,9 +166,6 @@ private slots:
         QCOMPARE(r.error, error);
         QCOMPARE(r.campo, campo);
         QVERIFY(r.valores.isEmpty());
-        // A text at its column's width, accented, passes.
-        QVERIFY(CompruebaLinea("ARTICULOS", CamposImportables("ARTICULOS", {}).mid(0, 1), QString(20, QChar(0xF1)), ";")
-                    .valida());
     }
 
     void tresModos_data()
