@@ -1,6 +1,7 @@
 #include "platform/Regional.h"
 #include "settings/FicheroTraspaso.h"
 #include "settings/ImportarDatos.h"
+#include "core/Pantallas.h"
 #include "settings/ImportarFrm.h"
 #include "settings/tests/BaseAjustes.h"
 
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -95,6 +98,34 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lineas);
         QCOMPARE(LineasTraspaso(DecodificaTraspaso(bytes)), lineas);
+    }
+
+    // The menus reach both transfer screens by name; each opens as a child
+    // window and Esc closes its frame with it.
+    void seAbrenComoHijasYEscLasCierra_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        QTest::newRow("importar") << "ImportarFrm";
+        QTest::newRow("exportar") << "ExportarFrm";
+    }
+    void seAbrenComoHijasYEscLasCierra()
+    {
+        QFETCH(QString, pantalla);
+        BaseAjustes b(QStringLiteral("sqlite"));
+        QVERIFY(PantallaRegistrada("CopiaSeguridadFrm"));
+        QMdiArea area;
+        QWidget* w = CreaPantalla(pantalla);
+        QVERIFY(w);
+        QMdiSubWindow* marco = area.addSubWindow(w);
+        marco->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMdiSubWindow> vigia(marco);
+        area.show();
+        marco->show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QCOMPARE(w->windowTitle(), pantalla == "ImportarFrm" ? QStringLiteral("Importar Datos") : QStringLiteral("Exportar Datos"));
+        w->findChild<QComboBox*>("CmbTabla")->setFocus();
+        QTest::keyClick(w->findChild<QComboBox*>("CmbTabla"), Qt::Key_Escape);
+        QTRY_VERIFY(vigia.isNull());
     }
 
     void separadores()
