@@ -1,4 +1,5 @@
 #include "platform/Regional.h"
+#include "platform/Transaccion.h"
 #include "settings/FicheroTraspaso.h"
 #include "settings/ImportarDatos.h"
 #include "core/Pantallas.h"
@@ -265,6 +266,40 @@ private slots:
         QCOMPARE(r.insertadas, 299);
         QCOMPARE(b.filas("select count(*), max(COD_CLIENTE) from CLIENTES where COD_CLIENTE <> 1")[0],
                  (QVariantList{299, 399}));
+    }
+
+    // A broken reference is named by the error reader on both engines, and
+    // reading it leaves the run's transaction sound for the next failure.
+    void referenciasRotasAlDescartar_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void referenciasRotasAlDescartar()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        b.c().Execute("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)");
+        QList<CampoImportacion> campos = CamposImportables("ARTICULOS", {});
+        campos.removeAt(7); // COD_PROVEEDOR
+        const QStringList lineas{"A1;Uno;1;2;0;5;1;1;01/01/2025", "A2;Dos;1;2;0;5;1;9;01/01/2025",
+                                 "A3;Tres;1;2;0;5;1;1;01/01/2025", "A4;Cuatro;1;2;0;5;1;8;01/01/2025",
+                                 "A5;Cinco;1;2;0;5;1;1;01/01/2025"};
+        const auto r = ImportaLineas(b.c(), "ARTICULOS", campos, lineas, ";", ModoErrorImportacion::Descartar);
+        QCOMPARE(r.insertadas, 3);
+        QCOMPARE(r.fallos.size(), 2);
+        for (const FalloImportacion& f : r.fallos)
+            QVERIFY2(f.error.Description.contains("FK_ARTICULOS__TIPOS_IVA") && f.error.Description.contains("padre"),
+                     qPrintable(f.error.Description));
+        QCOMPARE(b.filas("select COD_ARTICULO from ARTICULOS order by 1"),
+                 (QList<QVariantList>{{"A1"}, {"A3"}, {"A5"}}));
+        // The connection goes on working inside a transaction of its own.
+        Transaccion t(b.c());
+        b.c().Execute("update ARTICULOS set STOCK = 6 where COD_ARTICULO = 'A1'");
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, b.c().Execute("update ARTICULOS set COD_IVA = 7"));
+        b.c().Execute("update ARTICULOS set STOCK = 7 where COD_ARTICULO = 'A3'");
+        t.Confirma();
+        QCOMPARE(b.filas("select sum(STOCK) from ARTICULOS")[0][0].toInt(), 18);
     }
 
     // Texts go in as bound values: an apostrophe neither breaks the insert
