@@ -150,6 +150,9 @@ void CopiaPostgreSQL(const QString& origen, const QString& destino)
         entorno.insert(QStringLiteral("PGPASSWORD"), url.password());
     else
         entorno.remove(QStringLiteral("PGPASSWORD"));
+    // A server that does not answer is reported instead of waited for.
+    if (!entorno.contains(QStringLiteral("PGCONNECT_TIMEOUT")))
+        entorno.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
     volcado.setProcessEnvironment(entorno);
     volcado.setProgram(QStringLiteral("pg_dump"));
     volcado.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--no-password"),

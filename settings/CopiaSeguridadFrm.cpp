@@ -45,8 +45,13 @@ CopiaSeguridadFrm::CopiaSeguridadFrm(QWidget* parent)
                        "de datos del programa en la ruta \"%1\", y empleará como nombre de archivo \"%2\", donde ddmmaa será "
                        "el día, el mes y el año en que se realizó la copia, de forma que disponga de una copia del sistema "
                        "por día.").arg(carpeta, patron),
-        QStringLiteral("Si desea restaurar una copia antigua, primero cambie el nombre del archivo, de \"%1\" a "
-                       "\"Torvanela.mdb\", y después sobreescriba con este archivo la base de datos actual.").arg(patron),
+        m_nombre.endsWith(QLatin1String(".mdb"))
+            ? QStringLiteral("Si desea restaurar una copia antigua, primero cambie el nombre del archivo, de \"%1\" a "
+                             "\"Torvanela.mdb\", y después sobreescriba con este archivo la base de datos actual.")
+                  .arg(patron)
+            // A server's copy is a dump, not a database file to put in place.
+            : QStringLiteral("Si desea restaurar una copia antigua, cárguela con la orden pg_restore del cliente de "
+                             "PostgreSQL en una base de datos vacía del servidor."),
     };
     for (int i = 0; i < 8; ++i) {
         QLabel* l = CreaEtiquetaArray("LblTexto", i, notas[i], this);

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -207,7 +208,11 @@ bool ExportarFrm::eventFilter(QObject* objeto, QEvent* evento)
                 }
             }
         } else if (evento->type() == QEvent::FocusOut) {
-            validaFecha();
+            // Not when the focus leaves for another window, such as the box
+            // that refuses the date itself.
+            const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && !m_validando)
+                validaFecha();
         }
     }
     return QWidget::eventFilter(objeto, evento);
@@ -222,8 +227,10 @@ bool ExportarFrm::validaFecha()
     QString error;
     const auto k = CreaCondicion(*col, QStringLiteral("="), TxtOb->text(), &error);
     if (!k) {
+        m_validando = true;
         MsgBox(QStringLiteral("Esa fecha no es válida."), vbOKOnly);
         TxtOb->setFocus();
+        m_validando = false;
         return false;
     }
     TxtOb->setText(Formato::Fecha(k->valor.toDate(), QStringLiteral("dd/mm/yyyy")));

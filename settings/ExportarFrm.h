@@ -55,4 +55,5 @@ private:
     // conditions, each beside its line in LstCond.
     QList<ColumnaExportacion> m_columnas;
     QList<CondicionExportacion> m_condiciones;
+    bool m_validando = false; // the refusal of a date is on screen
 };
