@@ -407,6 +407,14 @@ private slots:
         b.guion.textos.clear();
         Pulsa(control<QPushButton>(&frm, "BtnImportar"));
         QCOMPARE(b.guion.textos.value(1), QStringLiteral("No ha seleccionado ningún campo para incluir en el fichero."));
+
+        // F1 points to the explanation in the program folder.
+        b.guion.textos.clear();
+        control<QComboBox>(&frm, "CmbSep")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(b.guion.textos, QStringList{"Para obtener una explicación detallada de la importación de datos, consulte "
+                                             "el archivo 'Importación de Datos.txt' que encontrará en el directorio de la "
+                                             "aplicación."});
     }
 };
 
