@@ -100,7 +100,9 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
     };
     for (qsizetype i = 0; i < campos.size(); ++i) {
         const CampoImportacion& campo = campos[i];
-        const QString& pieza = piezas[i];
+        // Blanks around a number or a date are no part of it (the database
+        // reads "1; 2" alike); a text is kept exactly as written.
+        const QString pieza = campo.tipo == kTexto ? piezas[i] : piezas[i].trimmed();
         const DescripcionColumna col = DescribeColumna(tabla, campo.columna);
         if (pieza.isEmpty()) {
             if (campo.tipo == kNumero)

@@ -44,8 +44,8 @@ struct LineaComprobada {
 // each piece as the database would: the field count, a Number in SQL form
 // (point for decimals, no grouping; whole for a whole-number column), a
 // day-first date, a text no longer than its column, a required column not
-// left empty. An empty Text or Date piece is Null; every other piece is kept
-// exactly as written.
+// left empty. Blanks around a Number or Date piece are dropped. An empty Text
+// or Date piece is Null; every Text piece is kept exactly as written.
 LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacion>& campos, const QString& linea,
                                const QString& separador);
 

@@ -314,7 +314,7 @@ private slots:
     {
         QFETCH(QString, motor);
         BaseAjustes b(motor);
-        const QStringList lineas{"20;O'Neil;D''Arcy;'';07/03/2025", "21;Muñoz Ibáñez;  ;Ç€;7/3/2025"};
+        const QStringList lineas{"20;O'Neil;D''Arcy;'';07/03/2025", " 21 ;Muñoz Ibáñez;  ;Ç€; 7/3/2025 "};
         const auto r = ImportaLineas(*gConexion, "CLIENTES", camposClientes(kColumnasCliente), lineas, ";",
                                      ModoErrorImportacion::Cancelar);
         QVERIFY(r.fallos.isEmpty());
