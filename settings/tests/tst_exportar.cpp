@@ -260,7 +260,7 @@ private slots:
         QTest::keyClicks(valor, "-4a2");
         QCOMPARE(valor->text(), QStringLiteral("42"));
 
-        // No field included: the Part's message.
+        // No field included: nothing to export.
         Pulsa(control<QPushButton>(&frm, "BtnCampos", 3));
         b.guion.textos.clear();
         Pulsa(control<QPushButton>(&frm, "BtnExportar"));

@@ -397,7 +397,7 @@ private slots:
         QCOMPARE(b.guion.textos.size(), 2);
         QVERIFY2(b.guion.textos[1].startsWith("No se puede abrir el fichero " + ruta), qPrintable(b.guion.textos[1]));
 
-        // No answer, no run; no fields, the Part's message.
+        // No answer, no run; no fields, nothing to import.
         b.guion.textos.clear();
         b.guion.Responde(vbNo);
         Pulsa(control<QPushButton>(&frm, "BtnImportar"));
