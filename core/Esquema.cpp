@@ -306,3 +306,33 @@ bool BaseDatosVacia(Conexion& c)
 {
     return c.Tablas().isEmpty();
 }
+
+DescripcionColumna DescribeColumna(const QString& tabla, const QString& columna)
+{
+    const Tabla* t = buscaTabla(tabla);
+    if (!t)
+        return {};
+    for (const Columna& c : t->columnas) {
+        if (columna.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) != 0)
+            continue;
+        const bool defecto = c.defecto != nullptr;
+        switch (c.tipo) {
+        case Tipo::Entero: return {ClaseColumna::Entera, 0, c.nula, defecto};
+        case Tipo::Moneda:
+        case Tipo::Numero: return {ClaseColumna::Decimal, 0, c.nula, defecto};
+        case Tipo::Texto: return {ClaseColumna::Texto, c.ancho, c.nula, defecto};
+        case Tipo::TextoLargo: return {ClaseColumna::Texto, 2000, c.nula, defecto};
+        case Tipo::Fecha: return {ClaseColumna::Fecha, 0, c.nula, defecto};
+        }
+    }
+    return {};
+}
+
+QStringList ColumnasDeTabla(const QString& tabla)
+{
+    QStringList r;
+    if (const Tabla* t = buscaTabla(tabla))
+        for (const Columna& c : t->columnas)
+            r << QLatin1String(c.nombre);
+    return r;
+}

@@ -29,3 +29,19 @@ bool BaseDatosVacia(Conexion& c);
 // The column definitions and constraints of one business table, as they
 // stand between the parentheses of its CREATE TABLE.
 QString DefinicionTabla(const QString& tabla, const Dialecto& d);
+
+// What the schema says of one column, for code that checks values before they
+// reach the database (SQLite enforces neither types nor widths) or that names
+// a column's kind: its kind, the most characters a text column takes (0 for
+// any other kind) and whether it may be Null. A column the schema does not
+// know is Desconocida.
+enum class ClaseColumna { Desconocida, Entera, Decimal, Texto, Fecha };
+struct DescripcionColumna {
+    ClaseColumna clase = ClaseColumna::Desconocida;
+    int ancho = 0;
+    bool nula = true;
+    bool conDefecto = false; // the database fills it when an insert leaves it out
+};
+DescripcionColumna DescribeColumna(const QString& tabla, const QString& columna);
+// The columns of a business table, in their order; none for another name.
+QStringList ColumnasDeTabla(const QString& tabla);

@@ -51,6 +51,21 @@ public:
     QStringList Tablas();
     QStringList Columnas(const QString& tabla);
 
+    // The ErrorBD that Execute would throw for this failure, for code that
+    // runs its own prepared statements and savepoints on the connection, with
+    // nothing run through Execute in that transaction. `sql` names the
+    // statement's table; on SQLite a broken reference is looked up by running
+    // it once more, so pass it with its values written in. Reading the error
+    // may set this connection's savepoint inside the caller's, which the caller
+    // then releases or rolls back: the connection is left believing none is set.
+    ErrorBD TraduceError(const class QSqlError& error, const QString& sql)
+    {
+        const bool punto = m_puntoAbierto;
+        ErrorBD e = traduce(error, sql);
+        m_puntoAbierto = punto;
+        return e;
+    }
+
 private:
     ErrorBD traduce(const class QSqlError& error, const QString& sql);
     QString describeFkSQLite(const QString& sql);

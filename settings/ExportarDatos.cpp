@@ -1,0 +1,212 @@
+#include "settings/ExportarDatos.h"
+
+#include "core/Esquema.h"
+#include "platform/Formato.h"
+#include "platform/Regional.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kEntero = QStringLiteral("Numeric.Int");
+const QString kDecimal = QStringLiteral("Numeric.Dec");
+const QString kFecha = QStringLiteral("Date");
+const QString kTexto = QStringLiteral("String");
+const QString kDesconocido = QStringLiteral("Unknown");
+
+QString tipoDeCampo(const QString& tabla, const QSqlField& campo)
+{
+    switch (DescribeColumna(tabla, campo.name()).clase) {
+    case ClaseColumna::Entera: return kEntero;
+    case ClaseColumna::Decimal: return kDecimal;
+    case ClaseColumna::Fecha: return kFecha;
+    case ClaseColumna::Texto: return kTexto;
+    case ClaseColumna::Desconocida: break;
+    }
+    switch (campo.metaType().id()) {
+    case QMetaType::Short: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UChar:
+    case QMetaType::UShort: case QMetaType::UInt: case QMetaType::ULongLong:
+        return kEntero;
+    case QMetaType::Float: case QMetaType::Double: return kDecimal;
+    case QMetaType::QDate: case QMetaType::QDateTime: return kFecha;
+    case QMetaType::QString: return kTexto;
+    default: return kDesconocido;
+    }
+}
+
+QDate leeFecha(const QString& texto)
+{
+    static const QRegularExpression re(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    const auto m = re.match(texto.trimmed());
+    return m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()) : QDate();
+}
+
+// A date column's value as a moment: PostgreSQL gives a date or a timestamp,
+// SQLite the ISO text it keeps.
+QDateTime momento(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    QString s = v.toString().trimmed();
+    if (s.size() == 10)
+        return QDate::fromString(s, Qt::ISODate).startOfDay();
+    s.replace(QLatin1Char(' '), QLatin1Char('T'));
+    return QDateTime::fromString(s, Qt::ISODate);
+}
+
+} // namespace
+
+QList<ColumnaExportacion> ColumnasExportables(Conexion& c, const QString& tabla)
+{
+    const QString sql = QStringLiteral("select * from %1 LIMIT 1").arg(tabla);
+    QSqlQuery q(c.baseDatos());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw c.TraduceError(q.lastError(), sql);
+    QList<ColumnaExportacion> r;
+    if (!q.next())
+        return r;
+    const QSqlRecord registro = q.record();
+    for (int i = 0; i < registro.count(); ++i) {
+        const QSqlField campo = registro.field(i);
+        r << ColumnaExportacion{campo.name().toUpper(), tipoDeCampo(tabla, campo)};
+    }
+    return r;
+}
+
+QStringList OperadoresCondicion()
+{
+    return {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"),
+            QStringLiteral("<"), QStringLiteral(">="), QStringLiteral("<=")};
+}
+
+std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& columna, const QString& operador,
+                                                  const QString& valor, QString* error)
+{
+    CondicionExportacion r{columna.nombre, operador, columna.tipo, {}, {}};
+    QString literal = valor;
+    if (columna.tipo == kEntero) {
+        bool ok = false;
+        const qlonglong n = valor.trimmed().toLongLong(&ok);
+        if (!ok) {
+            *error = QStringLiteral("El valor «%1» no es un número entero.").arg(valor);
+            return std::nullopt;
+        }
+        r.valor = n;
+    } else if (columna.tipo == kDecimal) {
+        double n = 0;
+        if (!LeeNumero(valor, &n)) {
+            *error = QStringLiteral("El valor «%1» no es un número.").arg(valor);
+            return std::nullopt;
+        }
+        r.valor = n;
+    } else if (columna.tipo == kFecha) {
+        const QDate fecha = leeFecha(valor);
+        if (!fecha.isValid()) {
+            *error = QStringLiteral("Esa fecha no es válida.");
+            return std::nullopt;
+        }
+        r.valor = fecha;
+        literal = QLatin1Char('#') + Formato::Fecha(fecha, QStringLiteral("dd/mm/yyyy")) + QLatin1Char('#');
+    } else {
+        r.valor = valor;
+        if (columna.tipo == kTexto)
+            literal = QLatin1Char('\'') + valor + QLatin1Char('\'');
+    }
+    r.texto = QStringLiteral("%1 %2 %3").arg(columna.nombre, operador, literal);
+    return r;
+}
+
+QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
+{
+    QString sql = QStringLiteral("select %1 from %2").arg(p.columnas.join(QLatin1Char(',')), p.tabla);
+    for (qsizetype i = 0; i < p.condiciones.size(); ++i) {
+        const CondicionExportacion& k = p.condiciones[i];
+        const QString valor = k.valor.typeId() == QMetaType::QDate ? d.Fecha(k.valor.toDate()) : QStringLiteral("?");
+        sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and "))
+               + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, valor);
+    }
+    if (!p.orden.isEmpty())
+        sql += QStringLiteral(" order by ") + p.orden;
+    return sql;
+}
+
+QString ValorExportado(const QVariant& valor, const QString& tipo)
+{
+    if (valor.isNull())
+        return {};
+    if (tipo == kEntero)
+        return QString::number(valor.toLongLong());
+    if (tipo == kDecimal) {
+        // Amounts keep four decimals at most; no zeros after the last digit.
+        QString texto = Formato::DecimalRedondeado(valor.toDouble(), 4);
+        if (texto.contains(QLatin1Char('.'))) {
+            while (texto.endsWith(QLatin1Char('0')))
+                texto.chop(1);
+            if (texto.endsWith(QLatin1Char('.')))
+                texto.chop(1);
+        }
+        return texto.replace(QLatin1Char('.'), Regional::SeparadorDecimal());
+    }
+    if (tipo == kFecha) {
+        const QDateTime m = momento(valor);
+        if (!m.isValid())
+            return valor.toString();
+        // Day first, as the import reads it back.
+        QString texto = Formato::Fecha(m.date(), QStringLiteral("dd/mm/yyyy"));
+        if (m.time() != QTime(0, 0))
+            texto += QLatin1Char(' ') + Formato::Hora(m.time(), QStringLiteral("hh:nn:ss"));
+        return texto;
+    }
+    return valor.toString();
+}
+
+int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
+{
+    QMap<QString, QString> tipos;
+    for (const ColumnaExportacion& col : ColumnasExportables(c, p.tabla))
+        tipos.insert(col.nombre, col.tipo);
+
+    const QString sql = ConsultaExportacion(p, c.dialecto());
+    QSqlQuery q(c.baseDatos());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw c.TraduceError(q.lastError(), sql);
+    int marca = 0;
+    for (const CondicionExportacion& k : p.condiciones)
+        if (k.valor.typeId() != QMetaType::QDate)
+            q.bindValue(marca++, k.valor);
+    if (!q.exec())
+        throw c.TraduceError(q.lastError(), sql);
+
+    QSaveFile fichero(ruta);
+    if (!fichero.open(QIODevice::WriteOnly))
+        throw ErrorBD(75, QStringLiteral("No se puede crear el fichero %1: %2").arg(ruta, fichero.errorString()));
+    const QByteArray fin("\r\n");
+    if (p.cabecera)
+        fichero.write(p.columnas.join(p.separador).toUtf8() + fin);
+    QStringList tiposColumnas;
+    for (const QString& col : p.columnas)
+        tiposColumnas << tipos.value(col.toUpper(), kDesconocido);
+    int filas = 0;
+    QStringList valores;
+    while (q.next()) {
+        valores.clear();
+        for (int i = 0; i < p.columnas.size(); ++i)
+            valores << ValorExportado(q.value(i), tiposColumnas[i]);
+        fichero.write(valores.join(p.separador).toUtf8() + fin);
+        ++filas;
+    }
+    if (q.lastError().isValid())
+        throw c.TraduceError(q.lastError(), sql);
+    if (!fichero.commit())
+        throw ErrorBD(75, QStringLiteral("No se pudo escribir el fichero %1: %2").arg(ruta, fichero.errorString()));
+    return filas;
+}

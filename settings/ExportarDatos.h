@@ -1,0 +1,68 @@
+#pragma once
+// Writing the rows of a table to a transfer file: the table's columns with
+// their type names, the conditions the user adds, the query and the file.
+// No widget here: the export screen and the tests drive it alike.
+#include "platform/Conexion.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// A column of the chosen table and its type name: "Numeric.Int",
+// "Numeric.Dec", "Date", "String" or "Unknown".
+struct ColumnaExportacion {
+    QString nombre;
+    QString tipo;
+    bool operator==(const ColumnaExportacion&) const = default;
+};
+
+// The columns of a table, in the table's order, read from its first row: a
+// table without rows offers none. The type name comes from the schema, or
+// from the row's own field for a column the schema does not know.
+QList<ColumnaExportacion> ColumnasExportables(Conexion& c, const QString& tabla);
+
+// The operators a condition may use, in the order offered.
+QStringList OperadoresCondicion();
+
+// One condition: a column compared with a value typed by the user. The value
+// reaches the query bound (a text, a whole or a decimal number) or, for a
+// date, as the dialect's literal of a date already read.
+struct CondicionExportacion {
+    QString columna;
+    QString operador;
+    QString tipo;
+    QVariant valor;   // qlonglong, double, QDate or QString
+    QString texto;    // as the list of conditions shows it
+};
+
+// Reads the typed value by the column's type: a whole number for
+// "Numeric.Int", a number with the regional separators for "Numeric.Dec", a
+// day-first date for "Date", any text otherwise. Nothing, with the reason in
+// `error`, when the value does not read.
+std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& columna, const QString& operador,
+                                                  const QString& valor, QString* error);
+
+struct PeticionExportacion {
+    QString tabla;
+    QStringList columnas;                    // in file order
+    QList<CondicionExportacion> condiciones; // all must hold
+    QString orden;                           // the sort column, or empty
+    QString separador;                       // as written between values
+    bool cabecera = false;                   // a first line with the column names
+};
+
+// The query of an export, with a "?" for each bound value.
+QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d);
+
+// A value as the file holds it: Null empty; a whole number as its digits; a
+// decimal number with the regional decimal separator and no grouping; a date
+// as dd/mm/yyyy, followed by a blank and the time when it is not
+// midnight; a text as stored.
+QString ValorExportado(const QVariant& valor, const QString& tipo);
+
+// Runs the query and writes the file at `ruta` (UTF-8, every line ended by
+// CR LF). The file is replaced only once it is whole: a failure leaves any
+// earlier file as it was. Returns the rows written; throws ErrorBD.
+int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta);

@@ -1,0 +1,272 @@
+#include "platform/Regional.h"
+#include "settings/ExportarDatos.h"
+#include "settings/ExportarFrm.h"
+#include "settings/FicheroTraspaso.h"
+#include "settings/ImportarDatos.h"
+#include "settings/tests/BaseAjustes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QByteArray leeFichero(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+// Three articles: one with a time in its date, one with no purchase price,
+// texts with an apostrophe and accents.
+void llenaArticulos(Conexion& c)
+{
+    const Dialecto& d = c.dialecto();
+    c.Execute("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)");
+    const QString ins = QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, "
+                                       "DTO, STOCK, STOCK_MIN, COD_IVA, FECHA_ALTA) values ");
+    c.Execute(ins + "('A1', 'Tornillo', 0.1, 12.5, 0, 10, 1, 1, " + d.Fecha(QDate(2025, 3, 7)) + ")");
+    c.Execute(ins + "('A2', 'Clavo de O''Neil', Null, 4.5, 2.5, 3, 0, 1, " +
+              d.FechaHora(QDateTime(QDate(2025, 3, 8), QTime(10, 30))) + ")");
+    c.Execute(ins + "('A3', 'Ñandú', 1000.25, 1234, 0, -2, 0, 1, " + d.Fecha(QDate(2024, 12, 31)) + ")");
+}
+
+ColumnaExportacion columna(Conexion& c, const QString& tabla, const QString& nombre)
+{
+    for (const ColumnaExportacion& col : ColumnasExportables(c, tabla))
+        if (col.nombre == nombre)
+            return col;
+    return {};
+}
+
+template <class T>
+T* control(const QWidget* w, const char* nombre, int indice = -1) { return Control<T>(w, nombre, indice); }
+
+void eligeCombo(QComboBox* cmb, const QString& texto)
+{
+    cmb->setFocus();
+    QTest::keyClick(cmb, Qt::Key_Home);
+    for (int i = 0; i < cmb->count() + 1 && cmb->currentText() != texto; ++i)
+        QTest::keyClick(cmb, Qt::Key_Down);
+    QCOMPARE(cmb->currentText(), texto);
+}
+
+} // namespace
+
+class TestExportar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.')); }
+
+    void columnasYTipos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void columnasYTipos()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        QVERIFY(ColumnasExportables(b.c(), "ARTICULOS").isEmpty()); // no rows, no columns
+        llenaArticulos(b.c());
+        const auto cols = ColumnasExportables(b.c(), "ARTICULOS");
+        QCOMPARE(cols.mid(0, 5), (QList<ColumnaExportacion>{{"COD_ARTICULO", "String"}, {"DESCRIPCION", "String"},
+                                                             {"PRECIO_COMPRA", "Numeric.Dec"}, {"PRECIO_VENTA", "Numeric.Dec"},
+                                                             {"DTO", "Numeric.Dec"}}));
+        QCOMPARE(cols[5], (ColumnaExportacion{"STOCK", "Numeric.Int"}));
+        QCOMPARE(columna(b.c(), "ARTICULOS", "FECHA_ALTA").tipo, QStringLiteral("Date"));
+        QCOMPARE(cols.size(), b.c().Columnas("ARTICULOS").size());
+    }
+
+    // The header line, the sort, Null as nothing, numbers with the regional
+    // comma, dates day-first with the time only when there is one, CR LF on
+    // every line; and the file without header reads back through the import.
+    void formatosCabeceraYVuelta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void formatosCabeceraYVuelta()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        llenaArticulos(b.c());
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        PeticionExportacion p{"ARTICULOS",
+                              {"DESCRIPCION", "COD_ARTICULO", "PRECIO_COMPRA", "PRECIO_VENTA", "STOCK", "FECHA_ALTA"},
+                              {}, "DESCRIPCION", ";", true};
+        QCOMPARE(ConsultaExportacion(p, b.c().dialecto()),
+                 QStringLiteral("select DESCRIPCION,COD_ARTICULO,PRECIO_COMPRA,PRECIO_VENTA,STOCK,FECHA_ALTA from "
+                                "ARTICULOS order by DESCRIPCION"));
+        QCOMPARE(Exporta(b.c(), p, ruta), 3);
+        QCOMPARE(QString::fromUtf8(leeFichero(ruta)),
+                 QStringLiteral("DESCRIPCION;COD_ARTICULO;PRECIO_COMPRA;PRECIO_VENTA;STOCK;FECHA_ALTA\r\n"
+                                "Clavo de O'Neil;A2;;4,5;3;08/03/2025 10:30:00\r\n"
+                                "Tornillo;A1;0,1;12,5;10;07/03/2025\r\n"
+                                "Ñandú;A3;1000,25;1234;-2;31/12/2024\r\n"));
+
+        // Without header and with "." for decimals, the import reads the file back.
+        Regional::FijaSeparadores(QLatin1Char('.'), QLatin1Char(','));
+        p = {"ARTICULOS", {"COD_ARTICULO", "DESCRIPCION", "PRECIO_VENTA", "DTO", "STOCK", "STOCK_MIN", "COD_IVA", "FECHA_ALTA"}, {}, "", "|", false};
+        Exporta(b.c(), p, ruta);
+        b.c().Execute("update ARTICULOS set FECHA_ALTA = " + b.c().dialecto().Fecha(QDate(2025, 3, 8))
+                      + " where COD_ARTICULO = 'A2'");
+        Exporta(b.c(), p, ruta);
+        const QString antes = QString::fromUtf8(leeFichero(ruta));
+        b.c().Execute("delete from ARTICULOS");
+        QList<CampoImportacion> campos;
+        for (const QString& col : p.columnas)
+            for (const CampoImportacion& x : CamposImportables("ARTICULOS", {}))
+                if (x.columna == col)
+                    campos << x;
+        const auto r = ImportaFichero(b.c(), ruta, "ARTICULOS", campos, "|", ModoErrorImportacion::Cancelar);
+        QVERIFY2(r.fallos.isEmpty(), qPrintable(r.fallos.value(0).error.Description));
+        Exporta(b.c(), p, ruta);
+        QCOMPARE(QString::fromUtf8(leeFichero(ruta)), antes);
+    }
+
+    // Conditions are bound: an apostrophe in a text and a decimal typed with
+    // the regional comma both work; dates and numbers compare as such.
+    void condiciones_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("columnas");
+        QTest::addColumn<QStringList>("operadores");
+        QTest::addColumn<QStringList>("valores");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("codigos");
+        for (const QString& m : MotoresDePrueba()) {
+            auto fila = [&](const char* nombre) -> QTestData& { return QTest::newRow(qPrintable(m + " " + nombre)) << m; };
+            fila("apóstrofe") << QStringList{"DESCRIPCION"} << QStringList{"="} << QStringList{"Clavo de O'Neil"}
+                              << "DESCRIPCION = 'Clavo de O'Neil'" << "A2";
+            fila("coma decimal") << QStringList{"PRECIO_VENTA"} << QStringList{">"} << QStringList{"4,5"}
+                                 << "PRECIO_VENTA > 4,5" << "A1,A3";
+            fila("entero") << QStringList{"STOCK"} << QStringList{"<="} << QStringList{"3"} << "STOCK <= 3" << "A2,A3";
+            fila("fecha") << QStringList{"FECHA_ALTA"} << QStringList{">="} << QStringList{"1/3/2025"}
+                          << "FECHA_ALTA >= #01/03/2025#" << "A1,A2";
+            fila("dos condiciones") << QStringList{"PRECIO_VENTA", "PRECIO_VENTA"} << QStringList{">", "<"}
+                                    << QStringList{"4", "13"} << "PRECIO_VENTA < 13" << "A1,A2";
+            fila("nada") << QStringList{"COD_ARTICULO"} << QStringList{"="} << QStringList{"ZZ"}
+                         << "COD_ARTICULO = 'ZZ'" << "";
+        }
+    }
+    void condiciones()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QStringList, columnas);
+        QFETCH(QStringList, operadores);
+        QFETCH(QStringList, valores);
+        QFETCH(QString, texto);
+        QFETCH(QString, codigos);
+        BaseAjustes b(motor);
+        llenaArticulos(b.c());
+        PeticionExportacion p{"ARTICULOS", {"COD_ARTICULO"}, {}, "COD_ARTICULO", ",", false};
+        for (int i = 0; i < columnas.size(); ++i) {
+            QString error;
+            const auto k = CreaCondicion(columna(b.c(), "ARTICULOS", columnas[i]), operadores[i], valores[i], &error);
+            QVERIFY2(k, qPrintable(error));
+            p.condiciones << *k;
+        }
+        QCOMPARE(p.condiciones.last().texto, texto);
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        Exporta(b.c(), p, ruta);
+        QCOMPARE(QString::fromUtf8(leeFichero(ruta)),
+                 codigos.isEmpty() ? QString() : codigos.split(',').join("\r\n") + "\r\n");
+    }
+
+    void valoresQueNoSeLeen()
+    {
+        QString error;
+        QVERIFY(!CreaCondicion({"STOCK", "Numeric.Int"}, "=", "3;drop", &error));
+        QCOMPARE(error, QStringLiteral("El valor «3;drop» no es un número entero."));
+        QVERIFY(!CreaCondicion({"DTO", "Numeric.Dec"}, "=", "4.5.1", &error));
+        QVERIFY(!CreaCondicion({"FECHA_ALTA", "Date"}, "=", "31/02/2024", &error));
+        QCOMPARE(error, QStringLiteral("Esa fecha no es válida."));
+    }
+
+    // A failed export leaves the earlier file as it was.
+    void unFalloDejaElFicheroAnterior()
+    {
+        BaseAjustes b(QStringLiteral("sqlite"));
+        llenaArticulos(b.c());
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("anterior\r\n");
+        f.close();
+        PeticionExportacion p{"ARTICULOS", {"COD_ARTICULO", "NO_EXISTE"}, {}, "", ",", true};
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, Exporta(b.c(), p, ruta));
+        QCOMPARE(leeFichero(ruta), QByteArray("anterior\r\n"));
+    }
+
+    // The screen with the keys: a Tab separator, a date condition typed with
+    // dots, the success message; an error shown and the file kept.
+    void pantalla_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void pantalla()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        llenaArticulos(b.c());
+        gstrRuta = b.entorno.carpeta();
+        ExportarFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QVERIFY(control<QLabel>(&frm, "Label1")->text().contains(gstrRuta));
+        for (int i = 0; i < 7; ++i)
+            QVERIFY(!control<QPushButton>(&frm, "BtnCampos", i)->isEnabled());
+        eligeCombo(control<QComboBox>(&frm, "CmbTabla"), "ARTICULOS");
+        auto* posibles = control<QListWidget>(&frm, "LstCampos1");
+        QCOMPARE(posibles->item(0)->text(), QStringLiteral("COD_ARTICULO"));
+        posibles->setCurrentRow(0);
+        Pulsa(control<QPushButton>(&frm, "BtnCampos", 1));
+        posibles->setCurrentRow(0);
+        Pulsa(control<QPushButton>(&frm, "BtnCampos", 1));
+        QCOMPARE(control<QListWidget>(&frm, "LstCampos2")->count(), 2);
+        eligeCombo(control<QComboBox>(&frm, "CmbOrden"), "DESCRIPCION");
+
+        eligeCombo(control<QComboBox>(&frm, "CmbCampos"), "FECHA_ALTA");
+        auto* valor = control<QLineEdit>(&frm, "TxtOb", 0);
+        valor->setFocus();
+        QTest::keyClicks(valor, "1.3-2025x");
+        QCOMPARE(valor->text(), QStringLiteral("1/3/2025"));
+        control<QComboBox>(&frm, "CmbOpt")->setFocus(); // leaving the box rewrites the date
+        QCOMPARE(valor->text(), QStringLiteral("01/03/2025"));
+        eligeCombo(control<QComboBox>(&frm, "CmbOpt"), ">=");
+        Pulsa(control<QPushButton>(&frm, "BtnCampos", 4));
+        QCOMPARE(control<QListWidget>(&frm, "LstCond")->item(0)->text(), QStringLiteral("FECHA_ALTA >= #01/03/2025#"));
+        QVERIFY(control<QPushButton>(&frm, "BtnCampos", 6)->isEnabled());
+
+        eligeCombo(control<QComboBox>(&frm, "CmbSep"), "Tab");
+        Pulsa(control<QCheckBox>(&frm, "ChkCabecera"));
+        Pulsa(control<QPushButton>(&frm, "BtnExportar"));
+        QCOMPARE(b.guion.textos, QStringList{"Datos exportados correctamente."});
+        QCOMPARE(leeFichero(FicheroTraspaso(gstrRuta, "ARTICULOS")),
+                 QByteArray("COD_ARTICULO\tDESCRIPCION\r\nA2\tClavo de O'Neil\r\nA1\tTornillo\r\n"));
+
+        // A value the column cannot take is refused where it is typed.
+        eligeCombo(control<QComboBox>(&frm, "CmbCampos"), "STOCK");
+        QVERIFY(valor->text().isEmpty());
+        valor->setFocus();
+        QTest::keyClicks(valor, "-4a2");
+        QCOMPARE(valor->text(), QStringLiteral("42"));
+
+        // No field included: nothing to export.
+        Pulsa(control<QPushButton>(&frm, "BtnCampos", 3));
+        b.guion.textos.clear();
+        Pulsa(control<QPushButton>(&frm, "BtnExportar"));
+        QCOMPARE(b.guion.textos, QStringList{"No ha seleccionado ningún campo para incluir en el fichero."});
+    }
+};
+
+QTEST_MAIN(TestExportar)
+#include "tst_exportar.moc"
