@@ -1,0 +1,367 @@
+// Every screen, opened with a shop's data at its first size and on a
+// 1280×800 desktop, shows each caption whole, keeps each control inside its
+// window and never lays one control over another. The screens come from the
+// registry, so a screen registered later is checked without a new test; the
+// screens that others open (checkout, look-up, total window…) are listed
+// here. Each screen is saved as a PNG in the build folder's "pantallas".
+#include "core/AcercaDeFrm.h"
+#include "core/AccesoFrm.h"
+#include "core/AyudaFrm.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/ObjetosSoporte.h"
+#include "core/Pantallas.h"
+#include "libs/tests/Plugins.h"
+#include "platform/Formato.h"
+#include "platform/Fuentes.h"
+#include "platform/Regional.h"
+#include "platform/Reloj.h"
+#include "sales/ArticulosBuscarFrm.h"
+#include "sales/BuscarDNIFrm.h"
+#include "sales/DisplayFrm.h"
+#include "sales/VentasCobrarFrm.h"
+#include "sales/VentasCobrarNuevoCliFrm.h"
+#include "testsupport/BaseProgramaPrueba.h"
+#include "testsupport/ProgramaPrueba.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The screens other screens open, made as their callers make them.
+const QList<QPair<QString, std::function<QWidget*()>>>& subpantallas()
+{
+    static const QList<QPair<QString, std::function<QWidget*()>>> lista{
+        {QStringLiteral("DisplayFrm"),
+         [] {
+             auto* w = new DisplayFrm;
+             w->LblTotal->setText(Formato::Numero(12345678.9, QStringLiteral("#,##0.00")));
+             w->LblCambio->setText(Formato::Numero(1234567.5, QStringLiteral("#,##0.00")));
+             return w;
+         }},
+        {QStringLiteral("ArticulosBuscarFrm"), [] { return new ArticulosBuscarFrm; }},
+        {QStringLiteral("VentasCobrarFrm"),
+         [] {
+             auto* w = new VentasCobrarFrm;
+             w->mstrAnho = QStringLiteral("2026");
+             w->mlngNumTic = 1;
+             w->mstrTotalVenta = Formato::Numero(12345.67, QStringLiteral("#,##0.00"));
+             return w;
+         }},
+        {QStringLiteral("VentasCobrarNuevoCliFrm"), [] { return new VentasCobrarNuevoCliFrm; }},
+        {QStringLiteral("BuscarDNIFrm"), [] { return new BuscarDNIFrm; }},
+        {QStringLiteral("AccesoFrm"), [] { return new AccesoFrm; }},
+        {QStringLiteral("AyudaFrm"), [] { return new AyudaFrm; }},
+        {QStringLiteral("AcercaDeFrm"), [] { return new AcercaDeFrm; }},
+    };
+    return lista;
+}
+
+// A shop with the rows a screen shows: settings, a till, clerks, customers,
+// payment methods and articles whose codes and names use their whole length.
+struct TiendaCompleta : BaseProgramaPrueba {
+    TiendaCompleta()
+        : BaseProgramaPrueba(QStringLiteral("sqlite"))
+    {
+        ReiniciaConfiguracion();
+        gbytNumCaja = 1;
+        gintCantidadVentaDefecto = 1;
+        Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
+        Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+        Conexion& c = bd.conexion();
+        LlenaParametros(c, {{"PALABRA_CLAVE", "'clave'"}, {"FRASE_FINAL", "'GRACIAS POR SU VISITA'"}});
+        LlenaParametrosHard(c);
+        const QString alta = c.dialecto().Fecha(QDate(2026, 1, 1));
+        const QStringList filas{
+            "INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (1, 'General', 21, 5.2)",
+            "INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (3, 'Reducido', 10, 0)",
+            "INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) VALUES (3, 'MARÍA DEL CARMEN', %1, 'N')",
+            "INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, FECHA_ALTA, BAJA) "
+            "VALUES (2, 'FERNÁNDEZ DE CÓRDOBA', 'María José', '11111111A', %1, 'N')",
+            "INSERT INTO FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) VALUES (3, 'Tarjeta de crédito')",
+            "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
+            "BAJA, FECHA_ALTA) VALUES ('84123456789012345678', 'PAPEL HIGIÉNICO DOBLE CAPA EXTRA SUAVE WWWWWWWWWWW', "
+            "98765.43, 99999.99, 12.5, 123456, 1000, 1, 'N', %1)",
+            "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
+            "BAJA, FECHA_ALTA) VALUES ('1', 'Lápiz', 0.1, 0.25, 0, 5, 1, 3, 'N', %1)",
+        };
+        for (const QString& sql : filas)
+            c.Execute(sql.contains(QLatin1String("%1")) ? sql.arg(alta) : sql);
+    }
+    ~TiendaCompleta()
+    {
+        gConexion.reset();
+        Reloj::Fija(QDateTime());
+        ReiniciaConfiguracion();
+    }
+};
+
+bool dentroDe(const QWidget* w, const QList<const QMetaObject*>& clases)
+{
+    for (const QMetaObject* m : clases)
+        if (w->metaObject()->inherits(m))
+            return true;
+    return false;
+}
+
+// Parts of a composite control (a combo's editor, a grid's scroll bars, the
+// rows scrolled inside a list) are that control's business, not the screen's.
+bool esParteDeOtro(const QWidget* w, const QWidget* pantalla)
+{
+    static const QList<const QMetaObject*> compuestos{&QComboBox::staticMetaObject, &QAbstractSpinBox::staticMetaObject,
+                                                      &QAbstractScrollArea::staticMetaObject, &QTabBar::staticMetaObject};
+    for (const QWidget* p = w->parentWidget(); p && p != pantalla; p = p->parentWidget())
+        if (dentroDe(p, compuestos))
+            return true;
+    return false;
+}
+
+// What the user reads or works: the widgets whose text or frame can clip or
+// overlap another's.
+QList<QWidget*> controles(QWidget* pantalla)
+{
+    static const QList<const QMetaObject*> clases{
+        &QLabel::staticMetaObject,         &QAbstractButton::staticMetaObject, &QLineEdit::staticMetaObject,
+        &QComboBox::staticMetaObject,      &QAbstractSpinBox::staticMetaObject, &QAbstractScrollArea::staticMetaObject,
+        &QGroupBox::staticMetaObject,      &QTabBar::staticMetaObject};
+    QList<QWidget*> r;
+    for (QWidget* w : pantalla->findChildren<QWidget*>()) {
+        if (w->window() != pantalla || !w->isVisibleTo(pantalla) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (dentroDe(w, clases) && !esParteDeOtro(w, pantalla))
+            r << w;
+    }
+    return r;
+}
+
+QString nombre(const QWidget* w)
+{
+    QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (w->property("Index").isValid())
+        n += QStringLiteral("(%1)").arg(w->property("Index").toInt());
+    return n;
+}
+
+// The width a control's own text needs, and the width it has for it; 0, 0
+// when the control shows no text that could clip.
+QPair<int, int> anchoNecesario(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty() || l->wordWrap())
+            return {0, 0};
+        return {l->minimumSizeHint().width(), l->width()};
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (b->text().isEmpty())
+            return {0, 0};
+        // The text against the part of the button the style draws it in.
+        QStyleOptionButton opcion;
+        opcion.initFrom(b);
+        opcion.text = b->text();
+        opcion.icon = b->icon();
+        opcion.iconSize = b->iconSize();
+        if (b->isDefault() || b->autoDefault())
+            opcion.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRect dentro = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
+        const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        return {b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + icono, dentro.width()};
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QToolButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        if (b->text().isEmpty())
+            return {0, 0};
+        return {b->sizeHint().width(), b->width()};
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->title().isEmpty())
+            return {0, 0};
+        QStyleOptionGroupBox opcion;
+        opcion.initFrom(g);
+        opcion.text = g->title();
+        opcion.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (g->isCheckable())
+            opcion.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opcion.rect = QRect(0, 0, 100000, g->height());
+        const QRect titulo = g->style()->subControlRect(QStyle::CC_GroupBox, &opcion, QStyle::SC_GroupBoxLabel, g);
+        return {titulo.right() + 1 + titulo.left(), g->width()};
+    }
+    return {0, 0};
+}
+
+// A grid's column captions against their columns.
+QStringList cabecerasCortadas(QAbstractItemView* vista)
+{
+    QStringList r;
+    auto* tabla = qobject_cast<QTableView*>(vista);
+    if (!tabla || !tabla->model() || tabla->horizontalHeader()->isHidden())
+        return r;
+    QHeaderView* cab = tabla->horizontalHeader();
+    const int margen = 2 * cab->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cab);
+    const int flecha = cab->isSortIndicatorShown() ? cab->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, cab) + margen : 0;
+    QFont fuente = cab->font();
+    fuente.setBold(fuente.bold() || cab->highlightSections());
+    const QFontMetrics fm(fuente);
+    for (int s = 0; s < cab->count(); ++s) {
+        if (cab->isSectionHidden(s) || cab->sectionSize(s) == 0)
+            continue;
+        const QString texto = tabla->model()->headerData(s, Qt::Horizontal).toString();
+        const int necesita = fm.horizontalAdvance(texto) + margen + flecha;
+        if (necesita > cab->sectionSize(s))
+            r << QStringLiteral("%1: columna \"%2\" necesita %3 px y tiene %4").arg(nombre(vista), texto).arg(necesita).arg(cab->sectionSize(s));
+    }
+    return r;
+}
+
+bool antecesor(const QWidget* a, const QWidget* b)
+{
+    for (const QWidget* p = b->parentWidget(); p; p = p->parentWidget())
+        if (p == a)
+            return true;
+    return false;
+}
+
+// Everything wrong with the screen as it is shown now.
+QStringList fallos(QWidget* pantalla)
+{
+    QStringList r;
+    const QList<QWidget*> lista = controles(pantalla);
+    QList<QRect> rects;
+    for (QWidget* w : lista) {
+        const QRect enVentana(w->mapTo(pantalla, QPoint(0, 0)), w->size());
+        rects << enVentana;
+        // Inside every container up to the window: a parent clips what sticks out.
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            const QRect enPadre(w->mapTo(p, QPoint(0, 0)), w->size());
+            if (!p->rect().contains(enPadre)) {
+                r << QStringLiteral("%1 sale de %2: %3 fuera de %4x%5")
+                         .arg(nombre(w), nombre(p))
+                         .arg(QStringLiteral("(%1,%2 %3x%4)").arg(enPadre.x()).arg(enPadre.y()).arg(enPadre.width()).arg(enPadre.height()))
+                         .arg(p->width())
+                         .arg(p->height());
+                break;
+            }
+            if (p == pantalla)
+                break;
+        }
+        const auto [necesita, tiene] = anchoNecesario(w);
+        if (necesita > tiene)
+            r << QStringLiteral("%1: el texto necesita %2 px y tiene %3").arg(nombre(w)).arg(necesita).arg(tiene);
+        if (auto* vista = qobject_cast<QAbstractItemView*>(w))
+            r << cabecerasCortadas(vista);
+    }
+    for (int i = 0; i < lista.size(); ++i)
+        for (int j = i + 1; j < lista.size(); ++j)
+            if (!antecesor(lista[i], lista[j]) && !antecesor(lista[j], lista[i]) && rects[i].intersects(rects[j]))
+                r << QStringLiteral("%1 y %2 se solapan").arg(nombre(lista[i]), nombre(lista[j]));
+    return r;
+}
+
+QString carpetaCapturas()
+{
+    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../pantallas")).absolutePath();
+    QDir().mkpath(carpeta);
+    return carpeta + QLatin1Char('/');
+}
+
+} // namespace
+
+class TestPantallasCaben : public QObject {
+    Q_OBJECT
+
+    void compruebaPantalla(const QString& nombrePantalla, const std::function<QWidget*()>& crea)
+    {
+        TiendaCompleta tienda;
+        GuionMensajes guion;
+        std::unique_ptr<QWidget> w(crea());
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+        QVERIFY2(w->isVisible(), qPrintable(QStringLiteral("%1 se cerró al abrirse; mensajes: %2")
+                                                .arg(nombrePantalla, guion.textos.join(QStringLiteral(" | ")))));
+
+        const QSize primera = w->size();
+        QVERIFY2(primera.width() <= 1280 && primera.height() <= 800,
+                 qPrintable(QStringLiteral("%1 mide %2x%3 y no cabe en 1280x800").arg(nombrePantalla).arg(primera.width()).arg(primera.height())));
+        const QString capturas = carpetaCapturas();
+        QStringList todos;
+        const auto revisa = [&](const QString& medida) {
+            QCoreApplication::processEvents();
+            w->grab().save(capturas + nombrePantalla + QLatin1Char('_') + medida + QStringLiteral(".png"));
+            for (const QString& f : fallos(w.get()))
+                todos << medida + QStringLiteral(": ") + f;
+        };
+        revisa(QStringLiteral("inicial"));
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1280, 800);
+        revisa(QStringLiteral("1280x800"));
+        QVERIFY2(todos.isEmpty(), qPrintable(nombrePantalla + QStringLiteral(":\n  ") + todos.join(QStringLiteral("\n  "))));
+        w->hide();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SustituyeFuentes(); // as the program starts
+        // The libraries the screens fill their lists and numbers from are
+        // plugins of the build's program folder.
+        const QByteArray antes = qgetenv("TORVANELA_PROGRAMA");
+        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(CarpetaBibliotecas() + QLatin1Char('/')));
+        QVERIFY(Gen2() != nullptr);
+        QVERIFY(Combos() != nullptr);
+        qputenv("TORVANELA_PROGRAMA", antes);
+    }
+
+    void registradas_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        for (const QString& n : PantallasRegistradas())
+            QTest::newRow(qPrintable(n)) << n;
+    }
+    // Each screen the menus open.
+    void registradas()
+    {
+        QFETCH(QString, pantalla);
+        compruebaPantalla(pantalla, [pantalla] { return CreaPantalla(pantalla); });
+    }
+
+    void abiertasPorOtras_data()
+    {
+        QTest::addColumn<int>("indice");
+        for (int i = 0; i < subpantallas().size(); ++i)
+            QTest::newRow(qPrintable(subpantallas()[i].first)) << i;
+    }
+    // Each screen that another screen opens.
+    void abiertasPorOtras()
+    {
+        QFETCH(int, indice);
+        const auto& [nombrePantalla, crea] = subpantallas()[indice];
+        compruebaPantalla(nombrePantalla, crea);
+    }
+};
+
+QTEST_MAIN(TestPantallasCaben)
+#include "tst_pantallas_caben.moc"
