@@ -5,6 +5,7 @@
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/InicioMDIFrm.h"
+#include "core/Medidas.h"
 #include "core/Pantallas.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
@@ -52,14 +53,19 @@ const QString kLeyendaModificando = QStringLiteral("F3: Buscar - F5: Finalizar T
 const QString kFondoRequerido = QStringLiteral("background-color: #FFFFE6;");
 const QString kFondoBloqueado = QStringLiteral("background-color: #C0C0C0;");
 
+// Each column as wide as its caption or the widest value it shows; the
+// description takes whatever the window has left.
 struct ColumnaLinea {
     const char* campo;
     const char* titulo;
-    int twips;
+    const char* muestra;
 };
-const ColumnaLinea kColumnas[] = {{"COD_ARTICULO", "Artículo", 1932}, {"DESCRIPCION", "Descripcion", 2400},
-                                  {"IMPORTE_TOTAL", "Precio", 1116},  {"DTO", "Dto", 528},
-                                  {"CANTIDAD", "Ctd", 540},           {"TOTAL", "Total", 1092}};
+const ColumnaLinea kColumnas[] = {{"COD_ARTICULO", "Artículo", "0000000000000"}, {"DESCRIPCION", "Descripcion", ""},
+                                  {"IMPORTE_TOTAL", "Precio", "99.999,99"},            {"DTO", "Dto", "99,99"},
+                                  {"CANTIDAD", "Ctd", "9.999"},                        {"TOTAL", "Total", "999.999,99"}};
+constexpr int kColumnaDescripcion = 1;
+// The widest code the box and the articles table hold.
+const QString kCodigoMasLargo = QStringLiteral("MMMMMMMMMMMMMMMMMMMM");
 
 // A quantity as the lines table holds it: a whole number, sign included.
 std::optional<qint32> leeCantidad(const QString& texto)
@@ -98,6 +104,17 @@ QLabel* etiqueta(const char* nombre, int indice, const char* texto)
     return l;
 }
 
+// The recordset's current row becomes the line of that article, if it is there.
+void vaALinea(Recordset& lineas, const QString& codigo)
+{
+    const int campo = lineas.IndiceCampo(QStringLiteral("COD_ARTICULO"));
+    for (int i = 0; campo >= 0 && i < lineas.RecordCount(); ++i)
+        if (lineas.Fila(i)[size_t(campo)].toString() == codigo) {
+            lineas.Move(i);
+            return;
+        }
+}
+
 void bloquea(QLineEdit* c, bool bloqueada)
 {
     c->setReadOnly(bloqueada);
@@ -121,6 +138,7 @@ VentasFrm::VentasFrm(QWidget* parent)
     TxtStock = caja("TxtStock", -1, 0);
     for (int i : {1, 2, 3})
         TxtOb[i]->setAlignment(Qt::AlignRight);
+    AjustaAnchoCaja(TxtOb[0], kCodigoMasLargo);
     for (int i : {0, 3})
         TxtOb[i]->setStyleSheet(kFondoRequerido);
     for (QLineEdit* c : {TxtDescripcion, TxtOb[1], TxtOb[2], TxtStock})
@@ -158,18 +176,21 @@ VentasFrm::VentasFrm(QWidget* parent)
     DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
     DBGridDatos->verticalHeader()->hide();
     DBGridDatos->horizontalHeader()->setSectionsClickable(true);
+    DBGridDatos->horizontalHeader()->setStretchLastSection(false);
+    DBGridDatos->setWordWrap(false); // a long name ends in "…" on its one line
     mModelo = new ModeloRecordset(&mRecLineas, this);
     mModelo->EnlazaGrid(DBGridDatos);
     connect(mModelo, &ModeloRecordset::FilaCambiada, this, &VentasFrm::DBGridDatos_RowColChange);
     connect(DBGridDatos->horizontalHeader(), &QHeaderView::sectionClicked, this, &VentasFrm::DBGridDatos_HeadClick);
 
-    LblTotal = new QLabel(QStringLiteral("0.00"));
+    LblTotal = new QLabel(Formato::Numero(0, QStringLiteral("#,##0.00")));
     LblTotal->setObjectName(QStringLiteral("LblTotal"));
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont grande = LblTotal->font();
     grande.setPointSize(grande.pointSize() * 2);
     grande.setBold(true);
     LblTotal->setFont(grande);
+    CreceConVentana(LblTotal, this, QSize(Twips::APixeles(10200), Twips::APixeles(7200)));
     auto* capaTotal = new QHBoxLayout;
     capaTotal->addStretch(1);
     capaTotal->addWidget(etiqueta("Lbls", 2, "Total Ticket"));
@@ -401,15 +422,17 @@ void VentasFrm::configuraColumnas()
     }
     for (int i = 0; i < int(std::size(kColumnas)); ++i) {
         mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kColumnas[i].titulo));
-        DBGridDatos->setColumnWidth(i, Twips::APixeles(kColumnas[i].twips));
+        AjustaAnchoColumna(DBGridDatos, i, QString::fromUtf8(kColumnas[i].muestra));
     }
+    if (DBGridDatos->horizontalHeader()->count() > kColumnaDescripcion)
+        DBGridDatos->horizontalHeader()->setSectionResizeMode(kColumnaDescripcion, QHeaderView::Stretch);
 }
 
 void VentasFrm::CalculaTotal()
 {
     // From the lines just read: the total and the grid never disagree.
     const std::optional<double> total = TotalLineas(mRecLineas);
-    LblTotal->setText(total ? Formato::Numero(*total, QStringLiteral("#,##0.00")) : QStringLiteral("0.00"));
+    LblTotal->setText(Formato::Numero(total.value_or(0), QStringLiteral("#,##0.00")));
 }
 
 void VentasFrm::LimpiaEntrada()
@@ -579,6 +602,7 @@ void VentasFrm::BtnGrabar_Click()
                        == vbYes) {
                 if (GrabaLinea(linea, existe)) {
                     RefrescaLineas(false);
+                    vaALinea(mRecLineas, linea.codArticulo); // the cashier sees the line just rung up
                     LimpiaEntrada();
                 }
             }
