@@ -233,8 +233,10 @@ void VentasCobrarFrm::Carga()
     CentraForm(this, VentanaPrincipal());
     LlenaListas();
     mstrNumFactura.clear();
-    LblTotal->setText(mstrTotalVenta);
-    TxtOb[0]->setText(mstrTotalVenta);
+    // Shown in the regional form whatever form the caller passed, so the
+    // amount tendered reads back as the total it was filled with.
+    LblTotal->setText(Formato::Formatea(mstrTotalVenta, kMascara));
+    TxtOb[0]->setText(LblTotal->text());
     TxtOb[1]->setText(gstrDependienteActual);
     TxtOb[2]->setText(gstrFormaPagoDefecto);
     TxtOb[3]->setText(gstrClienteDefecto);
