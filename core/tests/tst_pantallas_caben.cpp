@@ -7,6 +7,9 @@
 #include "core/AcercaDeFrm.h"
 #include "core/AccesoFrm.h"
 #include "core/AyudaFrm.h"
+#include "core/InicializarFrm.h"
+#include "core/InicioMDIFrm.h"
+#include "core/Menufrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantallas.h"
@@ -15,11 +18,13 @@
 #include "platform/Fuentes.h"
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
+#include "platform/Sistema.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/BuscarDNIFrm.h"
 #include "sales/DisplayFrm.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasCobrarNuevoCliFrm.h"
+#include "setup/ConfigFrm.h"
 #include "testsupport/BaseProgramaPrueba.h"
 #include "testsupport/ProgramaPrueba.h"
 
@@ -76,6 +81,10 @@ const QList<QPair<QString, std::function<QWidget*()>>>& subpantallas()
         {QStringLiteral("AccesoFrm"), [] { return new AccesoFrm; }},
         {QStringLiteral("AyudaFrm"), [] { return new AyudaFrm; }},
         {QStringLiteral("AcercaDeFrm"), [] { return new AcercaDeFrm; }},
+        {QStringLiteral("AcercaDe2Frm"), [] { return new AcercaDe2Frm; }},
+        {QStringLiteral("AvisoFrm"), [] { return new AvisoFrm; }},
+        {QStringLiteral("InicializarFrm"), [] { return new InicializarFrm; }},
+        {QStringLiteral("ConfigFrm"), [] { return new ConfigFrm; }},
     };
     return lista;
 }
@@ -149,7 +158,7 @@ QList<QWidget*> controles(QWidget* pantalla)
         &QGroupBox::staticMetaObject,      &QTabBar::staticMetaObject};
     QList<QWidget*> r;
     for (QWidget* w : pantalla->findChildren<QWidget*>()) {
-        if (w->window() != pantalla || !w->isVisibleTo(pantalla) || w->width() <= 0 || w->height() <= 0)
+        if (w->window() != pantalla->window() || !w->isVisibleTo(pantalla) || w->width() <= 0 || w->height() <= 0)
             continue;
         if (dentroDe(w, clases) && !esParteDeOtro(w, pantalla))
             r << w;
@@ -302,24 +311,34 @@ class TestPantallasCaben : public QObject {
         QCoreApplication::processEvents();
         QVERIFY2(w->isVisible(), qPrintable(QStringLiteral("%1 se cerró al abrirse; mensajes: %2")
                                                 .arg(nombrePantalla, guion.textos.join(QStringLiteral(" | ")))));
+        revisa(nombrePantalla, w.get(), {});
+        w->hide();
+    }
 
+    // Checks a window shown at its first size, then on a 1280×800 desktop;
+    // `partes` are screens inside it (the menu screen in the main window),
+    // checked on their own as well.
+    void revisa(const QString& nombrePantalla, QWidget* w, const QList<QPair<QString, QWidget*>>& partes)
+    {
         const QSize primera = w->size();
         QVERIFY2(primera.width() <= 1280 && primera.height() <= 800,
                  qPrintable(QStringLiteral("%1 mide %2x%3 y no cabe en 1280x800").arg(nombrePantalla).arg(primera.width()).arg(primera.height())));
         const QString capturas = carpetaCapturas();
         QStringList todos;
-        const auto revisa = [&](const QString& medida) {
+        const auto revisaA = [&](const QString& medida) {
             QCoreApplication::processEvents();
             w->grab().save(capturas + nombrePantalla + QLatin1Char('_') + medida + QStringLiteral(".png"));
-            for (const QString& f : fallos(w.get()))
+            for (const QString& f : fallos(w))
                 todos << medida + QStringLiteral(": ") + f;
+            for (const auto& [nombre, parte] : partes)
+                for (const QString& f : fallos(parte))
+                    todos << medida + QStringLiteral(": ") + nombre + QStringLiteral(": ") + f;
         };
-        revisa(QStringLiteral("inicial"));
+        revisaA(QStringLiteral("inicial"));
         w->setWindowState(Qt::WindowNoState);
         w->resize(1280, 800);
-        revisa(QStringLiteral("1280x800"));
+        revisaA(QStringLiteral("1280x800"));
         QVERIFY2(todos.isEmpty(), qPrintable(nombrePantalla + QStringLiteral(":\n  ") + todos.join(QStringLiteral("\n  "))));
-        w->hide();
     }
 
 private slots:
@@ -360,6 +379,33 @@ private slots:
         QFETCH(int, indice);
         const auto& [nombrePantalla, crea] = subpantallas()[indice];
         compruebaPantalla(nombrePantalla, crea);
+    }
+
+    // The main window as the program starts it, with the menu screen inside.
+    void ventanaPrincipal()
+    {
+        EntornoPrueba entorno;
+        GuionMensajes guion;
+        ReiniciaConfiguracion();
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
+        Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+        {
+            BaseDatosPrueba bd(QStringLiteral("sqlite"), entorno.carpeta());
+            CreaEsquema(bd.conexion());
+            LlenaParametros(bd.conexion());
+            LlenaParametrosHard(bd.conexion());
+            ArrancaVentanaPrincipal(QStringLiteral("sqlite"), bd.origen());
+            auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
+            if (principal) {
+                QVERIFY(QTest::qWaitForWindowExposed(principal));
+                revisa(QStringLiteral("InicioMDIFrm"), principal, {{QStringLiteral("Menufrm"), principal->menuPrincipal()}});
+            }
+            delete VentanaPrincipal();
+            gConexion.reset();
+        }
+        Sistema::LiberaInstanciaUnica();
+        ReiniciaConfiguracion();
+        Reloj::Fija(QDateTime());
     }
 };
 
