@@ -5,6 +5,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
@@ -270,11 +271,26 @@ QLabel* segundaEtiqueta(QLabel* etiqueta, QWidget* caja)
 
 void ParametrosFrm::colocaControles()
 {
-    // Each label names the box beside it.
-    for (int i = 0; i < Lbls.size(); ++i)
-        Lbls[i]->setBuddy(Txts[i]);
+    // Each label names the box beside it (label, box).
+    const std::pair<int, int> nombres[] = {{0, Clave},        {1, Repeticion},       {2, MaxRows},
+                                           {3, Cantidad},     {4, PrimerCodigo},     {5, PrimerCodigo + 1},
+                                           {6, PrimerCodigo + 2}, {7, FormatoArt},   {8, OpcionIVA},
+                                           {9, Lineas},       {10, FraseFinal},      {11, OpcionTicket},
+                                           {12, FraseFinal2}};
+    for (const auto& [etiqueta, caja] : nombres)
+        Lbls[etiqueta]->setBuddy(Txts[caja]);
     LblEti[0]->setBuddy(TxtEti[0]);
     LblEti[1]->setBuddy(TxtEti[2]);
+    // Short boxes as wide as what they hold, so the window fits a small desktop.
+    const auto mide = [](QLineEdit* caja, QChar muestra) {
+        caja->setMaximumWidth(AnchoParaTexto(caja, QString(qMax(caja->maxLength(), 3), muestra)));
+    };
+    for (int i : std::initializer_list<int>{MaxRows, Cantidad, PrimerCodigo, PrimerCodigo + 1, PrimerCodigo + 2, Lineas})
+        mide(Txts[i], QLatin1Char('0'));
+    for (QLineEdit* caja : TxtEti)
+        mide(caja, QLatin1Char('0'));
+    for (int i : std::initializer_list<int>{Clave, Repeticion, FormatoArt, OpcionIVA, OpcionCIF})
+        mide(Txts[i], QLatin1Char('M'));
 
     auto* capa = new QVBoxLayout(this);
     capa->setSizeConstraint(QLayout::SetFixedSize);
@@ -321,6 +337,7 @@ void ParametrosFrm::colocaControles()
     impuestos->addWidget(segundaEtiqueta(Lbls[8], Txts[OpcionCIF]));
     impuestos->addWidget(Txts[OpcionCIF]);
     impuestos->addWidget(ChkIVADesglosado);
+    impuestos->addStretch();
     izquierda->addLayout(impuestos, f++, 0, 1, 4);
     izquierda->addWidget(Lbls[11], f, 0);
     izquierda->addWidget(Txts[OpcionTicket], f++, 1, 1, 3);

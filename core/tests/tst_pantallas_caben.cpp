@@ -1,6 +1,7 @@
 // Every screen, opened with a shop's data at its first size and on a
 // 1280×800 desktop, shows each caption whole, keeps each control inside its
-// window and never lays one control over another. The screens come from the
+// window, never lays one control over another and keeps each label beside
+// the box it names. The screens come from the
 // registry, so a screen registered later is checked without a new test; the
 // screens that others open (checkout, look-up, total window…) are listed
 // here. Each screen is saved as a PNG in the build folder's "pantallas".
@@ -252,6 +253,37 @@ bool antecesor(const QWidget* a, const QWidget* b)
     return false;
 }
 
+// A label names the box it stands beside: its buddy is the next control to
+// its right on its line, or the next one below it.
+QStringList etiquetasSueltas(const QList<QWidget*>& lista, const QList<QRect>& rects)
+{
+    QStringList r;
+    const auto solapaV = [](const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
+    const auto solapaH = [](const QRect& a, const QRect& b) { return a.left() < b.right() && b.left() < a.right(); };
+    for (int i = 0; i < lista.size(); ++i) {
+        auto* etiqueta = qobject_cast<QLabel*>(lista[i]);
+        const int j = etiqueta ? lista.indexOf(etiqueta->buddy()) : -1;
+        if (j < 0)
+            continue;
+        const QRect& l = rects[i];
+        const QRect& b = rects[j];
+        const bool alLado = b.left() >= l.right() && solapaV(l, b);
+        const bool debajo = b.top() >= l.bottom() && solapaH(l, b);
+        bool entreMedias = false;
+        for (int k = 0; k < lista.size() && (alLado || debajo); ++k) {
+            const QRect& c = rects[k];
+            if (k == i || k == j || lista[k]->isAncestorOf(lista[i]) || lista[k]->isAncestorOf(lista[j]))
+                continue;
+            entreMedias = entreMedias
+                          || (alLado && solapaV(l, c) && c.left() >= l.right() && c.right() <= b.left())
+                          || (debajo && solapaH(l, c) && c.top() >= l.bottom() && c.bottom() <= b.top());
+        }
+        if ((!alLado && !debajo) || entreMedias)
+            r << QStringLiteral("%1 (\"%2\") no está junto a su caja %3").arg(nombre(etiqueta), etiqueta->text(), nombre(lista[j]));
+    }
+    return r;
+}
+
 // Everything wrong with the screen as it is shown now.
 QStringList fallos(QWidget* pantalla)
 {
@@ -281,6 +313,7 @@ QStringList fallos(QWidget* pantalla)
         if (auto* vista = qobject_cast<QAbstractItemView*>(w))
             r << cabecerasCortadas(vista);
     }
+    r << etiquetasSueltas(lista, rects);
     for (int i = 0; i < lista.size(); ++i)
         for (int j = i + 1; j < lista.size(); ++j)
             if (!antecesor(lista[i], lista[j]) && !antecesor(lista[j], lista[i]) && rects[i].intersects(rects[j]))
