@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -36,6 +37,16 @@ void AjustaAnchoColumna(QTableView* grid, int columna, const QString& muestra)
     const int paraTitulo = QFontMetrics(negrita).horizontalAdvance(titulo) + margen;
     const int paraValor = grid->fontMetrics().horizontalAdvance(muestra) + margen + 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid);
     grid->setColumnWidth(columna, qMax(paraTitulo, paraValor) + 2);
+}
+
+QLabel* SeparaEtiqueta(QLabel* etiqueta, QWidget* segundaCaja)
+{
+    static const QRegularExpression hueco(QStringLiteral("\\s{3,}"));
+    const QStringList partes = etiqueta->text().split(hueco);
+    etiqueta->setText(partes.value(0));
+    auto* segunda = new QLabel(partes.value(1), etiqueta->parentWidget());
+    segunda->setBuddy(segundaCaja);
+    return segunda;
 }
 
 namespace {

@@ -18,6 +18,12 @@ void AjustaAnchoCaja(QLineEdit* caja, const QString& muestra);
 // widest value it shows), whichever needs more.
 void AjustaAnchoColumna(QTableView* grid, int columna, const QString& muestra);
 
+// A caption written for two boxes, its words for the second one set apart by
+// blanks ("IVA por      CIF por"), is split at that gap: the label keeps its
+// first words and a new label, returned as the buddy of `segundaCaja`, holds
+// the rest, to stand before that box.
+QLabel* SeparaEtiqueta(QLabel* etiqueta, QWidget* segundaCaja);
+
 // The label's type grows with the window, from its size at `puntos` when the
 // window has `base` pixels, up to three times that; it never shrinks below it.
 void CreceConVentana(QLabel* etiqueta, QWidget* ventana, const QSize& base);

@@ -96,9 +96,10 @@ QLineEdit* caja(const char* nombre, int indice, int largo)
     return c;
 }
 
-QLabel* etiqueta(const char* nombre, int indice, const char* texto)
+QLabel* etiqueta(const char* nombre, int indice, const char* texto, QWidget* caja = nullptr)
 {
     auto* l = new QLabel(QString::fromUtf8(texto));
+    l->setBuddy(caja);
     l->setObjectName(QLatin1String(nombre));
     l->setProperty("Index", indice);
     return l;
@@ -156,17 +157,17 @@ VentasFrm::VentasFrm(QWidget* parent)
         b->setAutoDefault(false);
 
     auto* capaCab = new QGridLayout(FraCab);
-    capaCab->addWidget(etiqueta("LblOb", 0, "Artículo"), 0, 0);
+    capaCab->addWidget(etiqueta("LblOb", 0, "Artículo", TxtOb[0]), 0, 0);
     capaCab->addWidget(TxtOb[0], 0, 1);
-    capaCab->addWidget(etiqueta("Lbls", 0, "Desc"), 0, 2);
+    capaCab->addWidget(etiqueta("Lbls", 0, "Desc", TxtDescripcion), 0, 2);
     capaCab->addWidget(TxtDescripcion, 0, 3, 1, 5);
-    capaCab->addWidget(etiqueta("LblOb", 1, "Precio"), 1, 0);
+    capaCab->addWidget(etiqueta("LblOb", 1, "Precio", TxtOb[1]), 1, 0);
     capaCab->addWidget(TxtOb[1], 1, 1);
-    capaCab->addWidget(etiqueta("LblOb", 2, "Dto"), 1, 2);
+    capaCab->addWidget(etiqueta("LblOb", 2, "Dto", TxtOb[2]), 1, 2);
     capaCab->addWidget(TxtOb[2], 1, 3);
-    capaCab->addWidget(etiqueta("LblOb", 3, "Cantidad"), 1, 4);
+    capaCab->addWidget(etiqueta("LblOb", 3, "Cantidad", TxtOb[3]), 1, 4);
     capaCab->addWidget(TxtOb[3], 1, 5);
-    capaCab->addWidget(etiqueta("Lbls", 1, "Stock"), 1, 6);
+    capaCab->addWidget(etiqueta("Lbls", 1, "Stock", TxtStock), 1, 6);
     capaCab->addWidget(TxtStock, 1, 7);
     capaCab->addWidget(BtnGrabar, 0, 8);
     capaCab->addWidget(BtnBorrar, 1, 8);

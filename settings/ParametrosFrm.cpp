@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -255,20 +254,6 @@ void ParametrosFrm::creaControles()
     ChkSeparacion->setToolTip(QStringLiteral("Deja una línea en blanco por cada artículo impreso"));
 }
 
-namespace {
-// A caption written for two boxes ("IVA por      CIF por") is split at its
-// gap: the label keeps its first words and a label of its own, returned,
-// stands before the second box.
-QLabel* segundaEtiqueta(QLabel* etiqueta, QWidget* caja)
-{
-    const QStringList partes = etiqueta->text().split(QRegularExpression(QStringLiteral("\\s{3,}")));
-    etiqueta->setText(partes.value(0));
-    auto* segunda = new QLabel(partes.value(1), etiqueta->parentWidget());
-    segunda->setBuddy(caja);
-    return segunda;
-}
-}
-
 void ParametrosFrm::colocaControles()
 {
     // Each label names the box beside it (label, box).
@@ -334,7 +319,7 @@ void ParametrosFrm::colocaControles()
     auto* impuestos = new QHBoxLayout;
     impuestos->addWidget(Lbls[8]);
     impuestos->addWidget(Txts[OpcionIVA]);
-    impuestos->addWidget(segundaEtiqueta(Lbls[8], Txts[OpcionCIF]));
+    impuestos->addWidget(SeparaEtiqueta(Lbls[8], Txts[OpcionCIF]));
     impuestos->addWidget(Txts[OpcionCIF]);
     impuestos->addWidget(ChkIVADesglosado);
     impuestos->addStretch();
@@ -349,11 +334,11 @@ void ParametrosFrm::colocaControles()
     auto* eti = new QGridLayout(FraEti);
     eti->addWidget(LblEti[0], 0, 0);
     eti->addWidget(TxtEti[0], 0, 1);
-    eti->addWidget(segundaEtiqueta(LblEti[0], TxtEti[1]), 0, 2);
+    eti->addWidget(SeparaEtiqueta(LblEti[0], TxtEti[1]), 0, 2);
     eti->addWidget(TxtEti[1], 0, 3);
     eti->addWidget(LblEti[1], 1, 0);
     eti->addWidget(TxtEti[2], 1, 1);
-    eti->addWidget(segundaEtiqueta(LblEti[1], TxtEti[3]), 1, 2);
+    eti->addWidget(SeparaEtiqueta(LblEti[1], TxtEti[3]), 1, 2);
     eti->addWidget(TxtEti[3], 1, 3);
     eti->addWidget(ChkPrecio, 2, 0, 1, 4);
     derecha->addWidget(FraEti);

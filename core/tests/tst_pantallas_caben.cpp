@@ -100,7 +100,11 @@ struct TiendaCompleta : BaseProgramaPrueba {
         gbytNumCaja = 1;
         gintCantidadVentaDefecto = 1;
         Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
         Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+        gstrOpcionIVA = QStringLiteral("IVA");
+        gstrOpcionCIF = QStringLiteral("CIF");
+        gstrOpcionTicket = QStringLiteral("Factura Simplificada");
         Conexion& c = bd.conexion();
         LlenaParametros(c, {{"PALABRA_CLAVE", "'clave'"}, {"FRASE_FINAL", "'GRACIAS POR SU VISITA'"}});
         LlenaParametrosHard(c);
