@@ -49,6 +49,28 @@ QLabel* SeparaEtiqueta(QLabel* etiqueta, QWidget* segundaCaja)
     return segunda;
 }
 
+void AjustaColumnaElastica(QTableView* grid, int columna)
+{
+    QHeaderView* cabecera = grid->horizontalHeader();
+    if (columna < 0 || columna >= cabecera->count())
+        return;
+    cabecera->setStretchLastSection(false);
+    cabecera->setSectionResizeMode(columna, QHeaderView::Stretch);
+    QFont negrita = cabecera->font();
+    negrita.setBold(true);
+    const int margen = 2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+    int ancho = QFontMetrics(negrita).horizontalAdvance(grid->model()->headerData(columna, Qt::Horizontal).toString()) + margen + 2;
+    for (int c = 0; c < cabecera->count(); ++c)
+        if (c != columna && !cabecera->isSectionHidden(c))
+            ancho += cabecera->sectionSize(c);
+    ancho += 2 * grid->frameWidth();
+    if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        ancho += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    if (grid->verticalHeader()->isVisible())
+        ancho += grid->verticalHeader()->width();
+    grid->setMinimumWidth(ancho);
+}
+
 namespace {
 
 class Crecimiento : public QObject {

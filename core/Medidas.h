@@ -24,6 +24,11 @@ void AjustaAnchoColumna(QTableView* grid, int columna, const QString& muestra);
 // the rest, to stand before that box.
 QLabel* SeparaEtiqueta(QLabel* etiqueta, QWidget* segundaCaja);
 
+// Column `columna` takes whatever width the grid has left over the others,
+// and the grid is never narrower than all the columns with that one as wide
+// as its caption.
+void AjustaColumnaElastica(QTableView* grid, int columna);
+
 // The label's type grows with the window, from its size at `puntos` when the
 // window has `base` pixels, up to three times that; it never shrinks below it.
 void CreceConVentana(QLabel* etiqueta, QWidget* ventana, const QSize& base);

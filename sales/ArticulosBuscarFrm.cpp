@@ -134,9 +134,7 @@ void ArticulosBuscarFrm::abre(const QString& sql)
         mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kLista[i].titulo));
         AjustaAnchoColumna(DBGridDatos, i, QString::fromUtf8(kLista[i].muestra));
     }
-    DBGridDatos->horizontalHeader()->setStretchLastSection(false);
-    if (DBGridDatos->horizontalHeader()->count() > kColumnaDescripcion)
-        DBGridDatos->horizontalHeader()->setSectionResizeMode(kColumnaDescripcion, QHeaderView::Stretch);
+    AjustaColumnaElastica(DBGridDatos, kColumnaDescripcion);
     if (mModelo->rowCount() > 0)
         DBGridDatos->setCurrentIndex(mModelo->index(0, 0));
 }

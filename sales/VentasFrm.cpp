@@ -177,7 +177,6 @@ VentasFrm::VentasFrm(QWidget* parent)
     DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
     DBGridDatos->verticalHeader()->hide();
     DBGridDatos->horizontalHeader()->setSectionsClickable(true);
-    DBGridDatos->horizontalHeader()->setStretchLastSection(false);
     DBGridDatos->setWordWrap(false); // a long name ends in "…" on its one line
     mModelo = new ModeloRecordset(&mRecLineas, this);
     mModelo->EnlazaGrid(DBGridDatos);
@@ -425,8 +424,7 @@ void VentasFrm::configuraColumnas()
         mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kColumnas[i].titulo));
         AjustaAnchoColumna(DBGridDatos, i, QString::fromUtf8(kColumnas[i].muestra));
     }
-    if (DBGridDatos->horizontalHeader()->count() > kColumnaDescripcion)
-        DBGridDatos->horizontalHeader()->setSectionResizeMode(kColumnaDescripcion, QHeaderView::Stretch);
+    AjustaColumnaElastica(DBGridDatos, kColumnaDescripcion);
 }
 
 void VentasFrm::CalculaTotal()

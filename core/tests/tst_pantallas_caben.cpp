@@ -1,10 +1,11 @@
 // Every screen, opened with a shop's data at its first size and on a
-// 1280×800 desktop, shows each caption whole, keeps each control inside its
-// window, never lays one control over another and keeps each label beside
-// the box it names. The screens come from the
-// registry, so a screen registered later is checked without a new test; the
-// screens that others open (checkout, look-up, total window…) are listed
-// here. Each screen is saved as a PNG in the build folder's "pantallas".
+// 1280×800 desktop, in the desktop's type and in a larger one, shows each
+// caption whole, keeps each control inside its window, never lays one
+// control over another and keeps each label beside the box it names. The
+// screens come from the registry, so a screen registered later is checked
+// without a new test; the screens that others open (checkout, look-up, total
+// window…) are listed here. Each screen is saved as a PNG in the build
+// folder's "pantallas".
 #include "core/AcercaDeFrm.h"
 #include "core/AccesoFrm.h"
 #include "core/AyudaFrm.h"
@@ -325,6 +326,25 @@ QStringList fallos(QWidget* pantalla)
     return r;
 }
 
+// The application's type while alive: the desktop's own, or a larger face
+// of other metrics (what another desktop or a user's setting gives).
+class LetraDePrueba {
+public:
+    explicit LetraDePrueba(bool grande)
+        : m_antes(QApplication::font())
+        , m_grande(grande)
+    {
+        if (grande)
+            QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    }
+    ~LetraDePrueba() { QApplication::setFont(m_antes); }
+    QString sufijo() const { return m_grande ? QStringLiteral("_grande") : QString(); }
+
+private:
+    QFont m_antes;
+    bool m_grande;
+};
+
 QString carpetaCapturas()
 {
     const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../pantallas")).absolutePath();
@@ -391,31 +411,40 @@ private slots:
         qputenv("TORVANELA_PROGRAMA", antes);
     }
 
+    // Each screen the menus open, in the desktop's type and in a larger one:
+    // a layout that fits only one face's metrics fails the second.
     void registradas_data()
     {
         QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<bool>("grande");
         for (const QString& n : PantallasRegistradas())
-            QTest::newRow(qPrintable(n)) << n;
+            for (bool grande : {false, true})
+                QTest::newRow(qPrintable(n + (grande ? QStringLiteral(" grande") : QString()))) << n << grande;
     }
-    // Each screen the menus open.
     void registradas()
     {
         QFETCH(QString, pantalla);
-        compruebaPantalla(pantalla, [pantalla] { return CreaPantalla(pantalla); });
+        QFETCH(bool, grande);
+        const LetraDePrueba letra(grande);
+        compruebaPantalla(pantalla + letra.sufijo(), [pantalla] { return CreaPantalla(pantalla); });
     }
 
+    // Each screen that another screen opens, likewise.
     void abiertasPorOtras_data()
     {
         QTest::addColumn<int>("indice");
+        QTest::addColumn<bool>("grande");
         for (int i = 0; i < subpantallas().size(); ++i)
-            QTest::newRow(qPrintable(subpantallas()[i].first)) << i;
+            for (bool grande : {false, true})
+                QTest::newRow(qPrintable(subpantallas()[i].first + (grande ? QStringLiteral(" grande") : QString()))) << i << grande;
     }
-    // Each screen that another screen opens.
     void abiertasPorOtras()
     {
         QFETCH(int, indice);
+        QFETCH(bool, grande);
+        const LetraDePrueba letra(grande);
         const auto& [nombrePantalla, crea] = subpantallas()[indice];
-        compruebaPantalla(nombrePantalla, crea);
+        compruebaPantalla(nombrePantalla + letra.sufijo(), crea);
     }
 
     // The main window as the program starts it, with the menu screen inside.
