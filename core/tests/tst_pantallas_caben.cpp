@@ -52,6 +52,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -363,9 +364,22 @@ class TestPantallasCaben : public QObject {
         GuionMensajes guion;
         std::unique_ptr<QWidget> w(crea());
         QVERIFY(w);
+        // A dialog the screen opens by itself while loading is closed, so the
+        // check never waits on it (message boxes are answered by the script).
+        QTimer vigia;
+        vigia.setInterval(20);
+        connect(&vigia, &QTimer::timeout, w.get(), [&w] {
+            auto* otro = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (otro && otro != w.get()) {
+                qWarning("%s se abrió al cargar la pantalla y se cierra", qPrintable(otro->objectName()));
+                otro->reject();
+            }
+        });
+        vigia.start();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCoreApplication::processEvents();
+        vigia.stop();
         QVERIFY2(w->isVisible(), qPrintable(QStringLiteral("%1 se cerró al abrirse; mensajes: %2")
                                                 .arg(nombrePantalla, guion.textos.join(QStringLiteral(" | ")))));
         revisa(nombrePantalla, w.get(), {});
