@@ -41,3 +41,10 @@ QWidget* CreaPantalla(const QString& nombre)
         w->setObjectName(nombre);
     return w;
 }
+
+QStringList PantallasRegistradas()
+{
+    QStringList nombres = fabricas().keys();
+    nombres.sort();
+    return nombres;
+}

@@ -40,3 +40,7 @@ struct Registro {
 
 #define REGISTRA_PANTALLA(Nombre, ...) \
     static const ::Pantallas::detalle::Registro registroPantalla_##Nombre(#Nombre, __VA_ARGS__)
+
+// The names that have a factory, in alphabetical order: what a check over
+// every screen walks.
+QStringList PantallasRegistradas();

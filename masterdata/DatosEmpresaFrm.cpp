@@ -56,9 +56,11 @@ DatosEmpresaFrm::DatosEmpresaFrm(QWidget* parent)
     for (int i = 0; i < NumCamposEmpresa; ++i) {
         if (i == CodPostal)
             continue;
+        Lbls[i]->setBuddy(Txts[i]);
         rejilla->addWidget(Lbls[i], fila, 0);
         if (i == Provincia) {
             rejilla->addWidget(Txts[i], fila, 1);
+            Lbls[CodPostal]->setBuddy(Txts[CodPostal]);
             rejilla->addWidget(Lbls[CodPostal], fila, 2);
             rejilla->addWidget(Txts[CodPostal], fila, 3);
         } else {

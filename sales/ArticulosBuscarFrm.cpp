@@ -3,6 +3,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/Medidas.h"
 #include "platform/Sistema.h"
 #include "sales/DelegadoFormato.h"
 
@@ -24,12 +25,16 @@ namespace {
 const QString kColumnas = QStringLiteral(
     "select COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA from ARTICULOS");
 
+// Each column as wide as its caption or the widest value it shows (a
+// barcode, a price); the description takes whatever the window has left.
 struct ColumnaLista {
     const char* titulo;
-    int twips;
+    const char* muestra;
 };
-const ColumnaLista kLista[] = {{"Código", 1932}, {"Descripcion", 2832}, {"P.Compra", 780}, {"P.Venta", 756},
-                               {"Dto", 528},     {"Stock", 756},        {"Stock M.", 708}, {"IVA", 360}};
+const ColumnaLista kLista[] = {{"Código", "0000000000000"}, {"Descripcion", ""}, {"P.Compra", "99.999,99"},
+                               {"P.Venta", "99.999,99"},   {"Dto", "99,99"},    {"Stock", "999.999"},
+                               {"Stock M.", "999.999"},    {"IVA", "99"}};
+constexpr int kColumnaDescripcion = 1;
 
 const QString kFondoRequerido = QStringLiteral("background-color: #FFFFE6;");
 
@@ -127,8 +132,9 @@ void ArticulosBuscarFrm::abre(const QString& sql)
         MuestraErrorCapturado(ErrorBD(-1, mModelo->lastError().text()));
     for (int i = 0; i < int(std::size(kLista)); ++i) {
         mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kLista[i].titulo));
-        DBGridDatos->setColumnWidth(i, Twips::APixeles(kLista[i].twips));
+        AjustaAnchoColumna(DBGridDatos, i, QString::fromUtf8(kLista[i].muestra));
     }
+    AjustaColumnaElastica(DBGridDatos, kColumnaDescripcion);
     if (mModelo->rowCount() > 0)
         DBGridDatos->setCurrentIndex(mModelo->index(0, 0));
 }

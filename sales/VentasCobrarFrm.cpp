@@ -143,6 +143,8 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
 
     // Top band: voucher, then total, tendered and change, then total with voucher.
     auto* banda = new QGridLayout;
+    LblOb[4]->setBuddy(TxtOb[4]);
+    LblOb[0]->setBuddy(TxtOb[0]);
     banda->addWidget(LblOb[4], 0, 0);
     banda->addWidget(TxtOb[4], 1, 0);
     banda->addWidget(Lbls[0], 0, 1);
@@ -158,6 +160,7 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
     FraOp->setObjectName(QStringLiteral("FraOp"));
     auto* op = new QGridLayout(FraOp);
     for (int i = 1; i <= 3; ++i) {
+        LblOb[i]->setBuddy(TxtOb[i]);
         op->addWidget(LblOb[i], i - 1, 0);
         op->addWidget(TxtOb[i], i - 1, 1);
         op->addWidget(mNombres[i], i - 1, 2);
@@ -233,8 +236,10 @@ void VentasCobrarFrm::Carga()
     CentraForm(this, VentanaPrincipal());
     LlenaListas();
     mstrNumFactura.clear();
-    LblTotal->setText(mstrTotalVenta);
-    TxtOb[0]->setText(mstrTotalVenta);
+    // Shown in the regional form whatever form the caller passed, so the
+    // amount tendered reads back as the total it was filled with.
+    LblTotal->setText(Formato::Formatea(mstrTotalVenta, kMascara));
+    TxtOb[0]->setText(LblTotal->text());
     TxtOb[1]->setText(gstrDependienteActual);
     TxtOb[2]->setText(gstrFormaPagoDefecto);
     TxtOb[3]->setText(gstrClienteDefecto);

@@ -3,6 +3,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
@@ -102,7 +103,8 @@ VentasCobrarNuevoCliFrm::VentasCobrarNuevoCliFrm(QWidget* parent)
 
     auto* r = new QGridLayout;
     int fila = 0;
-    const auto linea = [&](QWidget* l, QWidget* w, QWidget* extra = nullptr) {
+    const auto linea = [&](QLabel* l, QWidget* w, QWidget* extra = nullptr) {
+        l->setBuddy(w);
         r->addWidget(l, fila, 0);
         r->addWidget(w, fila, 1, 1, extra ? 1 : 2);
         if (extra)
@@ -119,7 +121,9 @@ VentasCobrarNuevoCliFrm::VentasCobrarNuevoCliFrm(QWidget* parent)
     linea(Lbls[1], CmbProvincia);
     auto* fonos = new QHBoxLayout;
     fonos->addWidget(TxtPres[4]);
+    fonos->addWidget(SeparaEtiqueta(telefonos, TxtPres[5]));
     fonos->addWidget(TxtPres[5]);
+    telefonos->setBuddy(TxtPres[4]);
     r->addWidget(telefonos, fila, 0);
     r->addLayout(fonos, fila++, 1, 1, 2);
     linea(etiqueta("LblPres", 6, QStringLiteral("Fax")), TxtPres[6]);

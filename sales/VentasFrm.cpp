@@ -5,6 +5,7 @@
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/InicioMDIFrm.h"
+#include "core/Medidas.h"
 #include "core/Pantallas.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
@@ -54,14 +55,19 @@ const QString kLeyendaModificando = QStringLiteral("F3: Buscar - F5: Finalizar T
 const QString kFondoRequerido = QStringLiteral("background-color: #FFFFE6;");
 const QString kFondoBloqueado = QStringLiteral("background-color: #C0C0C0;");
 
+// Each column as wide as its caption or the widest value it shows; the
+// description takes whatever the window has left.
 struct ColumnaLinea {
     const char* campo;
     const char* titulo;
-    int twips;
+    const char* muestra;
 };
-const ColumnaLinea kColumnas[] = {{"COD_ARTICULO", "Artículo", 1932}, {"DESCRIPCION", "Descripcion", 2400},
-                                  {"IMPORTE_TOTAL", "Precio", 1116},  {"DTO", "Dto", 528},
-                                  {"CANTIDAD", "Ctd", 540},           {"TOTAL", "Total", 1092}};
+const ColumnaLinea kColumnas[] = {{"COD_ARTICULO", "Artículo", "0000000000000"}, {"DESCRIPCION", "Descripcion", ""},
+                                  {"IMPORTE_TOTAL", "Precio", "99.999,99"},            {"DTO", "Dto", "99,99"},
+                                  {"CANTIDAD", "Ctd", "9.999"},                        {"TOTAL", "Total", "999.999,99"}};
+constexpr int kColumnaDescripcion = 1;
+// The widest code the box and the articles table hold.
+const QString kCodigoMasLargo = QStringLiteral("MMMMMMMMMMMMMMMMMMMM");
 
 // A quantity as the lines table holds it: a whole number, sign included.
 std::optional<qint32> leeCantidad(const QString& texto)
@@ -92,12 +98,24 @@ QLineEdit* caja(const char* nombre, int indice, int largo)
     return c;
 }
 
-QLabel* etiqueta(const char* nombre, int indice, const char* texto)
+QLabel* etiqueta(const char* nombre, int indice, const char* texto, QWidget* caja = nullptr)
 {
     auto* l = new QLabel(QString::fromUtf8(texto));
+    l->setBuddy(caja);
     l->setObjectName(QLatin1String(nombre));
     l->setProperty("Index", indice);
     return l;
+}
+
+// The recordset's current row becomes the line of that article, if it is there.
+void vaALinea(Recordset& lineas, const QString& codigo)
+{
+    const int campo = lineas.IndiceCampo(QStringLiteral("COD_ARTICULO"));
+    for (int i = 0; campo >= 0 && i < lineas.RecordCount(); ++i)
+        if (lineas.Fila(i)[size_t(campo)].toString() == codigo) {
+            lineas.Move(i);
+            return;
+        }
 }
 
 void bloquea(QLineEdit* c, bool bloqueada)
@@ -123,6 +141,7 @@ VentasFrm::VentasFrm(QWidget* parent)
     TxtStock = caja("TxtStock", -1, 0);
     for (int i : {1, 2, 3})
         TxtOb[i]->setAlignment(Qt::AlignRight);
+    AjustaAnchoCaja(TxtOb[0], kCodigoMasLargo);
     for (int i : {0, 3})
         TxtOb[i]->setStyleSheet(kFondoRequerido);
     for (QLineEdit* c : {TxtDescripcion, TxtOb[1], TxtOb[2], TxtStock})
@@ -140,17 +159,17 @@ VentasFrm::VentasFrm(QWidget* parent)
         b->setAutoDefault(false);
 
     auto* capaCab = new QGridLayout(FraCab);
-    capaCab->addWidget(etiqueta("LblOb", 0, "Artículo"), 0, 0);
+    capaCab->addWidget(etiqueta("LblOb", 0, "Artículo", TxtOb[0]), 0, 0);
     capaCab->addWidget(TxtOb[0], 0, 1);
-    capaCab->addWidget(etiqueta("Lbls", 0, "Desc"), 0, 2);
+    capaCab->addWidget(etiqueta("Lbls", 0, "Desc", TxtDescripcion), 0, 2);
     capaCab->addWidget(TxtDescripcion, 0, 3, 1, 5);
-    capaCab->addWidget(etiqueta("LblOb", 1, "Precio"), 1, 0);
+    capaCab->addWidget(etiqueta("LblOb", 1, "Precio", TxtOb[1]), 1, 0);
     capaCab->addWidget(TxtOb[1], 1, 1);
-    capaCab->addWidget(etiqueta("LblOb", 2, "Dto"), 1, 2);
+    capaCab->addWidget(etiqueta("LblOb", 2, "Dto", TxtOb[2]), 1, 2);
     capaCab->addWidget(TxtOb[2], 1, 3);
-    capaCab->addWidget(etiqueta("LblOb", 3, "Cantidad"), 1, 4);
+    capaCab->addWidget(etiqueta("LblOb", 3, "Cantidad", TxtOb[3]), 1, 4);
     capaCab->addWidget(TxtOb[3], 1, 5);
-    capaCab->addWidget(etiqueta("Lbls", 1, "Stock"), 1, 6);
+    capaCab->addWidget(etiqueta("Lbls", 1, "Stock", TxtStock), 1, 6);
     capaCab->addWidget(TxtStock, 1, 7);
     capaCab->addWidget(BtnGrabar, 0, 8);
     capaCab->addWidget(BtnBorrar, 1, 8);
@@ -160,18 +179,20 @@ VentasFrm::VentasFrm(QWidget* parent)
     DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
     DBGridDatos->verticalHeader()->hide();
     DBGridDatos->horizontalHeader()->setSectionsClickable(true);
+    DBGridDatos->setWordWrap(false); // a long name ends in "…" on its one line
     mModelo = new ModeloRecordset(&mRecLineas, this);
     mModelo->EnlazaGrid(DBGridDatos);
     connect(mModelo, &ModeloRecordset::FilaCambiada, this, &VentasFrm::DBGridDatos_RowColChange);
     connect(DBGridDatos->horizontalHeader(), &QHeaderView::sectionClicked, this, &VentasFrm::DBGridDatos_HeadClick);
 
-    LblTotal = new QLabel(QStringLiteral("0.00"));
+    LblTotal = new QLabel(Formato::Numero(0, QStringLiteral("#,##0.00")));
     LblTotal->setObjectName(QStringLiteral("LblTotal"));
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont grande = LblTotal->font();
     grande.setPointSize(grande.pointSize() * 2);
     grande.setBold(true);
     LblTotal->setFont(grande);
+    CreceConVentana(LblTotal, this, QSize(Twips::APixeles(10200), Twips::APixeles(7200)));
     auto* capaTotal = new QHBoxLayout;
     capaTotal->addStretch(1);
     capaTotal->addWidget(etiqueta("Lbls", 2, "Total Ticket"));
@@ -403,15 +424,16 @@ void VentasFrm::configuraColumnas()
     }
     for (int i = 0; i < int(std::size(kColumnas)); ++i) {
         mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kColumnas[i].titulo));
-        DBGridDatos->setColumnWidth(i, Twips::APixeles(kColumnas[i].twips));
+        AjustaAnchoColumna(DBGridDatos, i, QString::fromUtf8(kColumnas[i].muestra));
     }
+    AjustaColumnaElastica(DBGridDatos, kColumnaDescripcion);
 }
 
 void VentasFrm::CalculaTotal()
 {
     // From the lines just read: the total and the grid never disagree.
     const std::optional<double> total = TotalLineas(mRecLineas);
-    LblTotal->setText(total ? Formato::Numero(*total, QStringLiteral("#,##0.00")) : QStringLiteral("0.00"));
+    LblTotal->setText(Formato::Numero(total.value_or(0), QStringLiteral("#,##0.00")));
 }
 
 void VentasFrm::LimpiaEntrada()
@@ -581,6 +603,7 @@ void VentasFrm::BtnGrabar_Click()
                        == vbYes) {
                 if (GrabaLinea(linea, existe)) {
                     RefrescaLineas(false);
+                    vaALinea(mRecLineas, linea.codArticulo); // the cashier sees the line just rung up
                     LimpiaEntrada();
                 }
             }

@@ -5,6 +5,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
@@ -255,6 +256,27 @@ void ParametrosFrm::creaControles()
 
 void ParametrosFrm::colocaControles()
 {
+    // Each label names the box beside it (label, box).
+    const std::pair<int, int> nombres[] = {{0, Clave},        {1, Repeticion},       {2, MaxRows},
+                                           {3, Cantidad},     {4, PrimerCodigo},     {5, PrimerCodigo + 1},
+                                           {6, PrimerCodigo + 2}, {7, FormatoArt},   {8, OpcionIVA},
+                                           {9, Lineas},       {10, FraseFinal},      {11, OpcionTicket},
+                                           {12, FraseFinal2}};
+    for (const auto& [etiqueta, caja] : nombres)
+        Lbls[etiqueta]->setBuddy(Txts[caja]);
+    LblEti[0]->setBuddy(TxtEti[0]);
+    LblEti[1]->setBuddy(TxtEti[2]);
+    // Short boxes as wide as what they hold, so the window fits a small desktop.
+    const auto mide = [](QLineEdit* caja, QChar muestra) {
+        caja->setMaximumWidth(AnchoParaTexto(caja, QString(qMax(caja->maxLength(), 3), muestra)));
+    };
+    for (int i : std::initializer_list<int>{MaxRows, Cantidad, PrimerCodigo, PrimerCodigo + 1, PrimerCodigo + 2, Lineas})
+        mide(Txts[i], QLatin1Char('0'));
+    for (QLineEdit* caja : TxtEti)
+        mide(caja, QLatin1Char('0'));
+    for (int i : std::initializer_list<int>{Clave, Repeticion, FormatoArt, OpcionIVA, OpcionCIF})
+        mide(Txts[i], QLatin1Char('M'));
+
     auto* capa = new QVBoxLayout(this);
     capa->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -297,8 +319,10 @@ void ParametrosFrm::colocaControles()
     auto* impuestos = new QHBoxLayout;
     impuestos->addWidget(Lbls[8]);
     impuestos->addWidget(Txts[OpcionIVA]);
+    impuestos->addWidget(SeparaEtiqueta(Lbls[8], Txts[OpcionCIF]));
     impuestos->addWidget(Txts[OpcionCIF]);
     impuestos->addWidget(ChkIVADesglosado);
+    impuestos->addStretch();
     izquierda->addLayout(impuestos, f++, 0, 1, 4);
     izquierda->addWidget(Lbls[11], f, 0);
     izquierda->addWidget(Txts[OpcionTicket], f++, 1, 1, 3);
@@ -310,11 +334,13 @@ void ParametrosFrm::colocaControles()
     auto* eti = new QGridLayout(FraEti);
     eti->addWidget(LblEti[0], 0, 0);
     eti->addWidget(TxtEti[0], 0, 1);
-    eti->addWidget(TxtEti[1], 0, 2);
+    eti->addWidget(SeparaEtiqueta(LblEti[0], TxtEti[1]), 0, 2);
+    eti->addWidget(TxtEti[1], 0, 3);
     eti->addWidget(LblEti[1], 1, 0);
     eti->addWidget(TxtEti[2], 1, 1);
-    eti->addWidget(TxtEti[3], 1, 2);
-    eti->addWidget(ChkPrecio, 2, 0, 1, 3);
+    eti->addWidget(SeparaEtiqueta(LblEti[1], TxtEti[3]), 1, 2);
+    eti->addWidget(TxtEti[3], 1, 3);
+    eti->addWidget(ChkPrecio, 2, 0, 1, 4);
     derecha->addWidget(FraEti);
     auto* auto4 = new QHBoxLayout(Fra[4]);
     auto4->addWidget(Opt[8]);

@@ -85,9 +85,13 @@ ParametrosHardFrm::ParametrosHardFrm(QWidget* parent)
     BtnSalir->setAutoDefault(false);
 
     auto* rejilla = new QGridLayout;
-    rejilla->addWidget(new QLabel(QStringLiteral("Número de Caja"), this), 0, 0);
+    auto* numCaja = new QLabel(QStringLiteral("Número de Caja"), this);
+    numCaja->setBuddy(Txts[NumCaja]);
+    rejilla->addWidget(numCaja, 0, 0);
     rejilla->addWidget(Txts[NumCaja], 0, 1);
     for (int i = 0; i < 3; ++i) {
+        Lbl[i]->setBuddy(CmbPuerto[i]);
+        Lbls[i]->setBuddy(Txts[i]);
         rejilla->addWidget(Lbl[i], i + 1, 0);
         rejilla->addWidget(CmbPuerto[i], i + 1, 1);
         rejilla->addWidget(Lbls[i], i + 1, 2);
@@ -97,6 +101,7 @@ ParametrosHardFrm::ParametrosHardFrm(QWidget* parent)
         auto* codigos = new QHBoxLayout;
         for (int i = 3 + 5 * fila; i < 8 + 5 * fila; ++i)
             codigos->addWidget(Txts[i]);
+        Lbls[3 + fila]->setBuddy(Txts[3 + 5 * fila]);
         rejilla->addWidget(Lbls[3 + fila], 4 + fila, 0);
         rejilla->addLayout(codigos, 4 + fila, 1, 1, 3);
     }

@@ -54,6 +54,7 @@ AperturaCajaFrm::AperturaCajaFrm(QWidget* parent)
     botones->addWidget(BtnAceptar);
     botones->addWidget(BtnCancel);
     auto* capa = new QVBoxLayout(this);
+    LblOb->setBuddy(TxtOb);
     capa->addWidget(LblOb);
     capa->addWidget(TxtOb);
     capa->addLayout(botones);

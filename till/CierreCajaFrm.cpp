@@ -97,7 +97,7 @@ void CierreCajaFrm::construye()
     LblTotales = new QLabel(QStringLiteral("Totales"), m_barraTotales);
     LblTotales->setObjectName(QStringLiteral("LblTotales"));
     for (int k = 0; k < 5; ++k) {
-        auto* l = new QLabel(QStringLiteral("0.00"), m_barraTotales);
+        auto* l = new QLabel(importe(0), m_barraTotales);
         l->setObjectName(QStringLiteral("LblTotal"));
         l->setProperty("Index", k);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

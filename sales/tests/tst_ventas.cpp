@@ -85,7 +85,7 @@ private slots:
         {
             auto w = abre();
             QCOMPARE(w->windowTitle(), titulo(1));
-            QCOMPARE(total(*w), QString("0.00"));
+            QCOMPARE(total(*w), QString("0,00"));
             QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2026 and NUM_TICKET = 1 and DESCRIPCION = 'EN GENERACION'"), 1);
             pulsa(Qt::Key_Escape);
             QVERIFY(!w->isVisible());
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(guion.textos[0].startsWith("ATENCIÓN: Se ha encontrado un ticket sin cerrar"));
         QCOMPARE(w->windowTitle(), titulo(8));
         QCOMPARE(lineas(*w), 0);
-        QCOMPARE(total(*w), QString("0.00"));
+        QCOMPARE(total(*w), QString("0,00"));
         for (const char* c : {"A", "B", "C"})
             QCOMPARE(Tienda::stock(c), 10);
         QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2025"), 0);
@@ -358,7 +358,9 @@ private slots:
         anota("3", "3");
         QCOMPARE(Tienda::stock("2"), 12);
         QCOMPARE(lineas(*w), 3);
-        QCOMPARE(codigoFila(*w, grid(*w)->currentIndex().row()), QString("1"));
+        QCOMPARE(codigoFila(*w, grid(*w)->currentIndex().row()), QString("3")); // the line just added
+        pulsa(Qt::Key_Up);
+        pulsa(Qt::Key_Up);
         pulsa(Qt::Key_Up);
         QCOMPARE(grid(*w)->currentIndex().row(), 0);
         pulsa(Qt::Key_Down);

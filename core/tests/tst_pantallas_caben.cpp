@@ -1,0 +1,493 @@
+// Every screen, opened with a shop's data at its first size and on a
+// 1280×800 desktop, in the desktop's type and in a larger one, shows each
+// caption whole, keeps each control inside its window, never lays one
+// control over another and keeps each label beside the box it names. The
+// screens come from the registry, so a screen registered later is checked
+// without a new test; the screens that others open (checkout, look-up, total
+// window…) are listed here. Each screen is saved as a PNG in the build
+// folder's "pantallas".
+#include "core/AcercaDeFrm.h"
+#include "core/AccesoFrm.h"
+#include "core/AyudaFrm.h"
+#include "core/InicializarFrm.h"
+#include "core/InicioMDIFrm.h"
+#include "core/Menufrm.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/ObjetosSoporte.h"
+#include "core/Pantallas.h"
+#include "libs/tests/Plugins.h"
+#include "platform/Formato.h"
+#include "platform/Fuentes.h"
+#include "platform/Regional.h"
+#include "platform/Reloj.h"
+#include "platform/Sistema.h"
+#include "sales/ArticulosBuscarFrm.h"
+#include "sales/BuscarDNIFrm.h"
+#include "sales/DisplayFrm.h"
+#include "sales/VentasCobrarFrm.h"
+#include "sales/VentasCobrarNuevoCliFrm.h"
+#include "setup/ConfigFrm.h"
+#include "testsupport/BaseProgramaPrueba.h"
+#include "testsupport/ProgramaPrueba.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The screens other screens open, made as their callers make them.
+const QList<QPair<QString, std::function<QWidget*()>>>& subpantallas()
+{
+    static const QList<QPair<QString, std::function<QWidget*()>>> lista{
+        {QStringLiteral("DisplayFrm"),
+         [] {
+             auto* w = new DisplayFrm;
+             w->LblTotal->setText(Formato::Numero(12345678.9, QStringLiteral("#,##0.00")));
+             w->LblCambio->setText(Formato::Numero(1234567.5, QStringLiteral("#,##0.00")));
+             return w;
+         }},
+        {QStringLiteral("ArticulosBuscarFrm"), [] { return new ArticulosBuscarFrm; }},
+        {QStringLiteral("VentasCobrarFrm"),
+         [] {
+             auto* w = new VentasCobrarFrm;
+             w->mstrAnho = QStringLiteral("2026");
+             w->mlngNumTic = 1;
+             w->mstrTotalVenta = Formato::Numero(12345.67, QStringLiteral("#,##0.00"));
+             return w;
+         }},
+        {QStringLiteral("VentasCobrarNuevoCliFrm"), [] { return new VentasCobrarNuevoCliFrm; }},
+        {QStringLiteral("BuscarDNIFrm"), [] { return new BuscarDNIFrm; }},
+        {QStringLiteral("AccesoFrm"), [] { return new AccesoFrm; }},
+        {QStringLiteral("AyudaFrm"), [] { return new AyudaFrm; }},
+        {QStringLiteral("AcercaDeFrm"), [] { return new AcercaDeFrm; }},
+        {QStringLiteral("AcercaDe2Frm"), [] { return new AcercaDe2Frm; }},
+        {QStringLiteral("AvisoFrm"), [] { return new AvisoFrm; }},
+        {QStringLiteral("InicializarFrm"), [] { return new InicializarFrm; }},
+        {QStringLiteral("ConfigFrm"), [] { return new ConfigFrm; }},
+    };
+    return lista;
+}
+
+// A shop with the rows a screen shows: settings, a till, clerks, customers,
+// payment methods and articles whose codes and names use their whole length.
+struct TiendaCompleta : BaseProgramaPrueba {
+    TiendaCompleta()
+        : BaseProgramaPrueba(QStringLiteral("sqlite"))
+    {
+        ReiniciaConfiguracion();
+        gbytNumCaja = 1;
+        gintCantidadVentaDefecto = 1;
+        Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
+        Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+        gstrOpcionIVA = QStringLiteral("IVA");
+        gstrOpcionCIF = QStringLiteral("CIF");
+        gstrOpcionTicket = QStringLiteral("Factura Simplificada");
+        Conexion& c = bd.conexion();
+        LlenaParametros(c, {{"PALABRA_CLAVE", "'clave'"}, {"FRASE_FINAL", "'GRACIAS POR SU VISITA'"}});
+        LlenaParametrosHard(c);
+        const QString alta = c.dialecto().Fecha(QDate(2026, 1, 1));
+        const QStringList filas{
+            "INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (1, 'General', 21, 5.2)",
+            "INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (3, 'Reducido', 10, 0)",
+            "INSERT INTO DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA) VALUES (3, 'MARÍA DEL CARMEN', %1, 'N')",
+            "INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, FECHA_ALTA, BAJA) "
+            "VALUES (2, 'FERNÁNDEZ DE CÓRDOBA', 'María José', '11111111A', %1, 'N')",
+            "INSERT INTO FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) VALUES (3, 'Tarjeta de crédito')",
+            "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
+            "BAJA, FECHA_ALTA) VALUES ('84123456789012345678', 'PAPEL HIGIÉNICO DOBLE CAPA EXTRA SUAVE WWWWWWWWWWW', "
+            "98765.43, 99999.99, 12.5, 123456, 1000, 1, 'N', %1)",
+            "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
+            "BAJA, FECHA_ALTA) VALUES ('1', 'Lápiz', 0.1, 0.25, 0, 5, 1, 3, 'N', %1)",
+        };
+        for (const QString& sql : filas)
+            c.Execute(sql.contains(QLatin1String("%1")) ? sql.arg(alta) : sql);
+    }
+    ~TiendaCompleta()
+    {
+        gConexion.reset();
+        Reloj::Fija(QDateTime());
+        ReiniciaConfiguracion();
+    }
+};
+
+bool dentroDe(const QWidget* w, const QList<const QMetaObject*>& clases)
+{
+    for (const QMetaObject* m : clases)
+        if (w->metaObject()->inherits(m))
+            return true;
+    return false;
+}
+
+// Parts of a composite control (a combo's editor, a grid's scroll bars, the
+// rows scrolled inside a list) are that control's business, not the screen's.
+bool esParteDeOtro(const QWidget* w, const QWidget* pantalla)
+{
+    static const QList<const QMetaObject*> compuestos{&QComboBox::staticMetaObject, &QAbstractSpinBox::staticMetaObject,
+                                                      &QAbstractScrollArea::staticMetaObject, &QTabBar::staticMetaObject};
+    for (const QWidget* p = w->parentWidget(); p && p != pantalla; p = p->parentWidget())
+        if (dentroDe(p, compuestos))
+            return true;
+    return false;
+}
+
+// What the user reads or works: the widgets whose text or frame can clip or
+// overlap another's.
+QList<QWidget*> controles(QWidget* pantalla)
+{
+    static const QList<const QMetaObject*> clases{
+        &QLabel::staticMetaObject,         &QAbstractButton::staticMetaObject, &QLineEdit::staticMetaObject,
+        &QComboBox::staticMetaObject,      &QAbstractSpinBox::staticMetaObject, &QAbstractScrollArea::staticMetaObject,
+        &QGroupBox::staticMetaObject,      &QTabBar::staticMetaObject};
+    QList<QWidget*> r;
+    for (QWidget* w : pantalla->findChildren<QWidget*>()) {
+        if (w->window() != pantalla->window() || !w->isVisibleTo(pantalla) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (dentroDe(w, clases) && !esParteDeOtro(w, pantalla))
+            r << w;
+    }
+    return r;
+}
+
+QString nombre(const QWidget* w)
+{
+    QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (w->property("Index").isValid())
+        n += QStringLiteral("(%1)").arg(w->property("Index").toInt());
+    return n;
+}
+
+// The width a control's own text needs, and the width it has for it; 0, 0
+// when the control shows no text that could clip.
+QPair<int, int> anchoNecesario(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty() || l->wordWrap())
+            return {0, 0};
+        return {l->minimumSizeHint().width(), l->width()};
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (b->text().isEmpty())
+            return {0, 0};
+        // The text against the part of the button the style draws it in.
+        QStyleOptionButton opcion;
+        opcion.initFrom(b);
+        opcion.text = b->text();
+        opcion.icon = b->icon();
+        opcion.iconSize = b->iconSize();
+        if (b->isDefault() || b->autoDefault())
+            opcion.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRect dentro = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
+        const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        return {b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + icono, dentro.width()};
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QToolButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        if (b->text().isEmpty())
+            return {0, 0};
+        return {b->sizeHint().width(), b->width()};
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->title().isEmpty())
+            return {0, 0};
+        QStyleOptionGroupBox opcion;
+        opcion.initFrom(g);
+        opcion.text = g->title();
+        opcion.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (g->isCheckable())
+            opcion.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opcion.rect = QRect(0, 0, 100000, g->height());
+        const QRect titulo = g->style()->subControlRect(QStyle::CC_GroupBox, &opcion, QStyle::SC_GroupBoxLabel, g);
+        return {titulo.right() + 1 + titulo.left(), g->width()};
+    }
+    return {0, 0};
+}
+
+// A grid's column captions against their columns.
+QStringList cabecerasCortadas(QAbstractItemView* vista)
+{
+    QStringList r;
+    auto* tabla = qobject_cast<QTableView*>(vista);
+    if (!tabla || !tabla->model() || tabla->horizontalHeader()->isHidden())
+        return r;
+    QHeaderView* cab = tabla->horizontalHeader();
+    const int margen = 2 * cab->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cab);
+    const int flecha = cab->isSortIndicatorShown() ? cab->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, cab) + margen : 0;
+    QFont fuente = cab->font();
+    fuente.setBold(fuente.bold() || cab->highlightSections());
+    const QFontMetrics fm(fuente);
+    for (int s = 0; s < cab->count(); ++s) {
+        if (cab->isSectionHidden(s) || cab->sectionSize(s) == 0)
+            continue;
+        const QString texto = tabla->model()->headerData(s, Qt::Horizontal).toString();
+        const int necesita = fm.horizontalAdvance(texto) + margen + flecha;
+        if (necesita > cab->sectionSize(s))
+            r << QStringLiteral("%1: columna \"%2\" necesita %3 px y tiene %4").arg(nombre(vista), texto).arg(necesita).arg(cab->sectionSize(s));
+    }
+    return r;
+}
+
+bool antecesor(const QWidget* a, const QWidget* b)
+{
+    for (const QWidget* p = b->parentWidget(); p; p = p->parentWidget())
+        if (p == a)
+            return true;
+    return false;
+}
+
+// A label names the box it stands beside: its buddy is the next control to
+// its right on its line, or the next one below it.
+QStringList etiquetasSueltas(const QList<QWidget*>& lista, const QList<QRect>& rects)
+{
+    QStringList r;
+    const auto solapaV = [](const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
+    const auto solapaH = [](const QRect& a, const QRect& b) { return a.left() < b.right() && b.left() < a.right(); };
+    for (int i = 0; i < lista.size(); ++i) {
+        auto* etiqueta = qobject_cast<QLabel*>(lista[i]);
+        const int j = etiqueta ? lista.indexOf(etiqueta->buddy()) : -1;
+        if (j < 0)
+            continue;
+        const QRect& l = rects[i];
+        const QRect& b = rects[j];
+        const bool alLado = b.left() >= l.right() && solapaV(l, b);
+        const bool debajo = b.top() >= l.bottom() && solapaH(l, b);
+        bool entreMedias = false;
+        for (int k = 0; k < lista.size() && (alLado || debajo); ++k) {
+            const QRect& c = rects[k];
+            if (k == i || k == j || lista[k]->isAncestorOf(lista[i]) || lista[k]->isAncestorOf(lista[j]))
+                continue;
+            entreMedias = entreMedias
+                          || (alLado && solapaV(l, c) && c.left() >= l.right() && c.right() <= b.left())
+                          || (debajo && solapaH(l, c) && c.top() >= l.bottom() && c.bottom() <= b.top());
+        }
+        if ((!alLado && !debajo) || entreMedias)
+            r << QStringLiteral("%1 (\"%2\") no está junto a su caja %3").arg(nombre(etiqueta), etiqueta->text(), nombre(lista[j]));
+    }
+    return r;
+}
+
+// Everything wrong with the screen as it is shown now.
+QStringList fallos(QWidget* pantalla)
+{
+    QStringList r;
+    const QList<QWidget*> lista = controles(pantalla);
+    QList<QRect> rects;
+    for (QWidget* w : lista) {
+        const QRect enVentana(w->mapTo(pantalla, QPoint(0, 0)), w->size());
+        rects << enVentana;
+        // Inside every container up to the window: a parent clips what sticks out.
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            const QRect enPadre(w->mapTo(p, QPoint(0, 0)), w->size());
+            if (!p->rect().contains(enPadre)) {
+                r << QStringLiteral("%1 sale de %2: %3 fuera de %4x%5")
+                         .arg(nombre(w), nombre(p))
+                         .arg(QStringLiteral("(%1,%2 %3x%4)").arg(enPadre.x()).arg(enPadre.y()).arg(enPadre.width()).arg(enPadre.height()))
+                         .arg(p->width())
+                         .arg(p->height());
+                break;
+            }
+            if (p == pantalla)
+                break;
+        }
+        const auto [necesita, tiene] = anchoNecesario(w);
+        if (necesita > tiene)
+            r << QStringLiteral("%1: el texto necesita %2 px y tiene %3").arg(nombre(w)).arg(necesita).arg(tiene);
+        if (auto* vista = qobject_cast<QAbstractItemView*>(w))
+            r << cabecerasCortadas(vista);
+    }
+    r << etiquetasSueltas(lista, rects);
+    for (int i = 0; i < lista.size(); ++i)
+        for (int j = i + 1; j < lista.size(); ++j)
+            if (!antecesor(lista[i], lista[j]) && !antecesor(lista[j], lista[i]) && rects[i].intersects(rects[j]))
+                r << QStringLiteral("%1 y %2 se solapan").arg(nombre(lista[i]), nombre(lista[j]));
+    return r;
+}
+
+// The application's type while alive: the desktop's own, or a larger face
+// of other metrics (what another desktop or a user's setting gives).
+class LetraDePrueba {
+public:
+    explicit LetraDePrueba(bool grande)
+        : m_antes(QApplication::font())
+        , m_grande(grande)
+    {
+        if (grande)
+            QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    }
+    ~LetraDePrueba() { QApplication::setFont(m_antes); }
+    QString sufijo() const { return m_grande ? QStringLiteral("_grande") : QString(); }
+
+private:
+    QFont m_antes;
+    bool m_grande;
+};
+
+QString carpetaCapturas()
+{
+    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../pantallas")).absolutePath();
+    QDir().mkpath(carpeta);
+    return carpeta + QLatin1Char('/');
+}
+
+} // namespace
+
+class TestPantallasCaben : public QObject {
+    Q_OBJECT
+
+    void compruebaPantalla(const QString& nombrePantalla, const std::function<QWidget*()>& crea)
+    {
+        TiendaCompleta tienda;
+        GuionMensajes guion;
+        std::unique_ptr<QWidget> w(crea());
+        QVERIFY(w);
+        // A dialog the screen opens by itself while loading is closed, so the
+        // check never waits on it (message boxes are answered by the script).
+        QTimer vigia;
+        vigia.setInterval(20);
+        connect(&vigia, &QTimer::timeout, w.get(), [&w] {
+            auto* otro = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (otro && otro != w.get()) {
+                qWarning("%s se abrió al cargar la pantalla y se cierra", qPrintable(otro->objectName()));
+                otro->reject();
+            }
+        });
+        vigia.start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+        vigia.stop();
+        QVERIFY2(w->isVisible(), qPrintable(QStringLiteral("%1 se cerró al abrirse; mensajes: %2")
+                                                .arg(nombrePantalla, guion.textos.join(QStringLiteral(" | ")))));
+        revisa(nombrePantalla, w.get(), {});
+        w->hide();
+    }
+
+    // Checks a window shown at its first size, then on a 1280×800 desktop;
+    // `partes` are screens inside it (the menu screen in the main window),
+    // checked on their own as well.
+    void revisa(const QString& nombrePantalla, QWidget* w, const QList<QPair<QString, QWidget*>>& partes)
+    {
+        const QSize primera = w->size();
+        QVERIFY2(primera.width() <= 1280 && primera.height() <= 800,
+                 qPrintable(QStringLiteral("%1 mide %2x%3 y no cabe en 1280x800").arg(nombrePantalla).arg(primera.width()).arg(primera.height())));
+        const QString capturas = carpetaCapturas();
+        QStringList todos;
+        const auto revisaA = [&](const QString& medida) {
+            QCoreApplication::processEvents();
+            w->grab().save(capturas + nombrePantalla + QLatin1Char('_') + medida + QStringLiteral(".png"));
+            for (const QString& f : fallos(w))
+                todos << medida + QStringLiteral(": ") + f;
+            for (const auto& [nombre, parte] : partes)
+                for (const QString& f : fallos(parte))
+                    todos << medida + QStringLiteral(": ") + nombre + QStringLiteral(": ") + f;
+        };
+        revisaA(QStringLiteral("inicial"));
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1280, 800);
+        revisaA(QStringLiteral("1280x800"));
+        QVERIFY2(todos.isEmpty(), qPrintable(nombrePantalla + QStringLiteral(":\n  ") + todos.join(QStringLiteral("\n  "))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SustituyeFuentes(); // as the program starts
+        // The libraries the screens fill their lists and numbers from are
+        // plugins of the build's program folder.
+        const QByteArray antes = qgetenv("TORVANELA_PROGRAMA");
+        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(CarpetaBibliotecas() + QLatin1Char('/')));
+        QVERIFY(Gen2() != nullptr);
+        QVERIFY(Combos() != nullptr);
+        qputenv("TORVANELA_PROGRAMA", antes);
+    }
+
+    // Each screen the menus open, in the desktop's type and in a larger one:
+    // a layout that fits only one face's metrics fails the second.
+    void registradas_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<bool>("grande");
+        for (const QString& n : PantallasRegistradas())
+            for (bool grande : {false, true})
+                QTest::newRow(qPrintable(n + (grande ? QStringLiteral(" grande") : QString()))) << n << grande;
+    }
+    void registradas()
+    {
+        QFETCH(QString, pantalla);
+        QFETCH(bool, grande);
+        const LetraDePrueba letra(grande);
+        compruebaPantalla(pantalla + letra.sufijo(), [pantalla] { return CreaPantalla(pantalla); });
+    }
+
+    // Each screen that another screen opens, likewise.
+    void abiertasPorOtras_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<bool>("grande");
+        for (int i = 0; i < subpantallas().size(); ++i)
+            for (bool grande : {false, true})
+                QTest::newRow(qPrintable(subpantallas()[i].first + (grande ? QStringLiteral(" grande") : QString()))) << i << grande;
+    }
+    void abiertasPorOtras()
+    {
+        QFETCH(int, indice);
+        QFETCH(bool, grande);
+        const LetraDePrueba letra(grande);
+        const auto& [nombrePantalla, crea] = subpantallas()[indice];
+        compruebaPantalla(nombrePantalla + letra.sufijo(), crea);
+    }
+
+    // The main window as the program starts it, with the menu screen inside.
+    void ventanaPrincipal()
+    {
+        EntornoPrueba entorno;
+        GuionMensajes guion;
+        ReiniciaConfiguracion();
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
+        Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+        {
+            BaseDatosPrueba bd(QStringLiteral("sqlite"), entorno.carpeta());
+            CreaEsquema(bd.conexion());
+            LlenaParametros(bd.conexion());
+            LlenaParametrosHard(bd.conexion());
+            ArrancaVentanaPrincipal(QStringLiteral("sqlite"), bd.origen());
+            auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
+            if (principal) {
+                QVERIFY(QTest::qWaitForWindowExposed(principal));
+                revisa(QStringLiteral("InicioMDIFrm"), principal, {{QStringLiteral("Menufrm"), principal->menuPrincipal()}});
+            }
+            delete VentanaPrincipal();
+            gConexion.reset();
+        }
+        Sistema::LiberaInstanciaUnica();
+        ReiniciaConfiguracion();
+        Reloj::Fija(QDateTime());
+    }
+};
+
+QTEST_MAIN(TestPantallasCaben)
+#include "tst_pantallas_caben.moc"
