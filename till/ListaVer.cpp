@@ -1,6 +1,7 @@
 #include "till/ListaVer.h"
 
 #include "core/GeneralMod.h"
+#include "core/Medidas.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Sistema.h"
 #include "sales/DelegadoFormato.h"
@@ -22,7 +23,9 @@ void PreparaColumnas(QTableView* grid, ModeloRecordset* modelo, const QList<Colu
     }
     for (int i = 0; i < columnas.size() && i < modelo->columnCount(); ++i) {
         modelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(columnas[i].titulo));
-        grid->setColumnWidth(i, Twips::APixeles(columnas[i].twips));
+        // The designed width, widened where the caption needs more at this font.
+        AjustaAnchoColumna(grid, i, QString());
+        grid->setColumnWidth(i, qMax(grid->columnWidth(i), Twips::APixeles(columnas[i].twips)));
     }
     // Columns beyond those named are carried for the screen's own rules.
     for (int i = int(columnas.size()); i < modelo->columnCount(); ++i)
