@@ -1,3 +1,4 @@
+#include "testsupport/Teclado.h"
 #include "CobroPrueba.h"
 
 #include "platform/Formato.h"
@@ -40,29 +41,11 @@ std::unique_ptr<VentasCobrarFrm> abre(bool vale = false, const QString& total = 
     return w;
 }
 
-// The box is emptied by selecting its text and typing over it.
-void escribeEn(QLineEdit* c, const QString& texto)
-{
-    c->setFocus();
-    c->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(c, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(c, texto);
-}
 
 // Makes every insert into FACTURAS fail in the database itself.
 void bloqueaFacturas(const QString& motor)
 {
-    if (motor == QLatin1String("sqlite")) {
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_FACTURA BEFORE INSERT ON FACTURAS "
-                                          "BEGIN SELECT RAISE(ABORT, 'facturas bloqueadas'); END"));
-    } else {
-        gConexion->Execute(QStringLiteral("CREATE FUNCTION no_factura() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                          "'facturas bloqueadas'; END $$ LANGUAGE plpgsql"));
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER no_factura BEFORE INSERT ON FACTURAS FOR EACH ROW "
-                                          "EXECUTE FUNCTION no_factura()"));
-    }
+    FallaAlEscribir(*gConexion, motor, QStringLiteral("FACTURAS"), QStringLiteral("INSERT"), QStringLiteral("facturas bloqueadas"));
 }
 
 } // namespace
@@ -149,7 +132,7 @@ private slots:
         GuionMensajes guion;
         auto w = abre(vale);
         if (!textoVale.isNull())
-            escribeEn(w->TxtOb[4], textoVale);
+            escribe(w->TxtOb[4], textoVale);
         if (!entregado.isNull()) {
             // A paste is not filtered: the change rule must not read it.
             w->TxtOb[0]->setFocus();
@@ -203,7 +186,7 @@ private slots:
         teclea("x2");
         QCOMPARE(w->TxtOb[3]->text(), QString("2"));
         // Leaving a box with a code that is not there is refused as well.
-        escribeEn(w->TxtOb[2], "8");
+        escribe(w->TxtOb[2], "8");
         w->TxtOb[3]->setFocus();
         QCOMPARE(guion.textos.size(), 2);
         QVERIFY(w->TxtOb[2]->text().isEmpty());
@@ -360,9 +343,9 @@ private slots:
             Tienda::ticket(2026, 42, QStringLiteral("Ticket Nº: 42"));
         auto w = abre(caso == QStringLiteral("vale vacío") || caso == QStringLiteral("ocupado"));
         if (caso == QStringLiteral("entrega vacía"))
-            escribeEn(w->TxtOb[0], QString());
+            escribe(w->TxtOb[0], QString());
         if (caso == QStringLiteral("vale vacío"))
-            escribeEn(w->TxtOb[4], QString());
+            escribe(w->TxtOb[4], QString());
         if (caso == QStringLiteral("año nuevo"))
             Reloj::Fija(QDateTime(QDate(2027, 1, 1), QTime(0, 5)));
         w->BtnAceptar->click();
@@ -445,7 +428,7 @@ private slots:
             guion.Responde(pregunta);
         TiendaCobro::porCobrar(41);
         auto w = abre();
-        escribeEn(w->TxtOb[0], "20");
+        escribe(w->TxtOb[0], "20");
         w->ChkRegalo->setChecked(regalo);
         w->ChkFactura->setChecked(factura != 0);
         w->ChkAbono->setChecked(factura == 2);
