@@ -243,7 +243,7 @@ const std::vector<Paso>& pasos()
                                        QStringLiteral("MOSTRAR_TOTAL")});
                      }});
         p.push_back({QStringLiteral("1.6"), [](Actualizador& a, const Dialecto& d) {
-                         for (const QString t : {QStringLiteral("TICKETS_B"), QStringLiteral("TICKETS_ARTICULOS_B")})
+                         for (const QString& t : {QStringLiteral("TICKETS_B"), QStringLiteral("TICKETS_ARTICULOS_B")})
                              a.CreaTabla(t, DefinicionTabla(t, d));
                      }});
         p.push_back({QStringLiteral("1.7"), [marcas](Actualizador& a, const Dialecto& d) {
