@@ -6,6 +6,7 @@
 #include "core/GeneralMod.h"
 #include "platform/Ajustes.h"
 #include "platform/Mensajes.h"
+#include "platform/Transaccion.h"
 
 #include <QList>
 #include <QPair>
@@ -131,15 +132,14 @@ private:
     {
         QString actual;
         try {
-            m_c.BeginTrans();
+            Transaccion t(m_c);
             for (const QString& s : sentencias) {
                 actual = m_ultima = s;
                 m_c.Execute(s);
             }
-            m_c.CommitTrans();
+            t.Confirma();
             return true;
         } catch (const ErrorBD& e) {
-            m_c.Deshaz();
             Informa(e, actual);
             return false;
         }

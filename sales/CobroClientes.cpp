@@ -3,6 +3,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
+#include "platform/Transaccion.h"
 
 #include <QRegularExpression>
 #include <utility>
@@ -19,14 +20,12 @@ QString texto(const QString& valor)
 std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado)
 {
     try {
-        gConexion->BeginTrans();
+        Transaccion t(*gConexion);
         const qint32 codigo = gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("COD_CLIENTE"), QStringLiteral("CLIENTES"));
         if (intentado)
             *intentado = codigo;
-        if (codigo <= 0) { // told by NuevoCodigo; a customer 0 is never stored
-            gConexion->Deshaz();
+        if (codigo <= 0) // told by NuevoCodigo; a customer 0 is never stored
             return std::nullopt;
-        }
         const QString cod = QString::number(codigo);
         gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("CLIENTES") + QStringLiteral("       (")
                            + QStringLiteral("COD_CLIENTE,APELLIDOS,CIF,FECHA_ALTA") + QStringLiteral(") values (") + cod
@@ -41,10 +40,9 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
             gConexion->Execute(QStringLiteral("update ") + QStringLiteral("CLIENTES") + QStringLiteral("   set ")
                                + QLatin1String(columna) + QStringLiteral(" = ") + texto(*valor) + QStringLiteral(" where ")
                                + QStringLiteral("COD_CLIENTE") + QStringLiteral(" = ") + cod);
-        gConexion->CommitTrans();
+        t.Confirma();
         return codigo;
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         AvisaErrorBD(e);
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "core/GeneralMod.h"
 #include "platform/Formato.h"
 #include "platform/Reloj.h"
+#include "platform/Transaccion.h"
 #include "sales/BDMod.h"
 
 namespace {
@@ -86,7 +87,7 @@ QString SqlValeCompra(const DatosCobro& d, const QDateTime& momento)
 bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
 {
     try {
-        gConexion->BeginTrans();
+        Transaccion t(*gConexion);
         exigeUnaFila(gConexion->Execute(SqlVentaCobro(d, Reloj::Ahora())), d.numTicket);
         if (d.valeDto) {
             if (!CreaTicket(d.anho, d.numTicket + 1))
@@ -98,13 +99,11 @@ bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
         }
         if (observador)
             observador(FaseCobro::Escrito);
-        gConexion->CommitTrans();
+        t.Confirma();
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         MuestraErrorCapturado(e);
         return false;
     } catch (const FalloCreaTicket&) {
-        gConexion->Deshaz();
         MuestraErrorBD(false);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Reloj.h"
+#include "platform/Transaccion.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
             if (orden <= 0) // NuevoCodigo has told why; nothing is written with a made-up order
                 return false;
         }
-        gConexion->BeginTrans();
+        Transaccion t(*gConexion);
         if (sumar) {
             gConexion->Execute(QStringLiteral("update ") + TablaLineas + QStringLiteral("   set CANTIDAD = CANTIDAD + ")
                                + QString::number(l.cantidad) + dondeLinea(l.anho, l.numTicket, l.codArticulo));
@@ -77,17 +78,14 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
                 + QLatin1Char(')'));
         }
         // A line never stays without its stock move: sales and stock agree.
-        if (!ActualizaStock(l.codArticulo, -l.cantidad)) {
-            gConexion->Deshaz();
+        if (!ActualizaStock(l.codArticulo, -l.cantidad))
             return false;
-        }
         gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMA_VENTA = ")
                            + gConexion->dialecto().Fecha(Reloj::Hoy()) + QStringLiteral(" where COD_ARTICULO = '")
                            + ComillaSQL(l.codArticulo) + QLatin1Char('\''));
-        gConexion->CommitTrans();
+        t.Confirma();
         return true;
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         AvisaErrorBD(e);
         return false;
     }
@@ -96,15 +94,12 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
 bool BorraLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad)
 {
     try {
-        gConexion->BeginTrans();
-        if (!QuitaLinea(strAnho, lngNumTicket, strCodArticulo, intCantidad)) {
-            gConexion->Deshaz();
+        Transaccion t(*gConexion);
+        if (!QuitaLinea(strAnho, lngNumTicket, strCodArticulo, intCantidad))
             return false;
-        }
-        gConexion->CommitTrans();
+        t.Confirma();
         return true;
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         AvisaErrorBD(e);
         return false;
     }
