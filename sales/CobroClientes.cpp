@@ -8,15 +8,6 @@
 #include <QRegularExpression>
 #include <utility>
 
-namespace {
-
-QString texto(const QString& valor)
-{
-    return valor.isEmpty() ? QStringLiteral("Null") : QLatin1Char('\'') + ComillaSQL(valor) + QLatin1Char('\'');
-}
-
-} // namespace
-
 std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado)
 {
     try {
@@ -29,8 +20,8 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
         const QString cod = QString::number(codigo);
         gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("CLIENTES") + QStringLiteral("       (")
                            + QStringLiteral("COD_CLIENTE,APELLIDOS,CIF,FECHA_ALTA") + QStringLiteral(") values (") + cod
-                           + QStringLiteral(",'") + ComillaSQL(c.apellidos) + QStringLiteral("','") + ComillaSQL(c.cif)
-                           + QStringLiteral("',") + gConexion->dialecto().Fecha(c.fechaAlta) + QLatin1Char(')'));
+                           + QLatin1Char(',') + LiteralSQL(c.apellidos) + QLatin1Char(',') + LiteralSQL(c.cif)
+                           + QLatin1Char(',') + gConexion->dialecto().Fecha(c.fechaAlta) + QLatin1Char(')'));
         const std::pair<const char*, const QString*> opcionales[] = {
             {"COMENTARIOS", &c.comentarios}, {"DIRECCION", &c.direccion}, {"COD_POSTAL", &c.codPostal},
             {"NOMBRE", &c.nombre},           {"TLFN1", &c.tlfn1},         {"TLFN2", &c.tlfn2},
@@ -38,7 +29,7 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
             {"PROVINCIA", &c.provincia}};
         for (const auto& [columna, valor] : opcionales)
             gConexion->Execute(QStringLiteral("update ") + QStringLiteral("CLIENTES") + QStringLiteral("   set ")
-                               + QLatin1String(columna) + QStringLiteral(" = ") + texto(*valor) + QStringLiteral(" where ")
+                               + QLatin1String(columna) + QStringLiteral(" = ") + TextoSQL(*valor) + QStringLiteral(" where ")
                                + QStringLiteral("COD_CLIENTE") + QStringLiteral(" = ") + cod);
         t.Confirma();
         return codigo;
@@ -51,8 +42,8 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
 bool AnadeLocalidad(const QString& localidad)
 {
     try {
-        gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("LOCALIDADES (LOCALIDAD) values ('")
-                           + ComillaSQL(localidad.toUpper()) + QStringLiteral("')"));
+        gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("LOCALIDADES (LOCALIDAD) values (")
+                           + LiteralSQL(localidad.toUpper()) + QLatin1Char(')'));
         return true;
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);

@@ -12,7 +12,7 @@ namespace {
 
 QString dondeLinea(const QString& anho, qint32 numero, const QString& codigo)
 {
-    return DondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = '") + ComillaSQL(codigo) + QLatin1Char('\'');
+    return DondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(codigo);
 }
 
 // Amounts read back are held to the cent (SQLite keeps them as binary doubles).
@@ -70,8 +70,8 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
                 QStringLiteral("insert into ") + TablaLineas
                 + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD,"
                                  "        IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) values (")
-                + QStringLiteral("%1,%2,%3,'").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket) + ComillaSQL(l.codArticulo)
-                + QStringLiteral("','") + ComillaSQL(l.descripcion) + QStringLiteral("',") + QString::number(l.cantidad)
+                + QStringLiteral("%1,%2,%3,").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket) + LiteralSQL(l.codArticulo)
+                + QLatin1Char(',') + LiteralSQL(l.descripcion) + QLatin1Char(',') + QString::number(l.cantidad)
                 + QLatin1Char(',') + ImporteSQL(l.importes.importe) + QLatin1Char(',') + ImporteSQL(l.importes.importeIVA)
                 + QLatin1Char(',') + ImporteSQL(l.importes.importeRE) + QLatin1Char(',') + ImporteSQL(l.dto)
                 + QLatin1Char(',') + ImporteSQL(l.importes.importeTotal) + QLatin1Char(',') + QString::number(orden)
@@ -81,8 +81,8 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
         if (!ActualizaStock(l.codArticulo, -l.cantidad))
             return false;
         gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMA_VENTA = ")
-                           + gConexion->dialecto().Fecha(Reloj::Hoy()) + QStringLiteral(" where COD_ARTICULO = '")
-                           + ComillaSQL(l.codArticulo) + QLatin1Char('\''));
+                           + gConexion->dialecto().Fecha(Reloj::Hoy()) + QStringLiteral(" where COD_ARTICULO = ")
+                           + LiteralSQL(l.codArticulo));
         t.Confirma();
         return true;
     } catch (const ErrorBD& e) {

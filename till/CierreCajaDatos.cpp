@@ -78,8 +78,8 @@ void GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::
     for (const FilaCierre& f : filas)
         c.Execute(QStringLiteral("insert into CIERRE_CAJA"
                                  " (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, PAGOS, TOTAL, CAJA)"
-                                 " values (%1,%2,%3,'%4',")
-                      .arg(QString::number(numCaja), fecha, QString::number(f.codFormaPago), ComillaSQL(f.descripcion))
+                                 " values (%1,%2,%3,%4,")
+                      .arg(QString::number(numCaja), fecha, QString::number(f.codFormaPago), LiteralSQL(f.descripcion))
                   + QStringList{ImporteSQL(f.apertura), ImporteSQL(f.cobros), ImporteSQL(f.pagos), ImporteSQL(f.total),
                                 ImporteSQL(f.caja)}.join(QLatin1Char(','))
                   + QLatin1Char(')'));

@@ -386,7 +386,7 @@ void ClsTelnImpl::BorrarForm(QObject* frmForm, Conexion& conexion, const QString
         const QString texto = Texto(clave);
         // The key goes in quoted (text) or checked (number), so that nothing
         // but the row shown can match.
-        const QString valor = blnIDNumerico ? NumeroSQL(texto) : QStringLiteral("'%1'").arg(ComillaSQL(texto));
+        const QString valor = blnIDNumerico ? NumeroSQL(texto) : LiteralSQL(texto);
         const int posicion = RecDatos.Bof() || RecDatos.Eof() ? 1 : RecDatos.AbsolutePosition();
         conexion.Execute(QStringLiteral("delete from %1 where %2 = %3").arg(Tabla, columna, valor));
         refrescaGrid(frmForm, RecDatos, posicion);
