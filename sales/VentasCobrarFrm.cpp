@@ -503,15 +503,23 @@ void VentasCobrarFrm::BtnAceptar_Click()
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         FormateaImporte(TxtOb[0]);
     }
+    const auto total = Importe::Lee(LblTotal->text());
+    const auto entregado = Importe::Lee(TxtOb[0]->text());
+    const auto vale = Importe::Lee(TxtOb[4]->text());
+    if (!total || !entregado || !vale) { // a paste can bypass the key filters
+        const QString texto = !total ? LblTotal->text() : !entregado ? TxtOb[0]->text() : TxtOb[4]->text();
+        MuestraErrorCapturado(ErrorBD(13, QStringLiteral("No coinciden los tipos: '%1' no es un número.").arg(texto)));
+        return; // nothing stored; the cashier's values stay
+    }
     DatosCobro d;
     d.anho = mstrAnho;
     d.numTicket = mlngNumTic;
     d.codFormaPago = CmbCodFPago->currentText();
     d.codDependiente = CmbCodDep->currentText();
     d.codCliente = CmbCodCli->currentText();
-    d.total = LblTotal->text();
-    d.entregado = TxtOb[0]->text();
-    d.vale = TxtOb[4]->text();
+    d.total = *total;
+    d.entregado = *entregado;
+    d.vale = *vale;
     d.valeDto = mblnValeDto;
     if (!GrabaCobro(d))
         return; // nothing stored; the cashier's values stay

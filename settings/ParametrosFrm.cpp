@@ -65,7 +65,7 @@ QString u(const char* texto)
 // A decimal as the user types it: the regional separator, no trailing zeros.
 QString textoMedida(const QVariant& valor)
 {
-    return Formato::Numero(Formato::DecimalRedondeado(valor.toDouble(), 2).toDouble(), QString());
+    return Formato::Numero(Redondea(valor.toDouble(), 2), QString());
 }
 
 QString textoColumna(const QVariant& valor)

@@ -370,7 +370,8 @@ private slots:
         GuionMensajes guion;
         TiendaCobro::porCobrar(41);
         Tienda::ticket(2026, 30, QStringLiteral("Ticket Nº: 30"));
-        DatosCobro d{QStringLiteral("2026"), 41, "1", "3", "1", "12,30", "12,30", "-5", true};
+        DatosCobro d{QStringLiteral("2026"), 41, "1", "3", "1", Importe::DeCentimos(1230), Importe::DeCentimos(1230),
+                     Importe::DeCentimos(-500), true};
         QVERIFY(!SqlCorreccionVale(d, Reloj::Ahora()).contains("--"));
         QVERIFY(GrabaCobro(d));
         QCOMPARE(TiendaCobro::importe(42, "TOTAL_TICKET"), 5.0);
