@@ -3,6 +3,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/Pantalla.h"
 #include "platform/Sistema.h"
 #include "sales/DelegadoFormato.h"
 
@@ -101,9 +102,7 @@ ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
     connect(DBGridDatos, &QTableView::doubleClicked, this, [this] { Elige(); });
 
     // Key preview: the dialog sees every key before the control with the focus.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
     resize(Twips::APixeles(9400), Twips::APixeles(6000));
 }
 

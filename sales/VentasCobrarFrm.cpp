@@ -5,6 +5,7 @@
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
@@ -206,9 +207,8 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
     connect(BtnCancelar, &QPushButton::clicked, this, &VentasCobrarFrm::reject);
 
     // Key preview: the dialog sees every key before the control with the focus.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
+    alMostrarPorPrimeraVez(this, [this] { Carga(); });
 }
 
 QString VentasCobrarFrm::ImporteEntregado() const { return TxtOb[0]->text(); }
@@ -218,19 +218,9 @@ bool VentasCobrarFrm::Abono() const { return ChkAbono->isChecked(); }
 
 // ---- Loading ----------------------------------------------------------------
 
-void VentasCobrarFrm::showEvent(QShowEvent* evento)
-{
-    QDialog::showEvent(evento);
-    if (!mblnCargado) {
-        mblnCargado = true;
-        Carga();
-    }
-}
-
 void VentasCobrarFrm::Carga()
 {
     mblnValidando = true;
-    CentraForm(this, VentanaPrincipal());
     LlenaListas();
     mstrNumFactura.clear();
     LblTotal->setText(mstrTotalVenta);

@@ -6,6 +6,7 @@
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
 #include "platform/Formato.h"
@@ -386,9 +387,7 @@ void ParametrosFrm::conecta()
         connect(m_nombres[par], &QComboBox::currentIndexChanged, this, [this, par] { nombreElegido(par); });
 
     // Key preview for F1, and the boxes' own rules.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
 }
 
 bool ParametrosFrm::eventFilter(QObject* objeto, QEvent* evento)
