@@ -3,7 +3,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/Esquema.h"
 #include "core/EsquemaVersion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Ajustes.h"
 #include "platform/Mensajes.h"
 #include "platform/Transaccion.h"

@@ -1,7 +1,7 @@
 #include "sales/AnulaTicketMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"

@@ -1,7 +1,7 @@
 #include "sales/BDFacturas.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"

@@ -1,7 +1,7 @@
 #include "sales/CobroClientes.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Transaccion.h"
 

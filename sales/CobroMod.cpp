@@ -1,7 +1,7 @@
 #include "sales/CobroMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Formato.h"
 #include "platform/Reloj.h"
 #include "platform/Transaccion.h"

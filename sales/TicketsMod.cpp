@@ -1,7 +1,7 @@
 #include "sales/TicketsMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"

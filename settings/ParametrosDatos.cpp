@@ -2,7 +2,7 @@
 
 #include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Ajustes.h"
 #include "platform/Conexion.h"
 #include "platform/Formato.h"

@@ -1,6 +1,6 @@
 #include "till/CierreCajaDatos.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
 #include "till/AperturaDatos.h"

@@ -1,7 +1,7 @@
 #include "till/DatosImpresion.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 
 namespace {

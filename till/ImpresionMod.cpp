@@ -1,5 +1,5 @@
 #include "till/ImpresionMod.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
 #include "platform/Dispositivos.h"

@@ -1,6 +1,6 @@
 #include "till/TextoImpresion.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Formato.h"
 #include "platform/Regional.h"
 
