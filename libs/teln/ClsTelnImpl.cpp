@@ -7,6 +7,7 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Objetos.h"
 #include "platform/Recordset.h"
+#include "platform/Regional.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,7 +47,7 @@ QString textoPosicion(const Recordset& rs)
 // The text a column's value shows in a text box, as the program writes it.
 QString textoDe(const QVariant& valor)
 {
-    return ModeloRecordset::TextoValor(valor, SeparadorDecimalPrograma());
+    return ModeloRecordset::TextoValor(valor, Regional::SeparadorDecimal());
 }
 
 void fijaTexto(QWidget* c, const QString& texto)
