@@ -54,7 +54,7 @@ double buscaTasa(const QString& columna, const QString& codIva, const QString& s
     const qlonglong codigo = codIva.trimmed().toLongLong(&ok);
     if (!ok)
         throw ErrorBD(-2147217900, QStringLiteral("Error de sintaxis en la expresión de consulta 'COD_IVA = %1'.").arg(codIva));
-    Recordset rs(QStringLiteral("select %1 from TIPOS_IVA where COD_IVA = %2").arg(columna).arg(codigo), ConexionAbierta());
+    Recordset rs(QStringLiteral("select %1 from TIPOS_IVA where COD_IVA = %2").arg(columna).arg(codigo), conexionAbierta());
     if (rs.Eof()) {
         MsgBox(siFalta, vbOKOnly | vbInformation);
         return 0;
@@ -67,7 +67,7 @@ double buscaTasa(const QString& columna, const QString& codIva, const QString& s
 
 } // namespace
 
-Conexion& ConexionAbierta()
+Conexion& conexionAbierta()
 {
     if (!gConexion)
         throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));

@@ -12,7 +12,7 @@
 class Conexion;
 
 // The program's connection (gConexion); ErrorBD 3704 when it is closed.
-Conexion& ConexionAbierta();
+Conexion& conexionAbierta();
 
 // ---- SQL literals ----------------------------------------------------------
 

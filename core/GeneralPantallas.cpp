@@ -148,7 +148,7 @@ void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QStri
     cmbCodigo->clear();
     cmbNombre->clear();
 
-    Conexion& c = ConexionAbierta();
+    Conexion& c = conexionAbierta();
     QString sql = QStringLiteral("select COD_CLIENTE, APELLIDOS, NOMBRE from CLIENTES");
     if (!filtro.isEmpty())
         sql += QStringLiteral(" where ") + filtro;

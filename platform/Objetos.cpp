@@ -56,13 +56,13 @@ QObject* CreaObjeto(const QString& progId)
     return nullptr;
 }
 
-bool RegistraObjeto(const char* progId, CreadorObjeto crea)
+bool registraObjeto(const char* progId, CreadorObjeto crea)
 {
     registro().insert(QString::fromLatin1(progId).toUpper(), crea);
     return true;
 }
 
-QObject* CreaRegistrado(const QString& progId)
+QObject* creaRegistrado(const QString& progId)
 {
     const CreadorObjeto crea = registro().value(progId.toUpper());
     return crea ? crea() : nullptr;

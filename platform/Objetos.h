@@ -39,10 +39,10 @@ Q_DECLARE_INTERFACE(FabricaObjetos, FabricaObjetos_iid)
 // The library's root object (made by torvanela_plugin) creates what is
 // registered.
 using CreadorObjeto = QObject* (*)();
-bool RegistraObjeto(const char* progId, CreadorObjeto crea);
+bool registraObjeto(const char* progId, CreadorObjeto crea);
 // A new object of a registered class; nullptr when none has that ProgID.
-QObject* CreaRegistrado(const QString& progId);
+QObject* creaRegistrado(const QString& progId);
 #define REGISTRA_OBJETO(Clase, progId)                                                                 \
     namespace {                                                                                        \
-    const bool registrado##Clase = RegistraObjeto(progId, []() -> QObject* { return new Clase; });  \
+    const bool registrado##Clase = registraObjeto(progId, []() -> QObject* { return new Clase; });  \
     }

@@ -100,7 +100,7 @@ BaseDatosPrueba::~BaseDatosPrueba()
     }
 }
 
-void FallaAlEscribir(Conexion& c, const QString& motor, const QString& tabla, const QString& suceso,
+void fallaAlEscribir(Conexion& c, const QString& motor, const QString& tabla, const QString& suceso,
                      const QString& mensaje, const QString& cuando)
 {
     const QString nombre = QStringLiteral("falla_") + tabla.toLower();

@@ -65,5 +65,5 @@ void FilasPorMotor();
 // would, so that a test sees the program's failure path: every `suceso`
 // ("INSERT", "UPDATE", "UPDATE OF STOCK"...) on `tabla` fails with `mensaje`;
 // `cuando`, if given, limits it to the rows it holds (a condition on OLD/NEW).
-void FallaAlEscribir(Conexion& c, const QString& motor, const QString& tabla, const QString& suceso,
+void fallaAlEscribir(Conexion& c, const QString& motor, const QString& tabla, const QString& suceso,
                      const QString& mensaje, const QString& cuando = {});

@@ -108,7 +108,7 @@ struct Tienda : BaseProgramaPrueba {
     // Makes every stock move of article `codigo` fail in the database itself.
     static void bloqueaStock(const QString& motor, const QString& codigo)
     {
-        FallaAlEscribir(*gConexion, motor, QStringLiteral("ARTICULOS"), QStringLiteral("UPDATE OF STOCK"),
+        fallaAlEscribir(*gConexion, motor, QStringLiteral("ARTICULOS"), QStringLiteral("UPDATE OF STOCK"),
                         QStringLiteral("stock bloqueado"), QStringLiteral("OLD.COD_ARTICULO = '%1'").arg(codigo));
     }
 };

@@ -45,7 +45,7 @@ std::unique_ptr<VentasCobrarFrm> abre(bool vale = false, const QString& total = 
 // Makes every insert into FACTURAS fail in the database itself.
 void bloqueaFacturas(const QString& motor)
 {
-    FallaAlEscribir(*gConexion, motor, QStringLiteral("FACTURAS"), QStringLiteral("INSERT"), QStringLiteral("facturas bloqueadas"));
+    fallaAlEscribir(*gConexion, motor, QStringLiteral("FACTURAS"), QStringLiteral("INSERT"), QStringLiteral("facturas bloqueadas"));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ QVariant cliente(int codigo, const char* columna)
 // Makes every change of an existing customer fail in the database itself.
 void bloqueaCambios(const QString& motor)
 {
-    FallaAlEscribir(*gConexion, motor, QStringLiteral("CLIENTES"), QStringLiteral("UPDATE"), QStringLiteral("clientes bloqueados"));
+    fallaAlEscribir(*gConexion, motor, QStringLiteral("CLIENTES"), QStringLiteral("UPDATE"), QStringLiteral("clientes bloqueados"));
 }
 
 } // namespace
