@@ -1,14 +1,9 @@
-#include "core/Arranque.h"
+#include "core/Programa.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Torvanela"));
-    // The program ends through SalirAplicacion, not when a dialog closes.
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (Main() == ResultadoArranque::Termina)
-        return 0;
-    return app.exec();
+    return EjecutaPrograma();
 }
