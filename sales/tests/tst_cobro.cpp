@@ -328,6 +328,8 @@ private slots:
             QTest::newRow(qPrintable(m + " año nuevo")) << m << "año nuevo" << "ATENCIÓN: El año con el que se ha grabado";
             QTest::newRow(qPrintable(m + " sin fila del ticket")) << m << "sin fila" << "Se produjo un error: El ticket 41";
             QTest::newRow(qPrintable(m + " número del vale ocupado")) << m << "ocupado" << "Se produjo un error intentando crear un ticket";
+            // A paste bypasses the box's key filter: the amount is read before anything is written.
+            QTest::newRow(qPrintable(m + " vale pegado")) << m << "vale pegado" << "Se produjo un error: No coinciden los tipos: '5x'";
         }
     }
     void rechazos()
@@ -341,11 +343,13 @@ private slots:
             TiendaCobro::porCobrar(41);
         if (caso == QStringLiteral("ocupado"))
             Tienda::ticket(2026, 42, QStringLiteral("Ticket Nº: 42"));
-        auto w = abre(caso == QStringLiteral("vale vacío") || caso == QStringLiteral("ocupado"));
+        auto w = abre(caso == QStringLiteral("vale vacío") || caso == QStringLiteral("ocupado") || caso == QStringLiteral("vale pegado"));
         if (caso == QStringLiteral("entrega vacía"))
             escribe(w->TxtOb[0], QString());
         if (caso == QStringLiteral("vale vacío"))
             escribe(w->TxtOb[4], QString());
+        if (caso == QStringLiteral("vale pegado"))
+            w->TxtOb[4]->setText(QStringLiteral("5x"));
         if (caso == QStringLiteral("año nuevo"))
             Reloj::Fija(QDateTime(QDate(2027, 1, 1), QTime(0, 5)));
         w->BtnAceptar->click();
