@@ -82,9 +82,9 @@ int stock(int id) { return id % 97; }
 
 QString sqlInsercion(int id)
 {
-    return QStringLiteral("INSERT INTO T (ID, CODIGO, NOMBRE, PRECIO, STOCK) VALUES (%1, '%2', '%3', %4, %5)")
+    return QStringLiteral("INSERT INTO T (ID, CODIGO, NOMBRE, PRECIO, STOCK) VALUES (%1, %2, %3, %4, %5)")
         .arg(id)
-        .arg(ComillaSQL(codigo(id)), ComillaSQL(nombre(id)))
+        .arg(LiteralSQL(codigo(id)), LiteralSQL(nombre(id)))
         .arg(QString::number(precio(id), 'f', 2))
         .arg(stock(id));
 }

@@ -95,8 +95,8 @@ void preparaTicket(int caja, int n)
 
 DatosCobro datos(int n)
 {
-    return {kAnho, n, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("12,10"),
-            QStringLiteral("7,10"), QStringLiteral("5,00"), true};
+    return {kAnho, n, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), Importe::DeCentimos(1210),
+            Importe::DeCentimos(710), Importe::DeCentimos(500), true};
 }
 
 // The program: GrabaCobro and CreaFactura, as checkout calls them.

@@ -1,6 +1,6 @@
 #include "core/CajonMod.h"
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Dispositivos.h"
 #include "platform/ErrorBD.h"
 #include "platform/Mensajes.h"

@@ -3,9 +3,10 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/Esquema.h"
 #include "core/EsquemaVersion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Ajustes.h"
 #include "platform/Mensajes.h"
+#include "platform/Transaccion.h"
 
 #include <QList>
 #include <QPair>
@@ -131,15 +132,14 @@ private:
     {
         QString actual;
         try {
-            m_c.BeginTrans();
+            Transaccion t(m_c);
             for (const QString& s : sentencias) {
                 actual = m_ultima = s;
                 m_c.Execute(s);
             }
-            m_c.CommitTrans();
+            t.Confirma();
             return true;
         } catch (const ErrorBD& e) {
-            m_c.Deshaz();
             Informa(e, actual);
             return false;
         }
@@ -243,7 +243,7 @@ const std::vector<Paso>& pasos()
                                        QStringLiteral("MOSTRAR_TOTAL")});
                      }});
         p.push_back({QStringLiteral("1.6"), [](Actualizador& a, const Dialecto& d) {
-                         for (const QString t : {QStringLiteral("TICKETS_B"), QStringLiteral("TICKETS_ARTICULOS_B")})
+                         for (const QString& t : {QStringLiteral("TICKETS_B"), QStringLiteral("TICKETS_ARTICULOS_B")})
                              a.CreaTabla(t, DefinicionTabla(t, d));
                      }});
         p.push_back({QStringLiteral("1.7"), [marcas](Actualizador& a, const Dialecto& d) {

@@ -2,6 +2,7 @@
 
 #include "core/EsquemaVersion.h"
 #include "platform/Reloj.h"
+#include "platform/Transaccion.h"
 
 #include <vector>
 
@@ -290,16 +291,11 @@ void CreaEsquema(Conexion& c)
         sentencias << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nombre, DefinicionTabla(t.nombre, d));
     sentencias << IndicesEsquema() << filasIniciales(d);
 
-    c.BeginTrans();
-    try {
-        for (const QString& s : sentencias)
-            c.Execute(s);
-        GrabaVersionEsquema(c, QLatin1String(VersionEsquemaActual));
-        c.CommitTrans();
-    } catch (const ErrorBD&) {
-        c.Deshaz();
-        throw;
-    }
+    Transaccion t(c);
+    for (const QString& s : sentencias)
+        c.Execute(s);
+    GrabaVersionEsquema(c, QLatin1String(VersionEsquemaActual));
+    t.Confirma();
 }
 
 bool BaseDatosVacia(Conexion& c)

@@ -32,7 +32,7 @@ void GrabaVersionEsquema(Conexion& c, const QString& version)
                                  "CONSTRAINT \"CK_%1_UNA_FILA\" CHECK (ID = 1))")
                       .arg(tabla, d.TipoEntero(), d.TipoTexto(20)));
     }
-    const QString valor = QLatin1Char('\'') + ComillaSQL(version) + QLatin1Char('\'');
+    const QString valor = LiteralSQL(version);
     if (c.Execute(QStringLiteral("UPDATE %1 SET VERSION = %2 WHERE ID = 1").arg(tabla, valor)) == 0)
         c.Execute(QStringLiteral("INSERT INTO %1 (ID, VERSION) VALUES (1, %2)").arg(tabla, valor));
 }

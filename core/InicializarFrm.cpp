@@ -2,6 +2,7 @@
 #include "core/AyudaFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
+#include "core/Pantalla.h"
 #include "core/ReinicioDatos.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
@@ -110,9 +111,7 @@ InicializarFrm::InicializarFrm(QWidget* parent)
     llenaTiposIVA();
 
     // F1 anywhere on the screen: the help page of the settings.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
     adjustSize();
     CentraForm(this, nullptr);
 }

@@ -34,7 +34,7 @@
 #include <QTimer>
 
 // How an entry opens what it names.
-enum class Apertura { Hija, Modal, Propia, Separador };
+enum class AperturaMenu { Hija, Modal, Propia, Separador };
 
 struct EntradaMenu {
     Menu menu;
@@ -42,7 +42,7 @@ struct EntradaMenu {
     const char* titulo;
     const char* tecla;
     const char* pantalla;
-    Apertura apertura;
+    AperturaMenu apertura;
 };
 
 namespace {
@@ -63,10 +63,10 @@ const Barra kBarra[] = {
     {Menu::Ayuda, "Ay&uda", "MenuAyuda"},
 };
 
-constexpr auto H = Apertura::Hija;
-constexpr auto M = Apertura::Modal;
-constexpr auto P = Apertura::Propia;
-constexpr auto S = Apertura::Separador;
+constexpr auto H = AperturaMenu::Hija;
+constexpr auto M = AperturaMenu::Modal;
+constexpr auto P = AperturaMenu::Propia;
+constexpr auto S = AperturaMenu::Separador;
 }
 
 // Every entry of every menu: the screen it opens and how.
@@ -97,7 +97,7 @@ static const EntradaMenu kEntradas[] = {
     {Menu::Datos, 55, nullptr, nullptr, nullptr, S},
     {Menu::Datos, 60, "Borrar &Datos...", nullptr, nullptr, P},
 
-    {Menu::Movimientos, 0, "&Apertura de Caja", nullptr, "AperturaCajaFrm", M},
+    {Menu::Movimientos, 0, "&AperturaMenu de Caja", nullptr, "AperturaCajaFrm", M},
     {Menu::Movimientos, 5, "&Entrada de Mercancía", nullptr, "EntradaArticulosFrm", H},
     {Menu::Movimientos, 10, "&Ventas", nullptr, "VentasFrm", M},
     {Menu::Movimientos, 15, "&Cierre de Caja", nullptr, "CierreCajaFrm", M},
@@ -337,16 +337,16 @@ void InicioMDIFrm::ejecuta(const EntradaMenu& e)
     if (DebePedirClave(e.menu, e.indice, AjustesAccesoActuales()) && !PideClave())
         return;
     switch (e.apertura) {
-    case Apertura::Hija:
+    case AperturaMenu::Hija:
         abreHija(QLatin1String(e.pantalla));
         break;
-    case Apertura::Modal:
+    case AperturaMenu::Modal:
         abreModal(QLatin1String(e.pantalla));
         break;
-    case Apertura::Propia:
+    case AperturaMenu::Propia:
         accionPropia(e.menu, e.indice);
         break;
-    case Apertura::Separador:
+    case AperturaMenu::Separador:
         break;
     }
 }

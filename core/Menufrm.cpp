@@ -2,6 +2,7 @@
 #include "core/Accesos.h"
 #include "core/AyudaFrm.h"
 #include "core/InicioMDIFrm.h"
+#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/Objetos.h"
 #include "platform/Sistema.h"
@@ -108,9 +109,7 @@ Menufrm::Menufrm(InicioMDIFrm* principal)
 
     // Key preview: the screen sees every key before its buttons.
     setFocusPolicy(Qt::StrongFocus);
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
 
     resize(Twips::APixeles(kAncho), Twips::APixeles(6900 - kMargenInferior));
     ActualizaBotones();

@@ -1,6 +1,6 @@
 #include "core/Pantalla.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralPantallas.h"
 
 #include <QEvent>
 #include <QWidget>

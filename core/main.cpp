@@ -1,4 +1,4 @@
-#include "core/Arranque.h"
+#include "core/Programa.h"
 
 #include "platform/Fuentes.h"
 
@@ -7,11 +7,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Torvanela"));
     SustituyeFuentes();
-    // The program ends through SalirAplicacion, not when a dialog closes.
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (Main() == ResultadoArranque::Termina)
-        return 0;
-    return app.exec();
+    return EjecutaPrograma();
 }

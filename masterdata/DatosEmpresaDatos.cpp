@@ -31,7 +31,7 @@ std::optional<CamposEmpresa> LeeCamposEmpresa(Conexion& conexion)
 QString SentenciaDatosEmpresa(const CamposEmpresa& campos, bool insertar)
 {
     QStringList literales;
-    literales << QLatin1Char('\'') + ComillaSQL(campos[0]) + QLatin1Char('\'');
+    literales << LiteralSQL(campos[0]); // the name is never Null
     for (int i = 1; i < NumCamposEmpresa; ++i)
         literales << TextoSQL(campos[size_t(i)]);
     return SentenciaFilaUnica(kTabla, ColumnasEmpresa(), literales, insertar);

@@ -3,23 +3,17 @@
 #include "Sistema.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPluginLoader>
 
 namespace {
-// One per copy of this code: the program's and one in each library.
-const char g_estaCopia = 0;
-std::function<QChar()> g_separadorDecimal;
-
-EnlacePrograma enlaceDeEstaCopia()
+QHash<QString, CreadorObjeto>& registro()
 {
-    EnlacePrograma e;
-    e.mensaje = [](const QString& texto, int botones, const QString& titulo) { return MsgBox(texto, botones, titulo); };
-    e.separadorDecimal = [] { return Regional::SeparadorDecimal(); };
-    e.origen = &g_estaCopia;
-    return e;
+    static QHash<QString, CreadorObjeto> r; // keyed by the ProgID in upper case
+    return r;
 }
 
 bool haceClase(const QJsonObject& metadatos, const QString& progId)
@@ -50,7 +44,6 @@ QObject* CreaObjeto(const QString& progId)
                    vbCritical);
             return nullptr;
         }
-        fabrica->Enlaza(enlaceDeEstaCopia());
         if (QObject* objeto = fabrica->Crea(progId))
             return objeto;
         MsgBox(QStringLiteral("No se pudo crear el objeto %1: la biblioteca %2 no lo proporciona.").arg(progId, archivo.fileName()),
@@ -63,15 +56,14 @@ QObject* CreaObjeto(const QString& progId)
     return nullptr;
 }
 
-void AdoptaEnlace(const EnlacePrograma& programa)
+bool registraObjeto(const char* progId, CreadorObjeto crea)
 {
-    if (programa.origen == &g_estaCopia)
-        return; // the program's own code: its boxes are already the program's
-    InstalaRespuestas(programa.mensaje);
-    g_separadorDecimal = programa.separadorDecimal;
+    registro().insert(QString::fromLatin1(progId).toUpper(), crea);
+    return true;
 }
 
-QChar SeparadorDecimalPrograma()
+QObject* creaRegistrado(const QString& progId)
 {
-    return g_separadorDecimal ? g_separadorDecimal() : Regional::SeparadorDecimal();
+    const CreadorObjeto crea = registro().value(progId.toUpper());
+    return crea ? crea() : nullptr;
 }

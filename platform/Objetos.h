@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QtPlugin>
-#include <functional>
+
 
 // Objects of the support libraries, created by class name (ProgID).
 //
@@ -21,30 +21,28 @@
 // the result is nullptr.
 QObject* CreaObjeto(const QString& progId);
 
-// What a library takes from the program that loads it. A library carries its
-// own copy of platform/, so without this its message boxes would not be the
-// program's (nor answered by the test scripts) and it would not see the
-// regional separators the program uses.
-struct EnlacePrograma {
-    RespuestaMsgBox mensaje;
-    std::function<QChar()> separadorDecimal;
-    const void* origen = nullptr; // tells the program's own copy apart
-};
-
-// The root object of every library plugin.
+// The root object of every library plugin. The program and its libraries
+// share the one platform library of the program folder, so a library's
+// message boxes, clock, settings and regional separators are the program's.
 class FabricaObjetos {
 public:
     virtual ~FabricaObjetos() = default;
-    // Called by CreaObjeto before Crea; a library passes it to AdoptaEnlace.
-    virtual void Enlaza(const EnlacePrograma& programa) = 0;
     // A new object of the class, or nullptr when the library does not make it.
     virtual QObject* Crea(const QString& progId) = 0;
 };
 #define FabricaObjetos_iid "Torvanela.FabricaObjetos/1.0"
 Q_DECLARE_INTERFACE(FabricaObjetos, FabricaObjetos_iid)
 
-// Inside a library: from now on its MsgBox shows (or scripts) the program's
-// boxes, and SeparadorDecimalPrograma follows the program's setting.
-void AdoptaEnlace(const EnlacePrograma& programa);
-// The decimal separator of the program that loaded this code.
-QChar SeparadorDecimalPrograma();
+// Inside a library: makes the class known by its ProgID as the library loads,
+// in the library's .cpp of that class:
+//     REGISTRA_OBJETO(ClsCombosImpl, "Zelk2.ClsCombos")
+// The library's root object (made by torvanela_plugin) creates what is
+// registered.
+using CreadorObjeto = QObject* (*)();
+bool registraObjeto(const char* progId, CreadorObjeto crea);
+// A new object of a registered class; nullptr when none has that ProgID.
+QObject* creaRegistrado(const QString& progId);
+#define REGISTRA_OBJETO(Clase, progId)                                                                 \
+    namespace {                                                                                        \
+    const bool registrado##Clase = registraObjeto(progId, []() -> QObject* { return new Clase; });  \
+    }

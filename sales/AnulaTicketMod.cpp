@@ -1,9 +1,10 @@
 #include "sales/AnulaTicketMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
+#include "platform/Transaccion.h"
 #include "sales/BDMod.h"
 
 namespace {
@@ -85,7 +86,7 @@ bool AnulaTicketAnterior(const QString& strAnho, qint32 lngActual)
             return false;
 
     try {
-        gConexion->BeginTrans();
+        Transaccion t(*gConexion);
         if (anulados.conLineas && !QuitaLineasTicket(anho, *anulados.conLineas))
             throw FalloQuitaLinea{};
         for (const Factura& f : facturas)
@@ -93,13 +94,11 @@ bool AnulaTicketAnterior(const QString& strAnho, qint32 lngActual)
         for (qint32 n : anulados.numeros)
             gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + DondeTicket(anho, n));
         gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + DondeTicket(anho, lngActual));
-        gConexion->CommitTrans();
+        t.Confirma();
         return true;
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         MuestraErrorCapturado(QStringLiteral("Un error impidió anular el ticket: "), e);
     } catch (const FalloQuitaLinea&) {
-        gConexion->Deshaz();
         MuestraErrorBD(true, QStringLiteral("Un error impidió anular el ticket: "));
     }
     return false;

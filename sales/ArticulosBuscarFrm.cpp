@@ -4,6 +4,7 @@
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/Medidas.h"
+#include "core/Pantalla.h"
 #include "platform/Sistema.h"
 #include "sales/DelegadoFormato.h"
 
@@ -45,7 +46,7 @@ QString SqlBuscaArticulos(const QString& campo, const QString& texto, bool verBa
     const Dialecto& d = gConexion->dialecto();
     if (texto.isEmpty())
         return kColumnas + (verBajas ? QString() : QStringLiteral(" where BAJA = 'N'")) + QStringLiteral(" order by COD_ARTICULO");
-    const QString patron = QStringLiteral("'%") + ComillaSQL(texto) + QStringLiteral("%'");
+    const QString patron = LiteralSQL(QLatin1Char('%') + texto + QLatin1Char('%'));
     const bool esCodigo = campo == QLatin1String("COD_ARTICULO");
     return kColumnas + QStringLiteral(" where ") + d.ComoSinMayusculas(campo, patron)
         + (verBajas ? QString() : QStringLiteral("   and BAJA = 'N'")) + QStringLiteral(" order by ")
@@ -106,9 +107,7 @@ ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
     connect(DBGridDatos, &QTableView::doubleClicked, this, [this] { Elige(); });
 
     // Key preview: the dialog sees every key before the control with the focus.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
     resize(Twips::APixeles(9400), Twips::APixeles(6000));
 }
 

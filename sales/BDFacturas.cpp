@@ -1,7 +1,7 @@
 #include "sales/BDFacturas.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
@@ -45,21 +45,21 @@ QString CreaFactura(const QString& strAnho, const QString& strSerie, const QDate
                vbInformation);
         return {};
     }
-    const QString serie = ComillaSQL(strSerie);
+    const QString serie = LiteralSQL(strSerie);
     try {
         for (int intento = 1;; ++intento) {
             if (yaFacturado(strAnho, lngNumTicket))
                 return QStringLiteral("Error");
             const qint32 numero = gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("NUM_FACTURA"), QStringLiteral("FACTURAS"),
-                                                        QStringLiteral("ANHO = ") + strAnho + QStringLiteral(" and SERIE = '")
-                                                            + serie + QLatin1Char('\''));
+                                                        QStringLiteral("ANHO = ") + strAnho + QStringLiteral(" and SERIE = ")
+                                                            + serie);
             if (numero <= 0)
                 return {}; // NuevoCodigo has told the user; an invoice 0 is never stored
             try {
                 gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("FACTURAS")
                                    + QStringLiteral("       (ANHO, NUM_FACTURA, SERIE, FECHA_FACTURA, NUM_CAJA, NUM_TICKET) ")
                                    + QStringLiteral("values (") + strAnho + QLatin1Char(',') + QString::number(numero)
-                                   + QStringLiteral(",'") + serie + QStringLiteral("',") + gConexion->dialecto().Fecha(datFecha)
+                                   + QLatin1Char(',') + serie + QLatin1Char(',') + gConexion->dialecto().Fecha(datFecha)
                                    + QLatin1Char(',') + QString::number(gbytNumCaja) + QLatin1Char(',')
                                    + QString::number(lngNumTicket) + QLatin1Char(')'));
                 return QString::number(numero);
@@ -81,7 +81,7 @@ bool AnulaFactura(const QString& strAnho, qint32 lngNumFactura, const QString& s
     try {
         gConexion->Execute(QStringLiteral("delete from ") + QStringLiteral("FACTURAS") + QStringLiteral(" where ANHO = ") + QString::number(strAnho.trimmed().toInt())
                            + QStringLiteral("   and NUM_FACTURA = ") + QString::number(lngNumFactura)
-                           + QStringLiteral("   and SERIE = '") + ComillaSQL(strSerie) + QLatin1Char('\''));
+                           + QStringLiteral("   and SERIE = ") + LiteralSQL(strSerie));
         return true;
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando anular una factura: "), e);

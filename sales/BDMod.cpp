@@ -1,7 +1,7 @@
 #include "sales/BDMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
@@ -16,7 +16,7 @@ QString hoy()
 
 QString dondeArticulo(const QString& codigo)
 {
-    return QStringLiteral(" where COD_ARTICULO = '") + ComillaSQL(codigo) + QLatin1Char('\'');
+    return QStringLiteral(" where COD_ARTICULO = ") + LiteralSQL(codigo);
 }
 
 bool soloDigitos(const QString& texto)
@@ -115,7 +115,7 @@ bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strC
 {
     try {
         gConexion->Execute(QStringLiteral("delete from ") + TablaLineas + DondeTicket(strAnho, lngNumTicket)
-                           + QStringLiteral("   and COD_ARTICULO = '") + ComillaSQL(strCodArticulo) + QLatin1Char('\''));
+                           + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(strCodArticulo));
     } catch (const ErrorBD&) {
         return false;
     }

@@ -1,37 +1,27 @@
 #include "sales/CobroClientes.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
+#include "platform/Transaccion.h"
 
 #include <QRegularExpression>
 #include <utility>
 
-namespace {
-
-QString texto(const QString& valor)
-{
-    return valor.isEmpty() ? QStringLiteral("Null") : QLatin1Char('\'') + ComillaSQL(valor) + QLatin1Char('\'');
-}
-
-} // namespace
-
 std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado)
 {
     try {
-        gConexion->BeginTrans();
+        Transaccion t(*gConexion);
         const qint32 codigo = gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("COD_CLIENTE"), QStringLiteral("CLIENTES"));
         if (intentado)
             *intentado = codigo;
-        if (codigo <= 0) { // told by NuevoCodigo; a customer 0 is never stored
-            gConexion->Deshaz();
+        if (codigo <= 0) // told by NuevoCodigo; a customer 0 is never stored
             return std::nullopt;
-        }
         const QString cod = QString::number(codigo);
         gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("CLIENTES") + QStringLiteral("       (")
                            + QStringLiteral("COD_CLIENTE,APELLIDOS,CIF,FECHA_ALTA") + QStringLiteral(") values (") + cod
-                           + QStringLiteral(",'") + ComillaSQL(c.apellidos) + QStringLiteral("','") + ComillaSQL(c.cif)
-                           + QStringLiteral("',") + gConexion->dialecto().Fecha(c.fechaAlta) + QLatin1Char(')'));
+                           + QLatin1Char(',') + LiteralSQL(c.apellidos) + QLatin1Char(',') + LiteralSQL(c.cif)
+                           + QLatin1Char(',') + gConexion->dialecto().Fecha(c.fechaAlta) + QLatin1Char(')'));
         const std::pair<const char*, const QString*> opcionales[] = {
             {"COMENTARIOS", &c.comentarios}, {"DIRECCION", &c.direccion}, {"COD_POSTAL", &c.codPostal},
             {"NOMBRE", &c.nombre},           {"TLFN1", &c.tlfn1},         {"TLFN2", &c.tlfn2},
@@ -39,12 +29,11 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
             {"PROVINCIA", &c.provincia}};
         for (const auto& [columna, valor] : opcionales)
             gConexion->Execute(QStringLiteral("update ") + QStringLiteral("CLIENTES") + QStringLiteral("   set ")
-                               + QLatin1String(columna) + QStringLiteral(" = ") + texto(*valor) + QStringLiteral(" where ")
+                               + QLatin1String(columna) + QStringLiteral(" = ") + TextoSQL(*valor) + QStringLiteral(" where ")
                                + QStringLiteral("COD_CLIENTE") + QStringLiteral(" = ") + cod);
-        gConexion->CommitTrans();
+        t.Confirma();
         return codigo;
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         AvisaErrorBD(e);
         return std::nullopt;
     }
@@ -53,8 +42,8 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
 bool AnadeLocalidad(const QString& localidad)
 {
     try {
-        gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("LOCALIDADES (LOCALIDAD) values ('")
-                           + ComillaSQL(localidad.toUpper()) + QStringLiteral("')"));
+        gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("LOCALIDADES (LOCALIDAD) values (")
+                           + LiteralSQL(localidad.toUpper()) + QLatin1Char(')'));
         return true;
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);

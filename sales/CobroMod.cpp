@@ -1,9 +1,10 @@
 #include "sales/CobroMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Formato.h"
 #include "platform/Reloj.h"
+#include "platform/Transaccion.h"
 #include "sales/BDMod.h"
 
 namespace {
@@ -33,10 +34,10 @@ QString clave(const DatosCobro& d, qint32 numero)
     return QStringLiteral("     , TIPO = 'C'     , ESTADO = 'P'") + DondeTicket(d.anho, numero);
 }
 
-QString valeNegado(const QString& vale)
+// Checkout stores its amounts to the cent.
+QString aCentimos(Importe i)
 {
-    double v = 0;
-    return LeeNumero(vale, &v) ? ImporteSQL(-v) : QString();
+    return i.Redondea(2).SQL();
 }
 
 // A statement that changed no row stored nothing: the ticket row is missing.
@@ -50,12 +51,14 @@ void exigeUnaFila(int filas, qint32 numero)
 
 struct FalloCreaTicket {};
 
-std::optional<double> lee(const QString& texto)
+// What is to pay, to the cent: the total less the voucher.
+std::optional<Importe> aPagar(const QString& total, const QString& vale)
 {
-    double v = 0;
-    if (!LeeNumero(texto, &v))
+    const auto t = Importe::Lee(total);
+    const auto v = Importe::Lee(vale);
+    if (!t || !v)
         return std::nullopt;
-    return v;
+    return (*t - *v).Redondea(2);
 }
 
 } // namespace
@@ -64,29 +67,29 @@ QString SqlVentaCobro(const DatosCobro& d, const QDateTime& momento)
 {
     return inicio(momento) + QStringLiteral("     , DESCRIPCION = 'Ticket Nº: ") + QString::number(d.numTicket) + QLatin1Char('\'')
         + QStringLiteral("     , COD_FORMA_PAGO = ") + codigo(d.codFormaPago) + personas(d)
-        + QStringLiteral("     , TOTAL_TICKET = ") + ImporteSQL(d.total) + QStringLiteral("     , PAGADO = ")
-        + ImporteSQL(d.entregado) + QStringLiteral("     , VALE_DTO = ") + ImporteSQL(d.vale) + clave(d, d.numTicket);
+        + QStringLiteral("     , TOTAL_TICKET = ") + aCentimos(d.total) + QStringLiteral("     , PAGADO = ")
+        + aCentimos(d.entregado) + QStringLiteral("     , VALE_DTO = ") + aCentimos(d.vale) + clave(d, d.numTicket);
 }
 
 QString SqlCorreccionVale(const DatosCobro& d, const QDateTime& momento)
 {
     return inicio(momento) + QStringLiteral("     , DESCRIPCION = 'Corrección Caja por Vale Dto'")
         + QStringLiteral("     , COD_FORMA_PAGO = ") + codigo(d.codFormaPago) + personas(d)
-        + QStringLiteral("     , TOTAL_TICKET = ") + valeNegado(d.vale) + QStringLiteral("     , PAGADO = ")
-        + valeNegado(d.vale) + clave(d, d.numTicket + 1);
+        + QStringLiteral("     , TOTAL_TICKET = ") + aCentimos(-d.vale) + QStringLiteral("     , PAGADO = ")
+        + aCentimos(-d.vale) + clave(d, d.numTicket + 1);
 }
 
 QString SqlValeCompra(const DatosCobro& d, const QDateTime& momento)
 {
     return inicio(momento) + QStringLiteral("     , DESCRIPCION = 'Vale de Compra'") + QStringLiteral("     , COD_FORMA_PAGO = 2")
-        + personas(d) + QStringLiteral("     , TOTAL_TICKET = ") + ImporteSQL(d.vale) + QStringLiteral("     , PAGADO = ")
-        + ImporteSQL(d.vale) + clave(d, d.numTicket + 2);
+        + personas(d) + QStringLiteral("     , TOTAL_TICKET = ") + aCentimos(d.vale) + QStringLiteral("     , PAGADO = ")
+        + aCentimos(d.vale) + clave(d, d.numTicket + 2);
 }
 
 bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
 {
     try {
-        gConexion->BeginTrans();
+        Transaccion t(*gConexion);
         exigeUnaFila(gConexion->Execute(SqlVentaCobro(d, Reloj::Ahora())), d.numTicket);
         if (d.valeDto) {
             if (!CreaTicket(d.anho, d.numTicket + 1))
@@ -98,13 +101,11 @@ bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
         }
         if (observador)
             observador(FaseCobro::Escrito);
-        gConexion->CommitTrans();
+        t.Confirma();
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         MuestraErrorCapturado(e);
         return false;
     } catch (const FalloCreaTicket&) {
-        gConexion->Deshaz();
         MuestraErrorBD(false);
         return false;
     }
@@ -115,22 +116,19 @@ bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
 
 std::optional<double> ImporteAPagar(const QString& total, const QString& vale)
 {
-    const auto t = lee(total);
-    const auto v = lee(vale);
-    if (!t || !v)
-        return std::nullopt;
-    return Redondea(*t - *v, 2);
+    const auto r = aPagar(total, vale);
+    return r ? std::optional<double>(r->aDouble()) : std::nullopt;
 }
 
 std::optional<double> CambioCobro(const QString& entregado, const QString& total, const QString& vale)
 {
-    const auto aPagar = ImporteAPagar(total, vale);
-    if (!aPagar)
+    const auto debe = aPagar(total, vale);
+    if (!debe)
         return std::nullopt;
     if (entregado.isEmpty())
-        return aPagar;
-    const auto e = lee(entregado);
+        return debe->aDouble();
+    const auto e = Importe::Lee(entregado);
     if (!e)
         return std::nullopt;
-    return Redondea(*e - *aPagar, 2);
+    return (*e - *debe).Redondea(2).aDouble();
 }

@@ -2,28 +2,30 @@
 // Storing a checkout: the ticket's placeholder row becomes the sale and, in a
 // discount-voucher sale, the two rows of the voucher set are written beside
 // it, all in one transaction on gConexion. Data code; no widgets.
+#include "platform/Importe.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
 
 // What the cashier chose, as the checkout dialog holds it: the codes of the
-// entries selected in its lists and the amounts as shown (regional texts).
+// entries selected in its lists and the amounts it shows, read as amounts.
 struct DatosCobro {
     QString anho;           // ANHO of the ticket
     qint32 numTicket = 0;   // n: the sale; n+1 and n+2 for a voucher set
     QString codFormaPago;
     QString codDependiente;
     QString codCliente;
-    QString total;          // ticket total
-    QString entregado;      // amount tendered
-    QString vale;           // voucher amount ("0,00" in an ordinary sale)
+    Importe total;          // ticket total
+    Importe entregado;      // amount tendered
+    Importe vale;           // voucher amount (0 in an ordinary sale)
     bool valeDto = false;   // write the voucher set
 };
 
 // The three statements, built at `momento` (FECHA takes its date and time).
-// The correction takes the voucher negated as a number, so that a negative
-// text can never turn the minus sign into a comment.
+// Amounts are stored to the cent. The correction takes the voucher negated
+// as a number, so that a negative voucher never makes "--", a comment.
 QString SqlVentaCobro(const DatosCobro& d, const QDateTime& momento);
 QString SqlCorreccionVale(const DatosCobro& d, const QDateTime& momento);
 QString SqlValeCompra(const DatosCobro& d, const QDateTime& momento);

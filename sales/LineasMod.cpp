@@ -1,17 +1,18 @@
 #include "sales/LineasMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Reloj.h"
+#include "platform/Transaccion.h"
 
 namespace {
 
 QString dondeLinea(const QString& anho, qint32 numero, const QString& codigo)
 {
-    return DondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = '") + ComillaSQL(codigo) + QLatin1Char('\'');
+    return DondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(codigo);
 }
 
 // Amounts read back are held to the cent (SQLite keeps them as binary doubles).
@@ -60,7 +61,7 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
             if (orden <= 0) // NuevoCodigo has told why; nothing is written with a made-up order
                 return false;
         }
-        gConexion->BeginTrans();
+        Transaccion t(*gConexion);
         if (sumar) {
             gConexion->Execute(QStringLiteral("update ") + TablaLineas + QStringLiteral("   set CANTIDAD = CANTIDAD + ")
                                + QString::number(l.cantidad) + dondeLinea(l.anho, l.numTicket, l.codArticulo));
@@ -69,25 +70,22 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
                 QStringLiteral("insert into ") + TablaLineas
                 + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD,"
                                  "        IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) values (")
-                + QStringLiteral("%1,%2,%3,'").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket) + ComillaSQL(l.codArticulo)
-                + QStringLiteral("','") + ComillaSQL(l.descripcion) + QStringLiteral("',") + QString::number(l.cantidad)
+                + QStringLiteral("%1,%2,%3,").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket) + LiteralSQL(l.codArticulo)
+                + QLatin1Char(',') + LiteralSQL(l.descripcion) + QLatin1Char(',') + QString::number(l.cantidad)
                 + QLatin1Char(',') + ImporteSQL(l.importes.importe) + QLatin1Char(',') + ImporteSQL(l.importes.importeIVA)
                 + QLatin1Char(',') + ImporteSQL(l.importes.importeRE) + QLatin1Char(',') + ImporteSQL(l.dto)
                 + QLatin1Char(',') + ImporteSQL(l.importes.importeTotal) + QLatin1Char(',') + QString::number(orden)
                 + QLatin1Char(')'));
         }
         // A line never stays without its stock move: sales and stock agree.
-        if (!ActualizaStock(l.codArticulo, -l.cantidad)) {
-            gConexion->Deshaz();
+        if (!ActualizaStock(l.codArticulo, -l.cantidad))
             return false;
-        }
         gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMA_VENTA = ")
-                           + gConexion->dialecto().Fecha(Reloj::Hoy()) + QStringLiteral(" where COD_ARTICULO = '")
-                           + ComillaSQL(l.codArticulo) + QLatin1Char('\''));
-        gConexion->CommitTrans();
+                           + gConexion->dialecto().Fecha(Reloj::Hoy()) + QStringLiteral(" where COD_ARTICULO = ")
+                           + LiteralSQL(l.codArticulo));
+        t.Confirma();
         return true;
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         AvisaErrorBD(e);
         return false;
     }
@@ -96,15 +94,12 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
 bool BorraLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad)
 {
     try {
-        gConexion->BeginTrans();
-        if (!QuitaLinea(strAnho, lngNumTicket, strCodArticulo, intCantidad)) {
-            gConexion->Deshaz();
+        Transaccion t(*gConexion);
+        if (!QuitaLinea(strAnho, lngNumTicket, strCodArticulo, intCantidad))
             return false;
-        }
-        gConexion->CommitTrans();
+        t.Confirma();
         return true;
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         AvisaErrorBD(e);
         return false;
     }

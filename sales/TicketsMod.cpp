@@ -1,9 +1,10 @@
 #include "sales/TicketsMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Recordset.h"
+#include "platform/Transaccion.h"
 #include "sales/BDMod.h"
 
 namespace {
@@ -52,10 +53,15 @@ bool ExisteTicketCerrado(const QString& strAnho, qint32 lngNumTicket)
     return !rs.Eof() && rs.Campo(QStringLiteral("DESCRIPCION")).toString() != DescripcionEnGeneracion;
 }
 
+namespace {
+// A line removal that failed and has told why.
+struct FalloEliminar {};
+} // namespace
+
 bool EliminaDatosTickets(const QList<ClaveTicket>& vaciar, const QList<ClaveTicket>& borrar)
 {
     try {
-        gConexion->BeginTrans();
+        Transaccion tr(*gConexion);
         bool hecho = true;
         for (const ClaveTicket& t : vaciar)
             if (hecho)
@@ -67,17 +73,16 @@ bool EliminaDatosTickets(const QList<ClaveTicket>& vaciar, const QList<ClaveTick
             if (hecho)
                 gConexion->Execute(QStringLiteral("delete from ") + TablaTickets + DondeTicket(t.anho, t.numero));
         }
-        if (!hecho) {
-            gConexion->Deshaz();
-            Err::Clear(); // the removal has told its own failure
-            MuestraErrorBD(true, kErrorEliminar);
-            return false;
-        }
-        gConexion->CommitTrans();
+        if (!hecho)
+            throw FalloEliminar{}; // undone before the failure is told
+        tr.Confirma();
         return true;
     } catch (const ErrorBD& e) {
-        gConexion->Deshaz();
         MuestraErrorCapturado(kErrorEliminar, e);
+        return false;
+    } catch (const FalloEliminar&) {
+        Err::Clear(); // the removal has told its own failure
+        MuestraErrorBD(true, kErrorEliminar);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
@@ -209,9 +210,8 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
     connect(BtnCancelar, &QPushButton::clicked, this, &VentasCobrarFrm::reject);
 
     // Key preview: the dialog sees every key before the control with the focus.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
+    alMostrarPorPrimeraVez(this, [this] { Carga(); });
 }
 
 QString VentasCobrarFrm::ImporteEntregado() const { return TxtOb[0]->text(); }
@@ -221,19 +221,9 @@ bool VentasCobrarFrm::Abono() const { return ChkAbono->isChecked(); }
 
 // ---- Loading ----------------------------------------------------------------
 
-void VentasCobrarFrm::showEvent(QShowEvent* evento)
-{
-    QDialog::showEvent(evento);
-    if (!mblnCargado) {
-        mblnCargado = true;
-        Carga();
-    }
-}
-
 void VentasCobrarFrm::Carga()
 {
     mblnValidando = true;
-    CentraForm(this, VentanaPrincipal());
     LlenaListas();
     mstrNumFactura.clear();
     // Shown in the regional form whatever form the caller passed, so the
@@ -508,15 +498,23 @@ void VentasCobrarFrm::BtnAceptar_Click()
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         FormateaImporte(TxtOb[0]);
     }
+    const auto total = Importe::Lee(LblTotal->text());
+    const auto entregado = Importe::Lee(TxtOb[0]->text());
+    const auto vale = Importe::Lee(TxtOb[4]->text());
+    if (!total || !entregado || !vale) { // a paste can bypass the key filters
+        const QString texto = !total ? LblTotal->text() : !entregado ? TxtOb[0]->text() : TxtOb[4]->text();
+        MuestraErrorCapturado(ErrorBD(13, QStringLiteral("No coinciden los tipos: '%1' no es un número.").arg(texto)));
+        return; // nothing stored; the cashier's values stay
+    }
     DatosCobro d;
     d.anho = mstrAnho;
     d.numTicket = mlngNumTic;
     d.codFormaPago = CmbCodFPago->currentText();
     d.codDependiente = CmbCodDep->currentText();
     d.codCliente = CmbCodCli->currentText();
-    d.total = LblTotal->text();
-    d.entregado = TxtOb[0]->text();
-    d.vale = TxtOb[4]->text();
+    d.total = *total;
+    d.entregado = *entregado;
+    d.vale = *vale;
     d.valeDto = mblnValeDto;
     if (!GrabaCobro(d))
         return; // nothing stored; the cashier's values stay

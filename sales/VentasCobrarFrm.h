@@ -70,7 +70,6 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -91,6 +90,5 @@ private:
     QList<QLabel*> Lbls;
     QComboBox* mCodigos[4] = {};
     QComboBox* mNombres[4] = {};
-    bool mblnCargado = false;
     bool mblnValidando = false;
 };

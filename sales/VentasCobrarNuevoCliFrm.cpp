@@ -5,6 +5,7 @@
 #include "core/GeneralMod.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
@@ -157,6 +158,7 @@ VentasCobrarNuevoCliFrm::VentasCobrarNuevoCliFrm(QWidget* parent)
     connect(BtnAceptar, &QPushButton::clicked, this, &VentasCobrarNuevoCliFrm::BtnAceptar_Click);
     connect(BtnCancelar, &QPushButton::clicked, this, &VentasCobrarNuevoCliFrm::reject);
     connect(BtnCmb0, &QPushButton::clicked, this, [this] { BtnCmb_Click(0); });
+    alMostrarPorPrimeraVez(this, [this] { Carga(); });
 }
 
 QString VentasCobrarNuevoCliFrm::Codigo() const { return TxtOb[0]->text(); }
@@ -164,20 +166,11 @@ QString VentasCobrarNuevoCliFrm::Apellidos() const { return TxtOb[1]->text(); }
 QString VentasCobrarNuevoCliFrm::Nombre() const { return textoPres(3); }
 QString VentasCobrarNuevoCliFrm::textoPres(int indice) const { return TextoControl(TxtPres[indice]); }
 
-void VentasCobrarNuevoCliFrm::showEvent(QShowEvent* evento)
-{
-    QDialog::showEvent(evento);
-    if (!mblnCargado) {
-        mblnCargado = true;
-        Carga();
-    }
-}
-
 void VentasCobrarNuevoCliFrm::Carga()
 {
+    mblnCargado = true;
     {
         CursorEspera reloj;
-        CentraForm(this, VentanaPrincipal());
         LblOb[2]->setText(gstrOpcionCIF);
         try {
             gclsCombos->LlenaComboSimple(*gConexion, CmbLocalidad, QStringLiteral("LOCALIDADES"), QStringLiteral("LOCALIDAD"));

@@ -43,7 +43,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
 
 private:
     void Carga();

@@ -6,6 +6,7 @@
 #include "core/GeneralMod.h"
 #include "core/InicioMDIFrm.h"
 #include "core/Medidas.h"
+#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
@@ -217,9 +218,8 @@ VentasFrm::VentasFrm(QWidget* parent)
     setTabOrder(BtnBorrar, DBGridDatos);
 
     // Key preview: the screen sees every key before the control with the focus.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
+    alMostrarPorPrimeraVez(this, [this] { Abre(); });
     resize(Twips::APixeles(10200), Twips::APixeles(7200));
 }
 
@@ -227,19 +227,9 @@ VentasFrm::~VentasFrm() = default;
 
 // ---- Opening ---------------------------------------------------------------
 
-void VentasFrm::showEvent(QShowEvent* evento)
-{
-    QDialog::showEvent(evento);
-    if (!mblnMostrada) {
-        mblnMostrada = true;
-        Abre();
-    }
-}
-
 void VentasFrm::Abre()
 {
     CursorEspera reloj;
-    CentraForm(this, VentanaPrincipal());
     mstrAnho = QString::number(Reloj::Hoy().year());
     mstrOrden = QStringLiteral("ORDEN");
     if (!abreTicket()) {

@@ -66,7 +66,6 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -111,6 +110,5 @@ private:
     qint32 mintStockMin = 0;            // minimum stock of the last article found
     QString mstrCodEncontrado;          // the code whose article fills the entry boxes
     bool mblnAbierta = false;
-    bool mblnMostrada = false;
     bool mblnValidando = false;
 };

@@ -28,11 +28,6 @@ QString SentenciaFilaUnica(const QString& tabla, const QStringList& columnas, co
     return QStringLiteral("update %1 set %2").arg(tabla, asignaciones.join(QStringLiteral(", ")));
 }
 
-QString TextoSQL(const QString& texto)
-{
-    return texto.isEmpty() ? QStringLiteral("Null") : QLatin1Char('\'') + ComillaSQL(texto) + QLatin1Char('\'');
-}
-
 QString EnteroSQL(const QString& texto, const QString& campo)
 {
     const QString t = texto.trimmed();

@@ -3,6 +3,8 @@
 // read the first row, and write it back with one statement that inserts the
 // row when the table was empty and otherwise sets every row, since nothing
 // keys them.
+#include "platform/LiteralesSQL.h" // TextoSQL, for the callers building the literals
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -17,10 +19,6 @@ std::optional<QVariantMap> LeeFilaUnica(Conexion& conexion, const QString& tabla
 // "insert into T (c1,c2) values (v1,v2)" or "update T set c1=v1, c2=v2"
 // (no where clause). `literales` are SQL literals already, one per column.
 QString SentenciaFilaUnica(const QString& tabla, const QStringList& columnas, const QStringList& literales, bool insertar);
-
-// A typed text as an SQL literal: "Null" when empty, otherwise between
-// apostrophes with every apostrophe inside doubled.
-QString TextoSQL(const QString& texto);
 
 // A whole number typed in a digits-only box as a bare SQL number; "Null" when
 // empty. A paste can bypass a key filter, so anything that is not a plain

@@ -2,10 +2,11 @@
 
 #include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Ajustes.h"
 #include "platform/Conexion.h"
 #include "platform/Formato.h"
+#include "platform/Transaccion.h"
 #include "settings/FilaUnica.h"
 
 #include <QStringList>
@@ -131,16 +132,11 @@ QString SentenciaParametros(const ValoresParametros& v, bool insertar)
 void GrabaParametros(Conexion& conexion, const ValoresParametros& v, bool insertar)
 {
     const QString sql = SentenciaParametros(v, insertar);
-    conexion.BeginTrans();
-    try {
-        conexion.Execute(sql);
-        if (!escribeAjuste("DtoTicket", v.dtoTicket) || !escribeAjuste("SeparacionArt", v.separacionArt))
-            throw ErrorBD(75, QStringLiteral("No se pudo escribir la configuración del equipo (DtoTicket, SeparacionArt)."));
-        conexion.CommitTrans();
-    } catch (...) {
-        conexion.Deshaz();
-        throw;
-    }
+    Transaccion t(conexion);
+    conexion.Execute(sql);
+    if (!escribeAjuste("DtoTicket", v.dtoTicket) || !escribeAjuste("SeparacionArt", v.separacionArt))
+        throw ErrorBD(75, QStringLiteral("No se pudo escribir la configuración del equipo (DtoTicket, SeparacionArt)."));
+    t.Confirma();
     gblnDtoTicket = v.dtoTicket;
     gblnSeparacionArt = v.separacionArt;
 }

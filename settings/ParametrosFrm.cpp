@@ -7,6 +7,7 @@
 #include "core/GeneralMod.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
 #include "platform/Formato.h"
@@ -66,7 +67,7 @@ QString u(const char* texto)
 // A decimal as the user types it: the regional separator, no trailing zeros.
 QString textoMedida(const QVariant& valor)
 {
-    return Formato::Numero(Formato::DecimalRedondeado(valor.toDouble(), 2).toDouble(), QString());
+    return Formato::Numero(Redondea(valor.toDouble(), 2), QString());
 }
 
 QString textoColumna(const QVariant& valor)
@@ -412,9 +413,7 @@ void ParametrosFrm::conecta()
         connect(m_nombres[par], &QComboBox::currentIndexChanged, this, [this, par] { nombreElegido(par); });
 
     // Key preview for F1, and the boxes' own rules.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
 }
 
 bool ParametrosFrm::eventFilter(QObject* objeto, QEvent* evento)

@@ -2,6 +2,7 @@
 
 #include "platform/Ajustes.h"
 #include "platform/Conexion.h"
+#include "platform/Transaccion.h"
 #include "settings/FilaUnica.h"
 
 namespace {
@@ -71,14 +72,9 @@ QString SentenciaParametrosHard(const ValoresParametrosHard& v, bool insertar)
 void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v, bool insertar)
 {
     const QString sql = SentenciaParametrosHard(v, insertar);
-    conexion.BeginTrans();
-    try {
-        conexion.Execute(sql);
-        if (!SaveSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), v.numCaja))
-            throw ErrorBD(75, QStringLiteral("No se pudo escribir el número de caja en la configuración del equipo."));
-        conexion.CommitTrans();
-    } catch (...) {
-        conexion.Deshaz();
-        throw;
-    }
+    Transaccion t(conexion);
+    conexion.Execute(sql);
+    if (!SaveSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), v.numCaja))
+        throw ErrorBD(75, QStringLiteral("No se pudo escribir el número de caja en la configuración del equipo."));
+    t.Confirma();
 }

@@ -4,6 +4,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/Ajustes.h"
 #include "platform/ErrorBD.h"
@@ -130,9 +131,7 @@ ParametrosHardFrm::ParametrosHardFrm(QWidget* parent)
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
 
     // F1 wherever the focus is.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
 
     carga();
     adjustSize();

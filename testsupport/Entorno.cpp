@@ -99,3 +99,18 @@ BaseDatosPrueba::~BaseDatosPrueba()
         }
     }
 }
+
+void fallaAlEscribir(Conexion& c, const QString& motor, const QString& tabla, const QString& suceso,
+                     const QString& mensaje, const QString& cuando)
+{
+    const QString nombre = QStringLiteral("falla_") + tabla.toLower();
+    if (motor == QLatin1String("sqlite")) {
+        c.Execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                      .arg(nombre, suceso, tabla, cuando.isEmpty() ? QString() : QStringLiteral("WHEN ") + cuando, mensaje));
+    } else {
+        c.Execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%2'; END $$ "
+                                 "LANGUAGE plpgsql").arg(nombre, mensaje));
+        c.Execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
+                      .arg(nombre, suceso, tabla, cuando.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(cuando)));
+    }
+}

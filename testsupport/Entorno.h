@@ -60,3 +60,10 @@ private:
 
 // Adds one QTest data row per engine; the column must be named "motor".
 void FilasPorMotor();
+
+// Makes the database itself refuse a write, as a full disk or a lost server
+// would, so that a test sees the program's failure path: every `suceso`
+// ("INSERT", "UPDATE", "UPDATE OF STOCK"...) on `tabla` fails with `mensaje`;
+// `cuando`, if given, limits it to the rows it holds (a condition on OLD/NEW).
+void fallaAlEscribir(Conexion& c, const QString& motor, const QString& tabla, const QString& suceso,
+                     const QString& mensaje, const QString& cuando = {});

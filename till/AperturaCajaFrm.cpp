@@ -4,6 +4,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
 #include "platform/Formato.h"
@@ -62,9 +63,7 @@ AperturaCajaFrm::AperturaCajaFrm(QWidget* parent)
     connect(BtnAceptar, &QPushButton::clicked, this, &AperturaCajaFrm::BtnAceptar_Click);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
 
     carga();
 }

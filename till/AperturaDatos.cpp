@@ -1,6 +1,6 @@
 #include "till/AperturaDatos.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 #include "till/DatosImpresion.h"
 

@@ -1,7 +1,8 @@
 #include "till/CierreCajaDatos.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
+#include "platform/Transaccion.h"
 #include "till/AperturaDatos.h"
 #include "till/DatosImpresion.h"
 
@@ -73,21 +74,16 @@ std::vector<FilaCierre> CargaCierre(Conexion& c, int numCaja)
 void GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::vector<FilaCierre>& filas)
 {
     const QString fecha = c.dialecto().FechaHora(momento);
-    c.BeginTrans();
-    try {
-        for (const FilaCierre& f : filas)
-            c.Execute(QStringLiteral("insert into CIERRE_CAJA"
-                                     " (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, PAGOS, TOTAL, CAJA)"
-                                     " values (%1,%2,%3,'%4',")
-                          .arg(QString::number(numCaja), fecha, QString::number(f.codFormaPago), ComillaSQL(f.descripcion))
-                      + QStringList{ImporteSQL(f.apertura), ImporteSQL(f.cobros), ImporteSQL(f.pagos), ImporteSQL(f.total),
-                                    ImporteSQL(f.caja)}.join(QLatin1Char(','))
-                      + QLatin1Char(')'));
-        c.Execute(QStringLiteral("update TICKETS set ESTADO = 'C' where NUM_CAJA = %1 and ESTADO = 'P'").arg(numCaja));
-        c.Execute(QStringLiteral("update APERTURA set APERTURA = 0 where NUM_CAJA = %1").arg(numCaja));
-        c.CommitTrans();
-    } catch (const ErrorBD&) {
-        c.Deshaz();
-        throw;
-    }
+    Transaccion t(c);
+    for (const FilaCierre& f : filas)
+        c.Execute(QStringLiteral("insert into CIERRE_CAJA"
+                                 " (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, PAGOS, TOTAL, CAJA)"
+                                 " values (%1,%2,%3,%4,")
+                      .arg(QString::number(numCaja), fecha, QString::number(f.codFormaPago), LiteralSQL(f.descripcion))
+                  + QStringList{ImporteSQL(f.apertura), ImporteSQL(f.cobros), ImporteSQL(f.pagos), ImporteSQL(f.total),
+                                ImporteSQL(f.caja)}.join(QLatin1Char(','))
+                  + QLatin1Char(')'));
+    c.Execute(QStringLiteral("update TICKETS set ESTADO = 'C' where NUM_CAJA = %1 and ESTADO = 'P'").arg(numCaja));
+    c.Execute(QStringLiteral("update APERTURA set APERTURA = 0 where NUM_CAJA = %1").arg(numCaja));
+    t.Confirma();
 }

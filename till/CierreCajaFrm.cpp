@@ -4,6 +4,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
 #include "platform/Formato.h"
@@ -129,9 +130,7 @@ void CierreCajaFrm::construye()
     connect(Flx->horizontalHeader(), &QHeaderView::sectionResized, this, &CierreCajaFrm::colocaTotales);
 
     // The screen sees every key first: F1, F12, and the grid's own keys.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    instalaTeclaPrevia(this);
     resize(ancho + 24, 360);
 }
 

@@ -1,7 +1,7 @@
 #include "till/DatosImpresion.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 
 namespace {
@@ -128,7 +128,7 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
             + QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("TA.DESCRIPCION"));
         rs.Open(lineas, c);
         for (; !rs.Eof(); rs.MoveNext()) {
-            LineaTicket l;
+            LineaImpresa l;
             l.codArticulo = texto(rs, "COD_ARTICULO");
             l.descripcion = texto(rs, "DESCRIPCION");
             l.cantidad = rs.Campo(QStringLiteral("CANTIDAD")).toLongLong();

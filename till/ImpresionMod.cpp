@@ -1,5 +1,5 @@
 #include "till/ImpresionMod.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
 #include "platform/Dispositivos.h"
@@ -10,6 +10,7 @@
 #include "till/DatosImpresion.h"
 #include "till/DatosEtiqueta.h"
 #include "control/ImagenCodigo.h"
+#include "core/GeneralPantallas.h"
 #include "core/InicioMDIFrm.h"
 #include "core/Menufrm.h"
 #include "platform/Importe.h"

@@ -1,6 +1,6 @@
 #include "till/TextoImpresion.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Formato.h"
 #include "platform/Regional.h"
 
@@ -63,7 +63,7 @@ QString cabeceraColumnas(bool conDto)
         + QStringLiteral("  Ctd   Importe");
 }
 
-QString lineaArticulo(const LineaTicket& l, bool conDto, bool regalo)
+QString lineaArticulo(const LineaImpresa& l, bool conDto, bool regalo)
 {
     QString r = conDto ? l.codArticulo.leftJustified(22, QLatin1Char(' ')) + derecha(numeroSimple(l.dto), 2) + QStringLiteral("% ")
                        : QStringLiteral("ART. ") + l.codArticulo.leftJustified(21, QLatin1Char(' '));
@@ -73,7 +73,7 @@ QString lineaArticulo(const LineaTicket& l, bool conDto, bool regalo)
     return r;
 }
 
-QString lineaTotalArticulo(const LineaTicket& l)
+QString lineaTotalArticulo(const LineaImpresa& l)
 {
     return espacios(20) + QStringLiteral("Total art. ") + importe(double(l.cantidad) * l.importeTotal, 9);
 }
@@ -221,7 +221,7 @@ DocumentoTexto TextoTicket(const DatosTicket& d, qint64 numTicket, bool regalo, 
 
         double neto = 0;
         double iva = 0;
-        for (const LineaTicket& l : d.lineas) {
+        for (const LineaImpresa& l : d.lineas) {
             neto += double(l.cantidad) * l.importe;
             iva += double(l.cantidad) * l.importeIva;
             r.linea(lineaArticulo(l, a.dtoTicket, regalo));
@@ -327,7 +327,7 @@ DocumentoPagina PaginaTicket(const DatosTicket& d, qint64 numTicket, bool regalo
         double iva = 0;
         int fila = 14;
         int s = 14; // the row after the last description
-        for (const LineaTicket& l : d.lineas) {
+        for (const LineaImpresa& l : d.lineas) {
             neto += double(l.cantidad) * l.importe;
             iva += double(l.cantidad) * l.importeIva;
             p.fila(fila++, lineaArticulo(l, false, regalo));

@@ -26,7 +26,8 @@ struct CabeceraTicket {
     QString formaPago;   // the payment method's name
 };
 
-struct LineaTicket {
+// One sold line as the ticket prints it.
+struct LineaImpresa {
     QString codArticulo;
     QString descripcion;
     qint64 cantidad = 0;
@@ -44,7 +45,7 @@ struct DatosTicket {
     QString errorLectura;
     std::optional<DatosEmpresa> empresa;    // no row in DATOS_EMPRESA: none
     std::optional<CabeceraTicket> cabecera; // the ticket (with clerk and method) not found: none
-    std::vector<LineaTicket> lineas;        // in printing order
+    std::vector<LineaImpresa> lineas;        // in printing order
 };
 
 // The settings a ticket is printed with.

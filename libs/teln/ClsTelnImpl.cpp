@@ -7,6 +7,7 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Objetos.h"
 #include "platform/Recordset.h"
+#include "platform/Regional.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,7 +47,7 @@ QString textoPosicion(const Recordset& rs)
 // The text a column's value shows in a text box, as the program writes it.
 QString textoDe(const QVariant& valor)
 {
-    return ModeloRecordset::TextoValor(valor, SeparadorDecimalPrograma());
+    return ModeloRecordset::TextoValor(valor, Regional::SeparadorDecimal());
 }
 
 void fijaTexto(QWidget* c, const QString& texto)
@@ -386,7 +387,7 @@ void ClsTelnImpl::BorrarForm(QObject* frmForm, Conexion& conexion, const QString
         const QString texto = Texto(clave);
         // The key goes in quoted (text) or checked (number), so that nothing
         // but the row shown can match.
-        const QString valor = blnIDNumerico ? NumeroSQL(texto) : QStringLiteral("'%1'").arg(ComillaSQL(texto));
+        const QString valor = blnIDNumerico ? NumeroSQL(texto) : LiteralSQL(texto);
         const int posicion = RecDatos.Bof() || RecDatos.Eof() ? 1 : RecDatos.AbsolutePosition();
         conexion.Execute(QStringLiteral("delete from %1 where %2 = %3").arg(Tabla, columna, valor));
         refrescaGrid(frmForm, RecDatos, posicion);

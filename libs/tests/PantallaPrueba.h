@@ -166,13 +166,13 @@ public:
     // Saves the name box; the refresh returns to the record.
     void Grabar()
     {
-        const QString valorClave = diseno.claveNumerica ? clave->text() : QStringLiteral("'%1'").arg(ComillaSQL(clave->text()));
+        const QString valorClave = diseno.claveNumerica ? clave->text() : LiteralSQL(clave->text());
         if (blnInsertando)
-            conexion->Execute(QStringLiteral("insert into %1 (%2, %3) values (%4, '%5')")
-                                  .arg(diseno.tabla, diseno.clave, diseno.nombre, valorClave, ComillaSQL(nombre->text())));
+            conexion->Execute(QStringLiteral("insert into %1 (%2, %3) values (%4, %5)")
+                                  .arg(diseno.tabla, diseno.clave, diseno.nombre, valorClave, LiteralSQL(nombre->text())));
         else
-            conexion->Execute(QStringLiteral("update %1 set %2 = '%3' where %4 = %5")
-                                  .arg(diseno.tabla, diseno.nombre, ComillaSQL(nombre->text()), diseno.clave, valorClave));
+            conexion->Execute(QStringLiteral("update %1 set %2 = %3 where %4 = %5")
+                                  .arg(diseno.tabla, diseno.nombre, LiteralSQL(nombre->text()), diseno.clave, valorClave));
         teln->RefrescaGridForm(this, rs);
     }
 

@@ -32,7 +32,7 @@ class TestTeln : public QObject {
                                      "CONSTRAINT \"FK_CLIENTES__LOCALIDADES\" FOREIGN KEY (LOCALIDAD) REFERENCES LOCALIDADES (LOCALIDAD))")
                           .arg(d.TipoEntero(), d.TipoTexto(40), d.TipoTexto(1)));
         for (const char* l : {"BURGOS", "L'HOSPITALET", "L''HOSPITALET", "SORIA"})
-            con().Execute(QStringLiteral("INSERT INTO LOCALIDADES VALUES ('%1')").arg(ComillaSQL(QString::fromUtf8(l))));
+            con().Execute(QStringLiteral("INSERT INTO LOCALIDADES VALUES (%1)").arg(LiteralSQL(QString::fromUtf8(l))));
         con().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (1, 'Ana', 'BURGOS', 'S', 'P', 'nota uno')"));
         con().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (2, 'Bea', NULL, 's', 'E', NULL)"));
         con().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'Carlos', 'SORIA', NULL, NULL, 'nota tres')"));

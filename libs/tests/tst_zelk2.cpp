@@ -181,7 +181,7 @@ private slots:
     void construyeCadena()
     {
         for (const char* a : {"A", "B", "O'NEIL"})
-            crea(QStringLiteral("INSERT INTO ARTICULOS VALUES ('%1', NULL)").arg(ComillaSQL(QString::fromUtf8(a))));
+            crea(QStringLiteral("INSERT INTO ARTICULOS VALUES (%1, NULL)").arg(LiteralSQL(QString::fromUtf8(a))));
         for (int c : {1, 2, 3})
             crea(QStringLiteral("INSERT INTO DEPENDIENTES VALUES (%1, NULL)").arg(c));
         const auto lista = [&](const QString& sql, const QString& campo, bool numerico, bool sinParentesis, int saltar = 0) {

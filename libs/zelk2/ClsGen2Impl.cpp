@@ -28,22 +28,18 @@ QString ClsGen2Impl::ConstruyeCadena(Recordset& Rec, const QString& strNombreCam
 {
     const auto valor = [&] {
         const QString t = textoSQL(Rec.Campo(strNombreCampo));
-        return blnCampoNumerico ? t : ComillaSQL(t);
+        return blnCampoNumerico ? t : LiteralSQL(t);
     };
     QString r;
     if (!blnSinParentesis)
         r += QLatin1Char('(');
-    if (!blnCampoNumerico)
-        r += QLatin1Char('\'');
     r += valor();
     Rec.MoveNext();
     while (!Rec.Eof()) {
-        r += blnCampoNumerico ? QStringLiteral(",") : QStringLiteral("','");
+        r += QLatin1Char(',');
         r += valor();
         Rec.MoveNext();
     }
-    if (!blnCampoNumerico)
-        r += QLatin1Char('\'');
     if (!blnSinParentesis)
         r += QLatin1Char(')');
     return r;
@@ -83,7 +79,7 @@ bool ClsGen2Impl::Busca(Conexion& conexion, const QString& strCod, const QString
         // A text is compared as the original database did: without regard to case.
         const QString condicion = blnNumerico
             ? QStringLiteral("%1 = %2").arg(strCampo, NumeroSQL(strCod))
-            : conexion.dialecto().IgualSinMayusculas(strCampo, QStringLiteral("'%1'").arg(ComillaSQL(strCod)));
+            : conexion.dialecto().IgualSinMayusculas(strCampo, LiteralSQL(strCod));
         QString sql = QStringLiteral("select %1  from %2 where %3").arg(strCampo, strTabla, condicion);
         if (!strRestriccion.isEmpty())
             sql += QStringLiteral(" and ") + strRestriccion;

@@ -3,6 +3,7 @@
 #include "platform/ErrorBD.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Objetos.h"
+#include "platform/Regional.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -49,7 +50,7 @@ ConsultaLista::ConsultaLista(Conexion& conexion, const QString& columnas, const 
 
 QString TextoElemento(const QVariant& valor)
 {
-    return ModeloRecordset::TextoValor(valor, SeparadorDecimalPrograma());
+    return ModeloRecordset::TextoValor(valor, Regional::SeparadorDecimal());
 }
 
 qint32 DatoElemento(const QVariant& valor)

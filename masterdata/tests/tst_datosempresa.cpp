@@ -1,3 +1,4 @@
+#include "testsupport/Teclado.h"
 #include "masterdata/DatosEmpresaFrm.h"
 #include "settings/tests/BaseAjustes.h"
 
@@ -12,17 +13,6 @@ QLineEdit* caja(const QWidget* w, int i)
     return Control<QLineEdit>(w, "Txts", i);
 }
 
-// Types into box i of the screen as the user would: focus, whole text selected, then the keys.
-void escribe(QWidget* w, int i, const QString& texto)
-{
-    QLineEdit* c = caja(w, i);
-    c->setFocus();
-    c->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(c, Qt::Key_Delete);
-    else
-        Teclea(c, texto);
-}
 
 const QString kSelect = QStringLiteral("select NOMBRE, DESCRIPCION, CIF, DIRECCION, LOCALIDAD, COD_POSTAL, PROVINCIA, "
                                        "TLFN, FAX, EMAIL, WEB from DATOS_EMPRESA");
@@ -51,11 +41,11 @@ private slots:
 
         // Apostrophes and full-length texts go in as typed.
         const QString descripcion = QString(QStringLiteral("L'abc ")).repeated(16).left(100);
-        escribe(&frm, 0, QStringLiteral("Ferretería O'Neill"));
-        escribe(&frm, 1, descripcion);
-        escribe(&frm, 3, QStringLiteral("C/ d'Amunt, 5"));
-        escribe(&frm, 5, QStringLiteral("08001"));
-        escribe(&frm, 9, QStringLiteral("o'neill@ejemplo.es"));
+        escribe(caja(&frm, 0), QStringLiteral("Ferretería O'Neill"));
+        escribe(caja(&frm, 1), descripcion);
+        escribe(caja(&frm, 3), QStringLiteral("C/ d'Amunt, 5"));
+        escribe(caja(&frm, 5), QStringLiteral("08001"));
+        escribe(caja(&frm, 9), QStringLiteral("o'neill@ejemplo.es"));
         QTest::keyClick(caja(&frm, 9), Qt::Key_Return); // Enter stores and closes
         QCOMPARE(frm.result(), int(QDialog::Accepted));
         QVERIFY(b.guion.textos.isEmpty());
@@ -93,8 +83,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&frm));
         QCOMPARE(caja(&frm, 0)->text(), QStringLiteral("Primera"));
         QCOMPARE(caja(&frm, 7)->text(), QStringLiteral("900100200"));
-        escribe(&frm, 7, QString());   // an emptied telephone is stored as Null
-        escribe(&frm, 0, QString());   // an emptied name as the empty text
+        escribe(caja(&frm, 7), QString());   // an emptied telephone is stored as Null
+        escribe(caja(&frm, 0), QString());   // an emptied name as the empty text
         Pulsa(Control<QPushButton>(&frm, "BtnAceptar"));
         QCOMPARE(frm.result(), int(QDialog::Accepted));
         const auto filas = b.filas(QStringLiteral("select NOMBRE, TLFN from DATOS_EMPRESA"));
@@ -112,7 +102,7 @@ private slots:
         DatosEmpresaFrm frm;
         frm.show();
         QVERIFY(QTest::qWaitForWindowActive(&frm));
-        escribe(&frm, 0, QStringLiteral("No se guarda"));
+        escribe(caja(&frm, 0), QStringLiteral("No se guarda"));
         QTest::keyClick(caja(&frm, 0), Qt::Key_Escape);
         QCOMPARE(frm.result(), int(QDialog::Rejected));
         QVERIFY(!frm.isVisible());
@@ -134,7 +124,7 @@ private slots:
         QCOMPARE(cp->text(), QStringLiteral("28012")); // five characters at most
         QCOMPARE(cp->maxLength(), 5);
         // Other boxes take every key.
-        escribe(&frm, 8, QStringLiteral("+34 (91) x"));
+        escribe(caja(&frm, 8), QStringLiteral("+34 (91) x"));
         QCOMPARE(caja(&frm, 8)->text(), QStringLiteral("+34 (91) x"));
     }
 
@@ -176,7 +166,7 @@ private slots:
         QCOMPARE(b.guion.titulos[0], QStringLiteral("Error con la Base de Datos"));
         frm.show();
         QVERIFY(QTest::qWaitForWindowActive(&frm));
-        escribe(&frm, 0, QStringLiteral("Tienda"));
+        escribe(caja(&frm, 0), QStringLiteral("Tienda"));
         QTest::keyClick(caja(&frm, 0), Qt::Key_Return);
         QCOMPARE(b.guion.textos.size(), 2);
         QVERIFY(b.guion.textos[1].startsWith(QStringLiteral("Se produjo un error: ")));
@@ -195,7 +185,7 @@ private slots:
         b.c().Execute(QStringLiteral("insert into DATOS_EMPRESA (NOMBRE) values ('Antes')"));
         frm.show();
         QVERIFY(QTest::qWaitForWindowActive(&frm));
-        escribe(&frm, 0, QStringLiteral("Después"));
+        escribe(caja(&frm, 0), QStringLiteral("Después"));
         frm.BtnAceptar_Click();
         QCOMPARE(b.filas(QStringLiteral("select NOMBRE from DATOS_EMPRESA")),
                  (QList<QVariantList>{{QStringLiteral("Después")}}));

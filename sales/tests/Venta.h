@@ -108,14 +108,7 @@ struct Tienda : BaseProgramaPrueba {
     // Makes every stock move of article `codigo` fail in the database itself.
     static void bloqueaStock(const QString& motor, const QString& codigo)
     {
-        if (motor == QLatin1String("sqlite")) {
-            gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_STOCK BEFORE UPDATE OF STOCK ON ARTICULOS WHEN OLD.COD_ARTICULO = '%1' "
-                                              "BEGIN SELECT RAISE(ABORT, 'stock bloqueado'); END").arg(codigo));
-        } else {
-            gConexion->Execute(QStringLiteral("CREATE FUNCTION no_stock() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'stock bloqueado'; "
-                                              "END $$ LANGUAGE plpgsql"));
-            gConexion->Execute(QStringLiteral("CREATE TRIGGER no_stock BEFORE UPDATE OF STOCK ON ARTICULOS FOR EACH ROW "
-                                              "WHEN (OLD.COD_ARTICULO = '%1') EXECUTE FUNCTION no_stock()").arg(codigo));
-        }
+        fallaAlEscribir(*gConexion, motor, QStringLiteral("ARTICULOS"), QStringLiteral("UPDATE OF STOCK"),
+                        QStringLiteral("stock bloqueado"), QStringLiteral("OLD.COD_ARTICULO = '%1'").arg(codigo));
     }
 };

@@ -55,8 +55,8 @@ int main(int argc, char** argv)
         const qint32 n = NuevoNumeroTicket(anho);
         if (n <= 0 || !CreaTicket(anho, n) || !GrabaLinea(linea(n, "A", 2), false) || !GrabaLinea(linea(n, "B", 3), false))
             return 3;
-        DatosCobro d{anho, n, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("12,30"),
-                     QStringLiteral("7,30"), QStringLiteral("5,00"), true};
+        DatosCobro d{anho, n, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("1"), Importe::DeCentimos(1230),
+                     Importe::DeCentimos(730), Importe::DeCentimos(500), true};
         GrabaCobro(d, [&](FaseCobro fase) {
             if (fase != parada)
                 return;

@@ -45,8 +45,8 @@ int main(int argc, char** argv)
         for (int n = 1; n <= ventas && mensajes.isEmpty(); ++n) {
             if (!CreaTicket(anho, n))
                 break;
-            DatosCobro d{anho, n, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"),
-                         QStringLiteral("10,00"), QStringLiteral("0,00"), false};
+            DatosCobro d{anho, n, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), Importe::DeCentimos(1000),
+                         Importe::DeCentimos(1000), Importe(), false};
             if (!GrabaCobro(d))
                 break;
             const QString numero = CreaFactura(anho, n % 4 == 0 ? QStringLiteral("B") : QStringLiteral("A"), Reloj::Hoy(), n);

@@ -1,3 +1,4 @@
+#include "testsupport/Teclado.h"
 #include "Venta.h"
 
 #include "sales/ArticulosBuscarFrm.h"
@@ -27,15 +28,6 @@ QStringList codigos(ArticulosBuscarFrm& d)
     return r;
 }
 // Types the text key by key; letters beyond ASCII go as the key's text.
-void escribe(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 void pulsa(ArticulosBuscarFrm& d, Qt::Key tecla) { QTest::keyClick(d.focusWidget(), tecla); }
 
 bool muestra(ArticulosBuscarFrm& d)
@@ -98,7 +90,7 @@ private slots:
         QVERIFY(codigos(d).isEmpty());
         d.findChild<QCheckBox*>("ChkBaja")->setChecked(bajas);
         caja(d, indice)->setFocus();
-        escribe(caja(d, indice), texto);
+        Teclea(caja(d, indice), texto);
         pulsa(d, Qt::Key_Return);
         QCOMPARE(codigos(d), esperado);
         QVERIFY(guion.textos.isEmpty());

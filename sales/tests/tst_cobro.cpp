@@ -1,3 +1,4 @@
+#include "testsupport/Teclado.h"
 #include "CobroPrueba.h"
 
 #include "platform/Formato.h"
@@ -40,29 +41,11 @@ std::unique_ptr<VentasCobrarFrm> abre(bool vale = false, const QString& total = 
     return w;
 }
 
-// The box is emptied by selecting its text and typing over it.
-void escribeEn(QLineEdit* c, const QString& texto)
-{
-    c->setFocus();
-    c->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(c, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(c, texto);
-}
 
 // Makes every insert into FACTURAS fail in the database itself.
 void bloqueaFacturas(const QString& motor)
 {
-    if (motor == QLatin1String("sqlite")) {
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_FACTURA BEFORE INSERT ON FACTURAS "
-                                          "BEGIN SELECT RAISE(ABORT, 'facturas bloqueadas'); END"));
-    } else {
-        gConexion->Execute(QStringLiteral("CREATE FUNCTION no_factura() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                          "'facturas bloqueadas'; END $$ LANGUAGE plpgsql"));
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER no_factura BEFORE INSERT ON FACTURAS FOR EACH ROW "
-                                          "EXECUTE FUNCTION no_factura()"));
-    }
+    fallaAlEscribir(*gConexion, motor, QStringLiteral("FACTURAS"), QStringLiteral("INSERT"), QStringLiteral("facturas bloqueadas"));
 }
 
 } // namespace
@@ -149,7 +132,7 @@ private slots:
         GuionMensajes guion;
         auto w = abre(vale);
         if (!textoVale.isNull())
-            escribeEn(w->TxtOb[4], textoVale);
+            escribe(w->TxtOb[4], textoVale);
         if (!entregado.isNull()) {
             // A paste is not filtered: the change rule must not read it.
             w->TxtOb[0]->setFocus();
@@ -203,7 +186,7 @@ private slots:
         teclea("x2");
         QCOMPARE(w->TxtOb[3]->text(), QString("2"));
         // Leaving a box with a code that is not there is refused as well.
-        escribeEn(w->TxtOb[2], "8");
+        escribe(w->TxtOb[2], "8");
         w->TxtOb[3]->setFocus();
         QCOMPARE(guion.textos.size(), 2);
         QVERIFY(w->TxtOb[2]->text().isEmpty());
@@ -345,6 +328,8 @@ private slots:
             QTest::newRow(qPrintable(m + " año nuevo")) << m << "año nuevo" << "ATENCIÓN: El año con el que se ha grabado";
             QTest::newRow(qPrintable(m + " sin fila del ticket")) << m << "sin fila" << "Se produjo un error: El ticket 41";
             QTest::newRow(qPrintable(m + " número del vale ocupado")) << m << "ocupado" << "Se produjo un error intentando crear un ticket";
+            // A paste bypasses the box's key filter: the amount is read before anything is written.
+            QTest::newRow(qPrintable(m + " vale pegado")) << m << "vale pegado" << "Se produjo un error: No coinciden los tipos: '5x'";
         }
     }
     void rechazos()
@@ -358,11 +343,13 @@ private slots:
             TiendaCobro::porCobrar(41);
         if (caso == QStringLiteral("ocupado"))
             Tienda::ticket(2026, 42, QStringLiteral("Ticket Nº: 42"));
-        auto w = abre(caso == QStringLiteral("vale vacío") || caso == QStringLiteral("ocupado"));
+        auto w = abre(caso == QStringLiteral("vale vacío") || caso == QStringLiteral("ocupado") || caso == QStringLiteral("vale pegado"));
         if (caso == QStringLiteral("entrega vacía"))
-            escribeEn(w->TxtOb[0], QString());
+            escribe(w->TxtOb[0], QString());
         if (caso == QStringLiteral("vale vacío"))
-            escribeEn(w->TxtOb[4], QString());
+            escribe(w->TxtOb[4], QString());
+        if (caso == QStringLiteral("vale pegado"))
+            w->TxtOb[4]->setText(QStringLiteral("5x"));
         if (caso == QStringLiteral("año nuevo"))
             Reloj::Fija(QDateTime(QDate(2027, 1, 1), QTime(0, 5)));
         w->BtnAceptar->click();
@@ -387,7 +374,8 @@ private slots:
         GuionMensajes guion;
         TiendaCobro::porCobrar(41);
         Tienda::ticket(2026, 30, QStringLiteral("Ticket Nº: 30"));
-        DatosCobro d{QStringLiteral("2026"), 41, "1", "3", "1", "12,30", "12,30", "-5", true};
+        DatosCobro d{QStringLiteral("2026"), 41, "1", "3", "1", Importe::DeCentimos(1230), Importe::DeCentimos(1230),
+                     Importe::DeCentimos(-500), true};
         QVERIFY(!SqlCorreccionVale(d, Reloj::Ahora()).contains("--"));
         QVERIFY(GrabaCobro(d));
         QCOMPARE(TiendaCobro::importe(42, "TOTAL_TICKET"), 5.0);
@@ -445,7 +433,7 @@ private slots:
             guion.Responde(pregunta);
         TiendaCobro::porCobrar(41);
         auto w = abre();
-        escribeEn(w->TxtOb[0], "20");
+        escribe(w->TxtOb[0], "20");
         w->ChkRegalo->setChecked(regalo);
         w->ChkFactura->setChecked(factura != 0);
         w->ChkAbono->setChecked(factura == 2);

@@ -1,3 +1,4 @@
+#include "testsupport/Teclado.h"
 #include "CobroPrueba.h"
 
 #include "sales/CobroClientes.h"
@@ -21,23 +22,6 @@ std::unique_ptr<VentasCobrarNuevoCliFrm> abre()
     return w;
 }
 
-// Typed key by key; letters the test keyboard lacks (ñ, í) are put in as a
-// paste would.
-void escribe(QWidget* caja, const QString& texto)
-{
-    caja->setFocus();
-    auto* l = qobject_cast<QLineEdit*>(caja);
-    if (l)
-        l->selectAll();
-    for (QChar c : texto) {
-        if (c.unicode() >= 32 && c.unicode() < 128)
-            QTest::keyClicks(caja, QString(c));
-        else if (l)
-            l->insert(QString(c));
-        else
-            qobject_cast<QPlainTextEdit*>(caja)->insertPlainText(QString(c));
-    }
-}
 
 QVariant cliente(int codigo, const char* columna)
 {
@@ -47,15 +31,7 @@ QVariant cliente(int codigo, const char* columna)
 // Makes every change of an existing customer fail in the database itself.
 void bloqueaCambios(const QString& motor)
 {
-    if (motor == QLatin1String("sqlite")) {
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER NO_CAMBIO BEFORE UPDATE ON CLIENTES "
-                                          "BEGIN SELECT RAISE(ABORT, 'clientes bloqueados'); END"));
-    } else {
-        gConexion->Execute(QStringLiteral("CREATE FUNCTION no_cambio() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                          "'clientes bloqueados'; END $$ LANGUAGE plpgsql"));
-        gConexion->Execute(QStringLiteral("CREATE TRIGGER no_cambio BEFORE UPDATE ON CLIENTES FOR EACH ROW "
-                                          "EXECUTE FUNCTION no_cambio()"));
-    }
+    fallaAlEscribir(*gConexion, motor, QStringLiteral("CLIENTES"), QStringLiteral("UPDATE"), QStringLiteral("clientes bloqueados"));
 }
 
 } // namespace

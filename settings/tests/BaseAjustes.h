@@ -7,6 +7,7 @@
 #include "core/ObjetosSoporte.h"
 #include "libs/tests/Plugins.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/Teclado.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -102,18 +103,6 @@ T* Control(const QWidget* pantalla, const char* nombre, int indice = -1)
         if (indice < 0 || w->property("Index").toInt() == indice)
             return w;
     return nullptr;
-}
-
-// Types the text key by key into the widget, accented letters included
-// (QTest::keyClicks takes ASCII only).
-inline void Teclea(QWidget* w, const QString& texto)
-{
-    for (QChar ch : texto) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 }
 
 // Presses a button from the keyboard: focus, then the space bar.

@@ -21,13 +21,6 @@ QRadioButton* opt(const QWidget* w, int i) { return Control<QRadioButton>(w, "Op
 QCheckBox* chk(const QWidget* w, const char* nombre, int i = -1) { return Control<QCheckBox>(w, nombre, i); }
 QComboBox* cmb(const QWidget* w, const char* nombre) { return Control<QComboBox>(w, nombre); }
 
-void escribe(QLineEdit* c, const QString& texto)
-{
-    c->setFocus();
-    c->selectAll();
-    QTest::keyClick(c, Qt::Key_Delete);
-    Teclea(c, texto);
-}
 
 // Values that pass every check.
 ValoresParametros validos()

@@ -15,13 +15,6 @@ QLineEdit* caja(const QWidget* w, int i) { return Control<QLineEdit>(w, "Txts", 
 QComboBox* lista(const QWidget* w, int i) { return Control<QComboBox>(w, "CmbPuerto", i); }
 QLabel* etiqueta(const QWidget* w, int i) { return Control<QLabel>(w, "Lbls", i); }
 
-void escribe(QLineEdit* c, const QString& texto)
-{
-    c->setFocus();
-    c->selectAll();
-    QTest::keyClick(c, Qt::Key_Delete);
-    Teclea(c, texto);
-}
 
 // Picks an item of a pick-only list with the arrow keys, as the user does.
 void elige(QComboBox* c, const QString& texto)

@@ -20,13 +20,6 @@
 #include <QTest>
 
 namespace {
-void escribe(QLineEdit* c, const QString& texto)
-{
-    c->setFocus();
-    c->selectAll();
-    QTest::keyClick(c, Qt::Key_Delete);
-    Teclea(c, texto);
-}
 
 // The company screen: name and tax id typed, Enter stores and closes.
 void rellenaEmpresa(QDialog* d)

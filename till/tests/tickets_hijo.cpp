@@ -4,6 +4,7 @@
 // Conexion::Open takes), the till number and how many sales. Prints each
 // invoice number; any message the program would have shown goes to standard
 // error and makes the exit code 1.
+#include "platform/Importe.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "platform/Mensajes.h"
 #include "platform/Regional.h"
@@ -50,8 +51,8 @@ int main(int argc, char** argv)
         navegador.TxtOb[0]->setText(QStringLiteral("01/01/2026"));
         for (int n = 1; n <= ventas + 1 && mensajes.isEmpty(); ++n) {
             if (n <= ventas) {
-                DatosCobro d{anho, n, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10,00"),
-                             QStringLiteral("10,00"), QStringLiteral("0,00"), false};
+                DatosCobro d{anho, n, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), Importe::DeCentimos(1000),
+                             Importe::DeCentimos(1000), Importe(), false};
                 if (!CreaTicket(anho, n) || !GrabaCobro(d))
                     break;
                 gConexion->Execute(QStringLiteral("INSERT INTO TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, "

@@ -1,5 +1,6 @@
 // The opening float screen: the till's row made on first opening, the float
 // replaced with Enter, and what is refused before anything is written.
+#include "testsupport/Teclado.h"
 #include "CajaPrueba.h"
 
 #include "till/AperturaCajaFrm.h"
@@ -15,15 +16,12 @@ class TestAperturaCaja : public QObject {
     QVariant apertura() { return caja->valor(QStringLiteral("select APERTURA from APERTURA where NUM_CAJA = 1")); }
 
     // Opens the screen, types into the amount box and presses the key.
-    void escribe(AperturaCajaFrm& w, const QString& texto, Qt::Key tecla)
+    void escribeYPulsa(AperturaCajaFrm& w, const QString& texto, Qt::Key tecla)
     {
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto* caja = w.findChild<QLineEdit*>(QStringLiteral("TxtOb"));
-        caja->setFocus();
-        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(caja, Qt::Key_Backspace);
-        QTest::keyClicks(caja, texto);
+        escribe(caja, texto);
         QTest::keyClick(caja, tecla);
     }
 
@@ -44,7 +42,7 @@ private slots:
             AperturaCajaFrm w;
             QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("TxtOb"))->text(), QString());
             QCOMPARE(LeeImporte(apertura()), 0.0);
-            escribe(w, QStringLiteral("25"), Qt::Key_Escape);
+            escribeYPulsa(w, QStringLiteral("25"), Qt::Key_Escape);
             QCOMPARE(w.result(), int(QDialog::Rejected));
         }
         QCOMPARE(LeeImporte(apertura()), 0.0);
@@ -77,7 +75,7 @@ private slots:
         {
             AperturaCajaFrm w;
             QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("TxtOb"))->text(), QStringLiteral("30"));
-            escribe(w, tecleado, Qt::Key_Return);
+            escribeYPulsa(w, tecleado, Qt::Key_Return);
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
         QVERIFY(guion.textos.isEmpty());
@@ -105,7 +103,7 @@ private slots:
         caja->apertura(1, 30);
         GuionMensajes guion;
         AperturaCajaFrm w;
-        escribe(w, tecleado, Qt::Key_Return);
+        escribeYPulsa(w, tecleado, Qt::Key_Return);
         QCOMPARE(guion.textos, QStringList{mensaje});
         QCOMPARE(guion.botones.value(0), int(vbInformation));
         QVERIFY(w.isVisible());

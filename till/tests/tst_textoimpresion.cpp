@@ -23,9 +23,9 @@ DatosEmpresa empresa()
     return e;
 }
 
-LineaTicket linea(const char* cod, const char* desc, qint64 cant, double importe, double iva, double total, double dto = 0)
+LineaImpresa linea(const char* cod, const char* desc, qint64 cant, double importe, double iva, double total, double dto = 0)
 {
-    LineaTicket l;
+    LineaImpresa l;
     l.codArticulo = QString::fromUtf8(cod);
     l.descripcion = QString::fromUtf8(desc);
     l.cantidad = cant;

@@ -1,0 +1,35 @@
+#pragma once
+// Typing into the program's boxes as a cashier does, from the keyboard.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWidget>
+
+// Types the text key by key into the widget, accented letters included
+// (QTest::keyClicks takes ASCII only): a letter beyond ASCII goes as the text
+// of an unnamed key, as a keyboard layout delivers it. A line break goes in
+// as pasted, since Enter moves to the next box on the program's screens.
+inline void Teclea(QWidget* w, const QString& texto)
+{
+    for (QChar ch : texto) {
+        if (ch == QLatin1Char('\n') && qobject_cast<QPlainTextEdit*>(w))
+            qobject_cast<QPlainTextEdit*>(w)->insertPlainText(QString(ch));
+        else if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// Replaces what a box holds by the text: focus, the whole text selected and
+// deleted, then the keys. An empty text leaves the box empty.
+inline void escribe(QWidget* caja, const QString& texto)
+{
+    caja->setFocus();
+    if (auto* l = qobject_cast<QLineEdit*>(caja))
+        l->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(caja))
+        p->selectAll();
+    QTest::keyClick(caja, Qt::Key_Delete);
+    Teclea(caja, texto);
+}
