@@ -14,6 +14,7 @@
 #include "platform/Recordset.h"
 #include "platform/Sistema.h"
 #include "sales/ArticulosBuscarFrm.h"
+#include "sales/BDMod.h"
 #include "till/ImpresionMod.h"
 
 #include <QComboBox>

@@ -6,6 +6,7 @@
 #include "platform/Recordset.h"
 #include "platform/Reloj.h"
 #include "platform/Transaccion.h"
+#include "sales/BDMod.h"
 
 #include <QDate>
 
@@ -29,25 +30,6 @@ double PrecioFinal(double precioVenta, double iva, double re)
 double PrecioFinalTecleado(double precioVenta, double iva, double re)
 {
     return AplicaPorcentaje(precioVenta, iva + re, true, true);
-}
-
-namespace {
-bool SoloDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar ch : t)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    return true;
-}
-}
-
-QString FormateaCodigoArticulo(const QString& codigo, const QString& mascara)
-{
-    if (mascara.isEmpty() || !SoloDigitos(codigo))
-        return codigo;
-    return codigo.rightJustified(mascara.size(), QLatin1Char('0'));
 }
 
 QString SumaUnoDigitos(const QString& digitos)
@@ -117,7 +99,7 @@ QString Importe2(const QString& texto)
 }
 }
 
-std::optional<FaltaArticulo> CompruebaArticulo(const DatosArticulo& a)
+std::optional<FaltaArticulo> CompruebaDatosArticulo(const DatosArticulo& a)
 {
     const struct {
         const QString* valor;

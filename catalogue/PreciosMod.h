@@ -33,11 +33,8 @@ double PrecioFinalTecleado(double precioVenta, double iva, double re);
 
 // ---- Codes -----------------------------------------------------------------
 
-// A code typed into a code box, formatted with the article-code mask
-// (FORMATO_ART, zeros): a code of digits only is padded with leading zeros
-// to the mask's width ("45" with "000000" gives "000045"); any other text,
-// or an empty mask, comes back unchanged.
-QString FormateaCodigoArticulo(const QString& codigo, const QString& mascara);
+// A code typed into a code box is shaped by FormateaCodigoArticulo
+// (sales/BDMod.h), the same rule the sale screen uses.
 
 // The digits of a whole number plus one, of any length ("0099" gives "100",
 // "" gives "1").
@@ -65,7 +62,7 @@ private:
 // ---- Save --------------------------------------------------------------------
 
 // The boxes of the article screen, as typed. Amounts, stock and dates are
-// read (and refused when unreadable) by CompruebaArticulo.
+// read (and refused when unreadable) by CompruebaDatosArticulo.
 struct DatosArticulo {
     QString codigo;
     QString descripcion;
@@ -90,12 +87,12 @@ struct FaltaArticulo {
     QString titulo; // "Faltan datos" for an empty box, empty otherwise
     QString caja;
 };
-std::optional<FaltaArticulo> CompruebaArticulo(const DatosArticulo& datos);
+std::optional<FaltaArticulo> CompruebaDatosArticulo(const DatosArticulo& datos);
 
 // Writes the article in one transaction on `c`: an insert of the new row
 // (purchase price and supplier in statements of their own, BAJA left to the
 // table's default), or an update of the row `datos.codigo`; on an edit, when
 // `bajaGuardada` (the stored BAJA is 'S') differs from datos.baja, BAJA and
 // FECHA_BAJA are set too. Every text through ComillaSQL, every number parsed
-// first. Call CompruebaArticulo first. Throws ErrorBD; then nothing was kept.
+// first. Call CompruebaDatosArticulo first. Throws ErrorBD; then nothing was kept.
 void GrabaArticulo(Conexion& c, const DatosArticulo& datos, bool insertando, bool bajaGuardada = false);
