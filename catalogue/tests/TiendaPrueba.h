@@ -63,8 +63,9 @@ struct TiendaPrueba : BaseProgramaPrueba {
 
     // Makes every update of ARTICULOS that sets `columna` on the article
     // `cod` fail, as a database error would.
-    void fallaAlActualizar(const QString& cod, const QString& columna)
+    void fallaAlActualizar(QString cod, const QString& columna)
     {
+        cod.replace(QLatin1Char('\''), QStringLiteral("''"));
         if (d().motor() == Motor::SQLite) {
             sql(QStringLiteral("CREATE TRIGGER FALLA_PRUEBA BEFORE UPDATE OF %1 ON ARTICULOS WHEN NEW.COD_ARTICULO = '%2' "
                                "BEGIN SELECT RAISE(ABORT, 'fallo de prueba'); END")
