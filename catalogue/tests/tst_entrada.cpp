@@ -4,8 +4,10 @@
 #include "TiendaPrueba.h"
 
 #include "catalogue/EntradaArticulosFrm.h"
+#include "core/Pantallas.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 
 class TestEntrada : public QObject {
@@ -244,6 +246,36 @@ private slots:
         QCOMPARE(p.etiquetas.size(), 2);
         QCOMPARE(guion.textos, QStringList{QStringLiteral("Se produjo un error: La impresora no responde.")});
         QVERIFY(p.w.isVisible());
+    }
+
+    // F5 opens the article screen by name when the program has one, and
+    // does nothing while it has none.
+    void pantallaDeArticulos()
+    {
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        GuionMensajes guion;
+        Pantalla p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.w));
+        QuitaPantalla(QStringLiteral("ArticulosFrm"));
+        p.tecla(Qt::Key_F5);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QLatin1String("ArticulosFrm"));
+        int creadas = 0;
+        QPointer<QWidget> creada;
+        RegistraPantalla(QStringLiteral("ArticulosFrm"), [&] {
+            ++creadas;
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("ArticulosFrm"));
+            creada = w;
+            return w;
+        });
+        p.caja(0)->setFocus();
+        p.tecla(Qt::Key_F5);
+        QuitaPantalla(QStringLiteral("ArticulosFrm"));
+        QCOMPARE(creadas, 1);
+        QVERIFY(creada && creada->isVisible());
+        delete creada;
+        QVERIFY(guion.textos.isEmpty());
     }
 
     void codigoInexistenteYVacios()
