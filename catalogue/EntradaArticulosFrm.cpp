@@ -231,6 +231,7 @@ void EntradaArticulosFrm::limpiaCamposEntrada()
     TxtStock->clear();
     TxtPCompra->clear();
     TxtPVP->clear();
+    mCodigoCargado.clear();
     CmbCodIVA->setCurrentIndex(-1);
     CmbIVA->setCurrentIndex(-1);
     CmbIVA_Click();
@@ -250,6 +251,7 @@ bool EntradaArticulosFrm::cargaArticulo(const QString& codigo)
         limpiaCamposEntrada();
         return false;
     }
+    mCodigoCargado = codigo;
     TxtDescripcion->setText(a->descripcion);
     TxtStock->setText(QString::number(a->stock));
     TxtPCompra->setText(a->precioCompra.isNull() ? QString() : Formato::Numero(a->precioCompra.toDouble(), QString()));
@@ -437,7 +439,7 @@ bool EntradaArticulosFrm::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() == QEvent::FocusOut && objeto == TxtOb[0]) {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
         if (!mblnValidando && isVisible() && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason
-            && !TxtOb[0]->text().isEmpty() && TxtDescripcion->text().isEmpty())
+            && !TxtOb[0]->text().isEmpty() && TxtOb[0]->text() != mCodigoCargado)
             CompruebaCodigo();
         return false;
     }

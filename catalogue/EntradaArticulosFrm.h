@@ -64,6 +64,7 @@ private:
     double msngRE = 0;
     Importe msngPVPUltima;
     bool mblnValidando = false;
+    QString mCodigoCargado; // the code whose article the boxes show
 
     // The labels of an F8 still to print.
     QTimer* mTemporizador;

@@ -295,6 +295,19 @@ private slots:
                                             QStringLiteral("Este artículo no existe.")}));
         QCOMPARE(p.caja(0)->text(), QString());
         QCOMPARE(QApplication::focusWidget(), p.caja(0));
+
+        // Leaving the box looks the code up too, also after another article
+        // was shown.
+        t.articulo(QStringLiteral("000042"), 3);
+        gstrFormatoArt = QStringLiteral("000000");
+        p.escribe(0, QStringLiteral("O'B"));
+        QTest::keyClick(p.caja(0), Qt::Key_Tab);
+        QCOMPARE(p.texto("TxtDescripcion"), QStringLiteral("ART O'B"));
+        p.escribe(0, QStringLiteral("42"));
+        QTest::keyClick(p.caja(0), Qt::Key_Tab);
+        QCOMPARE(p.caja(0)->text(), QStringLiteral("000042"));
+        QCOMPARE(p.texto("TxtDescripcion"), QStringLiteral("ART 000042"));
+        QCOMPARE(guion.textos.size(), 2);
     }
 };
 
