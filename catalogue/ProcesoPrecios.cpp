@@ -58,6 +58,8 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
                 r.actualizados += c.Execute(QStringLiteral("update ARTICULOS   set PRECIO_VENTA = %1 where COD_ARTICULO = '%2'")
                                                 .arg(nuevo->SQL(), ComillaSQL(rs.Campo(0).toString())));
             } catch (const ErrorBD& e) {
+                if (Progreso)
+                    Progreso(procesado, r.seleccionados); // the article the question is about
                 if (!sigue(e)) {
                     r.cancelado = true;
                     r.actualizados = 0;

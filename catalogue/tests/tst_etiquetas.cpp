@@ -5,6 +5,7 @@
 
 #include "catalogue/ArticulosGeneraCodBarrasFrm.h"
 #include "catalogue/HojaEtiquetas.h"
+#include "libs/tests/Plugins.h"
 #include "platform/Ajustes.h"
 #include "platform/LienzoPagina.h"
 #include "testsupport/ProgramaPrueba.h"
@@ -77,6 +78,25 @@ class TestEtiquetas : public QObject {
     }
 
 private slots:
+    void initTestCase() { CarpetaBibliotecas(); }
+
+    // The program's barcode control draws each label's symbol: one vector
+    // picture per label, stretched into its cell.
+    void conElControl()
+    {
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        std::unique_ptr<QObject> control;
+        QVERIFY(CreaDeBiblioteca<QObject>(QStringLiteral("VarbexLibCtl.Varbex"), control));
+        GrabacionPagina g;
+        LienzoGrabacion lienzo(&g);
+        QCOMPARE(ImprimeHojaEtiquetas(lienzo, control.get(), t.c(), {11, 4, 4.85, 2.54}, cola({2, 1})), QString());
+        const std::vector<const Trazo*> d = dibujos(g);
+        QCOMPARE(d.size(), size_t(3));
+        for (const Trazo* e : d)
+            QVERIFY(e->vectorial);
+        QCOMPARE(control->property("Caption").toString(), QStringLiteral("A1"));
+    }
+
     // The page breaks: a page holds rows × columns labels and a new page
     // comes only with the label that no longer fits.
     void paginas_data()

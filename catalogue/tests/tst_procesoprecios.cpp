@@ -181,10 +181,12 @@ private slots:
 
         QStringList textos;
         bool enMarchaAlPreguntar = false, sigueAbierta = false, botonesParados = false;
+        QString progreso;
         InstalaRespuestas([&](const QString& texto, int, const QString&) {
             textos << texto;
             if (texto == QStringLiteral("¿Desea continuar el proceso igualmente?")) {
                 enMarchaAlPreguntar = w.EnMarcha();
+                progreso = w.findChild<QLabel*>(QStringLiteral("LblMsg"))->text();
                 QMetaObject::invokeMethod(&w, "BtnSalir_Click");
                 w.close();
                 w.ModificaPrecios(true);
@@ -199,6 +201,7 @@ private slots:
         InstalaRespuestas(nullptr);
 
         QVERIFY(enMarchaAlPreguntar);
+        QCOMPARE(progreso, QStringLiteral("Procesando artículo 2 de 3"));
         QVERIFY(sigueAbierta);
         QVERIFY(botonesParados);
         QVERIFY(!w.EnMarcha());
