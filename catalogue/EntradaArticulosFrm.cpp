@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -397,7 +398,9 @@ void EntradaArticulosFrm::siguienteEtiqueta()
 
 void EntradaArticulosFrm::BuscaArticulo()
 {
-    static ArticulosBuscarFrm* buscar = nullptr;
+    // One look-up for the whole program run, so that its last choice is
+    // offered again; it goes with the main window.
+    static QPointer<ArticulosBuscarFrm> buscar;
     if (!buscar)
         buscar = new ArticulosBuscarFrm(VentanaPrincipal());
     buscar->exec();

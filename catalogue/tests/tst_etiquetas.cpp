@@ -349,6 +349,26 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("Config"), QStringLiteral("MargenSup")), QStringLiteral("1,5"));
     }
 
+    // Database failures are reported, never left untrapped.
+    void erroresDeBaseDeDatos()
+    {
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        LlenaParametros(t.c(), {{"PAPEL_FILAS", "11"}, {"PAPEL_COL", "4"}, {"PAPEL_ANCHO", "4.85"}, {"PAPEL_ALTO", "2.54"}});
+        t.articulo(QStringLiteral("A"), 10);
+        t.sql(QStringLiteral("DROP TABLE IMPRESION_COD_BARRA"));
+        GuionMensajes guion;
+        ArticulosGeneraCodBarrasFrm w;
+        QCOMPARE(guion.textos.size(), 1);
+        w.BtnVaciar_Click();
+        w.findChild<QLineEdit*>(QStringLiteral("TxtCtd"))->setText(QStringLiteral("2"));
+        static_cast<QLineEdit*>(hijo(w, "TxtOb", 1))->setText(QStringLiteral("A"));
+        static_cast<QLineEdit*>(hijo(w, "TxtOb", 2))->setText(QStringLiteral("A"));
+        w.BtnAcumular_Click();
+        QVERIFY(guion.textos.size() >= 3);
+        for (const QString& m : guion.textos)
+            QVERIFY2(m.startsWith(QStringLiteral("Se produjo un error: ")), qPrintable(m));
+    }
+
     // A layout with a Null value is "not configured", said once at opening.
     void disenoSinValores()
     {
