@@ -49,6 +49,18 @@ QString Dialecto::OrdenSinMayusculas(const QString& expr) const
                                     : QStringLiteral("%1 %2").arg(expr, QLatin1String(kIcu));
 }
 
+QString Dialecto::PrefijoTexto(const QString& expr, int largo) const
+{
+    return m_motor == Motor::SQLite ? QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(largo)
+                                    : QStringLiteral("(substr(%1, 1, %2) COLLATE \"C\")").arg(expr).arg(largo);
+}
+
+QString Dialecto::SoloDigitos(const QString& expr) const
+{
+    return m_motor == Motor::SQLite ? QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expr)
+                                    : QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr);
+}
+
 QString Dialecto::TipoEntero() const { return QStringLiteral("INTEGER"); }
 QString Dialecto::TipoMoneda() const { return QStringLiteral("NUMERIC(19,4)"); }
 QString Dialecto::TipoNumero() const

@@ -28,6 +28,12 @@ public:
     QString IgualSinMayusculas(const QString& expr, const QString& literal) const;
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
+    // The first `largo` characters of a text, compared and ordered character
+    // by character (as SQLite does), never by the server's language rules:
+    // code prefixes compare as plain text on both engines.
+    QString PrefijoTexto(const QString& expr, int largo) const;
+    // True for a text made only of the digits 0 to 9 (at least one).
+    QString SoloDigitos(const QString& expr) const;
 
     // DDL types.
     QString TipoEntero() const;          // 32-bit integer

@@ -138,6 +138,15 @@ void LienzoImpresora::Termina()
     m_pintor->end();
 }
 
+void LienzoImpresora::Cancela()
+{
+    if (!m_iniciado || m_terminado)
+        return;
+    m_terminado = true;
+    m_impresora->abort();
+    m_pintor->end();
+}
+
 // ---- Recording -------------------------------------------------------------
 
 LienzoGrabacion::LienzoGrabacion(GrabacionPagina* destino)
@@ -201,6 +210,14 @@ void LienzoGrabacion::Termina()
         return;
     m_terminado = true;
     ++m_g->terminaciones;
+}
+
+void LienzoGrabacion::Cancela()
+{
+    if (!m_g->iniciado || m_terminado)
+        return;
+    m_terminado = true;
+    m_g->cancelado = true;
 }
 
 // ---- The canvas the program prints on ---------------------------------------

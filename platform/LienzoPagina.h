@@ -39,6 +39,9 @@ public:
     // Ends the print job, so that what was drawn is printed. Nothing happens
     // when no job was started or it is already ended.
     virtual void Termina() = 0;
+    // Abandons the print job after a failure, so that a half-drawn document
+    // is not printed; a canvas that cannot abandon a job ends it.
+    virtual void Cancela() { Termina(); }
     virtual bool Iniciado() const = 0;
 
     QString Error() const { return m_error; }
@@ -67,6 +70,7 @@ public:
     bool Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage& imagen) override;
     bool NuevaPagina() override;
     void Termina() override;
+    void Cancela() override;
     bool Iniciado() const override { return m_iniciado; }
 
 private:
@@ -100,6 +104,7 @@ struct GrabacionPagina {
     std::vector<Trazo> trazos;
     bool iniciado = false;
     int terminaciones = 0;      // times the job was ended
+    bool cancelado = false;     // the job was abandoned (Cancela)
     int fallaEnTrazo = -1;      // the drawing (0-based) that fails, to stand for a printer that stops
 };
 
@@ -114,6 +119,7 @@ public:
     bool Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage& imagen) override;
     bool NuevaPagina() override;
     void Termina() override;
+    void Cancela() override;
     bool Iniciado() const override { return m_g->iniciado; }
 
     const GrabacionPagina& grabacion() const { return *m_g; }

@@ -1,0 +1,87 @@
+#include "catalogue/HojaEtiquetas.h"
+
+#include "catalogue/PreciosMod.h"
+#include "platform/Conexion.h"
+#include "platform/ErrorBD.h"
+#include "platform/LienzoPagina.h"
+#include "platform/Recordset.h"
+
+#include <QMap>
+#include <QPicture>
+
+namespace {
+// The final price of a queue row: the rates of its VAT type, looked up once
+// per type for the whole print.
+Importe PrecioCola(Conexion& c, QMap<QString, std::pair<double, double>>& tipos, const EtiquetaCola& e)
+{
+    auto t = tipos.constFind(e.codIva);
+    if (t == tipos.constEnd()) {
+        bool ok = false;
+        const int cod = e.codIva.toInt(&ok);
+        if (!ok)
+            throw ErrorBD(3021, QStringLiteral("No se ha encontrado el IVA del artículo %1.").arg(e.codigo));
+        Recordset rs(QStringLiteral("select IVA, RE from TIPOS_IVA where COD_IVA = %1").arg(cod), c);
+        if (rs.Eof())
+            throw ErrorBD(3021, QStringLiteral("No se ha encontrado el IVA del artículo %1.").arg(e.codigo));
+        t = tipos.insert(e.codIva, {Importe::DeColumna(rs.Campo(0)).aDouble(), Importe::DeColumna(rs.Campo(1)).aDouble()});
+    }
+    return Importe::DeDouble(PrecioFinal(e.precio.aDouble(), t->first, t->second));
+}
+}
+
+QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c, const HojaEtiquetas& hoja,
+                             const std::vector<EtiquetaCola>& cola)
+{
+    if (hoja.filas < 1 || hoja.columnas < 1)
+        return QStringLiteral("No tiene configurado el programa para impresión de etiquetas.");
+    if (!control)
+        return QStringLiteral("No está disponible el control de códigos de barras.");
+    const auto falla = [&lienzo](const QString& motivo) {
+        lienzo.Cancela();
+        return motivo;
+    };
+
+    QMap<QString, std::pair<double, double>> tipos;
+    int fila = 1, columna = 0;
+    for (const EtiquetaCola& e : cola) {
+        if (e.cantidad <= 0)
+            continue;
+        Importe precio;
+        try {
+            precio = PrecioCola(c, tipos, e);
+        } catch (const ErrorBD& err) {
+            return falla(err.Description);
+        }
+        control->setProperty("Caption", e.codigo);
+        const QPicture dibujo = control->property("picture").value<QPicture>();
+        const int error = control->property("ErrorCode").toInt();
+        if (error != 0 || dibujo.boundingRect().isEmpty())
+            return falla(QStringLiteral("No se puede dibujar el código de barras de \"%1\" (error %2).").arg(e.codigo).arg(error));
+
+        for (int n = 0; n < e.cantidad; ++n) {
+            if (columna == hoja.columnas) {
+                columna = 1;
+                if (fila < hoja.filas) {
+                    ++fila;
+                } else {
+                    fila = 1;
+                    if (!lienzo.NuevaPagina())
+                        return falla(lienzo.Error());
+                }
+            } else {
+                ++columna;
+            }
+            const double x = hoja.margenIzq + (columna - 1) * hoja.ancho;
+            const double y = hoja.margenSup + (fila - 1) * hoja.alto;
+            if (!lienzo.Dibujo(x, y, hoja.ancho - 0.5, hoja.alto - 1, dibujo))
+                return falla(lienzo.Error());
+            if (hoja.conPrecio) {
+                if (!lienzo.Texto(x, y + hoja.alto - 0.8, e.descripcion)
+                    || !lienzo.Texto(x, y + hoja.alto - 0.5, QStringLiteral("Precio: ") + precio.Formatea(QStringLiteral("#,##0.00"))))
+                    return falla(lienzo.Error());
+            }
+        }
+    }
+    lienzo.Termina();
+    return {};
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The rules that decide what an article row holds: prices derived from one
+// another, the automatic code and the checks and statements of a save. They
+// know no widget; the article screen reads its boxes into DatosArticulo and
+// calls them. Every amount is exact to the cent: each step rounds half away
+// from zero through Redondea (core/GeneralMod.h), never in single precision.
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Conexion;
+
+// ---- Prices ----------------------------------------------------------------
+
+// The sale price proposed for a purchase price: the purchase price plus
+// `coeficiente` percent of it, rounded to whole units when `redondeo`, else
+// to cents. Coefficient 10 and 50 give 55; 33 with rounding and 10 give 13;
+// coefficient 0 gives the purchase price itself.
+double PrecioVentaDeCompra(double precioCompra, double coeficiente, bool redondeo);
+
+// A price that holds VAT and surcharge, freed of both: P - P*T/(T+100) with
+// T = iva + re, to cents. 11.60 with VAT 16 gives 10.00, and again 8.62.
+double QuitaImpuestos(double precio, double iva, double re);
+
+// The final price of a stored sale price, as the article grid and every
+// label show it: each tax rounded to cents on its own, then the sum.
+// 10.00 with 21 and 5.2 gives 10.00 + 2.10 + 0.52 = 12.62.
+double PrecioFinal(double precioVenta, double iva, double re);
+
+// The preview beside a price being typed: the price plus both rates at once,
+// rounded once. It may differ from PrecioFinal by a cent.
+double PrecioFinalTecleado(double precioVenta, double iva, double re);
+
+// ---- Codes -----------------------------------------------------------------
+
+// A code typed into a code box is shaped by FormateaCodigoArticulo
+// (sales/BDMod.h), the same rule the sale screen uses.
+
+// The digits of a whole number plus one, of any length ("0099" gives "100",
+// "" gives "1").
+QString SumaUnoDigitos(const QString& digitos);
+
+// The next automatic article code: the highest value among the codes made
+// only of digits (leading zeros do not count, so "000124" is 124 and beats
+// "99"), plus one; "1" for a table without such codes. Codes with other
+// characters are left out. One query that returns one row. Throws ErrorBD.
+QString SiguienteCodigoArticulo(Conexion& c);
+
+// The next automatic code for one insert, read from the database once and
+// then given again every time the code box gets the focus during that insert.
+class CodigoAutomatico {
+public:
+    // The code formatted with the mask; read on the first call after Nuevo().
+    QString Codigo(Conexion& c, const QString& mascara);
+    // A new insert starts (or one was saved): the next call reads again.
+    void Nuevo() { m_codigo.reset(); }
+
+private:
+    std::optional<QString> m_codigo;
+};
+
+// ---- Save --------------------------------------------------------------------
+
+// The boxes of the article screen, as typed. Amounts, stock and dates are
+// read (and refused when unreadable) by CompruebaDatosArticulo.
+struct DatosArticulo {
+    QString codigo;
+    QString descripcion;
+    QString precioVenta;   // without VAT, regional text
+    QString dto;           // percent, regional text
+    QString stock;
+    QString stockMin;
+    QString fechaAlta;     // dd/mm/yyyy
+    QString codIva;        // the code of the VAT type chosen; empty for none
+    QString precioCompra;  // optional: empty stores Null
+    QString codProveedor;  // optional: empty stores Null
+    bool baja = false;     // the "Baja" box; written on an edit only
+};
+
+// The first reason the boxes cannot be saved, as the message to show and the
+// name of the box to take the focus ("Código", "Descripción", "Precio Venta",
+// "% Dto", "Stock", "Stock Mín.", "Fecha Alta", "IVA", "Precio Compra",
+// "Proveedor"); nothing when they can. An empty code is refused like any
+// other required box, so that no article is stored without a code.
+struct FaltaArticulo {
+    QString mensaje;
+    QString titulo; // "Faltan datos" for an empty box, empty otherwise
+    QString caja;
+};
+std::optional<FaltaArticulo> CompruebaDatosArticulo(const DatosArticulo& datos);
+
+// Writes the article in one transaction on `c`: an insert of the new row
+// (purchase price and supplier in statements of their own, BAJA left to the
+// table's default), or an update of the row `datos.codigo`; on an edit, when
+// `bajaGuardada` (the stored BAJA is 'S') differs from datos.baja, BAJA and
+// FECHA_BAJA are set too. Every text through ComillaSQL, every number parsed
+// first. Call CompruebaDatosArticulo first. Throws ErrorBD; then nothing was kept.
+void GrabaArticulo(Conexion& c, const DatosArticulo& datos, bool insertando, bool bajaGuardada = false);

@@ -1,0 +1,56 @@
+// The program half of the price-run crash test: raises every price by 10 %
+// through the run engine and stops for good at the moment asked for:
+// "enmarcha" (half of the articles updated, nothing committed) or
+// "confirmado" (the run committed). There it prints "FASE <count>" (the
+// count of the end message when committed) and waits to be killed.
+// Arguments: the database (what Conexion::Open takes) and the moment.
+#include "catalogue/ProcesoPrecios.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "platform/Conexion.h"
+#include "platform/Mensajes.h"
+#include "platform/Regional.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+[[noreturn]] void Espera(int n)
+{
+    std::printf("FASE %d\n", n);
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
+        return 2;
+    InstalaRespuestas([](const QString& texto, int, const QString&) {
+        std::fprintf(stderr, "%s\n", qPrintable(texto));
+        return int(vbNo);
+    });
+    Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
+    const bool enMarcha = args[2] == QLatin1String("enmarcha");
+    try {
+        gConexion = std::make_unique<Conexion>();
+        gConexion->Open(args[1]);
+        ProcesoPrecios proceso;
+        const CalculaPrecio diez = CambioPorcentaje(10, true);
+        int n = 0;
+        const ResultadoProceso r = proceso.Ejecuta(*gConexion, QStringLiteral("1 = 1"), [&](const QVariant& precio) {
+            if (enMarcha && ++n == 100)
+                Espera(n);
+            return diez(precio);
+        });
+        if (!enMarcha && !r.cancelado)
+            Espera(r.actualizados);
+    } catch (const ErrorBD& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Description));
+    }
+    return 4; // never reached the moment asked for
+}
