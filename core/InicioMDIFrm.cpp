@@ -13,6 +13,7 @@
 #include "core/InicializarFrm.h"
 #include "core/Menufrm.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
 #include "platform/ErrorBD.h"
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
@@ -333,6 +334,8 @@ void InicioMDIFrm::ejecuta(const EntradaMenu& e)
 {
     // A screen that does not exist yet is not asked a password for.
     if (e.pantalla && !PantallaRegistrada(QLatin1String(e.pantalla)))
+        return;
+    if (e.pantalla && !PuedeAbrirPantalla(QLatin1String(e.pantalla)))
         return;
     if (DebePedirClave(e.menu, e.indice, AjustesAccesoActuales()) && !PideClave())
         return;

@@ -107,3 +107,22 @@ QStringList Dialecto::CambiaClavePrimaria(const QString& tabla, const QString& c
         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nueva, tabla),
     };
 }
+
+namespace {
+// The first key of the server's two-key session locks: the class "till number".
+const int kClaseBloqueoCaja = 7310;
+} // namespace
+
+QString Dialecto::TomaCajaEnSesion(int numCaja) const
+{
+    return m_motor == Motor::PostgreSQL
+        ? QStringLiteral("select pg_try_advisory_lock(%1, %2)").arg(kClaseBloqueoCaja).arg(numCaja)
+        : QString();
+}
+
+QString Dialecto::SueltaCajaEnSesion(int numCaja) const
+{
+    return m_motor == Motor::PostgreSQL
+        ? QStringLiteral("select pg_advisory_unlock(%1, %2)").arg(kClaseBloqueoCaja).arg(numCaja)
+        : QString();
+}

@@ -51,6 +51,14 @@ public:
     QStringList CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,
                                     const QString& clave, const QString& columnas, const QString& copia) const;
 
+    // Keeping one till number to one running program. On a server, the
+    // statements that take (answering one row, true when taken) and give back
+    // a lock of the session on `numCaja`, which dies with the session; empty
+    // where there is no server session, and the lock is a file beside the
+    // database instead.
+    QString TomaCajaEnSesion(int numCaja) const;
+    QString SueltaCajaEnSesion(int numCaja) const;
+
 private:
     Motor m_motor;
 };

@@ -284,9 +284,9 @@ bool VentasFrm::abreTicket()
         mlngNumTic = numero;
         return true;
     }
-    const qint32 numero = NuevoNumeroTicket(mstrAnho);
-    if (numero <= 0 || !CreaTicket(mstrAnho, numero))
-        return false; // told by NuevoCodigo or CreaTicket; cierraSinTicket says the rest
+    const qint32 numero = CreaSiguienteTicket(mstrAnho);
+    if (numero <= 0)
+        return false; // told by CreaSiguienteTicket; cierraSinTicket says the rest
     mlngNumTic = numero;
     return true;
 }
@@ -315,7 +315,8 @@ void VentasFrm::desbloqueaPrecios()
 
 bool VentasFrm::NuevoTicket(const QString& strAnho, qint32 numero)
 {
-    if (!CreaTicket(strAnho, numero))
+    Q_UNUSED(strAnho); // the placeholder is written with its number (CreaSiguienteTicket)
+    if (numero <= 0)
         return false;
     mlngNumTic = numero;
     tituloTicket();
@@ -330,7 +331,7 @@ bool VentasFrm::NuevoTicket(const QString& strAnho, qint32 numero)
 
 bool VentasFrm::SiguienteTicket()
 {
-    const qint32 numero = NuevoNumeroTicket(mstrAnho);
+    const qint32 numero = CreaSiguienteTicket(mstrAnho);
     if (numero > 0 && NuevoTicket(mstrAnho, numero))
         return true;
     cierraSinTicket();
