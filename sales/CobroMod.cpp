@@ -3,6 +3,8 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
 #include "platform/Formato.h"
+#include "platform/Importe.h"
+#include "platform/Mensajes.h"
 #include "platform/Reloj.h"
 #include "sales/BDMod.h"
 
@@ -83,8 +85,49 @@ QString SqlValeCompra(const DatosCobro& d, const QDateTime& momento)
         + ImporteSQL(d.vale) + clave(d, d.numTicket + 2);
 }
 
+namespace {
+
+// What is wrong with an amount that does not read, named as the cashier knows it.
+QString importeIlegible(const QString& nombre, const QString& texto)
+{
+    double v = 0;
+    if (LeeNumero(texto, &v))
+        return QStringLiteral("%1 es demasiado grande.").arg(nombre);
+    return QStringLiteral("%1 (%2) no es un importe válido. Escriba una cantidad como 20,00.").arg(nombre, texto);
+}
+
+} // namespace
+
+QString RechazoImportesCobro(const DatosCobro& d)
+{
+    const std::optional<Importe> total = Importe::Lee(d.total);
+    if (!total)
+        return importeIlegible(QStringLiteral("El total del ticket"), d.total);
+    // The voucher first: the amount tendered follows from it on screen.
+    if (d.valeDto) {
+        const std::optional<Importe> vale = Importe::Lee(d.vale);
+        if (!vale)
+            return importeIlegible(QStringLiteral("El importe del vale"), d.vale);
+        if (*vale < Importe())
+            return QStringLiteral("El importe del vale no puede ser negativo.");
+        if (*vale > *total)
+            return QStringLiteral("El importe del vale (%1) no puede ser mayor que el total del ticket (%2).")
+                .arg(vale->Formatea(), total->Formatea());
+    }
+    const std::optional<Importe> entregado = Importe::Lee(d.entregado);
+    if (!entregado)
+        return importeIlegible(QStringLiteral("El importe entregado"), d.entregado);
+    if (*entregado < Importe())
+        return QStringLiteral("El importe entregado no puede ser negativo.");
+    return {};
+}
+
 bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
 {
+    if (const QString rechazo = RechazoImportesCobro(d); !rechazo.isEmpty()) {
+        MsgBox(rechazo, vbExclamation);
+        return false;
+    }
     try {
         gConexion->BeginTrans();
         exigeUnaFila(gConexion->Execute(SqlVentaCobro(d, Reloj::Ahora())), d.numTicket);

@@ -6,6 +6,7 @@
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Formato.h"
+#include "platform/Importe.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Reloj.h"
@@ -323,9 +324,13 @@ bool VentasCobrarFrm::ValidaCodigo(int indice)
 
 void VentasCobrarFrm::FormateaImporte(QLineEdit* c)
 {
-    double valor = 0;
-    if (!c->text().isEmpty() && LeeNumero(c->text(), &valor))
-        c->setText(Formato::Numero(valor, kMascara));
+    // An amount beyond what can be stored keeps its text, for the refusal to
+    // name; so does one whose formatted text the box could not hold whole.
+    if (const std::optional<Importe> valor = Importe::Lee(c->text())) {
+        const QString texto = valor->Formatea(kMascara);
+        if (texto.size() <= c->maxLength())
+            c->setText(texto);
+    }
 }
 
 // ---- The change -----------------------------------------------------------------
@@ -502,6 +507,16 @@ void VentasCobrarFrm::BtnAceptar_Click()
     {
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         FormateaImporte(TxtOb[0]);
+        // A code typed but not yet confirmed with Enter is the one stored,
+        // or refused: never the entry selected before it.
+        for (int i = 1; i <= 3; ++i) {
+            if (TxtOb[i]->isHidden() || TxtOb[i]->text() == mCodigos[i]->currentText())
+                continue;
+            if (!ValidaCodigo(i)) {
+                TxtOb[i]->setFocus();
+                return;
+            }
+        }
     }
     DatosCobro d;
     d.anho = mstrAnho;
