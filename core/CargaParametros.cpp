@@ -100,8 +100,9 @@ void CargaParametrosAplicacion(const Recordset& rs)
         },
         [&] {
             const auto clave = TransformaClave(false, leeTexto(rs, QStringLiteral("PALABRA_CLAVE")));
+            MarcaClaveIlegible(!clave);
             if (!clave)
-                throw FalloParametro{QStringLiteral("La contraseña guardada no se puede leer (PALABRA_CLAVE)")};
+                throw FalloParametro{QString::fromUtf8(MensajeClaveIlegible)};
             gstrPalabraClave = *clave;
         },
         [&] {

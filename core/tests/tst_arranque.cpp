@@ -1,5 +1,8 @@
 #include "core/Arranque.h"
+#include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "core/ReservaCaja.h"
 #include "platform/Ajustes.h"
 #include "platform/Regional.h"
 #include "platform/Sistema.h"
@@ -54,9 +57,11 @@ class TestArranque : public QObject {
     {
         if (QMainWindow* v = VentanaPrincipal())
             delete v;
+        LiberaCaja();
         gConexion.reset();
         Sistema::LiberaInstanciaUnica();
         ReiniciaConfiguracion();
+        MarcaClaveIlegible(false);
     }
 
 private slots:
@@ -230,6 +235,29 @@ private slots:
         QVERIFY(!gblnDtoTicket);
         QCOMPARE(gstrPalabraClave, QString());
         QCOMPARE(gintTamanoFuenteUSB, 7);
+    }
+
+    // A stored password that cannot be read keeps the guarded entries shut and
+    // says how to set a new one; it never lets everyone in.
+    void claveIlegibleCierraLasPuertas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void claveIlegibleCierraLasPuertas()
+    {
+        Conexion& c = preparaBase();
+        const QString ilegible = QStringLiteral("a") + QChar(2); // reads back as a NUL
+        LlenaParametros(c, {{"PALABRA_CLAVE", QLatin1Char('\'') + ComillaSQL(ilegible) + QLatin1Char('\'')}});
+        llenaParametrosHard(c);
+
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QVERIFY2(guion->textos.join(QLatin1Char('|')).contains(QString::fromUtf8(MensajeClaveIlegible)),
+                 qPrintable(guion->textos.join(QLatin1Char('|'))));
+        QVERIFY(ClaveIlegible());
+        guion->textos.clear();
+        QVERIFY(!PideClave());
+        QCOMPARE(guion->textos, QStringList{QString::fromUtf8(MensajeClaveIlegible)});
     }
 
     void impresoraDeTicketsDeriva_data()

@@ -70,6 +70,11 @@ private slots:
         QTest::newRow("repetición en otra caja de letra") << "repeticion" << "x" << clave;
         QTest::newRow("clave y máximo vacío: solo la clave") << "clave+max" << "abc" << clave;
         QTest::newRow("clave no admitida") << "clave+rep" << QStringLiteral("ħola") << QString::fromUtf8(MensajeClaveNoAdmitida);
+        // Each of these was stored and then could not be read at the next start.
+        QTest::newRow("clave con NUL pegado") << "clave+rep" << (QStringLiteral("ab") + QChar(0) + QStringLiteral("c"))
+                                              << QString::fromUtf8(MensajeClaveNoAdmitida);
+        QTest::newRow("clave con tabulador") << "clave+rep" << QStringLiteral("a\tb") << QString::fromUtf8(MensajeClaveNoAdmitida);
+        QTest::newRow("clave con salto de línea") << "clave+rep" << QStringLiteral("ab\n") << QString::fromUtf8(MensajeClaveNoAdmitida);
         QTest::newRow("máximo vacío") << "maxRows" << "" << QStringLiteral("El campo 'Nº máximo de registros' no puede quedar vacío.");
         QTest::newRow("cantidad vacía") << "cantidad" << "" << QStringLiteral("El campo 'Cantidad Venta por defecto' no puede quedar vacío.");
         QTest::newRow("líneas vacías") << "lineas" << "" << QStringLiteral("El campo 'Líneas a añadir para corte del ticket' no puede quedar vacío.");
