@@ -260,6 +260,35 @@ private slots:
         QCOMPARE(guion->textos, QStringList{QString::fromUtf8(MensajeClaveIlegible)});
     }
 
+    // A stored till number start-up cannot use falls back to till 1 and says so.
+    void numeroDeCajaGuardado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<int>("caja");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " 7")) << m << "7" << 7;
+            QTest::newRow(qPrintable(m + " 255")) << m << "255" << 255;
+            QTest::newRow(qPrintable(m + " 256")) << m << "256" << -1;
+            QTest::newRow(qPrintable(m + " -0")) << m << "-0" << -1;
+            QTest::newRow(qPrintable(m + " 1e3")) << m << "1e3" << -1;
+            QTest::newRow(qPrintable(m + " letras")) << m << "dos" << -1;
+        }
+    }
+    void numeroDeCajaGuardado()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(int, caja);
+        Conexion& c = preparaBase();
+        LlenaParametros(c);
+        llenaParametrosHard(c);
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), guardado);
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QCOMPARE(gbytNumCaja, caja < 0 ? 1 : caja);
+        const QString aviso = QStringLiteral("El Nº de Caja guardado en la configuración de este puesto (\"%1\") no es válido").arg(guardado);
+        QCOMPARE(guion->textos.join(QLatin1Char('|')).contains(aviso), caja < 0);
+    }
+
     void impresoraDeTicketsDeriva_data()
     {
         QTest::addColumn<QString>("motor");
