@@ -26,6 +26,15 @@ bool ReservaCajaAlArrancar()
 {
     try {
         g_enUsoEnOtroPuesto = !gConexion || !CandadoDeCaja().Toma(*gConexion, gbytNumCaja);
+        // A server session opened anew after a loss takes the till again.
+        if (gConexion)
+            gConexion->AlReconectar([](Conexion& c) {
+                try {
+                    CandadoDeCaja().Renueva(c);
+                } catch (const ErrorBD&) {
+                    // the statement that found the loss reports what matters
+                }
+            });
         if (g_enUsoEnOtroPuesto)
             MsgBox(textoEnUso(), vbExclamation);
     } catch (const ErrorBD& e) {

@@ -156,6 +156,7 @@ void Conexion::Open(const QString& origen)
 
 void Conexion::Close()
 {
+    m_perdida = false;
     if (!QSqlDatabase::contains(m_nombre))
         return;
     {
@@ -192,18 +193,101 @@ void Conexion::vuelveAlPuntoSeguro()
         QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT torvanela_sp"));
 }
 
+namespace {
+
+const QString kCerrada = QStringLiteral("La conexión con la base de datos está cerrada.");
+
+// Whether a server error is the session's end rather than the statement's:
+// connection errors (08...) and a server shut down or restarted (57P...).
+bool codigoDePerdida(const QString& nativo)
+{
+    return nativo.startsWith(QLatin1String("08")) || nativo.startsWith(QLatin1String("57P"));
+}
+
+// A session lost in the middle of an action: it is back, the action is not.
+ErrorBD perdidaEnCurso(const QSqlError& error)
+{
+    return ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos y se ha vuelto a "
+                                        "conectar. La operación en curso no se ha grabado: repítala. (%1)")
+                             .arg(error.text()));
+}
+
+} // namespace
+
+bool Conexion::seHaPerdido(const QSqlError& error)
+{
+    if (m_dialecto.motor() != Motor::PostgreSQL)
+        return false;
+    if (codigoDePerdida(error.nativeErrorCode()))
+        return true;
+    if (!error.nativeErrorCode().isEmpty())
+        return false; // the server answered: the statement failed, not the session
+    if (!baseDatos().isOpen())
+        return true;
+    // No code at all: ask the server something that cannot fail.
+    vuelveAlPuntoSeguro();
+    QSqlQuery sonda(baseDatos());
+    if (sonda.exec(QStringLiteral("select 1")))
+        return false;
+    const QString nativo = sonda.lastError().nativeErrorCode();
+    return nativo.isEmpty() || codigoDePerdida(nativo);
+}
+
+void Conexion::reconecta()
+{
+    const QString origen = m_origen;
+    m_perdida = true;
+    m_enTransaccion = false; // the server has rolled back whatever was open
+    m_puntoAbierto = false;
+    Close();
+    m_perdida = true;
+    try {
+        Open(origen);
+    } catch (const ErrorBD& e) {
+        throw ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos y todavía no se "
+                                           "puede recuperar. Compruebe que el servidor y la red funcionan y repita la "
+                                           "operación. (%1)")
+                                .arg(e.Description));
+    }
+    m_perdida = false;
+    if (m_alReconectar)
+        m_alReconectar(*this);
+}
+
 int Conexion::Execute(const QString& sql)
 {
-    if (State() != Abierta)
-        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
-    ponPuntoSeguro();
-    QSqlQuery q(baseDatos());
-    if (!q.exec(sql)) {
-        const QSqlError error = q.lastError();
-        vuelveAlPuntoSeguro();
-        throw traduce(error, sql);
+    if (State() != Abierta) {
+        if (!m_perdida)
+            throw ErrorBD(3704, kCerrada);
+        reconecta();
     }
-    return q.numRowsAffected();
+    ponPuntoSeguro();
+    const auto ejecuta = [this, &sql](int& filas, QSqlError& error) {
+        QSqlQuery q(baseDatos());
+        if (q.exec(sql)) {
+            filas = q.numRowsAffected();
+            return true;
+        }
+        error = q.lastError();
+        return false;
+    };
+    int filas = 0;
+    QSqlError error;
+    if (ejecuta(filas, error))
+        return filas;
+    if (seHaPerdido(error)) {
+        // Outside a transaction the statement is run again on the new
+        // session; inside one (or a COMMIT) what was open is gone with the
+        // old session, and the action must be repeated from its start.
+        const bool repetible = !m_enTransaccion && !m_sinRepetir;
+        reconecta();
+        if (!repetible)
+            throw perdidaEnCurso(error);
+        if (ejecuta(filas, error))
+            return filas;
+    }
+    vuelveAlPuntoSeguro();
+    throw traduce(error, sql);
 }
 
 int Conexion::EjecutaSinError(const QString& sql)
@@ -269,8 +353,11 @@ bool consultaDirecta(sqlite3* h, const QString& sql, int maxFilas, Conexion::Res
 
 Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
 {
-    if (State() != Abierta)
-        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
+    if (State() != Abierta) {
+        if (!m_perdida)
+            throw ErrorBD(3704, kCerrada);
+        reconecta();
+    }
     if (m_dialecto.motor() == Motor::SQLite) {
         if (sqlite3* h = manejadorSQLite(baseDatos())) {
             Resultado r;
@@ -281,14 +368,29 @@ Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
         }
     }
     ponPuntoSeguro();
-    Resultado r;
-    QSqlQuery q(baseDatos());
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        const QSqlError error = q.lastError();
-        vuelveAlPuntoSeguro();
-        throw traduce(error, sql);
+    QSqlError error;
+    for (int intento = 0;; ++intento) {
+        {
+            QSqlQuery q(baseDatos());
+            q.setForwardOnly(true);
+            if (q.exec(sql))
+                return leeFilas(q, maxFilas);
+            error = q.lastError();
+        }
+        if (intento > 0 || !seHaPerdido(error))
+            break;
+        const bool repetible = !m_enTransaccion;
+        reconecta();
+        if (!repetible)
+            throw perdidaEnCurso(error);
     }
+    vuelveAlPuntoSeguro();
+    throw traduce(error, sql);
+}
+
+Conexion::Resultado Conexion::leeFilas(QSqlQuery& q, int maxFilas)
+{
+    Resultado r;
     const QSqlRecord registro = q.record();
     const int n = registro.count();
     for (int i = 0; i < n; ++i)
@@ -319,10 +421,14 @@ void Conexion::CommitTrans()
     if (!m_enTransaccion)
         throw ErrorBD(3034, QStringLiteral("No hay ninguna transacción en curso."));
     m_enTransaccion = false;
+    m_sinRepetir = true; // a COMMIT run again on a new session would commit nothing and say it had
     try {
         Execute(QStringLiteral("COMMIT"));
+        m_sinRepetir = false;
     } catch (...) {
-        QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
+        m_sinRepetir = false;
+        if (State() == Abierta)
+            QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
 }

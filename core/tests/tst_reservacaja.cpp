@@ -145,7 +145,22 @@ private slots:
         QVERIFY(guion.textos.isEmpty());
         Titular otro(bd->origen(), 5);
         QCOMPARE(otro.respuesta(), QStringLiteral("OCUPADA"));
+        QFETCH(QString, motor);
+        if (motor != QLatin1String("postgresql"))
+            return;
+        // The server session lost and opened anew: the till is held again.
+        Conexion admin;
+        admin.Open(bd->origen());
+        const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+        admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+        QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
+                         .filas[0][0].toInt(),
+                     0);
+        gConexion->Execute(QStringLiteral("select 1"));
+        Titular tras(bd->origen(), 5);
+        QCOMPARE(tras.respuesta(), QStringLiteral("OCUPADA"));
     }
+
 };
 
 int main(int argc, char** argv)

@@ -39,6 +39,75 @@ private slots:
         entorno.reset();
     }
 
+    // A server session that ends under the program (a server restart, an
+    // administrator) is opened anew: a statement outside a transaction runs
+    // once on the new session; one inside a transaction, or its COMMIT, is
+    // reported and nothing of the transaction is kept; the next action works.
+    // The session's own locks are put back through the reconnection hook.
+    void recuperaLaConexionPerdida_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void recuperaLaConexionPerdida()
+    {
+        QFETCH(QString, motor);
+        if (motor == QLatin1String("sqlite"))
+            QSKIP("only a server session can be lost");
+        Conexion& c = bd->conexion();
+        Conexion admin;
+        admin.Open(bd->origen());
+        const auto corta = [&] {
+            const QString pid = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+            admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+            QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
+                             .filas[0][0].toInt(),
+                         0);
+        };
+        const auto clientes = [&] {
+            return admin.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt();
+        };
+        int reconexiones = 0;
+        c.AlReconectar([&](Conexion&) { ++reconexiones; });
+
+        corta();
+        QCOMPARE(c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'C')")), 1);
+        QCOMPARE(reconexiones, 1);
+        QCOMPARE(clientes(), 3);
+        corta();
+        QCOMPARE(Recordset(QStringLiteral("select NOMBRE from CLIENTES where COD_CLIENTE = 3"), c).Campo(0).toString(),
+                 QStringLiteral("C"));
+
+        for (const bool enElCommit : {false, true}) {
+            c.BeginTrans();
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'D')"));
+            corta();
+            try {
+                if (enElCommit)
+                    c.CommitTrans();
+                else
+                    c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (5, 'E')"));
+                QFAIL("a statement on a lost transaction was reported as done");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(e.Description.contains(QStringLiteral("La operación en curso no se ha grabado: repítala.")),
+                         qPrintable(e.Description));
+            }
+            QVERIFY(!c.EnTransaccion());
+            c.Deshaz(); // what a caller does on the error: harmless now
+            QCOMPARE(clientes(), 3);
+        }
+        QCOMPARE(reconexiones, 4);
+        // The action repeated goes through, once.
+        c.BeginTrans();
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'D')"));
+        c.CommitTrans();
+        QCOMPARE(clientes(), 4);
+
+        // A connection closed on purpose stays closed.
+        c.Close();
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.Execute(QStringLiteral("select 1")));
+    }
+
     void erroresDeRestricciones_data()
     {
         QTest::addColumn<QString>("motor");
