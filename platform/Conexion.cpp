@@ -58,6 +58,8 @@ void registraFunciones(QSqlDatabase& db)
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }
 
+QString conExplicacion(Motor motor, const QString& nativo, const QString& texto);
+
 struct Destino {
     QString operacion; // INSERT, UPDATE, DELETE or empty
     QString tabla;     // upper case
@@ -147,7 +149,7 @@ void Conexion::Open(const QString& origen)
     // survives a power cut.
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         if (!q.exec(QString::fromLatin1(pragma))) {
-            const QString texto = q.lastError().text();
+            const QString texto = conExplicacion(Motor::SQLite, q.lastError().nativeErrorCode(), q.lastError().text());
             Close();
             throw ErrorBD(-1, texto);
         }
@@ -204,6 +206,71 @@ bool codigoDePerdida(const QString& nativo)
     return nativo.startsWith(QLatin1String("08")) || nativo.startsWith(QLatin1String("57P"));
 }
 
+// What the common conditions of the engines mean for the cashier, in a
+// sentence that says what to do; the engine's own text follows for support.
+// Empty for any other error, whose text is shown as it stands.
+QString explicaCondicion(Motor motor, const QString& nativo)
+{
+    enum Condicion { Ninguna, SoloLectura, DiscoLleno, Ocupada, Perdida, NoAbre };
+    Condicion c = Ninguna;
+    if (motor == Motor::SQLite) {
+        switch (nativo.toInt() & 0xFF) {
+        case SQLITE_READONLY: c = SoloLectura; break;
+        case SQLITE_FULL: c = DiscoLleno; break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: c = Ocupada; break;
+        case SQLITE_CANTOPEN: c = NoAbre; break;
+        default: break;
+        }
+    } else if (nativo == QLatin1String("25006")) {
+        c = SoloLectura;
+    } else if (nativo.startsWith(QLatin1String("53"))) {
+        c = nativo == QLatin1String("53300") ? Ocupada : DiscoLleno;
+    } else if (nativo == QLatin1String("55P03") || nativo == QLatin1String("40P01") || nativo == QLatin1String("40001")) {
+        c = Ocupada;
+    } else if (codigoDePerdida(nativo)) {
+        c = Perdida;
+    }
+    switch (c) {
+    case SoloLectura:
+        return QStringLiteral("La base de datos solo se puede leer: no se ha grabado nada. Compruebe que el archivo de la "
+                              "base de datos y su carpeta permiten escribir a este usuario, o avise a quien administra el servidor.");
+    case DiscoLleno:
+        return QStringLiteral("El disco de la base de datos está lleno: no se ha grabado nada. Libere espacio en el disco y "
+                              "repita la operación.");
+    case Ocupada:
+        return QStringLiteral("La base de datos está ocupada por otro puesto: no se ha grabado nada. Espere unos segundos y "
+                              "repita la operación.");
+    case Perdida:
+        return QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos. Compruebe que el servidor y la "
+                              "red funcionan y repita la operación.");
+    case NoAbre:
+        return QStringLiteral("No se puede abrir el archivo de la base de datos. Compruebe que existe y que este usuario "
+                              "puede leerlo y escribirlo.");
+    case Ninguna: break;
+    }
+    return {};
+}
+
+QString conExplicacion(Motor motor, const QString& nativo, const QString& texto)
+{
+    const QString explicacion = explicaCondicion(motor, nativo);
+    return explicacion.isEmpty() ? texto : explicacion + QStringLiteral(" (") + texto + QLatin1Char(')');
+}
+
+// Typed text reaches SQL inside quotes, where a NUL (one a paste can bring)
+// cuts the statement short and the engine answers in its own words. Other
+// control codes are left to the statement: the stored form of the password
+// holds some, and the printers drop them.
+bool tieneControl(const QString& sql)
+{
+    return sql.contains(QChar(0));
+}
+
+const QString kTextoConControl = QStringLiteral(
+    "El texto escrito contiene un carácter de control invisible (como los que puede dejar un texto pegado), que no se "
+    "puede guardar. Bórrelo, escriba el texto de nuevo y repita la operación.");
+
 // A session lost in the middle of an action: it is back, the action is not.
 ErrorBD perdidaEnCurso(const QSqlError& error)
 {
@@ -256,6 +323,8 @@ void Conexion::reconecta()
 
 int Conexion::Execute(const QString& sql)
 {
+    if (tieneControl(sql))
+        throw ErrorBD(-1, kTextoConControl);
     if (State() != Abierta) {
         if (!m_perdida)
             throw ErrorBD(3704, kCerrada);
@@ -353,6 +422,8 @@ bool consultaDirecta(sqlite3* h, const QString& sql, int maxFilas, Conexion::Res
 
 Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
 {
+    if (tieneControl(sql))
+        throw ErrorBD(-1, kTextoConControl);
     if (State() != Abierta) {
         if (!m_perdida)
             throw ErrorBD(3704, kCerrada);
@@ -496,7 +567,7 @@ ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
             const QString descripcion = describeFkSQLite(sql);
             return ErrorBD(-2147467259, descripcion.isEmpty() ? texto : descripcion);
         }
-        return ErrorBD(codigo ? codigo : -1, texto);
+        return ErrorBD(codigo ? codigo : -1, conExplicacion(Motor::SQLite, nativo, texto));
     }
 
     // PostgreSQL: the SQLSTATE says what failed, whatever the server's language.
@@ -529,7 +600,7 @@ ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
         const bool faltaPadre = destino.operacion != QLatin1String("DELETE") && hija == destino.tabla;
         return ErrorBD(-2147467259, textoRelacion(restriccion, faltaPadre, hija.isEmpty() ? destino.tabla : hija));
     }
-    return ErrorBD(nativo.isEmpty() ? -1 : -2147467259, texto);
+    return ErrorBD(nativo.isEmpty() ? -1 : -2147467259, conExplicacion(Motor::PostgreSQL, nativo, texto));
 }
 
 QString Conexion::describeFkSQLite(const QString& sql)

@@ -108,6 +108,63 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, c.Execute(QStringLiteral("select 1")));
     }
 
+    // The engine's conditions a cashier can meet, told in Spanish with what to
+    // do, the engine's own text after it; a NUL pasted into a text is refused
+    // before it reaches the engine.
+    void condicionesDelMotorEnEspanol_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("prepara");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("empieza");
+        const QString soloLectura = QStringLiteral("La base de datos solo se puede leer: no se ha grabado nada.");
+        const QString control = QStringLiteral("El texto escrito contiene un carácter de control invisible");
+        const QString nul = QStringLiteral("INSERT INTO CLIENTES VALUES (9, 'a") + QChar(0) + QStringLiteral("b')");
+        for (const QString& m : MotoresDePrueba()) {
+            const bool lite = m == QLatin1String("sqlite");
+            QTest::newRow(qPrintable(m + " NUL pegado")) << m << QString() << nul << control;
+            QTest::newRow(qPrintable(m + " NUL al buscar")) << m << QString()
+                << (QStringLiteral("select * from CLIENTES where NOMBRE = 'a") + QChar(0) + QStringLiteral("'")) << control;
+            QTest::newRow(qPrintable(m + " solo lectura"))
+                << m << (lite ? QStringLiteral("PRAGMA query_only=ON") : QStringLiteral("SET default_transaction_read_only = on"))
+                << QStringLiteral("INSERT INTO CLIENTES VALUES (9, 'x')") << soloLectura;
+            if (lite)
+                QTest::newRow(qPrintable(m + " disco lleno"))
+                    << m << QStringLiteral("PRAGMA max_page_count=1")
+                    << QStringLiteral("INSERT INTO CLIENTES VALUES (9, '%1')").arg(QString(5000, QLatin1Char('x')))
+                    << QStringLiteral("El disco de la base de datos está lleno");
+            else
+                QTest::newRow(qPrintable(m + " ocupada"))
+                    << m << QStringLiteral("SET lock_timeout = '50ms'")
+                    << QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1")
+                    << QStringLiteral("La base de datos está ocupada por otro puesto");
+        }
+    }
+    void condicionesDelMotorEnEspanol()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, prepara);
+        QFETCH(QString, sentencia);
+        QFETCH(QString, empieza);
+        Conexion& c = bd->conexion();
+        Conexion otra; // holds the row a busy case waits for
+        if (empieza.startsWith(QStringLiteral("La base de datos está ocupada"))) {
+            otra.Open(bd->origen());
+            otra.BeginTrans();
+            otra.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'z' WHERE COD_CLIENTE = 1"));
+        }
+        if (!prepara.isEmpty())
+            c.Execute(prepara);
+        try {
+            c.Execute(sentencia);
+            QFAIL("the statement went through");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.startsWith(empieza), qPrintable(e.Description));
+            QVERIFY2(!e.Description.contains(QChar(0)), "the text was cut short");
+        }
+        otra.Deshaz();
+    }
+
     void erroresDeRestricciones_data()
     {
         QTest::addColumn<QString>("motor");
