@@ -38,7 +38,8 @@ FuentePagina FuenteCuerpo()
 void envia(const DocumentoTexto& documento)
 {
     QString error;
-    if (!EscribeDispositivo(gstrPuertoImpresion, BytesImpresora(documento, gintLineasParaCorte), &error))
+    if (!EscribeDispositivo(gstrPuertoImpresion, BytesImpresora(documento, gintLineasParaCorte), &error,
+                            gstrParametrosPuertoImpresion))
         MuestraFallo(error);
     else if (!documento.error.isEmpty())
         MuestraFallo(documento.error);
