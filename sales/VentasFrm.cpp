@@ -39,6 +39,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 REGISTRA_PANTALLA(VentasFrm, [] { return new VentasFrm(VentanaPrincipal()); });
 
@@ -558,13 +559,22 @@ void VentasFrm::BtnGrabar_Click()
         }
     }
 
+    // The price and the discount are read before anything is written, and a
+    // value that is not a number is named as such.
+    double precio = 0;
+    double dto = 0;
+    for (const auto& [caja, valor, nombre] : {std::tuple{TxtOb[1], &precio, "El precio"}, std::tuple{TxtOb[2], &dto, "El descuento"}}) {
+        if (!LeeNumero(caja->text(), valor)) {
+            MsgBox(QStringLiteral("%1 (\"%2\") no es un número válido. Escríbalo solo con cifras y la coma decimal, como 12,50.")
+                       .arg(QString::fromUtf8(nombre), caja->text()),
+                   vbExclamation);
+            caja->setFocus();
+            return;
+        }
+    }
     {
         CursorEspera reloj;
         try {
-            double precio = 0;
-            double dto = 0;
-            if (!LeeNumero(TxtOb[1]->text(), &precio) || !LeeNumero(TxtOb[2]->text(), &dto))
-                throw ErrorBD(13, QStringLiteral("No coinciden los tipos."));
             LineaTicket linea;
             linea.anho = mstrAnho;
             linea.numTicket = mlngNumTic;

@@ -280,6 +280,44 @@ private slots:
         QCOMPARE(Tienda::valor("select DESCRIPCION from TICKETS_ARTICULOS").toString(), QString(50, QLatin1Char('x')));
     }
 
+    // A price or discount pasted that is not a number is named as such, and
+    // nothing is written.
+    void precioODescuentoQueNoEsNumero_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void precioODescuentoQueNoEsNumero()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnPrecioModificable = true;
+        t.articulo("7", "Pan", 1, 20);
+        auto w = abre();
+        const struct {
+            int caja;
+            const char* texto;
+            const char* mensaje;
+        } casos[] = {
+            {1, "2,5-", "El precio (\"2,5-\") no es un número válido."},
+            {1, "1.2.3,4,5", "El precio (\"1.2.3,4,5\") no es un número válido."},
+            {2, "diez", "El descuento (\"diez\") no es un número válido."},
+            {2, "5%", "El descuento (\"5%\") no es un número válido."},
+        };
+        for (const auto& c : casos) {
+            caja(*w, 0)->setFocus();
+            caja(*w, 0)->setText("7");
+            pulsa(Qt::Key_Return);
+            pulsa(Qt::Key_Return);
+            caja(*w, 1)->setText("2,50");
+            caja(*w, 2)->setText("0");
+            caja(*w, c.caja)->setText(QString::fromUtf8(c.texto)); // a paste passes the key filter
+            caja(*w, 3)->setText("1");
+            w->BtnGrabar_Click();
+            QVERIFY2(guion.textos.value(guion.textos.size() - 1).startsWith(QString::fromUtf8(c.mensaje)),
+                     qPrintable(guion.textos.join(" | ")));
+            QCOMPARE(foco(), caja(*w, c.caja));
+            QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+        }
+    }
+
     // Checks before anything is written: empty boxes, a quantity that is not
     // a whole number, an unknown or withdrawn article, the stock warnings.
     void comprobaciones_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
