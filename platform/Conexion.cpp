@@ -21,7 +21,25 @@ void funcionMayus(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray mayus = QString::fromUtf8(texto).toUpper().toUtf8();
+    const int largo = sqlite3_value_bytes(argv[0]);
+    // Most texts are plain ASCII: capitals byte by byte, with no trip through
+    // UTF-16, which is most of a search's time over a large table.
+    bool ascii = true;
+    for (int i = 0; i < largo && ascii; ++i)
+        ascii = static_cast<unsigned char>(texto[i]) < 0x80;
+    if (ascii) {
+        char* mayus = static_cast<char*>(sqlite3_malloc(largo + 1));
+        if (!mayus) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        for (int i = 0; i < largo; ++i)
+            mayus[i] = (texto[i] >= 'a' && texto[i] <= 'z') ? char(texto[i] - 'a' + 'A') : texto[i];
+        mayus[largo] = '\0';
+        sqlite3_result_text(ctx, mayus, largo, sqlite3_free);
+        return;
+    }
+    const QByteArray mayus = QString::fromUtf8(texto, largo).toUpper().toUtf8();
     sqlite3_result_text(ctx, mayus.constData(), int(mayus.size()), SQLITE_TRANSIENT);
 }
 

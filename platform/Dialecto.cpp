@@ -1,4 +1,5 @@
 #include "Dialecto.h"
+#include "LiteralesSQL.h"
 
 namespace {
 const char* const kIcu = "COLLATE \"und-x-icu\"";
@@ -36,6 +37,19 @@ QString Dialecto::Mayusculas(const QString& expr) const
 QString Dialecto::ComoSinMayusculas(const QString& expr, const QString& patronLiteral) const
 {
     return QStringLiteral("%1 LIKE %2").arg(Mayusculas(expr), Mayusculas(patronLiteral));
+}
+
+QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
+{
+    QString escapado;
+    escapado.reserve(texto.size() + 4);
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escapado += QLatin1Char('\\');
+        escapado += c;
+    }
+    const QString patron = QStringLiteral("'%") + ComillaSQL(escapado) + QStringLiteral("%'");
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Mayusculas(expr), Mayusculas(patron));
 }
 
 QString Dialecto::IgualSinMayusculas(const QString& expr, const QString& literal) const

@@ -26,6 +26,10 @@ public:
     // A comparison that ignores case: expr LIKE pattern.
     QString ComoSinMayusculas(const QString& expr, const QString& patronLiteral) const;
     QString IgualSinMayusculas(const QString& expr, const QString& literal) const;
+    // A search that ignores case: expr holds `texto` as typed, anywhere in
+    // it. The text is quoted here, and its "%" and "_" match themselves, not
+    // any text or any character.
+    QString ContieneSinMayusculas(const QString& expr, const QString& texto) const;
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
 

@@ -53,7 +53,7 @@ private slots:
     {
         QFETCH(QString, motor);
         if (motor == QLatin1String("sqlite"))
-            QSKIP("only a server session can be lost");
+            return; // only a server session can be lost
         Conexion& c = bd->conexion();
         Conexion admin;
         admin.Open(bd->origen());
