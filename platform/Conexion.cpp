@@ -1,6 +1,7 @@
 #include "Conexion.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -9,7 +10,9 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +154,14 @@ void Conexion::Open(const QString& origen)
         return;
     }
 
+    // A new database file is made for this user only before the engine opens
+    // it; its journal files take the same mode from it.
+    if (!origen.isEmpty() && origen != QLatin1String(":memory:") && !origen.startsWith(QLatin1String("file:"))) {
+        const QByteArray ruta = QFile::encodeName(origen);
+        const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
     db.setDatabaseName(origen);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

@@ -10,10 +10,13 @@
 #include "testsupport/ProgramaPrueba.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -258,6 +261,38 @@ private slots:
         guion->textos.clear();
         QVERIFY(!PideClave());
         QCOMPARE(guion->textos, QStringList{QString::fromUtf8(MensajeClaveIlegible)});
+    }
+
+    // The database the program makes and the settings store that may hold a
+    // server password are this user's alone, and stay so as they are written.
+    void archivosSoloDelUsuario()
+    {
+        const QFileDevice::Permissions propios = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const auto soloPropios = [&](const QString& ruta) {
+            const QFileDevice::Permissions p = QFile::permissions(ruta)
+                & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+            return p == propios;
+        };
+        ::umask(022);
+        InstalaPantallasPrimeraEjecucion(nullptr);
+        QCOMPARE(Main(), ResultadoArranque::Termina); // a new database: the first-start screens
+        const QString base = gstrRuta + QStringLiteral("Torvanela.mdb");
+        QVERIFY(QFile::exists(base));
+        QVERIFY2(soloPropios(base), qPrintable(QString::number(int(QFile::permissions(base)), 16)));
+        gConexion.reset();
+        Conexion c;
+        c.Open(base);
+        c.Execute(QStringLiteral("insert into PROVINCIAS (PROVINCIA) values ('X')"));
+        for (const QString& sufijo : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFile::exists(base + sufijo))
+                QVERIFY2(soloPropios(base + sufijo), qPrintable(sufijo));
+        c.Close();
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("BaseDatos"), QStringLiteral("postgresql://u:secreto@h/db"));
+        const QString ajustes = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Torvanela"),
+                                          QStringLiteral("Torvanela")).fileName();
+        QVERIFY2(soloPropios(ajustes), qPrintable(ajustes));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), QStringLiteral("2"));
+        QVERIFY(soloPropios(ajustes));
     }
 
     // A stored till number start-up cannot use falls back to till 1 and says so.
