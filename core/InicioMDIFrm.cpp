@@ -444,7 +444,7 @@ void InicioMDIFrm::configuraImpresora()
     // The platform's dialog chooses the default printer's settings; the
     // program keeps nothing of the choice itself.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        MuestraFallo(QStringLiteral("No hay ninguna impresora instalada."));
+        MsgBox(QStringLiteral("No hay ninguna impresora instalada."), vbExclamation, QStringLiteral("Error de impresión"));
         return;
     }
     QPrinter impresora;
