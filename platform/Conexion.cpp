@@ -46,8 +46,34 @@ void funcionMayus(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, mayus.constData(), int(mayus.size()), SQLITE_TRANSIENT);
 }
 
+// Letters, digits and spaces only: where the Spanish order ignoring case is
+// the order of the capitals' codes (space, then digits, then letters).
+bool alfanumericoAscii(const char* s, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '))
+            return false;
+    }
+    return true;
+}
+
 int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
 {
+    const auto* a1 = static_cast<const char*>(s1);
+    const auto* a2 = static_cast<const char*>(s2);
+    // Most names need no trip through the collator, the bulk of an ordered
+    // search's time over a large table.
+    if (alfanumericoAscii(a1, n1) && alfanumericoAscii(a2, n2)) {
+        const auto mayus = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+        for (int i = 0; i < n1 && i < n2; ++i) {
+            const char c1 = mayus(a1[i]);
+            const char c2 = mayus(a2[i]);
+            if (c1 != c2)
+                return c1 < c2 ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
     static QCollator colador = [] {
         QCollator c{QLocale(QLocale::Spanish, QLocale::Spain)};
         c.setCaseSensitivity(Qt::CaseInsensitive);

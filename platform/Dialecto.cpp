@@ -1,6 +1,8 @@
 #include "Dialecto.h"
 #include "LiteralesSQL.h"
 
+#include <algorithm>
+
 namespace {
 const char* const kIcu = "COLLATE \"und-x-icu\"";
 }
@@ -49,6 +51,11 @@ QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& text
         escapado += c;
     }
     const QString patron = QStringLiteral("'%") + ComillaSQL(escapado) + QStringLiteral("%'");
+    // SQLite's own LIKE already ignores the case of plain ASCII letters: for
+    // such a text no capitals need be made of every row it looks at.
+    const bool ascii = std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (m_motor == Motor::SQLite && ascii)
+        return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(expr, patron);
     return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Mayusculas(expr), Mayusculas(patron));
 }
 

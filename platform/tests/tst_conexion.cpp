@@ -2,7 +2,10 @@
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
 
+#include <QCollator>
 #include <QTest>
+
+#include <algorithm>
 
 class TestConexion : public QObject {
     Q_OBJECT
@@ -163,6 +166,51 @@ private slots:
             QVERIFY2(!e.Description.contains(QChar(0)), "the text was cut short");
         }
         otra.Deshaz();
+    }
+
+    // On the file database, the order that ignores case puts plain letters,
+    // digits and spaces where the Spanish collator does, shortcut or not;
+    // mixed with accented names.
+    void ordenSinMayusculasComoElColador_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void ordenSinMayusculasComoElColador()
+    {
+        QFETCH(QString, motor);
+        if (motor != QLatin1String("sqlite"))
+            return; // the server orders with its own collation
+        Conexion& c = bd->conexion();
+        QStringList nombres{QStringLiteral("Ñu"), QStringLiteral("nube"), QStringLiteral("Óscar"), QStringLiteral("oso")};
+        const QString alfabeto = QStringLiteral("aAbBmMnNzZ019 ");
+        quint32 semilla = 7;
+        for (int i = 0; i < 300; ++i) {
+            QString t;
+            const int largo = 1 + int(semilla % 6);
+            for (int k = 0; k < largo; ++k) {
+                semilla = semilla * 1103515245u + 12345u;
+                t += alfabeto[int((semilla >> 16) % quint32(alfabeto.size()))];
+            }
+            nombres << t;
+        }
+        c.Execute(QStringLiteral("DELETE FROM TICKETS"));
+        c.Execute(QStringLiteral("DELETE FROM CLIENTES"));
+        for (int i = 0; i < nombres.size(); ++i)
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (%1, '%2')").arg(i).arg(nombres[i]));
+        QStringList leidos;
+        for (Recordset rs(QStringLiteral("select NOMBRE from CLIENTES order by %1").arg(c.dialecto().OrdenSinMayusculas("NOMBRE")), c);
+             !rs.Eof(); rs.MoveNext())
+            leidos << rs.Campo(0).toString().toUpper();
+        QCollator colador{QLocale(QLocale::Spanish, QLocale::Spain)};
+        colador.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(nombres.begin(), nombres.end(), [&](const QString& a, const QString& b) {
+            const int r = colador.compare(a, b);
+            return r != 0 ? r < 0 : a.toUpper() < b.toUpper();
+        });
+        for (QString& n : nombres)
+            n = n.toUpper();
+        QCOMPARE(leidos, nombres);
     }
 
     void erroresDeRestricciones_data()
