@@ -8,6 +8,7 @@
 #include "core/FiltrosTeclado.h"
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
 #include "platform/Ajustes.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
@@ -196,6 +197,7 @@ ResultadoArranque Main()
             return ResultadoArranque::Termina;
         }
         CargaParametrosHardware(rs);
+        ReservaCajaAlArrancar(); // when refused the program goes on without the till's screens
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical);
         gConexion.reset();
@@ -220,6 +222,7 @@ void SalirAplicacion()
         SaveSetting(kConfig, QStringLiteral("EstadoHeight"), QString::number(Twips::DesdePixeles(g_ventana->height())));
         SaveSetting(kConfig, QStringLiteral("EstadoWidth"), QString::number(Twips::DesdePixeles(g_ventana->width())));
     }
+    LiberaCaja();
     if (gConexion) {
         try {
             gConexion->Close();

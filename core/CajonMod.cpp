@@ -69,7 +69,8 @@ void AbreCajon()
         informa(error);
         return;
     }
-    if (!EscribeDispositivo(salida, *datos, &error))
+    const QString& parametros = salida == gstrPuertoCajon ? gstrParametrosPuertoCajon : gstrParametrosPuertoImpresion;
+    if (!EscribeDispositivo(salida, *datos, &error, parametros))
         informa(error);
 }
 

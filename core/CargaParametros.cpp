@@ -100,8 +100,9 @@ void CargaParametrosAplicacion(const Recordset& rs)
         },
         [&] {
             const auto clave = TransformaClave(false, leeTexto(rs, QStringLiteral("PALABRA_CLAVE")));
+            MarcaClaveIlegible(!clave);
             if (!clave)
-                throw FalloParametro{QStringLiteral("La contraseña guardada no se puede leer (PALABRA_CLAVE)")};
+                throw FalloParametro{QString::fromUtf8(MensajeClaveIlegible)};
             gstrPalabraClave = *clave;
         },
         [&] {
@@ -176,9 +177,19 @@ void CargaParametrosHardware(const Recordset& rs)
     const int redondeo = GetSetting(QStringLiteral("Config"), QStringLiteral("CoefVentaRedondeo"), QStringLiteral("0")).toInt(&ok);
     gblnCoefVentaRedondeo = ok && redondeo != 0;
     // A till number that is not 0 to 255 falls back to till 1 rather than
-    // stamping tickets with a number no other screen can show.
-    const int caja = GetSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), QStringLiteral("1")).trimmed().toInt(&ok);
-    gbytNumCaja = ok && caja >= 0 && caja <= 255 ? caja : 1;
+    // stamping tickets with a number no other screen can show; the cashier is
+    // told, for the fallback may well be another till's number.
+    const QString guardada = GetSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), QStringLiteral("1"));
+    const int caja = guardada.trimmed().toInt(&ok);
+    ok = ok && caja >= 0 && caja <= 255 && !guardada.trimmed().startsWith(QLatin1Char('-'))
+        && !guardada.trimmed().startsWith(QLatin1Char('+'));
+    gbytNumCaja = ok ? caja : 1;
+    if (!ok)
+        MsgBox(QStringLiteral("El Nº de Caja guardado en la configuración de este puesto (\"%1\") no es válido: se trabaja "
+                              "como caja 1. Escriba el número correcto en la Configuración de Hardware y vuelva a "
+                              "arrancar el programa.")
+                   .arg(guardada),
+               vbExclamation);
 
     const auto texto = [&rs](const char* nombre) {
         try {

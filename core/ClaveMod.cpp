@@ -3,6 +3,8 @@
 #include "core/AccesoFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 
+#include "platform/Mensajes.h"
+
 #include <QApplication>
 
 namespace {
@@ -40,7 +42,7 @@ std::optional<QString> TransformaClave(bool modo, const QString& texto)
     resultado.reserve(texto.size());
     for (qsizetype i = 1; i <= texto.size(); ++i) {
         const int codigo = codigoDeCaracter(texto.at(i - 1));
-        if (codigo < 0)
+        if (codigo < 0 || (modo && (codigo < 0x20 || codigo == 0x7F)))
             return std::nullopt;
         // Storing lowers odd positions and raises even ones; reading undoes it.
         const bool baja = (i % 2 == 1) == modo;
@@ -53,8 +55,26 @@ std::optional<QString> TransformaClave(bool modo, const QString& texto)
     return resultado;
 }
 
+namespace {
+bool g_claveIlegible = false;
+}
+
+void MarcaClaveIlegible(bool ilegible)
+{
+    g_claveIlegible = ilegible;
+}
+
+bool ClaveIlegible()
+{
+    return g_claveIlegible;
+}
+
 bool PideClave()
 {
+    if (g_claveIlegible) {
+        MsgBox(QString::fromUtf8(MensajeClaveIlegible), vbExclamation);
+        return false;
+    }
     gstrClaveComparar = gstrPalabraClave;
     if (gstrClaveComparar.isEmpty()) {
         gblnClaveCorrecta = true;

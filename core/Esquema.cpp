@@ -226,6 +226,9 @@ QStringList IndicesEsquema()
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_ESTADO\" ON TICKETS (NUM_CAJA, ESTADO)"),
         // A closing is found by its till and moment.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CIERRE_CAJA_CAJA_FECHA\" ON CIERRE_CAJA (NUM_CAJA, FECHA)"),
+        // The placeholders a till left in earlier years, looked for each time
+        // its sale screen opens.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_DESCRIPCION_ANHO\" ON TICKETS (NUM_CAJA, DESCRIPCION, ANHO)"),
     };
 }
 

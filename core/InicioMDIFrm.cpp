@@ -13,6 +13,7 @@
 #include "core/InicializarFrm.h"
 #include "core/Menufrm.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
 #include "platform/ErrorBD.h"
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
@@ -334,6 +335,8 @@ void InicioMDIFrm::ejecuta(const EntradaMenu& e)
     // A screen that does not exist yet is not asked a password for.
     if (e.pantalla && !PantallaRegistrada(QLatin1String(e.pantalla)))
         return;
+    if (e.pantalla && !PuedeAbrirPantalla(QLatin1String(e.pantalla)))
+        return;
     if (DebePedirClave(e.menu, e.indice, AjustesAccesoActuales()) && !PideClave())
         return;
     switch (e.apertura) {
@@ -441,7 +444,7 @@ void InicioMDIFrm::configuraImpresora()
     // The platform's dialog chooses the default printer's settings; the
     // program keeps nothing of the choice itself.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        MuestraFallo(QStringLiteral("No hay ninguna impresora instalada."));
+        MsgBox(QStringLiteral("No hay ninguna impresora instalada."), vbExclamation, QStringLiteral("Error de impresión"));
         return;
     }
     QPrinter impresora;

@@ -1,4 +1,5 @@
 #include "Ajustes.h"
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -20,5 +21,7 @@ bool SaveSetting(const QString& seccion, const QString& clave, const QString& va
     QSettings s = almacen();
     s.setValue(seccion + QLatin1Char('/') + clave, valor);
     s.sync();
+    // The store holds the server's address with its password: this user only.
+    QFile::setPermissions(s.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return s.status() == QSettings::NoError;
 }

@@ -1,6 +1,7 @@
 #include "Conexion.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -9,7 +10,9 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,12 +24,56 @@ void funcionMayus(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray mayus = QString::fromUtf8(texto).toUpper().toUtf8();
+    const int largo = sqlite3_value_bytes(argv[0]);
+    // Most texts are plain ASCII: capitals byte by byte, with no trip through
+    // UTF-16, which is most of a search's time over a large table.
+    bool ascii = true;
+    for (int i = 0; i < largo && ascii; ++i)
+        ascii = static_cast<unsigned char>(texto[i]) < 0x80;
+    if (ascii) {
+        char* mayus = static_cast<char*>(sqlite3_malloc(largo + 1));
+        if (!mayus) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        for (int i = 0; i < largo; ++i)
+            mayus[i] = (texto[i] >= 'a' && texto[i] <= 'z') ? char(texto[i] - 'a' + 'A') : texto[i];
+        mayus[largo] = '\0';
+        sqlite3_result_text(ctx, mayus, largo, sqlite3_free);
+        return;
+    }
+    const QByteArray mayus = QString::fromUtf8(texto, largo).toUpper().toUtf8();
     sqlite3_result_text(ctx, mayus.constData(), int(mayus.size()), SQLITE_TRANSIENT);
+}
+
+// Letters, digits and spaces only: where the Spanish order ignoring case is
+// the order of the capitals' codes (space, then digits, then letters).
+bool alfanumericoAscii(const char* s, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '))
+            return false;
+    }
+    return true;
 }
 
 int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
 {
+    const auto* a1 = static_cast<const char*>(s1);
+    const auto* a2 = static_cast<const char*>(s2);
+    // Most names need no trip through the collator, the bulk of an ordered
+    // search's time over a large table.
+    if (alfanumericoAscii(a1, n1) && alfanumericoAscii(a2, n2)) {
+        const auto mayus = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+        for (int i = 0; i < n1 && i < n2; ++i) {
+            const char c1 = mayus(a1[i]);
+            const char c2 = mayus(a2[i]);
+            if (c1 != c2)
+                return c1 < c2 ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
     static QCollator colador = [] {
         QCollator c{QLocale(QLocale::Spanish, QLocale::Spain)};
         c.setCaseSensitivity(Qt::CaseInsensitive);
@@ -57,6 +104,8 @@ void registraFunciones(QSqlDatabase& db)
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }
+
+QString conExplicacion(Motor motor, const QString& nativo, const QString& texto);
 
 struct Destino {
     QString operacion; // INSERT, UPDATE, DELETE or empty
@@ -131,6 +180,14 @@ void Conexion::Open(const QString& origen)
         return;
     }
 
+    // A new database file is made for this user only before the engine opens
+    // it; its journal files take the same mode from it.
+    if (!origen.isEmpty() && origen != QLatin1String(":memory:") && !origen.startsWith(QLatin1String("file:"))) {
+        const QByteArray ruta = QFile::encodeName(origen);
+        const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
     db.setDatabaseName(origen);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -147,7 +204,7 @@ void Conexion::Open(const QString& origen)
     // survives a power cut.
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         if (!q.exec(QString::fromLatin1(pragma))) {
-            const QString texto = q.lastError().text();
+            const QString texto = conExplicacion(Motor::SQLite, q.lastError().nativeErrorCode(), q.lastError().text());
             Close();
             throw ErrorBD(-1, texto);
         }
@@ -156,6 +213,7 @@ void Conexion::Open(const QString& origen)
 
 void Conexion::Close()
 {
+    m_perdida = false;
     if (!QSqlDatabase::contains(m_nombre))
         return;
     {
@@ -192,18 +250,168 @@ void Conexion::vuelveAlPuntoSeguro()
         QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT torvanela_sp"));
 }
 
+namespace {
+
+const QString kCerrada = QStringLiteral("La conexión con la base de datos está cerrada.");
+
+// Whether a server error is the session's end rather than the statement's:
+// connection errors (08...) and a server shut down or restarted (57P...).
+bool codigoDePerdida(const QString& nativo)
+{
+    return nativo.startsWith(QLatin1String("08")) || nativo.startsWith(QLatin1String("57P"));
+}
+
+// What the common conditions of the engines mean for the cashier, in a
+// sentence that says what to do; the engine's own text follows for support.
+// Empty for any other error, whose text is shown as it stands.
+QString explicaCondicion(Motor motor, const QString& nativo)
+{
+    enum Condicion { Ninguna, SoloLectura, DiscoLleno, Ocupada, Perdida, NoAbre };
+    Condicion c = Ninguna;
+    if (motor == Motor::SQLite) {
+        switch (nativo.toInt() & 0xFF) {
+        case SQLITE_READONLY: c = SoloLectura; break;
+        case SQLITE_FULL: c = DiscoLleno; break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: c = Ocupada; break;
+        case SQLITE_CANTOPEN: c = NoAbre; break;
+        default: break;
+        }
+    } else if (nativo == QLatin1String("25006")) {
+        c = SoloLectura;
+    } else if (nativo.startsWith(QLatin1String("53"))) {
+        c = nativo == QLatin1String("53300") ? Ocupada : DiscoLleno;
+    } else if (nativo == QLatin1String("55P03") || nativo == QLatin1String("40P01") || nativo == QLatin1String("40001")) {
+        c = Ocupada;
+    } else if (codigoDePerdida(nativo)) {
+        c = Perdida;
+    }
+    switch (c) {
+    case SoloLectura:
+        return QStringLiteral("La base de datos solo se puede leer: no se ha grabado nada. Compruebe que el archivo de la "
+                              "base de datos y su carpeta permiten escribir a este usuario, o avise a quien administra el servidor.");
+    case DiscoLleno:
+        return QStringLiteral("El disco de la base de datos está lleno: no se ha grabado nada. Libere espacio en el disco y "
+                              "repita la operación.");
+    case Ocupada:
+        return QStringLiteral("La base de datos está ocupada por otro puesto: no se ha grabado nada. Espere unos segundos y "
+                              "repita la operación.");
+    case Perdida:
+        return QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos. Compruebe que el servidor y la "
+                              "red funcionan y repita la operación.");
+    case NoAbre:
+        return QStringLiteral("No se puede abrir el archivo de la base de datos. Compruebe que existe y que este usuario "
+                              "puede leerlo y escribirlo.");
+    case Ninguna: break;
+    }
+    return {};
+}
+
+QString conExplicacion(Motor motor, const QString& nativo, const QString& texto)
+{
+    const QString explicacion = explicaCondicion(motor, nativo);
+    return explicacion.isEmpty() ? texto : explicacion + QStringLiteral(" (") + texto + QLatin1Char(')');
+}
+
+// Typed text reaches SQL inside quotes, where a NUL (one a paste can bring)
+// cuts the statement short and the engine answers in its own words. Other
+// control codes are left to the statement: the stored form of the password
+// holds some, and the printers drop them.
+bool tieneControl(const QString& sql)
+{
+    return sql.contains(QChar(0));
+}
+
+const QString kTextoConControl = QStringLiteral(
+    "El texto escrito contiene un carácter de control invisible (como los que puede dejar un texto pegado), que no se "
+    "puede guardar. Bórrelo, escriba el texto de nuevo y repita la operación.");
+
+// A session lost in the middle of an action: it is back, the action is not.
+ErrorBD perdidaEnCurso(const QSqlError& error)
+{
+    return ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos y se ha vuelto a "
+                                        "conectar. La operación en curso no se ha grabado: repítala. (%1)")
+                             .arg(error.text()));
+}
+
+} // namespace
+
+bool Conexion::seHaPerdido(const QSqlError& error)
+{
+    if (m_dialecto.motor() != Motor::PostgreSQL)
+        return false;
+    if (codigoDePerdida(error.nativeErrorCode()))
+        return true;
+    if (!error.nativeErrorCode().isEmpty())
+        return false; // the server answered: the statement failed, not the session
+    if (!baseDatos().isOpen())
+        return true;
+    // No code at all: ask the server something that cannot fail.
+    vuelveAlPuntoSeguro();
+    QSqlQuery sonda(baseDatos());
+    if (sonda.exec(QStringLiteral("select 1")))
+        return false;
+    const QString nativo = sonda.lastError().nativeErrorCode();
+    return nativo.isEmpty() || codigoDePerdida(nativo);
+}
+
+void Conexion::reconecta()
+{
+    const QString origen = m_origen;
+    m_perdida = true;
+    m_enTransaccion = false; // the server has rolled back whatever was open
+    m_puntoAbierto = false;
+    Close();
+    m_perdida = true;
+    try {
+        Open(origen);
+    } catch (const ErrorBD& e) {
+        throw ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos y todavía no se "
+                                           "puede recuperar. Compruebe que el servidor y la red funcionan y repita la "
+                                           "operación. (%1)")
+                                .arg(e.Description));
+    }
+    m_perdida = false;
+    if (m_alReconectar)
+        m_alReconectar(*this);
+}
+
 int Conexion::Execute(const QString& sql)
 {
-    if (State() != Abierta)
-        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
-    ponPuntoSeguro();
-    QSqlQuery q(baseDatos());
-    if (!q.exec(sql)) {
-        const QSqlError error = q.lastError();
-        vuelveAlPuntoSeguro();
-        throw traduce(error, sql);
+    if (tieneControl(sql))
+        throw ErrorBD(-1, kTextoConControl);
+    if (State() != Abierta) {
+        if (!m_perdida)
+            throw ErrorBD(3704, kCerrada);
+        reconecta();
     }
-    return q.numRowsAffected();
+    ponPuntoSeguro();
+    const auto ejecuta = [this, &sql](int& filas, QSqlError& error) {
+        QSqlQuery q(baseDatos());
+        if (q.exec(sql)) {
+            filas = q.numRowsAffected();
+            return true;
+        }
+        error = q.lastError();
+        return false;
+    };
+    int filas = 0;
+    QSqlError error;
+    if (ejecuta(filas, error))
+        return filas;
+    if (seHaPerdido(error)) {
+        // Outside a transaction the statement is run again on the new
+        // session; inside one (or a COMMIT) what was open is gone with the
+        // old session, and the action must be repeated from its start.
+        const bool repetible = !m_enTransaccion && !m_sinRepetir;
+        reconecta();
+        if (!repetible)
+            throw perdidaEnCurso(error);
+        if (ejecuta(filas, error))
+            return filas;
+    }
+    vuelveAlPuntoSeguro();
+    throw traduce(error, sql);
 }
 
 int Conexion::EjecutaSinError(const QString& sql)
@@ -269,8 +477,13 @@ bool consultaDirecta(sqlite3* h, const QString& sql, int maxFilas, Conexion::Res
 
 Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
 {
-    if (State() != Abierta)
-        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
+    if (tieneControl(sql))
+        throw ErrorBD(-1, kTextoConControl);
+    if (State() != Abierta) {
+        if (!m_perdida)
+            throw ErrorBD(3704, kCerrada);
+        reconecta();
+    }
     if (m_dialecto.motor() == Motor::SQLite) {
         if (sqlite3* h = manejadorSQLite(baseDatos())) {
             Resultado r;
@@ -281,14 +494,29 @@ Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
         }
     }
     ponPuntoSeguro();
-    Resultado r;
-    QSqlQuery q(baseDatos());
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        const QSqlError error = q.lastError();
-        vuelveAlPuntoSeguro();
-        throw traduce(error, sql);
+    QSqlError error;
+    for (int intento = 0;; ++intento) {
+        {
+            QSqlQuery q(baseDatos());
+            q.setForwardOnly(true);
+            if (q.exec(sql))
+                return leeFilas(q, maxFilas);
+            error = q.lastError();
+        }
+        if (intento > 0 || !seHaPerdido(error))
+            break;
+        const bool repetible = !m_enTransaccion;
+        reconecta();
+        if (!repetible)
+            throw perdidaEnCurso(error);
     }
+    vuelveAlPuntoSeguro();
+    throw traduce(error, sql);
+}
+
+Conexion::Resultado Conexion::leeFilas(QSqlQuery& q, int maxFilas)
+{
+    Resultado r;
     const QSqlRecord registro = q.record();
     const int n = registro.count();
     for (int i = 0; i < n; ++i)
@@ -319,10 +547,14 @@ void Conexion::CommitTrans()
     if (!m_enTransaccion)
         throw ErrorBD(3034, QStringLiteral("No hay ninguna transacción en curso."));
     m_enTransaccion = false;
+    m_sinRepetir = true; // a COMMIT run again on a new session would commit nothing and say it had
     try {
         Execute(QStringLiteral("COMMIT"));
+        m_sinRepetir = false;
     } catch (...) {
-        QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
+        m_sinRepetir = false;
+        if (State() == Abierta)
+            QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
 }
@@ -390,7 +622,7 @@ ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
             const QString descripcion = describeFkSQLite(sql);
             return ErrorBD(-2147467259, descripcion.isEmpty() ? texto : descripcion);
         }
-        return ErrorBD(codigo ? codigo : -1, texto);
+        return ErrorBD(codigo ? codigo : -1, conExplicacion(Motor::SQLite, nativo, texto));
     }
 
     // PostgreSQL: the SQLSTATE says what failed, whatever the server's language.
@@ -423,7 +655,7 @@ ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
         const bool faltaPadre = destino.operacion != QLatin1String("DELETE") && hija == destino.tabla;
         return ErrorBD(-2147467259, textoRelacion(restriccion, faltaPadre, hija.isEmpty() ? destino.tabla : hija));
     }
-    return ErrorBD(nativo.isEmpty() ? -1 : -2147467259, texto);
+    return ErrorBD(nativo.isEmpty() ? -1 : -2147467259, conExplicacion(Motor::PostgreSQL, nativo, texto));
 }
 
 QString Conexion::describeFkSQLite(const QString& sql)

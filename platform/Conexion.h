@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 // The one database connection: an SQLite file, or a PostgreSQL server given
@@ -35,6 +36,10 @@ public:
     // made it undo, and that is the one worth reporting.
     void Deshaz() noexcept;
     bool EnTransaccion() const { return m_enTransaccion; }
+
+    // Called after a lost server connection has been opened anew, to put
+    // back what lived in the old session (its locks).
+    void AlReconectar(std::function<void(Conexion&)> accion) { m_alReconectar = std::move(accion); }
 
     const Dialecto& dialecto() const { return m_dialecto; }
     QSqlDatabase baseDatos() const;
@@ -71,10 +76,18 @@ private:
     QString describeFkSQLite(const QString& sql);
     void ponPuntoSeguro();
     void vuelveAlPuntoSeguro();
+    // A lost server connection: whether the error says so, and opening it
+    // anew (ErrorBD when the server still cannot be reached).
+    Resultado leeFilas(class QSqlQuery& q, int maxFilas);
+    bool seHaPerdido(const class QSqlError& error);
+    void reconecta();
 
     QString m_nombre;
     QString m_origen;
     Dialecto m_dialecto;
     bool m_enTransaccion = false;
     bool m_puntoAbierto = false; // a savepoint of this transaction exists (PostgreSQL)
+    bool m_perdida = false;      // the server connection was lost and is not back yet
+    bool m_sinRepetir = false;   // the statement in course must not be run twice (COMMIT)
+    std::function<void(Conexion&)> m_alReconectar;
 };

@@ -1,4 +1,7 @@
 #include "Dialecto.h"
+#include "LiteralesSQL.h"
+
+#include <algorithm>
 
 namespace {
 const char* const kIcu = "COLLATE \"und-x-icu\"";
@@ -36,6 +39,24 @@ QString Dialecto::Mayusculas(const QString& expr) const
 QString Dialecto::ComoSinMayusculas(const QString& expr, const QString& patronLiteral) const
 {
     return QStringLiteral("%1 LIKE %2").arg(Mayusculas(expr), Mayusculas(patronLiteral));
+}
+
+QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
+{
+    QString escapado;
+    escapado.reserve(texto.size() + 4);
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escapado += QLatin1Char('\\');
+        escapado += c;
+    }
+    const QString patron = QStringLiteral("'%") + ComillaSQL(escapado) + QStringLiteral("%'");
+    // SQLite's own LIKE already ignores the case of plain ASCII letters: for
+    // such a text no capitals need be made of every row it looks at.
+    const bool ascii = std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (m_motor == Motor::SQLite && ascii)
+        return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(expr, patron);
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Mayusculas(expr), Mayusculas(patron));
 }
 
 QString Dialecto::IgualSinMayusculas(const QString& expr, const QString& literal) const
@@ -118,4 +139,23 @@ QStringList Dialecto::CambiaClavePrimaria(const QString& tabla, const QString& c
         QStringLiteral("DROP TABLE %1").arg(tabla),
         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nueva, tabla),
     };
+}
+
+namespace {
+// The first key of the server's two-key session locks: the class "till number".
+const int kClaseBloqueoCaja = 7310;
+} // namespace
+
+QString Dialecto::TomaCajaEnSesion(int numCaja) const
+{
+    return m_motor == Motor::PostgreSQL
+        ? QStringLiteral("select pg_try_advisory_lock(%1, %2)").arg(kClaseBloqueoCaja).arg(numCaja)
+        : QString();
+}
+
+QString Dialecto::SueltaCajaEnSesion(int numCaja) const
+{
+    return m_motor == Motor::PostgreSQL
+        ? QStringLiteral("select pg_advisory_unlock(%1, %2)").arg(kClaseBloqueoCaja).arg(numCaja)
+        : QString();
 }

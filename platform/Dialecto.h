@@ -26,6 +26,10 @@ public:
     // A comparison that ignores case: expr LIKE pattern.
     QString ComoSinMayusculas(const QString& expr, const QString& patronLiteral) const;
     QString IgualSinMayusculas(const QString& expr, const QString& literal) const;
+    // A search that ignores case: expr holds `texto` as typed, anywhere in
+    // it. The text is quoted here, and its "%" and "_" match themselves, not
+    // any text or any character.
+    QString ContieneSinMayusculas(const QString& expr, const QString& texto) const;
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
     // The first `largo` characters of a text, compared and ordered character
@@ -56,6 +60,14 @@ public:
     // whose values are carried over. Run them in one transaction.
     QStringList CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,
                                     const QString& clave, const QString& columnas, const QString& copia) const;
+
+    // Keeping one till number to one running program. On a server, the
+    // statements that take (answering one row, true when taken) and give back
+    // a lock of the session on `numCaja`, which dies with the session; empty
+    // where there is no server session, and the lock is a file beside the
+    // database instead.
+    QString TomaCajaEnSesion(int numCaja) const;
+    QString SueltaCajaEnSesion(int numCaja) const;
 
 private:
     Motor m_motor;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -14,6 +15,60 @@ const QString kSeccion = QStringLiteral("Dispositivos");
 QString textoError(int numero)
 {
     return QString::fromLocal8Bit(strerror(numero));
+}
+
+speed_t velocidad(qint32 baudios)
+{
+    switch (baudios) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+// Puts the serial settings on an open device, raw (no translation of the
+// bytes). Set on the descriptor the bytes go through, so nothing puts the old
+// settings back before they are written.
+QString ajustaSerie(int fd, const Dispositivos::ParametrosSerie& p)
+{
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0)
+        return textoError(errno);
+    ::cfmakeraw(&t);
+    const speed_t v = velocidad(p.baudios);
+    if (v == B0)
+        return QStringLiteral("velocidad de %1 baudios no admitida").arg(p.baudios);
+    ::cfsetispeed(&t, v);
+    ::cfsetospeed(&t, v);
+    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB | CMSPAR);
+    t.c_cflag |= CLOCAL | CREAD;
+    switch (p.bitsDatos) {
+    case QSerialPort::Data5: t.c_cflag |= CS5; break;
+    case QSerialPort::Data6: t.c_cflag |= CS6; break;
+    case QSerialPort::Data7: t.c_cflag |= CS7; break;
+    default: t.c_cflag |= CS8; break;
+    }
+    switch (p.paridad) {
+    case QSerialPort::EvenParity: t.c_cflag |= PARENB; break;
+    case QSerialPort::OddParity: t.c_cflag |= PARENB | PARODD; break;
+    case QSerialPort::MarkParity: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
+    case QSerialPort::SpaceParity: t.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
+    }
+    // 1.5 stop bits exist only with 5 data bits, where the line takes two.
+    if (p.bitsParada != QSerialPort::OneStop)
+        t.c_cflag |= CSTOPB;
+    if (::tcsetattr(fd, TCSANOW, &t) != 0)
+        return textoError(errno);
+    return {};
 }
 }
 
@@ -96,7 +151,7 @@ bool PruebaPuertoSerie(int numPuerto, const QString& configuracion, QString* err
 
 } // namespace Dispositivos
 
-bool EscribeDispositivo(const QString& puerto, const QByteArray& datos, QString* error)
+bool EscribeDispositivo(const QString& puerto, const QByteArray& datos, QString* error, const QString& configuracion)
 {
     const QString ruta = Dispositivos::Ruta(puerto);
     const auto falla = [&](const QString& motivo) {
@@ -106,6 +161,12 @@ bool EscribeDispositivo(const QString& puerto, const QByteArray& datos, QString*
     };
     if (ruta.isEmpty())
         return falla(QStringLiteral("No se ha indicado ningún puerto ni archivo de salida."));
+    std::optional<Dispositivos::ParametrosSerie> serie;
+    if (Dispositivos::NumeroPuertoSerie(puerto) && !configuracion.isEmpty()) {
+        serie = Dispositivos::LeeParametrosSerie(configuracion);
+        if (!serie)
+            return falla(QStringLiteral("Configuración de puerto no válida para %1: «%2»").arg(puerto, configuracion));
+    }
 
     // A serial device must not wait for a carrier to open nor become our
     // controlling terminal; a file is created or emptied.
@@ -116,6 +177,13 @@ bool EscribeDispositivo(const QString& puerto, const QByteArray& datos, QString*
     const int banderas = ::fcntl(fd, F_GETFL);
     if (banderas >= 0)
         ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK);
+    if (serie) {
+        const QString motivo = ajustaSerie(fd, *serie);
+        if (!motivo.isEmpty()) {
+            ::close(fd);
+            return falla(QStringLiteral("No se pudo configurar el puerto %1 con «%2»: %3").arg(puerto, configuracion, motivo));
+        }
+    }
 
     QString motivo;
     qsizetype escrito = 0;

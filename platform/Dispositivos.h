@@ -34,7 +34,10 @@ bool PruebaPuertoSerie(int numPuerto, const QString& configuracion, QString* err
 } // namespace Dispositivos
 
 // Writes the bytes as they are to the device or file that the port name stands
-// for: a device gets them with its current settings, a file is created or
-// emptied first. The output is always closed before returning. False, with a
-// Spanish reason in *error, when it could not be opened or written.
-bool EscribeDispositivo(const QString& puerto, const QByteArray& datos, QString* error = nullptr);
+// for: a serial port "COMn" is first set to `configuracion` ("9600,N,8,1";
+// when empty it keeps its current settings), another device gets them as it
+// is, a file is created or emptied first. The output is always closed before
+// returning. False, with a Spanish reason in *error, when it could not be
+// set, opened or written.
+bool EscribeDispositivo(const QString& puerto, const QByteArray& datos, QString* error = nullptr,
+                        const QString& configuracion = QString());

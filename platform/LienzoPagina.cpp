@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <dlfcn.h>
+
 namespace {
 
 constexpr double CmPorPulgada = 2.54;
@@ -36,6 +38,15 @@ LienzoImpresora::LienzoImpresora()
     // Without any printer QPrinter would quietly turn into a PDF writer with no file.
     if (!QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinters().isEmpty())
         m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The job goes out on the queue's own paper: left at the locale's A4, a
+    // receipt queue shrinks the whole page onto its narrow roll.
+    const QPrinterInfo predeterminada = QPrinterInfo::defaultPrinter();
+    if (m_impresora && !predeterminada.isNull()) {
+        m_impresora->setPrinterName(predeterminada.printerName());
+        const QPageSize papel = predeterminada.defaultPageSize();
+        if (papel.isValid())
+            m_impresora->setPageSize(papel);
+    }
 }
 
 LienzoImpresora::LienzoImpresora(const QString& archivoPdf)
@@ -135,7 +146,19 @@ void LienzoImpresora::Termina()
     if (!m_iniciado || m_terminado)
         return;
     m_terminado = true;
-    m_pintor->end();
+    const bool acabado = m_pintor->end();
+    if (!m_impresora->outputFileName().isEmpty()) {
+        if (!acabado)
+            m_error = QStringLiteral("No se pudo escribir el archivo %1.").arg(m_impresora->outputFileName());
+        return;
+    }
+    // The print system's answer to the job just handed over, which the
+    // painter does not pass on: a queue that refuses it must not lose it
+    // in silence.
+    const QString rechazo = RechazoUltimoTrabajo();
+    if (!acabado || !rechazo.isEmpty())
+        m_error = QStringLiteral("La impresora %1 no aceptó el trabajo de impresión: %2")
+                      .arg(m_impresora->printerName(), rechazo.isEmpty() ? QStringLiteral("error desconocido") : rechazo);
 }
 
 void LienzoImpresora::Cancela()
@@ -283,4 +306,25 @@ bool LienzoGrabacion::Dibujo(double xCm, double yCm, double anchoCm, double alto
     t.alto = altoCm;
     t.vectorial = true;
     return anota(std::move(t));
+}
+
+// ---- The print system's last answer ----------------------------------------
+
+QString RechazoUltimoTrabajo()
+{
+    // The print system's library is the one Qt's print support has already
+    // loaded; it keeps the last answer of this thread.
+    using Codigo = int (*)();
+    using Texto = const char* (*)();
+    static void* const biblioteca = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!biblioteca)
+        return {};
+    static const auto ultimoError = reinterpret_cast<Codigo>(::dlsym(biblioteca, "cupsLastError"));
+    static const auto ultimoTexto = reinterpret_cast<Texto>(::dlsym(biblioteca, "cupsLastErrorString"));
+    if (!ultimoError || !ultimoTexto)
+        return {};
+    const int codigo = ultimoError();
+    if (codigo < 0x0400) // the successful answers
+        return {};
+    return QString::fromUtf8(ultimoTexto());
 }

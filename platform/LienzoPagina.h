@@ -141,3 +141,7 @@ public:
 using FabricaLienzo = std::function<std::unique_ptr<LienzoPagina>()>;
 std::unique_ptr<LienzoPagina> NuevoLienzoPagina();
 void InstalaFabricaLienzo(FabricaLienzo fabrica);
+
+// Why the print system refused the last job handed to it from this thread,
+// or empty when it took it (or there is no print system to ask).
+QString RechazoUltimoTrabajo();

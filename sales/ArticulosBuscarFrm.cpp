@@ -46,9 +46,8 @@ QString SqlBuscaArticulos(const QString& campo, const QString& texto, bool verBa
     const Dialecto& d = gConexion->dialecto();
     if (texto.isEmpty())
         return kColumnas + (verBajas ? QString() : QStringLiteral(" where BAJA = 'N'")) + QStringLiteral(" order by COD_ARTICULO");
-    const QString patron = LiteralSQL(QLatin1Char('%') + texto + QLatin1Char('%'));
     const bool esCodigo = campo == QLatin1String("COD_ARTICULO");
-    return kColumnas + QStringLiteral(" where ") + d.ComoSinMayusculas(campo, patron)
+    return kColumnas + QStringLiteral(" where ") + d.ContieneSinMayusculas(campo, texto)
         + (verBajas ? QString() : QStringLiteral("   and BAJA = 'N'")) + QStringLiteral(" order by ")
         + (esCodigo ? campo : d.OrdenSinMayusculas(campo));
 }

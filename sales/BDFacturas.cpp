@@ -14,11 +14,6 @@ namespace {
 // so a run of them only happens while many tills invoice at once.
 constexpr int kIntentosNumero = 1000;
 
-bool esClaveDuplicada(const ErrorBD& e)
-{
-    return e.Description.contains(QLatin1String("PK_"));
-}
-
 // The invoice the ticket already has: "Este ticket ya ha sido facturado..."
 // is shown and true answered. Throws ErrorBD.
 bool yaFacturado(const QString& anho, qint32 numTicket)
@@ -66,7 +61,7 @@ QString CreaFactura(const QString& strAnho, const QString& strSerie, const QDate
             } catch (const ErrorBD& e) {
                 // Another till stored that number (or this ticket's invoice)
                 // in between: look again.
-                if (!esClaveDuplicada(e) || intento >= kIntentosNumero)
+                if (!EsClaveDuplicada(e) || intento >= kIntentosNumero)
                     throw;
             }
         }

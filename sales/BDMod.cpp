@@ -31,17 +31,27 @@ bool soloDigitos(const QString& texto)
 
 } // namespace
 
+bool EsClaveDuplicada(const ErrorBD& e)
+{
+    return e.Description.contains(QLatin1String("PK_"));
+}
+
+void InsertaTicketEnGeneracion(const QString& strAnho, qint32 lngNumTicket)
+{
+    gConexion->Execute(QStringLiteral("insert into ") + TablaTickets
+                       + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION,"
+                                        "        COD_DEPENDIENTE, COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) ")
+                       + QStringLiteral("values (%1,%2,%3,%4,'%5',0,1,1,0,0,0,'C','P')")
+                             .arg(strAnho.toInt())
+                             .arg(gbytNumCaja)
+                             .arg(lngNumTicket)
+                             .arg(hoy(), DescripcionEnGeneracion));
+}
+
 bool CreaTicket(const QString& strAnho, qint32 lngNumTicket)
 {
     try {
-        gConexion->Execute(QStringLiteral("insert into ") + TablaTickets
-                           + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION,"
-                                            "        COD_DEPENDIENTE, COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) ")
-                           + QStringLiteral("values (%1,%2,%3,%4,'%5',0,1,1,0,0,0,'C','P')")
-                                 .arg(strAnho.toInt())
-                                 .arg(gbytNumCaja)
-                                 .arg(lngNumTicket)
-                                 .arg(hoy(), DescripcionEnGeneracion));
+        InsertaTicketEnGeneracion(strAnho, lngNumTicket);
         return true;
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando crear un ticket: "), e);

@@ -16,6 +16,12 @@ inline const QString TablaLineas = QStringLiteral("TICKETS_ARTICULOS");
 // DESCRIPCION of a ticket still being rung up.
 inline const QString DescripcionEnGeneracion = QStringLiteral("EN GENERACION");
 
+// True when the error is a clash on a table's primary key.
+bool EsClaveDuplicada(const ErrorBD& e);
+
+// The placeholder row of CreaTicket, written or ErrorBD thrown.
+void InsertaTicketEnGeneracion(const QString& strAnho, qint32 lngNumTicket);
+
 // Writes the placeholder row of ticket lngNumTicket of year strAnho and this
 // till (clerk 0, payment method 1, customer 1, amounts 0, TIPO 'C', ESTADO
 // 'P', today's date). On failure tells "Se produjo un error intentando crear

@@ -3,6 +3,8 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralDatos.h"
 #include "platform/Formato.h"
+#include "platform/Importe.h"
+#include "platform/Mensajes.h"
 #include "platform/Reloj.h"
 #include "platform/Transaccion.h"
 #include "sales/BDMod.h"
@@ -86,8 +88,69 @@ QString SqlValeCompra(const DatosCobro& d, const QDateTime& momento)
         + aCentimos(d.vale) + clave(d, d.numTicket + 2);
 }
 
+namespace {
+
+// What is wrong with an amount that does not read, named as the cashier knows it.
+QString importeIlegible(const QString& nombre, const QString& texto)
+{
+    double v = 0;
+    if (LeeNumero(texto, &v))
+        return QStringLiteral("%1 es demasiado grande.").arg(nombre);
+    return QStringLiteral("%1 (%2) no es un importe válido. Escriba una cantidad como 20,00.").arg(nombre, texto);
+}
+
+} // namespace
+
+QString LeeImportesCobro(const QString& total, const QString& entregado, const QString& vale, DatosCobro& d)
+{
+    const std::optional<Importe> t = Importe::Lee(total);
+    if (!t)
+        return importeIlegible(QStringLiteral("El total del ticket"), total);
+    d.total = *t;
+    // The voucher first: the amount tendered follows from it on screen.
+    d.vale = Importe();
+    if (d.valeDto) {
+        const std::optional<Importe> v = Importe::Lee(vale);
+        if (!v)
+            return importeIlegible(QStringLiteral("El importe del vale"), vale);
+        d.vale = *v;
+    }
+    const std::optional<Importe> e = Importe::Lee(entregado);
+    if (!e)
+        return importeIlegible(QStringLiteral("El importe entregado"), entregado);
+    d.entregado = *e;
+    return {};
+}
+
+QString RechazoImportesCobro(const DatosCobro& d)
+{
+    // What the screen could not hold either: the columns keep 15 whole digits.
+    const Importe limite = Importe::DeCentimos(100000000000000LL * 100);
+    auto fuera = [&limite](Importe i) { return i >= limite || -i >= limite; };
+    if (fuera(d.total))
+        return QStringLiteral("El total del ticket es demasiado grande.");
+    if (d.valeDto) {
+        if (fuera(d.vale))
+            return QStringLiteral("El importe del vale es demasiado grande.");
+        if (d.vale < Importe())
+            return QStringLiteral("El importe del vale no puede ser negativo.");
+        if (d.vale > d.total)
+            return QStringLiteral("El importe del vale (%1) no puede ser mayor que el total del ticket (%2).")
+                .arg(d.vale.Formatea(), d.total.Formatea());
+    }
+    if (fuera(d.entregado))
+        return QStringLiteral("El importe entregado es demasiado grande.");
+    if (d.entregado < Importe())
+        return QStringLiteral("El importe entregado no puede ser negativo.");
+    return {};
+}
+
 bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
 {
+    if (const QString rechazo = RechazoImportesCobro(d); !rechazo.isEmpty()) {
+        MsgBox(rechazo, vbExclamation);
+        return false;
+    }
     try {
         Transaccion t(*gConexion);
         exigeUnaFila(gConexion->Execute(SqlVentaCobro(d, Reloj::Ahora())), d.numTicket);

@@ -35,7 +35,20 @@ QString SqlValeCompra(const DatosCobro& d, const QDateTime& momento);
 enum class FaseCobro { Escrito, Confirmado };
 using ObservadorCobro = std::function<void(FaseCobro)>;
 
-// Writes the checkout in one transaction: the sale row n and, for a voucher
+// Reads the amounts of a checkout as the screen holds them (the voucher only
+// in a voucher sale; 0 otherwise) into `d`. Why they cannot be, in words for
+// the cashier, or empty when they could: each must read as a regional number
+// within what the columns hold. A paste bypasses the boxes' key filters.
+QString LeeImportesCobro(const QString& total, const QString& entregado, const QString& vale, DatosCobro& d);
+
+// Why the amounts of a checkout cannot be stored, in words for the cashier,
+// or empty when they can: each within what the columns hold, the amount
+// tendered and the voucher not negative, and in a voucher sale the voucher
+// not above the total.
+QString RechazoImportesCobro(const DatosCobro& d);
+
+// Refuses amounts RechazoImportesCobro refuses (told, nothing written), then
+// writes the checkout in one transaction: the sale row n and, for a voucher
 // sale, the correction n+1 and the voucher n+2 (each created by CreaTicket).
 // Each statement must change exactly one row. On any failure everything is
 // rolled back, the cashier sees the database error box (after CreaTicket's

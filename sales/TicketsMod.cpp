@@ -47,6 +47,28 @@ qint32 NuevoNumeroTicket(const QString& strAnho)
     }
 }
 
+qint32 CreaSiguienteTicket(const QString& strAnho)
+{
+    // A clash means the number was taken between reading the highest and
+    // writing the row; a run of them only while something else writes
+    // tickets of this till.
+    const int intentos = 100;
+    for (int intento = 1;; ++intento) {
+        const qint32 numero = NuevoNumeroTicket(strAnho);
+        if (numero <= 0)
+            return 0;
+        try {
+            InsertaTicketEnGeneracion(strAnho, numero);
+            return numero;
+        } catch (const ErrorBD& e) {
+            if (!EsClaveDuplicada(e) || intento >= intentos) {
+                MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando crear un ticket: "), e);
+                return 0;
+            }
+        }
+    }
+}
+
 bool ExisteTicketCerrado(const QString& strAnho, qint32 lngNumTicket)
 {
     Recordset rs(QStringLiteral("select DESCRIPCION  from ") + TablaTickets + DondeTicket(strAnho, lngNumTicket), *gConexion);

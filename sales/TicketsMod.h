@@ -26,6 +26,11 @@ EstadoCaja LeeEstadoCaja(const QString& strAnho); // throws ErrorBD
 // when it could not be had (the user has been told).
 qint32 NuevoNumeroTicket(const QString& strAnho);
 
+// The next ticket number of this till in year strAnho taken with its
+// placeholder row written, in one step that looks again when that number has
+// just been taken; 0 when no ticket could be had (the user has been told).
+qint32 CreaSiguienteTicket(const QString& strAnho);
+
 // True when ticket lngNumTicket of year strAnho and this till exists and is
 // not a placeholder. Throws ErrorBD.
 bool ExisteTicketCerrado(const QString& strAnho, qint32 lngNumTicket);

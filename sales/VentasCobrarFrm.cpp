@@ -7,6 +7,7 @@
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
 #include "platform/Formato.h"
+#include "platform/Importe.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Reloj.h"
@@ -318,9 +319,13 @@ bool VentasCobrarFrm::ValidaCodigo(int indice)
 
 void VentasCobrarFrm::FormateaImporte(QLineEdit* c)
 {
-    double valor = 0;
-    if (!c->text().isEmpty() && LeeNumero(c->text(), &valor))
-        c->setText(Formato::Numero(valor, kMascara));
+    // An amount beyond what can be stored keeps its text, for the refusal to
+    // name; so does one whose formatted text the box could not hold whole.
+    if (const std::optional<Importe> valor = Importe::Lee(c->text())) {
+        const QString texto = valor->Formatea(kMascara);
+        if (texto.size() <= c->maxLength())
+            c->setText(texto);
+    }
 }
 
 // ---- The change -----------------------------------------------------------------
@@ -497,14 +502,16 @@ void VentasCobrarFrm::BtnAceptar_Click()
     {
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         FormateaImporte(TxtOb[0]);
-    }
-    const auto total = Importe::Lee(LblTotal->text());
-    const auto entregado = Importe::Lee(TxtOb[0]->text());
-    const auto vale = Importe::Lee(TxtOb[4]->text());
-    if (!total || !entregado || !vale) { // a paste can bypass the key filters
-        const QString texto = !total ? LblTotal->text() : !entregado ? TxtOb[0]->text() : TxtOb[4]->text();
-        MuestraErrorCapturado(ErrorBD(13, QStringLiteral("No coinciden los tipos: '%1' no es un número.").arg(texto)));
-        return; // nothing stored; the cashier's values stay
+        // A code typed but not yet confirmed with Enter is the one stored,
+        // or refused: never the entry selected before it.
+        for (int i = 1; i <= 3; ++i) {
+            if (TxtOb[i]->isHidden() || TxtOb[i]->text() == mCodigos[i]->currentText())
+                continue;
+            if (!ValidaCodigo(i)) {
+                TxtOb[i]->setFocus();
+                return;
+            }
+        }
     }
     DatosCobro d;
     d.anho = mstrAnho;
@@ -512,10 +519,11 @@ void VentasCobrarFrm::BtnAceptar_Click()
     d.codFormaPago = CmbCodFPago->currentText();
     d.codDependiente = CmbCodDep->currentText();
     d.codCliente = CmbCodCli->currentText();
-    d.total = *total;
-    d.entregado = *entregado;
-    d.vale = *vale;
     d.valeDto = mblnValeDto;
+    if (const QString rechazo = LeeImportesCobro(LblTotal->text(), TxtOb[0]->text(), TxtOb[4]->text(), d); !rechazo.isEmpty()) {
+        MsgBox(rechazo, vbExclamation);
+        return; // nothing stored; the cashier's values stay
+    }
     if (!GrabaCobro(d))
         return; // nothing stored; the cashier's values stay
     // The sale is stored: whatever fails from here on is reported and the

@@ -43,6 +43,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 REGISTRA_PANTALLA(VentasFrm, [] { return new VentasFrm(VentanaPrincipal()); });
 
@@ -297,9 +298,9 @@ bool VentasFrm::abreTicket()
         mlngNumTic = numero;
         return true;
     }
-    const qint32 numero = NuevoNumeroTicket(mstrAnho);
-    if (numero <= 0 || !CreaTicket(mstrAnho, numero))
-        return false; // told by NuevoCodigo or CreaTicket; cierraSinTicket says the rest
+    const qint32 numero = CreaSiguienteTicket(mstrAnho);
+    if (numero <= 0)
+        return false; // told by CreaSiguienteTicket; cierraSinTicket says the rest
     mlngNumTic = numero;
     return true;
 }
@@ -328,7 +329,8 @@ void VentasFrm::desbloqueaPrecios()
 
 bool VentasFrm::NuevoTicket(const QString& strAnho, qint32 numero)
 {
-    if (!CreaTicket(strAnho, numero))
+    Q_UNUSED(strAnho); // the placeholder is written with its number (CreaSiguienteTicket)
+    if (numero <= 0)
         return false;
     mlngNumTic = numero;
     tituloTicket();
@@ -343,7 +345,7 @@ bool VentasFrm::NuevoTicket(const QString& strAnho, qint32 numero)
 
 bool VentasFrm::SiguienteTicket()
 {
-    const qint32 numero = NuevoNumeroTicket(mstrAnho);
+    const qint32 numero = CreaSiguienteTicket(mstrAnho);
     if (numero > 0 && NuevoTicket(mstrAnho, numero))
         return true;
     cierraSinTicket();
@@ -571,13 +573,22 @@ void VentasFrm::BtnGrabar_Click()
         }
     }
 
+    // The price and the discount are read before anything is written, and a
+    // value that is not a number is named as such.
+    double precio = 0;
+    double dto = 0;
+    for (const auto& [caja, valor, nombre] : {std::tuple{TxtOb[1], &precio, "El precio"}, std::tuple{TxtOb[2], &dto, "El descuento"}}) {
+        if (!LeeNumero(caja->text(), valor)) {
+            MsgBox(QStringLiteral("%1 (\"%2\") no es un número válido. Escríbalo solo con cifras y la coma decimal, como 12,50.")
+                       .arg(QString::fromUtf8(nombre), caja->text()),
+                   vbExclamation);
+            caja->setFocus();
+            return;
+        }
+    }
     {
         CursorEspera reloj;
         try {
-            double precio = 0;
-            double dto = 0;
-            if (!LeeNumero(TxtOb[1]->text(), &precio) || !LeeNumero(TxtOb[2]->text(), &dto))
-                throw ErrorBD(13, QStringLiteral("No coinciden los tipos."));
             LineaTicket linea;
             linea.anho = mstrAnho;
             linea.numTicket = mlngNumTic;

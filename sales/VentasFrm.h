@@ -50,8 +50,8 @@ public:
     // "&Quitar" and Ctrl+Del: removes the current line, its stock given back.
     Q_INVOKABLE void BtnBorrar_Click();
 
-    // Starts ticket `numero` on the open screen: its placeholder, the caption,
-    // an empty entry and lines. False when the placeholder could not be written.
+    // Starts ticket `numero`, whose placeholder is written, on the open
+    // screen: the caption, an empty entry and lines. False for no ticket (0).
     bool NuevoTicket(const QString& strAnho, qint32 numero);
     // After a checkout, an expense or an annulment: the next number of this
     // till and year and NuevoTicket. When that fails the cashier is told and

@@ -63,6 +63,38 @@ QString CompruebaParametros(const ValoresParametros& v)
     for (const QString& p : v.papel)
         if (p.isEmpty())
             return QStringLiteral("Los campos de Tipo de Papel no pueden quedar vacíos.");
+    // What each number box must hold, said before saving: the statement would
+    // refuse it with a type error that names no box.
+    const auto entero = [](const QString& texto) {
+        try {
+            EnteroSQL(texto, QString());
+            return true;
+        } catch (const ErrorBD&) {
+            return false;
+        }
+    };
+    const std::pair<const QString*, const char*> enteros[] = {
+        {&v.maxRows, "Nº máximo de registros"},
+        {&v.cantidadVenta, "Cantidad Venta por defecto"},
+        {&v.lineasCorte, "Líneas a añadir para corte del ticket"},
+        {&v.papel[0], "Filas del Tipo de Papel"},
+        {&v.papel[1], "Columnas del Tipo de Papel"},
+        {&v.dependiente, "Dependiente por defecto"},
+        {&v.formaPago, "Forma de pago por defecto"},
+        {&v.cliente, "Cliente por defecto"},
+    };
+    for (const auto& [texto, nombre] : enteros)
+        if (!entero(*texto))
+            return QStringLiteral("El campo '%1' debe ser un número entero escrito solo con cifras (no \"%2\").")
+                .arg(QString::fromUtf8(nombre), *texto);
+    const std::pair<const QString*, const char*> medidas[] = {
+        {&v.papel[2], "Ancho del Tipo de Papel"},
+        {&v.papel[3], "Alto del Tipo de Papel"},
+    };
+    for (const auto& [texto, nombre] : medidas)
+        if (ImporteSQL(*texto).isEmpty())
+            return QStringLiteral("El campo '%1' debe ser una medida en centímetros, como 2,50 (no \"%2\").")
+                .arg(QString::fromUtf8(nombre), *texto);
     if (esCero(v.papel[0]) || esCero(v.papel[1]))
         return QStringLiteral("Filas y columnas no pueden ser 0.");
     return QString();

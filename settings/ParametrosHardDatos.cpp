@@ -5,6 +5,8 @@
 #include "platform/Transaccion.h"
 #include "settings/FilaUnica.h"
 
+#include <QRegularExpression>
+
 namespace {
 enum { PrimerCodigoCajon = 3, UltimoCodigoCajon = 7 };
 }
@@ -39,6 +41,14 @@ QString CompruebaParametrosHard(const ValoresParametrosHard& v, int* indice)
         if (indice)
             *indice = 13;
         return QStringLiteral("Seleccione el Nº de Caja (terminal) de este puesto");
+    }
+    // Only what the box can hold: one or two digits. Anything else (a sign,
+    // an exponent, letters pasted in) would become another till at start-up.
+    static const QRegularExpression cifras(QStringLiteral("^[0-9]{1,2}$"));
+    if (!cifras.match(v.numCaja).hasMatch()) {
+        if (indice)
+            *indice = 13;
+        return QStringLiteral("El Nº de Caja debe ser un número entero de 0 a 99, escrito solo con cifras.");
     }
     // Each drawer code goes to the port as one byte.
     for (int i = PrimerCodigoCajon; i <= UltimoCodigoCajon; ++i) {

@@ -6,7 +6,10 @@
 #include "till/AperturaDatos.h"
 #include "till/DatosImpresion.h"
 
+#include "platform/Transaccion.h"
+
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -71,10 +74,83 @@ std::vector<FilaCierre> CargaCierre(Conexion& c, int numCaja)
     return filas;
 }
 
-void GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::vector<FilaCierre>& filas)
+namespace {
+
+// The pending tickets of a till as the closing is about to close them: their
+// keys, and their sums per payment method (only methods that have a FORMAS_PAGO
+// row, as the loaded rows have; the others are closed all the same).
+struct Pendientes {
+    std::map<int, QStringList> numerosPorAnho;
+    std::map<int, std::pair<double, double>> sumas; // method -> takings, pay-outs
+    int cuantos = 0;
+};
+
+Pendientes leePendientes(Conexion& c, int numCaja)
+{
+    Recordset rs(QStringLiteral("select T.ANHO, T.NUM_TICKET, T.TIPO, T.TOTAL_TICKET, FP.COD_FORMA_PAGO"
+                                "  from TICKETS T left join FORMAS_PAGO FP on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
+                                " where T.NUM_CAJA = %1 and T.ESTADO = 'P'")
+                     .arg(numCaja),
+                 c);
+    Pendientes p;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        p.numerosPorAnho[rs.Campo(QStringLiteral("ANHO")).toInt()].append(
+            QString::number(rs.Campo(QStringLiteral("NUM_TICKET")).toLongLong()));
+        ++p.cuantos;
+        const QVariant forma = rs.Campo(QStringLiteral("COD_FORMA_PAGO"));
+        if (forma.isNull())
+            continue;
+        auto& suma = p.sumas[forma.toInt()];
+        const double total = LeeImporte(rs.Campo(QStringLiteral("TOTAL_TICKET")));
+        const QString tipo = rs.Campo(QStringLiteral("TIPO")).toString();
+        if (tipo == QLatin1String("C"))
+            suma.first += total;
+        else if (tipo == QLatin1String("P"))
+            suma.second += total;
+    }
+    return p;
+}
+
+bool mismoImporte(double a, double b) { return Redondea(a, 2) == Redondea(b, 2); }
+
+// Whether what the screen showed is still what is pending: the same sums per
+// method and the same float. Methods whose sums are both 0 change no money and
+// are left out on both sides (the float's own row of method 1 is one of them).
+bool coincide(const std::vector<FilaCierre>& filas, const Pendientes& p, double apertura)
+{
+    std::map<int, std::pair<double, double>> mostradas;
+    double aperturaMostrada = 0;
+    for (const FilaCierre& f : filas) {
+        aperturaMostrada += f.apertura;
+        if (!mismoImporte(f.cobros, 0) || !mismoImporte(f.pagos, 0))
+            mostradas[f.codFormaPago] = {f.cobros, f.pagos};
+    }
+    if (!mismoImporte(aperturaMostrada, apertura))
+        return false;
+    size_t distintas = 0;
+    for (const auto& [forma, suma] : p.sumas) {
+        if (mismoImporte(suma.first, 0) && mismoImporte(suma.second, 0))
+            continue;
+        ++distintas;
+        auto m = mostradas.find(forma);
+        if (m == mostradas.end() || !mismoImporte(m->second.first, suma.first)
+            || !mismoImporte(m->second.second, suma.second))
+            return false;
+    }
+    return distintas == mostradas.size();
+}
+
+} // namespace
+
+bool GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::vector<FilaCierre>& filas)
 {
     const QString fecha = c.dialecto().FechaHora(momento);
     Transaccion t(c);
+    // Read again inside the transaction: a ticket charged since the screen
+    // summed would otherwise be closed without being in any closing.
+    const Pendientes pendientes = leePendientes(c, numCaja);
+    if (!coincide(filas, pendientes, LeeApertura(c, numCaja).value_or(0)))
+        return false;
     for (const FilaCierre& f : filas)
         c.Execute(QStringLiteral("insert into CIERRE_CAJA"
                                  " (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, PAGOS, TOTAL, CAJA)"
@@ -83,7 +159,20 @@ void GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::
                   + QStringList{ImporteSQL(f.apertura), ImporteSQL(f.cobros), ImporteSQL(f.pagos), ImporteSQL(f.total),
                                 ImporteSQL(f.caja)}.join(QLatin1Char(','))
                   + QLatin1Char(')'));
-    c.Execute(QStringLiteral("update TICKETS set ESTADO = 'C' where NUM_CAJA = %1 and ESTADO = 'P'").arg(numCaja));
+    // Only the tickets just summed are closed: one charged after that read
+    // stays pending for the next closing.
+    const int porSentencia = 500;
+    long long cerrados = 0;
+    for (const auto& [anho, numeros] : pendientes.numerosPorAnho)
+        for (qsizetype i = 0; i < numeros.size(); i += porSentencia)
+            cerrados += c.Execute(QStringLiteral("update TICKETS set ESTADO = 'C'"
+                                                 " where NUM_CAJA = %1 and ANHO = %2 and ESTADO = 'P' and NUM_TICKET in (%3)")
+                                      .arg(QString::number(numCaja), QString::number(anho),
+                                           numeros.mid(i, porSentencia).join(QLatin1Char(','))));
+    // One of them changed since the read (cancelled or closed elsewhere).
+    if (cerrados != pendientes.cuantos)
+        return false;
     c.Execute(QStringLiteral("update APERTURA set APERTURA = 0 where NUM_CAJA = %1").arg(numCaja));
     t.Confirma();
+    return true;
 }

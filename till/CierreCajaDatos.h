@@ -20,6 +20,9 @@ std::vector<FilaCierre> CargaCierre(Conexion& c, int numCaja);
 double TotalFila(const FilaCierre& f);
 
 // In one transaction: one CIERRE_CAJA row per payment method at `momento`,
-// every pending ticket of the till closed, the till's float back to 0. On a
-// failure everything is rolled back and the ErrorBD is thrown again.
-void GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::vector<FilaCierre>& filas);
+// the pending tickets that make up `filas` closed, the till's float back to 0.
+// Returns false, with nothing written, when the pending tickets or the float no
+// longer add up to `filas` (tickets charged since they were read): the caller
+// reads them again. On a failure everything is rolled back and the ErrorBD is
+// thrown again.
+bool GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::vector<FilaCierre>& filas);

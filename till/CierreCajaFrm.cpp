@@ -160,6 +160,19 @@ void CierreCajaFrm::carga()
     arqueoCiego();
 }
 
+// The sums read again; what the cashier already counted stays on its method.
+void CierreCajaFrm::recargaConservandoRecuento()
+{
+    const std::vector<FilaCierre> anteriores = m_filas;
+    carga();
+    for (FilaCierre& f : m_filas)
+        for (const FilaCierre& a : anteriores)
+            if (a.codFormaPago == f.codFormaPago)
+                f.caja = a.caja;
+    llenaGrid();
+    ponTotales();
+}
+
 void CierreCajaFrm::llenaGrid()
 {
     const QSignalBlocker bloqueo(Flx);
@@ -321,11 +334,19 @@ void CierreCajaFrm::BtnAceptar_Click()
         return;
     QDateTime momento = Reloj::Ahora();
     momento.setTime(QTime(momento.time().hour(), momento.time().minute(), 0));
+    bool grabado = false;
     try {
         CursorEspera espera;
-        GrabaCierre(*gConexion, gbytNumCaja, momento, m_filas);
+        grabado = GrabaCierre(*gConexion, gbytNumCaja, momento, m_filas);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
+        return;
+    }
+    if (!grabado) {
+        MsgBox(QStringLiteral("Se han cobrado tickets mientras se hacía el cierre. Se han vuelto a leer los importes: "
+                              "compruébelos y vuelva a aceptar el cierre."),
+               vbExclamation);
+        recargaConservandoRecuento();
         return;
     }
     // The closing stands from here on; its report is printed without asking.

@@ -34,6 +34,7 @@ protected:
 private:
     void construye();
     void carga();
+    void recargaConservandoRecuento();
     void llenaGrid();
     void ponTotales();
     void arqueoCiego();

@@ -44,10 +44,17 @@ FuentePagina FuenteCuerpo()
 void envia(const DocumentoTexto& documento)
 {
     QString error;
-    if (!EscribeDispositivo(gstrPuertoImpresion, BytesImpresora(documento, gintLineasParaCorte), &error))
+    if (!EscribeDispositivo(gstrPuertoImpresion, BytesImpresora(documento, gintLineasParaCorte), &error,
+                            gstrParametrosPuertoImpresion))
         MuestraFallo(error);
     else if (!documento.error.isEmpty())
         MuestraFallo(documento.error);
+}
+
+// A printer that failed is told as a printing matter, not a database one.
+void MuestraFalloImpresion(const QString& descripcion)
+{
+    MsgBox(descripcion, vbExclamation, QStringLiteral("Error de impresión"));
 }
 
 // Draws the rows in order and ends the job on every path, so that what was
@@ -63,11 +70,15 @@ void dibuja(LienzoPagina& lienzo, const DocumentoPagina& documento)
         }
         if (!lienzo.Texto(0, fila.fila * AltoFilaCm, fila.texto)) {
             lienzo.Termina();
-            MuestraFallo(lienzo.Error());
+            MuestraFalloImpresion(lienzo.Error());
             return;
         }
     }
     lienzo.Termina();
+    if (!lienzo.Error().isEmpty()) {
+        MuestraFalloImpresion(lienzo.Error());
+        return;
+    }
     if (!documento.error.isEmpty())
         MuestraFallo(documento.error);
 }

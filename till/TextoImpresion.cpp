@@ -142,11 +142,22 @@ void bloqueCierre(const FilaCierre& f, Salida salida)
 
 constexpr int LineasBloqueCierre = 7;
 
+// A text as the printer may get it: every control character (a stored ESC p
+// would open the drawer, others change the printer's mode) becomes a space,
+// so the columns keep their place.
+QString sinControles(QString t)
+{
+    for (QChar& c : t)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return t;
+}
+
 // Collects lines until a field overflows.
 class Redactor {
 public:
-    void linea(const QString& t) { m_doc.lineas.push_back({t, false}); }
-    void lineaCorta(const QString& t) { m_doc.lineas.push_back({t, true}); }
+    void linea(const QString& t) { m_doc.lineas.push_back({sinControles(t), false}); }
+    void lineaCorta(const QString& t) { m_doc.lineas.push_back({sinControles(t), true}); }
     void vacia() { linea(QString()); }
     void blanco() { linea(QStringLiteral(" ")); }
     DocumentoTexto fin(const QString& error)
@@ -161,7 +172,7 @@ private:
 
 class RedactorPagina {
 public:
-    void fila(int n, const QString& t, bool cabecera = false) { m_doc.filas.push_back({n, t, cabecera}); }
+    void fila(int n, const QString& t, bool cabecera = false) { m_doc.filas.push_back({n, sinControles(t), cabecera}); }
     DocumentoPagina fin(const QString& error)
     {
         m_doc.error = error;

@@ -1,5 +1,8 @@
 #include "core/Arranque.h"
+#include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "core/ReservaCaja.h"
 #include "platform/Ajustes.h"
 #include "platform/Regional.h"
 #include "platform/Sistema.h"
@@ -7,10 +10,13 @@
 #include "testsupport/ProgramaPrueba.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,9 +60,11 @@ class TestArranque : public QObject {
     {
         if (QMainWindow* v = VentanaPrincipal())
             delete v;
+        LiberaCaja();
         gConexion.reset();
         Sistema::LiberaInstanciaUnica();
         ReiniciaConfiguracion();
+        MarcaClaveIlegible(false);
     }
 
 private slots:
@@ -230,6 +238,90 @@ private slots:
         QVERIFY(!gblnDtoTicket);
         QCOMPARE(gstrPalabraClave, QString());
         QCOMPARE(gintTamanoFuenteUSB, 7);
+    }
+
+    // A stored password that cannot be read keeps the guarded entries shut and
+    // says how to set a new one; it never lets everyone in.
+    void claveIlegibleCierraLasPuertas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void claveIlegibleCierraLasPuertas()
+    {
+        Conexion& c = preparaBase();
+        const QString ilegible = QStringLiteral("a") + QChar(2); // reads back as a NUL
+        LlenaParametros(c, {{"PALABRA_CLAVE", QLatin1Char('\'') + ComillaSQL(ilegible) + QLatin1Char('\'')}});
+        llenaParametrosHard(c);
+
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QVERIFY2(guion->textos.join(QLatin1Char('|')).contains(QString::fromUtf8(MensajeClaveIlegible)),
+                 qPrintable(guion->textos.join(QLatin1Char('|'))));
+        QVERIFY(ClaveIlegible());
+        guion->textos.clear();
+        QVERIFY(!PideClave());
+        QCOMPARE(guion->textos, QStringList{QString::fromUtf8(MensajeClaveIlegible)});
+    }
+
+    // The database the program makes and the settings store that may hold a
+    // server password are this user's alone, and stay so as they are written.
+    void archivosSoloDelUsuario()
+    {
+        const QFileDevice::Permissions propios = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const auto soloPropios = [&](const QString& ruta) {
+            const QFileDevice::Permissions p = QFile::permissions(ruta)
+                & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+            return p == propios;
+        };
+        ::umask(022);
+        InstalaPantallasPrimeraEjecucion(nullptr);
+        QCOMPARE(Main(), ResultadoArranque::Termina); // a new database: the first-start screens
+        const QString base = gstrRuta + QStringLiteral("Torvanela.mdb");
+        QVERIFY(QFile::exists(base));
+        QVERIFY2(soloPropios(base), qPrintable(QString::number(int(QFile::permissions(base)), 16)));
+        gConexion.reset();
+        Conexion c;
+        c.Open(base);
+        c.Execute(QStringLiteral("insert into PROVINCIAS (PROVINCIA) values ('X')"));
+        for (const QString& sufijo : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFile::exists(base + sufijo))
+                QVERIFY2(soloPropios(base + sufijo), qPrintable(sufijo));
+        c.Close();
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("BaseDatos"), QStringLiteral("postgresql://u:secreto@h/db"));
+        const QString ajustes = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Torvanela"),
+                                          QStringLiteral("Torvanela")).fileName();
+        QVERIFY2(soloPropios(ajustes), qPrintable(ajustes));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), QStringLiteral("2"));
+        QVERIFY(soloPropios(ajustes));
+    }
+
+    // A stored till number start-up cannot use falls back to till 1 and says so.
+    void numeroDeCajaGuardado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<int>("caja");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " 7")) << m << "7" << 7;
+            QTest::newRow(qPrintable(m + " 255")) << m << "255" << 255;
+            QTest::newRow(qPrintable(m + " 256")) << m << "256" << -1;
+            QTest::newRow(qPrintable(m + " -0")) << m << "-0" << -1;
+            QTest::newRow(qPrintable(m + " 1e3")) << m << "1e3" << -1;
+            QTest::newRow(qPrintable(m + " letras")) << m << "dos" << -1;
+        }
+    }
+    void numeroDeCajaGuardado()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(int, caja);
+        Conexion& c = preparaBase();
+        LlenaParametros(c);
+        llenaParametrosHard(c);
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), guardado);
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QCOMPARE(gbytNumCaja, caja < 0 ? 1 : caja);
+        const QString aviso = QStringLiteral("El Nº de Caja guardado en la configuración de este puesto (\"%1\") no es válido").arg(guardado);
+        QCOMPARE(guion->textos.join(QLatin1Char('|')).contains(aviso), caja < 0);
     }
 
     void impresoraDeTicketsDeriva_data()

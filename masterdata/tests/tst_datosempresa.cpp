@@ -150,6 +150,33 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), caja(&frm, 7));
     }
 
+    // A NUL pasted into a box is refused in Spanish, with no statement text
+    // and nothing stored; the screen keeps what was typed.
+    void nulPegadoSeRechazaEnEspanol_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void nulPegadoSeRechazaEnEspanol()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        b.c().Execute(QStringLiteral("insert into DATOS_EMPRESA (NOMBRE) values ('Tienda')"));
+        DatosEmpresaFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        const QString pegado = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        caja(&frm, 0)->setText(pegado);
+        Pulsa(Control<QPushButton>(&frm, "BtnAceptar"));
+        QCOMPARE(b.guion.textos.size(), 1);
+        QVERIFY2(b.guion.textos[0].contains(QStringLiteral("El texto escrito contiene un carácter de control invisible")),
+                 qPrintable(b.guion.textos[0]));
+        for (const char* motorTexto : {"unrecognized", "unterminated", "update DATOS_EMPRESA"})
+            QVERIFY(!b.guion.textos[0].contains(QLatin1String(motorTexto)));
+        QVERIFY(frm.isVisible());
+        QCOMPARE(b.filas(QStringLiteral("select NOMBRE from DATOS_EMPRESA")).value(0).value(0).toString(), QStringLiteral("Tienda"));
+    }
+
     void errorDeBaseDeDatosSeAvisaYLaPantallaSigueAbierta_data()
     {
         QTest::addColumn<QString>("motor");

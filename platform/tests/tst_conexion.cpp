@@ -2,7 +2,10 @@
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
 
+#include <QCollator>
 #include <QTest>
+
+#include <algorithm>
 
 class TestConexion : public QObject {
     Q_OBJECT
@@ -37,6 +40,177 @@ private slots:
     {
         bd.reset();
         entorno.reset();
+    }
+
+    // A server session that ends under the program (a server restart, an
+    // administrator) is opened anew: a statement outside a transaction runs
+    // once on the new session; one inside a transaction, or its COMMIT, is
+    // reported and nothing of the transaction is kept; the next action works.
+    // The session's own locks are put back through the reconnection hook.
+    void recuperaLaConexionPerdida_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void recuperaLaConexionPerdida()
+    {
+        QFETCH(QString, motor);
+        if (motor == QLatin1String("sqlite"))
+            return; // only a server session can be lost
+        Conexion& c = bd->conexion();
+        Conexion admin;
+        admin.Open(bd->origen());
+        const auto corta = [&] {
+            const QString pid = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+            admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+            QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
+                             .filas[0][0].toInt(),
+                         0);
+        };
+        const auto clientes = [&] {
+            return admin.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt();
+        };
+        int reconexiones = 0;
+        c.AlReconectar([&](Conexion&) { ++reconexiones; });
+
+        corta();
+        QCOMPARE(c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'C')")), 1);
+        QCOMPARE(reconexiones, 1);
+        QCOMPARE(clientes(), 3);
+        corta();
+        QCOMPARE(Recordset(QStringLiteral("select NOMBRE from CLIENTES where COD_CLIENTE = 3"), c).Campo(0).toString(),
+                 QStringLiteral("C"));
+
+        for (const bool enElCommit : {false, true}) {
+            c.BeginTrans();
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'D')"));
+            corta();
+            try {
+                if (enElCommit)
+                    c.CommitTrans();
+                else
+                    c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (5, 'E')"));
+                QFAIL("a statement on a lost transaction was reported as done");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(e.Description.contains(QStringLiteral("La operación en curso no se ha grabado: repítala.")),
+                         qPrintable(e.Description));
+            }
+            QVERIFY(!c.EnTransaccion());
+            c.Deshaz(); // what a caller does on the error: harmless now
+            QCOMPARE(clientes(), 3);
+        }
+        QCOMPARE(reconexiones, 4);
+        // The action repeated goes through, once.
+        c.BeginTrans();
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'D')"));
+        c.CommitTrans();
+        QCOMPARE(clientes(), 4);
+
+        // A connection closed on purpose stays closed.
+        c.Close();
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.Execute(QStringLiteral("select 1")));
+    }
+
+    // The engine's conditions a cashier can meet, told in Spanish with what to
+    // do, the engine's own text after it; a NUL pasted into a text is refused
+    // before it reaches the engine.
+    void condicionesDelMotorEnEspanol_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("prepara");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("empieza");
+        const QString soloLectura = QStringLiteral("La base de datos solo se puede leer: no se ha grabado nada.");
+        const QString control = QStringLiteral("El texto escrito contiene un carácter de control invisible");
+        const QString nul = QStringLiteral("INSERT INTO CLIENTES VALUES (9, 'a") + QChar(0) + QStringLiteral("b')");
+        for (const QString& m : MotoresDePrueba()) {
+            const bool lite = m == QLatin1String("sqlite");
+            QTest::newRow(qPrintable(m + " NUL pegado")) << m << QString() << nul << control;
+            QTest::newRow(qPrintable(m + " NUL al buscar")) << m << QString()
+                << (QStringLiteral("select * from CLIENTES where NOMBRE = 'a") + QChar(0) + QStringLiteral("'")) << control;
+            QTest::newRow(qPrintable(m + " solo lectura"))
+                << m << (lite ? QStringLiteral("PRAGMA query_only=ON") : QStringLiteral("SET default_transaction_read_only = on"))
+                << QStringLiteral("INSERT INTO CLIENTES VALUES (9, 'x')") << soloLectura;
+            if (lite)
+                QTest::newRow(qPrintable(m + " disco lleno"))
+                    << m << QStringLiteral("PRAGMA max_page_count=1")
+                    << QStringLiteral("INSERT INTO CLIENTES VALUES (9, '%1')").arg(QString(5000, QLatin1Char('x')))
+                    << QStringLiteral("El disco de la base de datos está lleno");
+            else
+                QTest::newRow(qPrintable(m + " ocupada"))
+                    << m << QStringLiteral("SET lock_timeout = '50ms'")
+                    << QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1")
+                    << QStringLiteral("La base de datos está ocupada por otro puesto");
+        }
+    }
+    void condicionesDelMotorEnEspanol()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, prepara);
+        QFETCH(QString, sentencia);
+        QFETCH(QString, empieza);
+        Conexion& c = bd->conexion();
+        Conexion otra; // holds the row a busy case waits for
+        if (empieza.startsWith(QStringLiteral("La base de datos está ocupada"))) {
+            otra.Open(bd->origen());
+            otra.BeginTrans();
+            otra.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'z' WHERE COD_CLIENTE = 1"));
+        }
+        if (!prepara.isEmpty())
+            c.Execute(prepara);
+        try {
+            c.Execute(sentencia);
+            QFAIL("the statement went through");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.startsWith(empieza), qPrintable(e.Description));
+            QVERIFY2(!e.Description.contains(QChar(0)), "the text was cut short");
+        }
+        otra.Deshaz();
+    }
+
+    // On the file database, the order that ignores case puts plain letters,
+    // digits and spaces where the Spanish collator does, shortcut or not;
+    // mixed with accented names.
+    void ordenSinMayusculasComoElColador_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void ordenSinMayusculasComoElColador()
+    {
+        QFETCH(QString, motor);
+        if (motor != QLatin1String("sqlite"))
+            return; // the server orders with its own collation
+        Conexion& c = bd->conexion();
+        QStringList nombres{QStringLiteral("Ñu"), QStringLiteral("nube"), QStringLiteral("Óscar"), QStringLiteral("oso")};
+        const QString alfabeto = QStringLiteral("aAbBmMnNzZ019 ");
+        quint32 semilla = 7;
+        for (int i = 0; i < 300; ++i) {
+            QString t;
+            const int largo = 1 + int(semilla % 6);
+            for (int k = 0; k < largo; ++k) {
+                semilla = semilla * 1103515245u + 12345u;
+                t += alfabeto[int((semilla >> 16) % quint32(alfabeto.size()))];
+            }
+            nombres << t;
+        }
+        c.Execute(QStringLiteral("DELETE FROM TICKETS"));
+        c.Execute(QStringLiteral("DELETE FROM CLIENTES"));
+        for (int i = 0; i < nombres.size(); ++i)
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (%1, '%2')").arg(i).arg(nombres[i]));
+        QStringList leidos;
+        for (Recordset rs(QStringLiteral("select NOMBRE from CLIENTES order by %1").arg(c.dialecto().OrdenSinMayusculas("NOMBRE")), c);
+             !rs.Eof(); rs.MoveNext())
+            leidos << rs.Campo(0).toString().toUpper();
+        QCollator colador{QLocale(QLocale::Spanish, QLocale::Spain)};
+        colador.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(nombres.begin(), nombres.end(), [&](const QString& a, const QString& b) {
+            const int r = colador.compare(a, b);
+            return r != 0 ? r < 0 : a.toUpper() < b.toUpper();
+        });
+        for (QString& n : nombres)
+            n = n.toUpper();
+        QCOMPARE(leidos, nombres);
     }
 
     void erroresDeRestricciones_data()

@@ -3,6 +3,10 @@
 #include "testsupport/Entorno.h"
 #include "testsupport/Pseudoterminal.h"
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QTest>
 #include <cerrno>
@@ -105,6 +109,61 @@ private slots:
         QString error;
         QVERIFY2(EscribeDispositivo(QStringLiteral("COM3"), datos, &error), qPrintable(error));
         QCOMPARE(pty.lee(datos.size()), datos);
+    }
+
+    // Every write to a serial port puts the configured settings on it first,
+    // whatever the port had; a configuration that cannot be applied writes
+    // nothing and says why.
+    void escribeConLaConfiguracionDelPuerto_data()
+    {
+        QTest::addColumn<QString>("configuracion");
+        QTest::addColumn<int>("velocidad");
+        QTest::addColumn<int>("paridad"); // the PARENB | PARODD | CMSPAR bits
+        QTest::addColumn<bool>("dosParada");
+        QTest::newRow("9600,N,8,1") << "9600,N,8,1" << int(B9600) << 0 << false;
+        QTest::newRow("4800,E,7,2") << "4800,E,7,2" << int(B4800) << int(PARENB) << true;
+        QTest::newRow("19200,O,8,1") << "19200,O,8,1" << int(B19200) << int(PARENB | PARODD) << false;
+        QTest::newRow("115200,M,7,1") << "115200,M,7,1" << int(B115200) << int(PARENB | PARODD | CMSPAR) << false;
+        QTest::newRow("2400,S,8,1") << "2400,S,8,1" << int(B2400) << int(PARENB | CMSPAR) << false;
+        QTest::newRow("velocidad rara") << "9601,N,8,1" << -1 << 0 << false;
+        QTest::newRow("mal escrita") << "9600;N;8;1" << -1 << 0 << false;
+    }
+    void escribeConLaConfiguracionDelPuerto()
+    {
+        QFETCH(QString, configuracion);
+        QFETCH(int, velocidad);
+        QFETCH(int, paridad);
+        QFETCH(bool, dosParada);
+        Pseudoterminal pty;
+        QVERIFY(!pty.esclavo.isEmpty());
+        SaveSetting(QStringLiteral("Dispositivos"), QStringLiteral("COM3"), pty.esclavo);
+        // The port left at another speed, as another program might leave it.
+        const int fd = ::open(QFile::encodeName(pty.esclavo).constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(fd >= 0);
+        termios t{};
+        QCOMPARE(::tcgetattr(fd, &t), 0);
+        ::cfsetospeed(&t, B1200);
+        ::cfsetispeed(&t, B1200);
+        QCOMPARE(::tcsetattr(fd, TCSANOW, &t), 0);
+
+        const QByteArray datos = Bytes({'T', 27, 112, 0, 13, 10});
+        QString error;
+        const bool escrito = EscribeDispositivo(QStringLiteral("COM3"), datos, &error, configuracion);
+        QCOMPARE(::tcgetattr(fd, &t), 0);
+        ::close(fd);
+        if (velocidad < 0) {
+            QVERIFY(!escrito);
+            QVERIFY2(error.contains(configuracion), qPrintable(error));
+            QCOMPARE(::cfgetospeed(&t), speed_t(B1200));
+            return;
+        }
+        QVERIFY2(escrito, qPrintable(error));
+        QCOMPARE(pty.lee(datos.size()), datos); // raw: nothing added or translated
+        QCOMPARE(int(::cfgetospeed(&t)), velocidad);
+        QCOMPARE(bool(t.c_cflag & CSTOPB), dosParada);
+        // A pseudo-terminal always keeps 8 bits and no parity check (the
+        // kernel puts CS8 back and clears PARENB); the kind of parity stays.
+        QCOMPARE(int(t.c_cflag & (PARODD | CMSPAR)), paridad & int(PARODD | CMSPAR));
     }
 
     void salidaQueNoSePuedeAbrir()

@@ -50,6 +50,12 @@ class TestArticulosBuscar : public QObject {
         t.articulo("998", "café en grano", 1, 5);
         t.articulo("997", "Té d'Ávila", 1, 5, 0, 1, 0, "S");
         t.articulo("500", "Azul claro", 1, 5);
+        // Texts holding what LIKE would take as wildcards or as its escape.
+        t.articulo("P1", "50% DTO", 1, 5);
+        t.articulo("P2", "5000 DTO", 1, 5);
+        t.articulo("Q1", "A_B", 1, 5);
+        t.articulo("Q2", "AXB", 1, 5);
+        t.articulo("R1", "C\\D", 1, 5);
     }
 
 private slots:
@@ -65,14 +71,20 @@ private slots:
         QTest::addColumn<QStringList>("esperado");
         for (const QString& m : MotoresDePrueba()) {
             const QByteArray p = m.toLatin1() + ": ";
-            QTest::newRow(p + "todo") << m << 0 << "" << false << QStringList{"000012", "120", "500", "998", "999", "A12B"};
-            QTest::newRow(p + "todo con bajas") << m << 0 << "" << true << QStringList{"000012", "120", "500", "997", "998", "999", "A12B"};
+            QTest::newRow(p + "todo") << m << 0 << "" << false << QStringList{"000012", "120", "500", "998", "999", "A12B", "P1", "P2", "Q1", "Q2", "R1"};
+            QTest::newRow(p + "todo con bajas") << m << 0 << "" << true << QStringList{"000012", "120", "500", "997", "998", "999", "A12B", "P1", "P2", "Q1", "Q2", "R1"};
             QTest::newRow(p + "código 12") << m << 0 << "12" << false << QStringList{"000012", "120", "A12B"};
             QTest::newRow(p + "código en minúsculas") << m << 0 << "a12" << false << QStringList{"A12B"};
             QTest::newRow(p + "café halla CAFÉ") << m << 1 << "café" << false << QStringList{"998", "999"};
             QTest::newRow(p + "CAFÉ halla café") << m << 1 << "CAFÉ" << false << QStringList{"998", "999"};
             QTest::newRow(p + "apóstrofo y acento, de baja") << m << 1 << "D'Á" << true << QStringList{"997"};
             QTest::newRow(p + "de baja no sale") << m << 1 << "d'á" << false << QStringList{};
+            // What the cashier types is looked for as it stands.
+            QTest::newRow(p + "tanto por ciento") << m << 1 << "50%" << false << QStringList{"P1"};
+            QTest::newRow(p + "solo %") << m << 1 << "%" << false << QStringList{"P1"};
+            QTest::newRow(p + "subrayado") << m << 1 << "a_b" << false << QStringList{"Q1"};
+            QTest::newRow(p + "barra inversa") << m << 1 << "\\" << false << QStringList{"R1"};
+            QTest::newRow(p + "código con %") << m << 0 << "1%" << false << QStringList{};
         }
     }
     void busqueda()

@@ -329,7 +329,7 @@ private slots:
             QTest::newRow(qPrintable(m + " sin fila del ticket")) << m << "sin fila" << "Se produjo un error: El ticket 41";
             QTest::newRow(qPrintable(m + " número del vale ocupado")) << m << "ocupado" << "Se produjo un error intentando crear un ticket";
             // A paste bypasses the box's key filter: the amount is read before anything is written.
-            QTest::newRow(qPrintable(m + " vale pegado")) << m << "vale pegado" << "Se produjo un error: No coinciden los tipos: '5x'";
+            QTest::newRow(qPrintable(m + " vale pegado")) << m << "vale pegado" << "El importe del vale (5x) no es un importe válido.";
         }
     }
     void rechazos()
@@ -365,7 +365,8 @@ private slots:
         QCOMPARE(Tienda::cuenta("TICKETS"), caso == QStringLiteral("sin fila") ? 0 : caso == QStringLiteral("ocupado") ? 2 : 1);
     }
 
-    // A voucher amount pasted with a minus sign changes the voucher rows only.
+    // A voucher amount pasted with a minus sign is refused before anything is
+    // written, and its SQL could never turn the sign into a comment.
     void valeNegado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
     void valeNegado()
     {
@@ -377,11 +378,113 @@ private slots:
         DatosCobro d{QStringLiteral("2026"), 41, "1", "3", "1", Importe::DeCentimos(1230), Importe::DeCentimos(1230),
                      Importe::DeCentimos(-500), true};
         QVERIFY(!SqlCorreccionVale(d, Reloj::Ahora()).contains("--"));
-        QVERIFY(GrabaCobro(d));
-        QCOMPARE(TiendaCobro::importe(42, "TOTAL_TICKET"), 5.0);
-        QCOMPARE(TiendaCobro::importe(30, "TOTAL_TICKET"), 0.0);
-        QCOMPARE(TiendaCobro::columna(30, "DESCRIPCION").toString(), QString("Ticket Nº: 30"));
+        QVERIFY(!GrabaCobro(d));
+        QCOMPARE(guion.textos, QStringList{"El importe del vale no puede ser negativo."});
+        QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("EN GENERACION"));
+        QCOMPARE(Tienda::cuenta("TICKETS"), 2);
+    }
+
+    // Amounts and codes pasted or typed into checkout that cannot be stored
+    // as they stand: each refused in plain words, nothing written, the dialog
+    // still open. A code typed without Enter is checked, not replaced by the
+    // entry chosen before.
+    void importesYCodigos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("vale");
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        struct Caso {
+            const char* nombre;
+            bool vale;
+            int caja;
+            const char* texto;
+            const char* mensaje;
+        };
+        const Caso casos[] = {
+            {"entrega negativa", false, 0, "-3", "El importe entregado no puede ser negativo."},
+            {"entrega en texto", false, 0, "doce", "El importe entregado (doce) no es un importe válido."},
+            {"entrega con comilla", false, 0, "1'0", "El importe entregado (1'0) no es un importe válido."},
+            {"vale negativo", true, 4, "-5", "El importe del vale no puede ser negativo."},
+            {"vale sobre el total", true, 4, "1.234,56", "El importe del vale (1.234,56) no puede ser mayor que el total del ticket (12,30)."},
+            {"vale con exponente", true, 4, "1e3", "El importe del vale (1e3) no es un importe válido."},
+            {"vale en texto", true, 4, "cinco", "El importe del vale (cinco) no es un importe válido."},
+            {"dependiente sin Intro", false, 1, "99", "No se encontró el código."},
+            {"forma de pago sin Intro", false, 2, "7", "No se encontró el código."},
+            {"cliente sin Intro", false, 3, "x", "No se encontró el código."},
+        };
+        for (const QString& m : MotoresDePrueba())
+            for (const Caso& c : casos)
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + QString::fromUtf8(c.nombre)))
+                    << m << c.vale << c.caja << QString::fromUtf8(c.texto) << QString::fromUtf8(c.mensaje);
+    }
+    void importesYCodigos()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, vale);
+        QFETCH(int, caja);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = abre(vale);
+        w->TxtOb[caja]->setText(texto); // a paste passes the key filter
+        w->BtnAceptar->click();
+        QVERIFY2(guion.textos.value(0).startsWith(mensaje), qPrintable(guion.textos.join(" | ")));
+        QVERIFY(w->isVisible());
+        QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("EN GENERACION"));
+        QCOMPARE(Tienda::cuenta("TICKETS"), 1);
+    }
+
+    // Amounts beyond what the columns hold are refused by name, whatever box
+    // they came from; the largest the boxes can hold is stored and formatted
+    // whole.
+    void importesEnormes()
+    {
+        DatosCobro d{QStringLiteral("2026"), 41, "1", "3", "1", {}, {}, {}, false};
+        QCOMPARE(LeeImportesCobro("12,30", "100000000000000", "0,00", d), QStringLiteral("El importe entregado es demasiado grande."));
+        QCOMPARE(LeeImportesCobro("-100000000000000", "20", "0,00", d), QStringLiteral("El total del ticket es demasiado grande."));
+        d.valeDto = true;
+        QCOMPARE(LeeImportesCobro("12,30", "20", "99999999999999999999", d), QStringLiteral("El importe del vale es demasiado grande."));
+        QCOMPARE(LeeImportesCobro("12,30", "20", "12,30", d), QString());
+        QCOMPARE(RechazoImportesCobro(d), QString());
+        QCOMPARE(d.vale, Importe::DeCentimos(1230));
+        d.entregado = Importe::DeCentimos(100000000000000LL * 100);
+        QCOMPARE(RechazoImportesCobro(d), QStringLiteral("El importe entregado es demasiado grande."));
+    }
+    void entregaLargaEntera_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void entregaLargaEntera()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = abre();
+        escribe(w->TxtOb[0], QStringLiteral("999999999999"));
+        pulsa(Qt::Key_Return);
+        QCOMPARE(w->TxtOb[0]->text(), QStringLiteral("999999999999"));
+        w->BtnAceptar->click();
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(TiendaCobro::importe(41, "PAGADO"), 999999999999.0);
+    }
+
+    // A code typed without Enter is the one stored.
+    void codigoTecleadoSinIntro_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void codigoTecleadoSinIntro()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = abre();
+        escribe(w->TxtOb[1], QStringLiteral("5"));
+        escribe(w->TxtOb[3], QStringLiteral("2"));
+        w->BtnAceptar->click();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(TiendaCobro::columna(41, "COD_DEPENDIENTE").toInt(), 5);
+        QCOMPARE(TiendaCobro::columna(41, "COD_CLIENTE").toInt(), 2);
     }
 
     // What follows the commit, as the settings and the cashier's choices ask.

@@ -280,6 +280,72 @@ private slots:
         QCOMPARE(Tienda::valor("select DESCRIPCION from TICKETS_ARTICULOS").toString(), QString(50, QLatin1Char('x')));
     }
 
+    // The server session lost while the sale screen is open: the next line
+    // is written on the session opened anew, once, and the screen goes on.
+    void lineaTrasPerderElServidor_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void lineaTrasPerderElServidor()
+    {
+        QFETCH(QString, motor);
+        if (motor != QLatin1String("postgresql"))
+            return; // only a server session can be lost
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        t.articulo("B", "Goma", 2, 10);
+        auto w = abre();
+        anota("A", "1");
+        Conexion admin;
+        admin.Open(t.bd.origen());
+        const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+        admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+        QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)).filas[0][0].toInt(), 0);
+        anota("B", "2");
+        const auto cuenta = [&](const QString& sql) { return admin.Consulta(sql).filas[0][0].toInt(); };
+        QCOMPARE(cuenta(QStringLiteral("select count(*) from TICKETS_ARTICULOS where COD_ARTICULO = 'B'")), 1);
+        QCOMPARE(cuenta(QStringLiteral("select sum(CANTIDAD) from TICKETS_ARTICULOS")), 3);
+        QCOMPARE(cuenta(QStringLiteral("select STOCK from ARTICULOS where COD_ARTICULO = 'B'")), 8);
+        // The loss met a read outside any transaction: nothing to tell.
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
+    // A price or discount pasted that is not a number is named as such, and
+    // nothing is written.
+    void precioODescuentoQueNoEsNumero_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void precioODescuentoQueNoEsNumero()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnPrecioModificable = true;
+        t.articulo("7", "Pan", 1, 20);
+        auto w = abre();
+        const struct {
+            int caja;
+            const char* texto;
+            const char* mensaje;
+        } casos[] = {
+            {1, "2,5-", "El precio (\"2,5-\") no es un número válido."},
+            {1, "1.2.3,4,5", "El precio (\"1.2.3,4,5\") no es un número válido."},
+            {2, "diez", "El descuento (\"diez\") no es un número válido."},
+            {2, "5%", "El descuento (\"5%\") no es un número válido."},
+        };
+        for (const auto& c : casos) {
+            caja(*w, 0)->setFocus();
+            caja(*w, 0)->setText("7");
+            pulsa(Qt::Key_Return);
+            pulsa(Qt::Key_Return);
+            caja(*w, 1)->setText("2,50");
+            caja(*w, 2)->setText("0");
+            caja(*w, c.caja)->setText(QString::fromUtf8(c.texto)); // a paste passes the key filter
+            caja(*w, 3)->setText("1");
+            w->BtnGrabar_Click();
+            QVERIFY2(guion.textos.value(guion.textos.size() - 1).startsWith(QString::fromUtf8(c.mensaje)),
+                     qPrintable(guion.textos.join(" | ")));
+            QCOMPARE(foco(), caja(*w, c.caja));
+            QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+        }
+    }
+
     // Checks before anything is written: empty boxes, a quantity that is not
     // a whole number, an unknown or withdrawn article, the stock warnings.
     void comprobaciones_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }

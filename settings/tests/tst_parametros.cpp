@@ -63,11 +63,23 @@ private slots:
         QTest::newRow("repetición en otra caja de letra") << "repeticion" << "x" << clave;
         QTest::newRow("clave y máximo vacío: solo la clave") << "clave+max" << "abc" << clave;
         QTest::newRow("clave no admitida") << "clave+rep" << QStringLiteral("ħola") << QString::fromUtf8(MensajeClaveNoAdmitida);
+        // Each of these was stored and then could not be read at the next start.
+        QTest::newRow("clave con NUL pegado") << "clave+rep" << (QStringLiteral("ab") + QChar(0) + QStringLiteral("c"))
+                                              << QString::fromUtf8(MensajeClaveNoAdmitida);
+        QTest::newRow("clave con tabulador") << "clave+rep" << QStringLiteral("a\tb") << QString::fromUtf8(MensajeClaveNoAdmitida);
+        QTest::newRow("clave con salto de línea") << "clave+rep" << QStringLiteral("ab\n") << QString::fromUtf8(MensajeClaveNoAdmitida);
         QTest::newRow("máximo vacío") << "maxRows" << "" << QStringLiteral("El campo 'Nº máximo de registros' no puede quedar vacío.");
         QTest::newRow("cantidad vacía") << "cantidad" << "" << QStringLiteral("El campo 'Cantidad Venta por defecto' no puede quedar vacío.");
         QTest::newRow("líneas vacías") << "lineas" << "" << QStringLiteral("El campo 'Líneas a añadir para corte del ticket' no puede quedar vacío.");
         QTest::newRow("filas vacías") << "papel0" << "" << papel;
         QTest::newRow("alto vacío") << "papel3" << "" << papel;
+        // A number box holding what is not a number says which box and why.
+        QTest::newRow("máximo con letras") << "maxRows" << "1O0" << QStringLiteral("El campo 'Nº máximo de registros' debe ser un número entero escrito solo con cifras (no \"1O0\").");
+        QTest::newRow("cantidad negativa") << "cantidad" << "-1" << QStringLiteral("El campo 'Cantidad Venta por defecto' debe ser un número entero escrito solo con cifras (no \"-1\").");
+        QTest::newRow("líneas enormes") << "lineas" << "99999999999" << QStringLiteral("El campo 'Líneas a añadir para corte del ticket' debe ser un número entero escrito solo con cifras (no \"99999999999\").");
+        QTest::newRow("filas decimales") << "papel0" << "2,5" << QStringLiteral("El campo 'Filas del Tipo de Papel' debe ser un número entero escrito solo con cifras (no \"2,5\").");
+        QTest::newRow("ancho con letras") << "papel2" << "dos" << QStringLiteral("El campo 'Ancho del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"dos\").");
+        QTest::newRow("alto decimal vale") << "papel3" << "2,75" << QString();
         QTest::newRow("filas 0") << "papel0" << "0" << cero;
         QTest::newRow("filas 00") << "papel0" << "00" << cero;
         QTest::newRow("columnas 0") << "papel1" << "0" << cero;

@@ -163,6 +163,12 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         const QString bytes = QStringLiteral("Los códigos de apertura del cajón deben ser números del 0 al 255 (cada uno se envía como un carácter).");
         QTest::newRow("caja vacía") << "" << 13 << QStringLiteral("Seleccione el Nº de Caja (terminal) de este puesto");
+        // Every one of these used to be saved and become till 1 or 0 at start-up.
+        const QString caja = QStringLiteral("El Nº de Caja debe ser un número entero de 0 a 99, escrito solo con cifras.");
+        for (const char* malo : {"-0", "-1", "+3", "1e3", "300", "100", " 5", "5 ", "x", "0x1", "1,5", "١٢", "\t"})
+            QTest::newRow(qPrintable(QStringLiteral("caja [%1]").arg(QString::fromUtf8(malo)))) << QString::fromUtf8(malo) << 13 << caja;
+        for (const char* bueno : {"0", "1", "07", "99"})
+            QTest::newRow(qPrintable(QStringLiteral("caja %1 vale").arg(QLatin1String(bueno)))) << QString::fromLatin1(bueno) << 13 << QString();
         QTest::newRow("código 256") << "256" << 3 << bytes;
         QTest::newRow("código 999 en el quinto") << "999" << 7 << bytes;
         QTest::newRow("código pegado") << "1a" << 5 << bytes;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
 
 namespace {
 
@@ -122,7 +123,7 @@ private slots:
         filas[0].caja = 170;
         filas[2].caja = -7;
         const QDateTime momento(QDate(2026, 3, 7), QTime(21, 30));
-        GrabaCierre(c, 1, momento, filas);
+        QVERIFY(GrabaCierre(c, 1, momento, filas));
         QVERIFY(!c.EnTransaccion());
         QCOMPARE(pendientes(1), 0);
         QCOMPARE(pendientes(2), 1);
@@ -149,7 +150,7 @@ private slots:
         dia();
         Conexion& c = caja->bd.conexion();
         std::vector<FilaCierre> filas = CargaCierre(c, 1);
-        filas.insert(filas.begin() + 1, FilaCierre{99, QStringLiteral("Borrada"), 0, 1, 0, 1, 1});
+        filas.insert(filas.begin() + 1, FilaCierre{99, QStringLiteral("Borrada"), 0, 0, 0, 0, 1});
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GrabaCierre(c, 1, Momento, filas));
         QVERIFY(!c.EnTransaccion());
         QCOMPARE(cierres(), 0);
@@ -157,8 +158,85 @@ private slots:
         QCOMPARE(aperturaDe(1), 150.0);
         // The connection goes on working.
         filas.erase(filas.begin() + 1);
-        GrabaCierre(c, 1, Momento, filas);
+        QVERIFY(GrabaCierre(c, 1, Momento, filas));
         QCOMPARE(cierres(), 3);
+    }
+
+    // Whatever changes the pending money of the till between reading the sums
+    // and saving them makes the save write nothing; read again, it closes, and
+    // every ticket charged ends in exactly one closing. A change on another
+    // till does not stop it.
+    void cierreSoloDeLoContado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cierreSoloDeLoContado()
+    {
+        struct Caso {
+            const char* nombre;
+            std::function<void()> cambio;
+            bool grabaSinReleer;
+        };
+        int siguiente = 10;
+        const std::vector<Caso> casos = {
+            {"cobrado", [&] { caja->ticket(1, siguiente++, 1, 7); }, false},
+            {"pago", [&] { caja->ticket(1, siguiente++, 4, 3, "P"); }, false},
+            {"otra forma", [&] { caja->ticket(1, siguiente++, 3, 0.01); }, false},
+            {"anulado", [&] { caja->sql("UPDATE TICKETS SET ESTADO = 'A' WHERE NUM_CAJA = 1 AND NUM_TICKET = 2"); }, false},
+            {"apertura", [&] { caja->sql("UPDATE APERTURA SET APERTURA = 155 WHERE NUM_CAJA = 1"); }, false},
+            {"otra caja", [&] { caja->ticket(2, siguiente++, 1, 9); }, true},
+        };
+        Conexion& c = caja->bd.conexion();
+        for (const Caso& caso : casos) {
+            dia();
+            std::vector<FilaCierre> filas = CargaCierre(c, 1);
+            caso.cambio();
+            const int antes = cierres();
+            QCOMPARE(GrabaCierre(c, 1, Momento, filas), caso.grabaSinReleer);
+            QVERIFY(!c.EnTransaccion());
+            if (!caso.grabaSinReleer) {
+                QCOMPARE(cierres(), antes);
+                QVERIFY2(pendientes(1) > 0, caso.nombre);
+                filas = CargaCierre(c, 1);
+                QVERIFY2(GrabaCierre(c, 1, Momento.addSecs(60 * siguiente), filas), caso.nombre);
+            }
+            QCOMPARE(pendientes(1), 0);
+            // Every ticket of till 1 closed is in the closings' takings and pay-outs.
+            const double tickets = LeeImporte(caja->valor(QStringLiteral(
+                "select sum(CASE WHEN TIPO = 'C' THEN TOTAL_TICKET ELSE -TOTAL_TICKET END) from TICKETS"
+                " where NUM_CAJA = 1 and ESTADO = 'C'")));
+            const double cerrado = LeeImporte(caja->valor(
+                QStringLiteral("select sum(COBROS - PAGOS) from CIERRE_CAJA where NUM_CAJA = 1")));
+            QVERIFY2(qAbs(tickets - cerrado - 999) < 0.001, caso.nombre); // 999: closed before any closing
+            caja->sql("DELETE FROM TICKETS");
+            caja->sql("DELETE FROM CIERRE_CAJA");
+            caja->sql("DELETE FROM APERTURA");
+        }
+    }
+
+    // On the screen: the cashier is told, sees the new sums with what was
+    // already counted kept, and closes with a second F12.
+    void cierreConCobroEntretanto_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cierreConCobroEntretanto()
+    {
+        dia();
+        GuionMensajes guion;
+        CierreCajaFrm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* flx = w.findChild<QTableWidget*>(QStringLiteral("Flx"));
+        flx->setCurrentCell(0, CierreCajaFrm::ColCaja);
+        teclas(&w, QStringLiteral("170"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        caja->ticket(1, 7, 1, 7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+        QCOMPARE(guion.textos.size(), 2);
+        QVERIFY2(guion.textos[1].startsWith(QStringLiteral("Se han cobrado tickets mientras se hacía el cierre.")), qPrintable(guion.textos.join('|')));
+        QVERIFY(w.isVisible());
+        QCOMPARE(cierres(), 0);
+        QCOMPARE(flx->item(0, CierreCajaFrm::ColCobros)->text(), QStringLiteral("37,50"));
+        QCOMPARE(flx->item(0, CierreCajaFrm::ColCaja)->text(), QStringLiteral("170,00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(pendientes(1), 0);
+        QCOMPARE(LeeImporte(caja->valor(QStringLiteral("select COBROS from CIERRE_CAJA where COD_FORMA_PAGO = 1"))), 37.5);
     }
 
     // Counts typed per row with Enter moving down, F12 to close: the closing is

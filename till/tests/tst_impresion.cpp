@@ -167,7 +167,9 @@ private slots:
         QCOMPARE(fallida.trazos.size(), size_t(3));
         QCOMPARE(fallida.terminaciones, 1);
         QCOMPARE(guion.textos.size(), 1);
-        QVERIFY(guion.textos[0].startsWith(QLatin1String("Se produjo un error: ")));
+        QVERIFY(!guion.textos[0].isEmpty());
+        // A printing matter, told as one.
+        QCOMPARE(guion.titulos[0], QStringLiteral("Error de impresión"));
     }
 
     void informeDeCierre_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }

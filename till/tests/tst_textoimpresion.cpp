@@ -294,6 +294,47 @@ private slots:
         QCOMPARE(BytesImpresora(doc, 0).right(3), QByteArray("\r\r\n"));
     }
 
+    // Control characters stored in any text the ticket or the closing prints
+    // (ESC p opens the drawer) reach the printer as spaces, in their place.
+    void controlesComoEspacios_data()
+    {
+        QTest::addColumn<QString>("campo");
+        for (const char* c : {"descripcion", "nombre", "direccion", "frase", "frase2", "formaPago", "dependiente", "cierre"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void controlesComoEspacios()
+    {
+        QFETCH(QString, campo);
+        const QString malo = QStringLiteral("A") + QChar(27) + QStringLiteral("p") + QChar(0) + QChar(7) + QChar(0x9B)
+            + QChar(0x7F) + QStringLiteral("Z");
+        const QString limpio = QStringLiteral("A p    Z");
+        DatosTicket d = venta();
+        AjustesTicket a = ajustes();
+        std::vector<FilaCierre> filas(1);
+        filas[0] = {1, QStringLiteral("Efectivo"), 0, 1, 0, 1, 1};
+        if (campo == QLatin1String("descripcion")) d.lineas[0].descripcion = malo;
+        if (campo == QLatin1String("nombre")) d.empresa->nombre = malo;
+        if (campo == QLatin1String("direccion")) d.empresa->direccion = malo;
+        if (campo == QLatin1String("frase")) a.fraseFinal = malo;
+        if (campo == QLatin1String("frase2")) a.fraseFinal2 = malo;
+        if (campo == QLatin1String("formaPago")) d.cabecera->formaPago = malo;
+        if (campo == QLatin1String("dependiente")) d.cabecera->dependiente = malo;
+        if (campo == QLatin1String("cierre")) filas[0].descripcion = malo;
+        const DocumentoTexto doc = campo == QLatin1String("cierre")
+            ? TextoCierreCaja(empresa(), QStringLiteral("07/03/2026 21:30:00"), filas, a)
+            : TextoTicket(d, 57, false, a);
+        QVERIFY2(doc.textos().join(QLatin1Char('|')).contains(limpio), qPrintable(doc.textos().join(QLatin1Char('|'))));
+        const QByteArray bytes = BytesImpresora(doc, 0);
+        for (char b : bytes)
+            QVERIFY2(uchar(b) >= 0x20 || b == '\r' || b == '\n', qPrintable(QString::number(uchar(b))));
+        QVERIFY(!bytes.contains('\x9B'));
+        const DocumentoPagina pagina = campo == QLatin1String("cierre")
+            ? PaginaCierreCaja(QStringLiteral("07/03/2026 21:30:00"), filas, 0)
+            : PaginaTicket(d, 57, false, a, 0);
+        for (const auto& f : pagina.filas)
+            QVERIFY(!f.texto.contains(QChar(27)));
+    }
+
     // Rows of the page ticket: two articles, the first of 3 units, with a
     // blank row between articles and none before the hyphens.
     void filasDelTicketEnPagina()

@@ -1,0 +1,64 @@
+#include "core/ReservaCaja.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "platform/CandadoCaja.h"
+#include "platform/Conexion.h"
+#include "platform/Mensajes.h"
+
+namespace {
+
+bool g_enUsoEnOtroPuesto = false;
+
+QString textoEnUso()
+{
+    return QStringLiteral("La caja %1 ya está en uso en otro puesto.").arg(gbytNumCaja);
+}
+
+} // namespace
+
+CandadoCaja& CandadoDeCaja()
+{
+    static CandadoCaja candado;
+    return candado;
+}
+
+bool ReservaCajaAlArrancar()
+{
+    try {
+        g_enUsoEnOtroPuesto = !gConexion || !CandadoDeCaja().Toma(*gConexion, gbytNumCaja);
+        // A server session opened anew after a loss takes the till again.
+        if (gConexion)
+            gConexion->AlReconectar([](Conexion& c) {
+                try {
+                    CandadoDeCaja().Renueva(c);
+                } catch (const ErrorBD&) {
+                    // the statement that found the loss reports what matters
+                }
+            });
+        if (g_enUsoEnOtroPuesto)
+            MsgBox(textoEnUso(), vbExclamation);
+    } catch (const ErrorBD& e) {
+        // Not knowing whether another program holds it is not holding it.
+        g_enUsoEnOtroPuesto = true;
+        MsgBox(QStringLiteral("No se pudo comprobar si la caja %1 está en uso en otro puesto: %2")
+                   .arg(QString::number(gbytNumCaja), e.Description),
+               vbExclamation);
+    }
+    return !g_enUsoEnOtroPuesto;
+}
+
+bool PuedeAbrirPantalla(const QString& pantalla)
+{
+    static const QStringList deCaja = {QStringLiteral("VentasFrm"), QStringLiteral("CierreCajaFrm"),
+                                       QStringLiteral("AperturaCajaFrm")};
+    if (!g_enUsoEnOtroPuesto || !deCaja.contains(pantalla))
+        return true;
+    MsgBox(textoEnUso(), vbExclamation);
+    return false;
+}
+
+void LiberaCaja()
+{
+    CandadoDeCaja().Suelta(gConexion.get());
+    g_enUsoEnOtroPuesto = false;
+}

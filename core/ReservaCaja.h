@@ -1,0 +1,24 @@
+#pragma once
+// This program's hold on its till number: taken at start-up, given back on
+// leaving. The till's screens (sale, closing, float) open only while it is
+// held: two programs on one till number would number, repair and close each
+// other's tickets.
+#include <QString>
+
+class CandadoCaja;
+
+// Takes till gbytNumCaja on gConexion. False, the cashier told
+// "La caja N ya está en uso en otro puesto.", when another program holds it;
+// the program goes on without the till's screens.
+bool ReservaCajaAlArrancar();
+
+// True when `pantalla` may open: any screen but the till's, or the till's
+// while its number is held (or was never asked for). Otherwise tells the
+// cashier and answers false.
+bool PuedeAbrirPantalla(const QString& pantalla);
+
+// The hold itself, for leaving and for a connection opened anew.
+CandadoCaja& CandadoDeCaja();
+
+// Gives the number back and forgets a refusal (leaving, tests).
+void LiberaCaja();
