@@ -1,5 +1,7 @@
 #include "Dialecto.h"
 
+#include <QRegularExpression>
+
 namespace {
 const char* const kIcu = "COLLATE \"und-x-icu\"";
 }
@@ -47,6 +49,17 @@ QString Dialecto::OrdenSinMayusculas(const QString& expr) const
 {
     return m_motor == Motor::SQLite ? QStringLiteral("%1 COLLATE ES").arg(expr)
                                     : QStringLiteral("%1 %2").arg(expr, QLatin1String(kIcu));
+}
+
+QString Dialecto::BloqueoTransaccion(const QString& clave) const
+{
+    // SQLite: Conexion::BeginTrans begins IMMEDIATE, which holds the
+    // database's one write lock until the end.
+    if (m_motor == Motor::SQLite)
+        return QString();
+    QString limpia = clave;
+    limpia.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9/_]")));
+    return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('%1'))").arg(limpia);
 }
 
 QString Dialecto::TipoEntero() const { return QStringLiteral("INTEGER"); }

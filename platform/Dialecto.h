@@ -29,6 +29,12 @@ public:
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
 
+    // The statement, run inside a transaction, that makes every other
+    // transaction asking for the same key wait until this one ends (empty
+    // where the engine's transactions already take the write lock when they
+    // begin). `clave` is a plain name: letters, digits, "/" and "_".
+    QString BloqueoTransaccion(const QString& clave) const;
+
     // DDL types.
     QString TipoEntero() const;          // 32-bit integer
     QString TipoMoneda() const;          // amount to the cent

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,7 +143,7 @@ private:
     QVariant clave(int grupo, const FilaInforme& fila) const;
     QString textoCampo(const ObjetoInforme& o, const QVariant& valor) const;
 
-    std::vector<SeccionInforme> m_secciones;
+    std::deque<SeccionInforme> m_secciones; // a deque: sections keep their place as more are added
     std::vector<GrupoInforme> m_grupos;
     std::vector<SumaInforme> m_sumas;
     std::unique_ptr<QTemporaryFile> m_spool;
