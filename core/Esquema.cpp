@@ -225,6 +225,8 @@ QStringList IndicesEsquema()
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_ESTADO\" ON TICKETS (NUM_CAJA, ESTADO)"),
         // A closing is found by its till and moment.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CIERRE_CAJA_CAJA_FECHA\" ON CIERRE_CAJA (NUM_CAJA, FECHA)"),
+        // The sales reports: a till's tickets by date.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_FECHA\" ON TICKETS (NUM_CAJA, FECHA)"),
         // The invoice register: a till's invoices of a series by date.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_FACTURAS_CAJA_SERIE_FECHA\" ON FACTURAS (NUM_CAJA, SERIE, FECHA_FACTURA)"),
     };
