@@ -92,7 +92,7 @@ QString ConsultaInventario(const QString& desde, const QString& hasta, int boton
     QString sql = QStringLiteral(
         "select A.COD_ARTICULO, A.DESCRIPCION, A.PRECIO_COMPRA, A.PRECIO_VENTA,"
         " Round(CASE WHEN A.PRECIO_COMPRA = 0 THEN 0"
-        " ELSE ((A.PRECIO_VENTA - A.PRECIO_COMPRA) / A.PRECIO_COMPRA) * 100 END, 2) As MARGEN,"
+        " ELSE (A.PRECIO_VENTA - A.PRECIO_COMPRA) * 100.0 / A.PRECIO_COMPRA END, 2) As MARGEN,"
         " A.STOCK, A.STOCK_MIN, A.FECHA_ALTA, A.FECHA_BAJA, P.RAZON_SOCIAL As PROVEEDOR"
         " from ARTICULOS A left outer join PROVEEDORES P on A.COD_PROVEEDOR = P.COD_PROVEEDOR"
         " where 1 = 1");
