@@ -481,7 +481,10 @@ bool Informe::Imprime(LienzoPagina& lienzo)
 {
     if (!prepara())
         return false;
-    lienzo.FormatoPagina(papelMm, margenesMm);
+    if (!lienzo.Iniciado() && !lienzo.FormatoPagina(papelMm, margenesMm)) {
+        m_error = lienzo.Error();
+        return false;
+    }
     for (int p = 1; p <= int(m_paginas.size()); ++p) {
         if (p > 1 && !lienzo.NuevaPagina()) {
             m_error = lienzo.Error();

@@ -278,8 +278,10 @@ bool LienzoImpresora::FormatoPagina(const QSizeF& papelMm, const QMarginsF& marg
         return false;
     if (!m_impresora)
         return true; // said when the first drawing finds no printer
-    const QPageSize papel(papelMm, QPageSize::Millimeter);
-    const QPageLayout::Orientation orientacion = papelMm.width() > papelMm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    // A paper size is named upright; a wider page is that paper turned.
+    const bool apaisado = papelMm.width() > papelMm.height();
+    const QPageSize papel(apaisado ? papelMm.transposed() : papelMm, QPageSize::Millimeter);
+    const QPageLayout::Orientation orientacion = apaisado ? QPageLayout::Landscape : QPageLayout::Portrait;
     const QPageLayout formato(papel, orientacion, margenesMm, QPageLayout::Millimeter);
     if (!m_impresora->setPageLayout(formato)) {
         m_error = QStringLiteral("La impresora no admite el tamaño de papel del informe.");

@@ -259,6 +259,21 @@ private slots:
         QVERIFY2(texto.contains(QRegularExpression("1\\s*/\\s*2")) && texto.contains(QRegularExpression("2\\s*/\\s*2")),
                  qPrintable(texto));
         QCOMPARE(texto.count(QChar('\f')), 2);
+
+        // A page wider than tall is the paper turned, not cut.
+        const QString apaisado = dir.filePath("apaisado.pdf");
+        Prueba ancho;
+        ancho.papelMm = QSizeF(297, 210);
+        ancho.Filas({});
+        {
+            LienzoImpresora lienzo(apaisado);
+            QVERIFY2(ancho.Imprime(lienzo), qPrintable(ancho.Error()));
+        }
+        QProcess info;
+        info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {apaisado});
+        QVERIFY(info.waitForFinished(20000));
+        const QString medidas = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(medidas.contains(QRegularExpression("Page size:\\s+84[12][.0-9]* x 595")), qPrintable(medidas));
     }
 };
 
