@@ -194,14 +194,12 @@ void PantallaInforme::BtnRefrescar_Click()
     CursorEspera reloj;
     try {
         mstrSQL = consulta();
-        mrsInforme.Open(mstrSQL, *gConexion);
         std::shared_ptr<Informe> rpt = creaInforme();
-        if (!rpt->Datos(mrsInforme)) {
-            mrsInforme.Close();
+        // The rows go straight from the engine to the report's spool.
+        if (!rpt->Datos(*gConexion, mstrSQL)) {
             MuestraFallo(rpt->Error());
             return;
         }
-        mrsInforme.Close();
         if (ObjetoInforme* fecha = rpt->Objeto(QStringLiteral("TxtFecha")); fecha && m_fechas.size() == 2)
             fecha->setText(textoFechas());
         ajustaInforme(*rpt);
@@ -209,7 +207,6 @@ void PantallaInforme::BtnRefrescar_Click()
         CRViewer1->setInforme(rpt);
         CRViewer1->Muestra();
     } catch (const ErrorBD& e) {
-        mrsInforme.Close();
         MuestraErrorCapturado(e); // the viewer keeps its last report
     }
 }

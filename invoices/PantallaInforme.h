@@ -6,7 +6,6 @@
 // in the report; the frame checks the dates, runs the query, hands the rows
 // to the report and shows it, and reports a failure keeping the last report.
 #include "platform/Informe.h"
-#include "platform/Recordset.h"
 
 #include <QDate>
 #include <QList>
@@ -59,7 +58,6 @@ protected:
     QString textoFechas() const;
 
     QString mstrSQL;
-    Recordset mrsInforme;
     std::shared_ptr<Informe> mrptInforme;
     QList<QLineEdit*> m_fechas; // the date boxes "TxtGrupo", when the screen has them
 

@@ -1,7 +1,12 @@
 #include "Informe.h"
 
 #include "Formato.h"
+#include "Conexion.h"
 #include "Recordset.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <QDataStream>
 #include <QDate>
@@ -151,6 +156,23 @@ bool Informe::Datos(Recordset& rs)
         if (!rs.IsOpen() || i >= rs.RecordCount())
             return false;
         fila = rs.Fila(i++);
+        return true;
+    });
+}
+
+bool Informe::Datos(Conexion& conexion, const QString& sql)
+{
+    QSqlQuery q(conexion.baseDatos());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw ErrorBD(q.lastError().nativeErrorCode().toInt(), q.lastError().text());
+    const int columnas = q.record().count();
+    return Datos([&q, columnas](FilaInforme& fila) {
+        if (!q.next())
+            return false;
+        fila.resize(size_t(columnas));
+        for (int i = 0; i < columnas; ++i)
+            fila[size_t(i)] = q.value(i);
         return true;
     });
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QTemporaryFile;
+class Conexion;
 class Recordset;
 
 using FilaInforme = std::vector<QVariant>;
@@ -118,6 +119,10 @@ public:
     // closed afterwards. The reader fills the row and answers false after the
     // last one. False, with the reason in Error(), when the spool failed.
     bool Datos(Recordset& rs);
+    // The rows of a query read one by one as the engine hands them, so that
+    // no copy of every row is ever held in memory. Throws ErrorBD when the
+    // query fails.
+    bool Datos(Conexion& conexion, const QString& sql);
     bool Datos(const std::function<bool(FilaInforme&)>& siguiente);
     qint64 Filas() const { return m_filas; }
 
