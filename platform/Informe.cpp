@@ -46,12 +46,13 @@ bool menor(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-// A section as it will be drawn: the texts of its objects worked out for
-// one row and the sums at that point.
+// A section queued to be placed: the row and the sums it shows. Its texts
+// are worked out only when it is drawn, so that counting pages formats
+// nothing.
 struct Informe::Banda {
     int seccion = -1;
-    std::vector<QString> textos;
-    std::vector<bool> numero; // the value was a number: right-aligned unless told
+    FilaInforme fila;
+    std::vector<Importe> sumas;
 };
 
 // Where the layout stands: the next row, the bands worked out but not yet
@@ -216,7 +217,9 @@ bool Informe::leeFila(Estado& e, FilaInforme& fila)
             return false;
         offset = m_orden[size_t(e.pos)];
     }
-    if (offset >= m_spool->size() || !m_spool->seek(offset))
+    // Rows are mostly read one after the other: moving only when needed
+    // keeps the file's read buffer.
+    if (offset >= m_spool->size() || (m_spool->pos() != offset && !m_spool->seek(offset)))
         return false;
     QDataStream entrada(m_spool.get());
     quint32 n = 0;
@@ -258,28 +261,23 @@ Informe::Banda Informe::resuelve(int seccion, const FilaInforme& fila, const std
     SeccionInforme& s = m_secciones[size_t(seccion)];
     if (m_eventos && s.alFormatear)
         s.alFormatear();
-    Banda b;
-    b.seccion = seccion;
-    b.textos.resize(s.objetos.size());
-    b.numero.resize(s.objetos.size());
-    for (size_t i = 0; i < s.objetos.size(); ++i) {
-        const ObjetoInforme& o = s.objetos[i];
-        if (o.clase == ObjetoInforme::Clase::Texto) {
-            b.textos[i] = o.texto;
-        } else if (o.clase == ObjetoInforme::Clase::Campo) {
-            QVariant valor;
-            if (o.suma >= 0 && o.suma < int(sumas.size()))
-                valor = m_sumas[size_t(o.suma)].cuenta ? QVariant(sumas[size_t(o.suma)].diezmilesimas() / 10000)
-                                                       : QVariant(sumas[size_t(o.suma)].aDouble());
-            else if (o.formula)
-                valor = o.formula(fila);
-            else if (o.columna >= 0 && o.columna < int(fila.size()))
-                valor = fila[size_t(o.columna)];
-            b.textos[i] = textoCampo(o, valor);
-            b.numero[i] = o.especial != ObjetoInforme::Especial::Ninguno || esNumero(valor) || mascaraNumerica(o.formato);
-        }
-    }
-    return b;
+    return Banda{seccion, fila, sumas};
+}
+
+// The text of a text or field object for a band, and whether it is a number.
+std::pair<QString, bool> Informe::texto(const ObjetoInforme& o, const Banda& b) const
+{
+    if (o.clase == ObjetoInforme::Clase::Texto)
+        return {o.texto, false};
+    QVariant valor;
+    if (o.suma >= 0 && o.suma < int(b.sumas.size()))
+        valor = m_sumas[size_t(o.suma)].cuenta ? QVariant(b.sumas[size_t(o.suma)].diezmilesimas() / 10000)
+                                               : QVariant(b.sumas[size_t(o.suma)].aDouble());
+    else if (o.formula)
+        valor = o.formula(b.fila);
+    else if (o.columna >= 0 && o.columna < int(b.fila.size()))
+        valor = b.fila[size_t(o.columna)];
+    return {textoCampo(o, valor), o.especial != ObjetoInforme::Especial::Ninguno || esNumero(valor) || mascaraNumerica(o.formato)};
 }
 
 bool Informe::siguienteBanda(Estado& e)
@@ -358,7 +356,7 @@ bool Informe::dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienz
         switch (o.clase) {
         case ObjetoInforme::Clase::Texto:
         case ObjetoInforme::Clase::Campo: {
-            QString texto = b.textos[i];
+            auto [texto, numero] = this->texto(o, b);
             if (o.especial == ObjetoInforme::Especial::NumeroPagina)
                 texto = QString::number(pagina);
             else if (o.especial == ObjetoInforme::Especial::TotalPaginas)
@@ -366,7 +364,7 @@ bool Informe::dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienz
             if (texto.isEmpty())
                 continue;
             lienzo.Fuente(o.fuente);
-            const auto alineacion = o.alineacion.value_or(b.numero[i] ? LienzoPagina::Alineacion::Derecha
+            const auto alineacion = o.alineacion.value_or(numero ? LienzoPagina::Alineacion::Derecha
                                                                       : LienzoPagina::Alineacion::Izquierda);
             bien = lienzo.TextoEnAncho(x, yy, ancho, alineacion, texto);
             break;

@@ -145,6 +145,7 @@ private:
     Banda resuelve(int seccion, const FilaInforme& fila, const std::vector<Importe>& sumas);
     bool colocaPagina(Estado& e, int pagina, LienzoPagina* lienzo);
     bool dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienzo);
+    std::pair<QString, bool> texto(const ObjetoInforme& o, const Banda& b) const;
     QVariant clave(int grupo, const FilaInforme& fila) const;
     QString textoCampo(const ObjetoInforme& o, const QVariant& valor) const;
 
