@@ -117,7 +117,7 @@ ParametrosFacturasFrm::ParametrosFacturasFrm(QWidget* parent)
     InstalaSeleccionaTexto(Txts0);
     instalaTeclaPrevia(this);
 
-    setMinimumWidth(Twips::APixeles(8000));
+    setMinimumWidth(Twips::APixeles(9600));
     carga();
     ChkLogo_Click();
     CentraForm(this, nullptr);
@@ -140,8 +140,10 @@ void ParametrosFacturasFrm::ChkLogo_Click()
 {
     m_notas->setVisible(ChkLogo->isChecked());
     const int alto = Twips::APixeles(ChkLogo->isChecked() ? kAltoConNotas : kAltoSinNotas);
+    // Never lower than what the wrapped notes need at this width.
+    const int necesario = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : minimumSizeHint().height();
     setMinimumHeight(0);
-    resize(width(), std::max(alto, minimumSizeHint().height()));
+    resize(width(), std::max(alto, necesario));
 }
 
 void ParametrosFacturasFrm::BtnGrabar_Click()
