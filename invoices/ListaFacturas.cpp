@@ -28,8 +28,11 @@ QTableView* GridFacturas(QWidget* pantalla, Recordset* rs, ModeloRecordset** mod
 
 void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo)
 {
-    if (modelo->columnCount() < Columnas)
-        return; // nothing read yet: the captions come with the first list
+    // Once, when the first list brings its columns: the captions then
+    // stop being the field names that the alignment reads.
+    if (modelo->columnCount() < Columnas || grid->property("ajustado").toBool())
+        return;
+    grid->setProperty("ajustado", true);
     // Aligned while the captions are still the field names.
     ConfiguraGrid(grid, false);
     grid->setItemDelegateForColumn(Importe, new DelegadoFormato(QStringLiteral("#,##0.00"), Qt::AlignRight | Qt::AlignVCenter, grid));

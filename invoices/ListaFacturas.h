@@ -8,5 +8,5 @@ class Recordset;
 class QWidget;
 
 QTableView* GridFacturas(QWidget* pantalla, Recordset* rs, ModeloRecordset** modelo, int anchoFecha, int anchoCliente);
-// Again after the recordset was reopened with other columns.
+// After each opening of the recordset; it acts once, when the columns first come.
 void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo);
