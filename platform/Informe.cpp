@@ -432,6 +432,88 @@ bool Informe::colocaPagina(Estado& e, int pagina, LienzoPagina* lienzo)
     return true;
 }
 
+namespace {
+
+QDataStream& operator<<(QDataStream& d, const std::vector<Importe>& v)
+{
+    d << quint32(v.size());
+    for (const Importe& i : v)
+        d << qint64(i.diezmilesimas());
+    return d;
+}
+
+QDataStream& operator>>(QDataStream& d, std::vector<Importe>& v)
+{
+    quint32 n = 0;
+    d >> n;
+    v.resize(n);
+    for (Importe& i : v) {
+        qint64 x = 0;
+        d >> x;
+        i = Importe::DeDiezmilesimas(x);
+    }
+    return d;
+}
+
+QDataStream& operator<<(QDataStream& d, const std::vector<QVariant>& v)
+{
+    d << quint32(v.size());
+    for (const QVariant& x : v)
+        d << x;
+    return d;
+}
+
+QDataStream& operator>>(QDataStream& d, std::vector<QVariant>& v)
+{
+    quint32 n = 0;
+    d >> n;
+    v.resize(n);
+    for (QVariant& x : v)
+        d >> x;
+    return d;
+}
+
+} // namespace
+
+bool Informe::guardaEstado(const Estado& e)
+{
+    m_estados->seek(m_estados->size());
+    m_paginas.push_back(m_estados->pos());
+    QDataStream d(m_estados.get());
+    d << e.pos << e.hayAnterior << e.cabecera << e.fin << e.sumas << e.claves << e.anterior << quint32(e.pendientes.size());
+    for (const Banda& b : e.pendientes)
+        d << qint32(b.seccion) << b.fila << b.sumas;
+    if (d.status() != QDataStream::Ok) {
+        m_error = QStringLiteral("No se pudo escribir el archivo temporal del informe: ") + m_estados->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Informe::leeEstado(int pagina, Estado& e)
+{
+    if (!m_estados || !m_estados->flush() || !m_estados->seek(m_paginas[size_t(pagina - 1)])) {
+        m_error = QStringLiteral("No se pudo leer el archivo temporal del informe.");
+        return false;
+    }
+    QDataStream d(m_estados.get());
+    quint32 pendientes = 0;
+    d >> e.pos >> e.hayAnterior >> e.cabecera >> e.fin >> e.sumas >> e.claves >> e.anterior >> pendientes;
+    e.pendientes.clear();
+    for (quint32 i = 0; i < pendientes; ++i) {
+        Banda b;
+        qint32 seccion = 0;
+        d >> seccion >> b.fila >> b.sumas;
+        b.seccion = seccion;
+        e.pendientes.push_back(std::move(b));
+    }
+    if (d.status() != QDataStream::Ok) {
+        m_error = QStringLiteral("No se pudo leer el archivo temporal del informe.");
+        return false;
+    }
+    return true;
+}
+
 bool Informe::prepara()
 {
     if (m_preparado)
@@ -462,13 +544,17 @@ bool Informe::prepara()
         for (const auto& c : claves)
             m_orden.push_back(c.second);
     }
+    m_estados = std::make_unique<QTemporaryFile>();
+    if (!m_estados->open()) {
+        m_error = QStringLiteral("No se pudo crear el archivo temporal del informe: ") + m_estados->errorString();
+        return false;
+    }
     Estado e;
     e.sumas.resize(m_sumas.size());
     m_eventos = true;
     int pagina = 0;
     do {
-        m_paginas.push_back(std::make_unique<Estado>(e));
-        if (!colocaPagina(e, ++pagina, nullptr)) {
+        if (!guardaEstado(e) || !colocaPagina(e, ++pagina, nullptr)) {
             m_eventos = false;
             return false;
         }
@@ -493,7 +579,9 @@ bool Informe::DibujaPagina(int pagina, LienzoPagina& lienzo)
         m_error = QStringLiteral("El informe no tiene la página %1.").arg(pagina);
         return false;
     }
-    Estado e = *m_paginas[size_t(pagina - 1)];
+    Estado e;
+    if (!leeEstado(pagina, e))
+        return false;
     return colocaPagina(e, pagina, &lienzo);
 }
 

@@ -140,6 +140,8 @@ private:
     struct Banda;
     struct Estado;
     bool prepara();
+    bool guardaEstado(const Estado& e);
+    bool leeEstado(int pagina, Estado& e);
     bool leeFila(Estado& e, FilaInforme& fila);
     bool siguienteBanda(Estado& e);
     Banda resuelve(int seccion, const FilaInforme& fila, const std::vector<Importe>& sumas);
@@ -155,7 +157,10 @@ private:
     std::unique_ptr<QTemporaryFile> m_spool;
     qint64 m_filas = 0;
     std::vector<qint64> m_orden; // offsets in key order, when a group is sorted
-    std::vector<std::unique_ptr<Estado>> m_paginas;
+    // Where each page starts: the layout's state, kept in a file of its own
+    // so that memory stays the same however many pages there are.
+    std::unique_ptr<QTemporaryFile> m_estados;
+    std::vector<qint64> m_paginas; // offsets in m_estados
     bool m_preparado = false;
     bool m_eventos = false;
     QString m_error;
