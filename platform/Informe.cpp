@@ -31,6 +31,18 @@ bool esNumero(const QVariant& v)
     }
 }
 
+// A value summed: whole numbers exactly and at once, anything else through
+// its decimal text as every amount is read.
+Importe importeDe(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short:
+        return Importe::DeDiezmilesimas(v.toLongLong() * 10000);
+    default:
+        return Importe::DeColumna(v);
+    }
+}
+
 bool mascaraNumerica(const QString& m)
 {
     return !m.isEmpty() && (m.contains(QLatin1Char('0')) || m.contains(QLatin1Char('#')));
@@ -333,7 +345,7 @@ bool Informe::siguienteBanda(Estado& e)
             const QVariant v = s.formula ? s.formula(fila)
                                : s.columna >= 0 && s.columna < int(fila.size()) ? fila[size_t(s.columna)]
                                                                                   : QVariant();
-            e.sumas[k] += Importe::DeColumna(v);
+            e.sumas[k] += importeDe(v);
         }
         encola(T::Detalle, -1, fila);
         e.anterior = std::move(fila);
