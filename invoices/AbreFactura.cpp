@@ -12,11 +12,23 @@
 
 InfFacturaFrm* MuestraInfFactura(const QString& numero, const QString& anho, const QString& serie)
 {
-    auto* ventana = new InfFacturaFrm;
-    if (auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal()))
-        principal->areaMDI()->addSubWindow(ventana)->setAttribute(Qt::WA_DeleteOnClose);
-    else
+    InfFacturaFrm* ventana = nullptr;
+    if (auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal())) {
+        // One invoice window: an open one shows the next invoice, keeping
+        // the user's choices of layout and title.
+        for (QMdiSubWindow* marco : principal->areaMDI()->subWindowList())
+            if ((ventana = qobject_cast<InfFacturaFrm*>(marco->widget()))) {
+                principal->areaMDI()->setActiveSubWindow(marco);
+                break;
+            }
+        if (!ventana) {
+            ventana = new InfFacturaFrm;
+            principal->areaMDI()->addSubWindow(ventana)->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    } else {
+        ventana = new InfFacturaFrm;
         ventana->setAttribute(Qt::WA_DeleteOnClose);
+    }
     ventana->show();
     ventana->findChild<QLineEdit*>(QStringLiteral("TxtNumFac"))->setText(numero);
     ventana->findChild<QLineEdit*>(QStringLiteral("TxtAnho"))->setText(anho);
