@@ -202,16 +202,27 @@ bool Informe::Datos(const std::function<bool(FilaInforme&)>& siguiente)
         m_spool.reset();
         return false;
     }
-    QDataStream salida(m_spool.get());
+    // Rows are gathered in a block and written a block at a time.
+    QByteArray bloque;
+    QDataStream salida(&bloque, QIODevice::WriteOnly);
+    const auto vuelca = [this, &bloque, &salida] {
+        const bool bien = m_spool->write(bloque) == bloque.size();
+        bloque.clear();
+        salida.device()->seek(0);
+        return bien;
+    };
+    bool escrito = true;
     FilaInforme fila;
-    while (siguiente(fila)) {
+    while (escrito && siguiente(fila)) {
         salida << quint32(fila.size());
         for (const QVariant& v : fila)
             salida << v;
         ++m_filas;
-        fila.clear();
+        if (bloque.size() >= (1 << 20))
+            escrito = vuelca();
     }
-    if (salida.status() != QDataStream::Ok || !m_spool->flush()) {
+    escrito = escrito && vuelca();
+    if (!escrito || salida.status() != QDataStream::Ok || !m_spool->flush()) {
         m_error = QStringLiteral("No se pudo escribir el archivo temporal del informe: ") + m_spool->errorString();
         m_spool.reset();
         return false;
