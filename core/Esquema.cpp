@@ -229,6 +229,10 @@ QStringList IndicesEsquema()
         // The placeholders a till left in earlier years, looked for each time
         // its sale screen opens.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_DESCRIPCION_ANHO\" ON TICKETS (NUM_CAJA, DESCRIPCION, ANHO)"),
+        // The sales reports: a till's tickets by date.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_FECHA\" ON TICKETS (NUM_CAJA, FECHA)"),
+        // The invoice register: a till's invoices of a series by date.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_FACTURAS_CAJA_SERIE_FECHA\" ON FACTURAS (NUM_CAJA, SERIE, FECHA_FACTURA)"),
     };
 }
 

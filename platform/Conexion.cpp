@@ -414,6 +414,23 @@ int Conexion::Execute(const QString& sql)
     throw traduce(error, sql);
 }
 
+int Conexion::Execute(const QString& sql, const QVariantList& valores)
+{
+    if (State() != Abierta)
+        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
+    ponPuntoSeguro();
+    QSqlQuery q(baseDatos());
+    bool bien = q.prepare(sql);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!bien || !q.exec()) {
+        const QSqlError error = q.lastError();
+        vuelveAlPuntoSeguro();
+        throw traduce(error, sql);
+    }
+    return q.numRowsAffected();
+}
+
 int Conexion::EjecutaSinError(const QString& sql)
 {
     try {

@@ -25,6 +25,9 @@ public:
 
     // Runs a statement; returns the rows it changed; throws ErrorBD.
     int Execute(const QString& sql);
+    // The same with "?" placeholders bound to `valores` in order, so that a
+    // typed text is stored exactly as it stands (a Null QVariant is Null).
+    int Execute(const QString& sql, const QVariantList& valores);
     // Runs a statement; on failure records the error (Err) and returns -1.
     int EjecutaSinError(const QString& sql);
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
+
 namespace {
 const char* const kIcu = "COLLATE \"und-x-icu\"";
 }
@@ -80,6 +82,17 @@ QString Dialecto::SoloDigitos(const QString& expr) const
 {
     return m_motor == Motor::SQLite ? QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expr)
                                     : QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr);
+}
+
+QString Dialecto::BloqueoTransaccion(const QString& clave) const
+{
+    // SQLite: Conexion::BeginTrans begins IMMEDIATE, which holds the
+    // database's one write lock until the end.
+    if (m_motor == Motor::SQLite)
+        return QString();
+    QString limpia = clave;
+    limpia.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9/_]")));
+    return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('%1'))").arg(limpia);
 }
 
 QString Dialecto::TipoEntero() const { return QStringLiteral("INTEGER"); }

@@ -39,6 +39,12 @@ public:
     // True for a text made only of the digits 0 to 9 (at least one).
     QString SoloDigitos(const QString& expr) const;
 
+    // The statement, run inside a transaction, that makes every other
+    // transaction asking for the same key wait until this one ends (empty
+    // where the engine's transactions already take the write lock when they
+    // begin). `clave` is a plain name: letters, digits, "/" and "_".
+    QString BloqueoTransaccion(const QString& clave) const;
+
     // DDL types.
     QString TipoEntero() const;          // 32-bit integer
     QString TipoMoneda() const;          // amount to the cent

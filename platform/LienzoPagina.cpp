@@ -2,11 +2,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPen>
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <dlfcn.h>
 
 namespace {
@@ -215,6 +218,7 @@ bool LienzoGrabacion::Imagen(double xCm, double yCm, double anchoCm, double alto
     t.y = yCm;
     t.ancho = anchoCm;
     t.alto = altoCm;
+    t.clase = GrabacionPagina::Trazo::Clase::Imagen;
     return anota(std::move(t));
 }
 
@@ -327,4 +331,170 @@ QString RechazoUltimoTrabajo()
     if (codigo < 0x0400) // the successful answers
         return {};
     return QString::fromUtf8(ultimoTexto());
+}
+
+// ---- Report drawing ----------------------------------------------------------
+
+namespace {
+
+Qt::Alignment alineacionQt(LienzoPagina::Alineacion a)
+{
+    switch (a) {
+    case LienzoPagina::Alineacion::Centro: return Qt::AlignHCenter;
+    case LienzoPagina::Alineacion::Derecha: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+// One drawing of a text in a width on any painter, `escala` pixels to the
+// centimetre; the painter's font is already set. The box is as tall as the
+// font's line, and nothing is drawn outside its sides.
+void pintaTextoEnAncho(QPainter& p, double escala, double xCm, double yCm, double anchoCm,
+                       LienzoPagina::Alineacion a, const QString& texto)
+{
+    const QFontMetricsF medidas = p.fontMetrics();
+    const QRectF caja(xCm * escala, yCm * escala, anchoCm * escala, medidas.height());
+    p.save();
+    p.setClipRect(caja);
+    p.drawText(caja, int(alineacionQt(a) | Qt::AlignTop | Qt::TextSingleLine), texto);
+    p.restore();
+}
+
+void pintaLinea(QPainter& p, double escala, double x1, double y1, double x2, double y2)
+{
+    p.setPen(QPen(Qt::black, std::max(1.0, escala * 0.02)));
+    p.drawLine(QPointF(x1 * escala, y1 * escala), QPointF(x2 * escala, y2 * escala));
+}
+
+void pintaCaja(QPainter& p, double escala, double x, double y, double ancho, double alto)
+{
+    p.setPen(QPen(Qt::black, std::max(1.0, escala * 0.02)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(x * escala, y * escala, ancho * escala, alto * escala));
+}
+
+} // namespace
+
+bool LienzoPagina::FormatoPagina(const QSizeF& papelMm, const QMarginsF& margenesMm)
+{
+    if (Iniciado())
+        return false;
+    m_papelMm = papelMm;
+    m_margenesMm = margenesMm;
+    return true;
+}
+
+bool LienzoImpresora::FormatoPagina(const QSizeF& papelMm, const QMarginsF& margenesMm)
+{
+    if (!LienzoPagina::FormatoPagina(papelMm, margenesMm))
+        return false;
+    if (!m_impresora)
+        return true; // said when the first drawing finds no printer
+    // A paper size is named upright; a wider page is that paper turned.
+    const bool apaisado = papelMm.width() > papelMm.height();
+    const QPageSize papel(apaisado ? papelMm.transposed() : papelMm, QPageSize::Millimeter);
+    const QPageLayout::Orientation orientacion = apaisado ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QPageLayout formato(papel, orientacion, margenesMm, QPageLayout::Millimeter);
+    if (!m_impresora->setPageLayout(formato)) {
+        m_error = QStringLiteral("La impresora no admite el tamaño de papel del informe.");
+        return false;
+    }
+    return true;
+}
+
+bool LienzoImpresora::TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto)
+{
+    if (!empieza())
+        return false;
+    m_pintor->setFont(fuenteQt(m_fuente));
+    pintaTextoEnAncho(*m_pintor, pixeles(1), xCm, yCm, anchoCm, alineacion, texto);
+    return true;
+}
+
+bool LienzoImpresora::Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm)
+{
+    if (!empieza())
+        return false;
+    pintaLinea(*m_pintor, pixeles(1), x1Cm, y1Cm, x2Cm, y2Cm);
+    return true;
+}
+
+bool LienzoImpresora::Caja(double xCm, double yCm, double anchoCm, double altoCm)
+{
+    if (!empieza())
+        return false;
+    pintaCaja(*m_pintor, pixeles(1), xCm, yCm, anchoCm, altoCm);
+    return true;
+}
+
+bool LienzoGrabacion::TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto)
+{
+    GrabacionPagina::Trazo t;
+    t.x = xCm;
+    t.y = yCm;
+    t.ancho = anchoCm;
+    t.texto = texto;
+    t.clase = GrabacionPagina::Trazo::Clase::TextoEnAncho;
+    t.alineacion = alineacion;
+    return anota(std::move(t));
+}
+
+bool LienzoGrabacion::Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm)
+{
+    GrabacionPagina::Trazo t;
+    t.x = x1Cm;
+    t.y = y1Cm;
+    t.ancho = x2Cm - x1Cm;
+    t.alto = y2Cm - y1Cm;
+    t.clase = GrabacionPagina::Trazo::Clase::Linea;
+    return anota(std::move(t));
+}
+
+bool LienzoGrabacion::Caja(double xCm, double yCm, double anchoCm, double altoCm)
+{
+    GrabacionPagina::Trazo t;
+    t.x = xCm;
+    t.y = yCm;
+    t.ancho = anchoCm;
+    t.alto = altoCm;
+    t.clase = GrabacionPagina::Trazo::Clase::Caja;
+    return anota(std::move(t));
+}
+
+LienzoPintor::LienzoPintor(QPainter& pintor, double pixelesPorCm)
+    : m_pintor(pintor)
+    , m_escala(pixelesPorCm)
+{
+}
+
+bool LienzoPintor::Texto(double xCm, double yCm, const QString& texto)
+{
+    m_pintor.setFont(fuenteQt(m_fuente));
+    m_pintor.drawText(QPointF(xCm * m_escala, yCm * m_escala + m_pintor.fontMetrics().ascent()), texto);
+    return true;
+}
+
+bool LienzoPintor::Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage& imagen)
+{
+    m_pintor.drawImage(QRectF(xCm * m_escala, yCm * m_escala, anchoCm * m_escala, altoCm * m_escala), imagen);
+    return true;
+}
+
+bool LienzoPintor::TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto)
+{
+    m_pintor.setFont(fuenteQt(m_fuente));
+    pintaTextoEnAncho(m_pintor, m_escala, xCm, yCm, anchoCm, alineacion, texto);
+    return true;
+}
+
+bool LienzoPintor::Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm)
+{
+    pintaLinea(m_pintor, m_escala, x1Cm, y1Cm, x2Cm, y2Cm);
+    return true;
+}
+
+bool LienzoPintor::Caja(double xCm, double yCm, double anchoCm, double altoCm)
+{
+    pintaCaja(m_pintor, m_escala, xCm, yCm, anchoCm, altoCm);
+    return true;
 }

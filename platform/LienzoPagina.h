@@ -6,6 +6,8 @@
 // Termina. Back ends: the default printer or a PDF file (QPrinter), and a
 // recording of what was drawn, for tests.
 #include <QImage>
+#include <QMarginsF>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -46,8 +48,25 @@ public:
 
     QString Error() const { return m_error; }
 
+    // ---- Report drawing ---------------------------------------------------
+    // The same coordinates: centimetres from the top-left corner of the
+    // printable area.
+    enum class Alineacion { Izquierda, Centro, Derecha };
+    // Paper and margins in millimetres for the job about to start. False
+    // once the job has started. A canvas without paper keeps them as told.
+    virtual bool FormatoPagina(const QSizeF& papelMm, const QMarginsF& margenesMm);
+    QSizeF PapelMm() const { return m_papelMm; }
+    QMarginsF MargenesMm() const { return m_margenesMm; }
+    // The text in the current font, aligned in a box `anchoCm` wide whose
+    // top is at yCm; what runs past the box's sides is cut off.
+    virtual bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) = 0;
+    virtual bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) = 0;
+    virtual bool Caja(double xCm, double yCm, double anchoCm, double altoCm) = 0;
+
 protected:
     QString m_error;
+    QSizeF m_papelMm{210, 297};
+    QMarginsF m_margenesMm;
 
 public:
     // Draws a vector picture stretched from its bounding rectangle into the
@@ -72,6 +91,11 @@ public:
     void Termina() override;
     void Cancela() override;
     bool Iniciado() const override { return m_iniciado; }
+
+    bool FormatoPagina(const QSizeF& papelMm, const QMarginsF& margenesMm) override;
+    bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
+    bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
+    bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;
 
 private:
     bool empieza();
@@ -99,6 +123,10 @@ struct GrabacionPagina {
         FuentePagina fuente;
         double ancho = 0;       // pictures only
         double alto = 0;
+        // Report drawing: a text in a width (ancho), a line (ancho and alto
+        // as its run) or a box.
+        enum class Clase { Texto, Imagen, TextoEnAncho, Linea, Caja } clase = Clase::Texto;
+        LienzoPagina::Alineacion alineacion = LienzoPagina::Alineacion::Izquierda;
         bool vectorial = false; // a vector picture (Dibujo) rather than a bitmap
     };
     std::vector<Trazo> trazos;
@@ -122,6 +150,10 @@ public:
     void Cancela() override;
     bool Iniciado() const override { return m_g->iniciado; }
 
+    bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
+    bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
+    bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;
+
     const GrabacionPagina& grabacion() const { return *m_g; }
 
 private:
@@ -134,6 +166,28 @@ private:
 
 public:
     bool Dibujo(double xCm, double yCm, double anchoCm, double altoCm, const QPicture& dibujo) override;
+};
+
+// A painter the caller owns (a page shown on screen): one page, drawn at
+// `pixelesPorCm`, with the printable area's corner at the painter's origin.
+class LienzoPintor : public LienzoPagina {
+public:
+    LienzoPintor(QPainter& pintor, double pixelesPorCm);
+
+    void Fuente(const FuentePagina& fuente) override { m_fuente = fuente; }
+    bool Texto(double xCm, double yCm, const QString& texto) override;
+    bool Imagen(double xCm, double yCm, double anchoCm, double altoCm, const QImage& imagen) override;
+    bool NuevaPagina() override { return true; }
+    void Termina() override {}
+    bool Iniciado() const override { return true; }
+    bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
+    bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
+    bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;
+
+private:
+    QPainter& m_pintor;
+    double m_escala;
+    FuentePagina m_fuente;
 };
 
 // The canvas of the page printer that the printing procedures draw on: the

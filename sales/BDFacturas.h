@@ -22,3 +22,9 @@ QString CreaFactura(const QString& strAnho, const QString& strSerie, const QDate
 // statement ran, also when no row matched; false after a database error
 // ("Se produjo un error intentando anular una factura: ...").
 bool AnulaFactura(const QString& strAnho, qint32 lngNumFactura, const QString& strSerie);
+
+// Inside a transaction on gConexion: waits for, then holds until the
+// transaction ends, the lock of the invoice numbering of that year and
+// series. Making an invoice and cancelling the last one both take it, so
+// neither sees the other half done. Throws ErrorBD.
+void BloqueaNumeracionFacturas(const QString& strAnho, const QString& strSerie);

@@ -23,6 +23,9 @@ public:
     bool NuevaPagina() override { return true; }
     void Termina() override {}
     bool Iniciado() const override { return !mapa.isNull(); }
+    bool TextoEnAncho(double, double, double, Alineacion, const QString&) override { return true; }
+    bool Linea(double, double, double, double) override { return true; }
+    bool Caja(double, double, double, double) override { return true; }
 
     QRectF rect;
     QImage mapa;

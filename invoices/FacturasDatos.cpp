@@ -1,0 +1,90 @@
+#include "invoices/FacturasDatos.h"
+
+#include "core/ConfiguracionAplicacion.h"
+#include "core/GeneralMod.h"
+#include "platform/Recordset.h"
+#include "platform/Transaccion.h"
+#include "sales/BDFacturas.h"
+
+#include <QRegularExpression>
+
+QString ConsultaFacturas(const QString& serie, const QString& condicion, int limite)
+{
+    QString sql = QStringLiteral(
+                      "select F.NUM_FACTURA, T.NUM_TICKET, T.DESCRIPCION, F.FECHA_FACTURA as FECHA,"
+                      " C.APELLIDOS || ' ' || COALESCE(C.NOMBRE, '') as CLIENTE, SUM(TA.CANTIDAD) as CANTIDAD,"
+                      " T.TOTAL_TICKET as IMPORTE, F.ANHO"
+                      " from FACTURAS F"
+                      " inner join TICKETS T on T.ANHO = F.ANHO and T.NUM_CAJA = F.NUM_CAJA and T.NUM_TICKET = F.NUM_TICKET"
+                      " inner join CLIENTES C on C.COD_CLIENTE = T.COD_CLIENTE"
+                      " left outer join TICKETS_ARTICULOS TA on TA.ANHO = T.ANHO and TA.NUM_CAJA = T.NUM_CAJA"
+                      " and TA.NUM_TICKET = T.NUM_TICKET"
+                      " where F.SERIE = '%1' and F.NUM_CAJA = %2")
+                      .arg(ComillaSQL(serie))
+                      .arg(gbytNumCaja);
+    if (!condicion.isEmpty())
+        sql += QStringLiteral(" and ") + condicion;
+    sql += QStringLiteral(" group by F.ANHO, F.NUM_FACTURA, T.NUM_TICKET, T.DESCRIPCION, F.FECHA_FACTURA, C.APELLIDOS, C.NOMBRE,"
+                          " T.TOTAL_TICKET"
+                          " order by F.NUM_FACTURA desc, F.ANHO desc");
+    if (limite > 0)
+        sql += QStringLiteral(" limit %1").arg(limite);
+    return sql;
+}
+
+QString ConsultaRegistroFacturas(const QDate& desde, const QDate& hasta, const QString& serie, const QString& articulo,
+                                 const QString& cliente)
+{
+    const Dialecto& d = gConexion->dialecto();
+    // A range on the column itself, so that the index on the date serves.
+    QString condicion = QStringLiteral("F.FECHA_FACTURA >= %1 and F.FECHA_FACTURA < %2").arg(d.Fecha(desde), d.Fecha(hasta.addDays(1)));
+    if (!articulo.isEmpty())
+        condicion += QStringLiteral(" and TA.COD_ARTICULO = '%1'").arg(ComillaSQL(articulo));
+    if (!cliente.trimmed().isEmpty())
+        condicion += QStringLiteral(" and T.COD_CLIENTE = %1").arg(NumeroSQL(cliente));
+    return ConsultaFacturas(serie, condicion);
+}
+
+QString ConsultaUltimasFacturas(int anho, const QString& serie)
+{
+    return ConsultaFacturas(serie, QStringLiteral("F.ANHO = %1").arg(anho), 5);
+}
+
+std::optional<QDate> LeeFechaCaja(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})\\s*$"));
+    const auto m = forma.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int anho = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        anho += anho < 30 ? 2000 : 1900;
+    const QDate fecha(anho, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
+}
+
+ResultadoAnulacion AnulaUltimaFactura(int anho, qint64 numero, const QString& serie, int caja, qint64 ticket)
+{
+    try {
+        Transaccion t(*gConexion);
+        BloqueaNumeracionFacturas(QString::number(anho), serie);
+        const QString donde = QStringLiteral(" where ANHO = %1 and SERIE = '%2'").arg(anho).arg(ComillaSQL(serie));
+        Recordset rs(QStringLiteral("select NUM_FACTURA, NUM_CAJA, NUM_TICKET from FACTURAS") + donde
+                         + QStringLiteral(" order by NUM_FACTURA desc limit 1"),
+                     *gConexion);
+        if (rs.Eof() || rs.Campo(QStringLiteral("NUM_FACTURA")).toLongLong() != numero
+            || rs.Campo(QStringLiteral("NUM_CAJA")).toInt() != caja || rs.Campo(QStringLiteral("NUM_TICKET")).toLongLong() != ticket)
+            return ResultadoAnulacion::YaNoEsLaUltima;
+        if (gConexion->Execute(QStringLiteral("delete from FACTURAS") + donde
+                               + QStringLiteral(" and NUM_FACTURA = %1 and NUM_CAJA = %2 and NUM_TICKET = %3").arg(numero).arg(caja).arg(ticket))
+            != 1)
+            return ResultadoAnulacion::YaNoEsLaUltima;
+        t.Confirma();
+        return ResultadoAnulacion::Anulada;
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando anular una factura: "), e);
+        return ResultadoAnulacion::Error;
+    }
+}

@@ -1,0 +1,44 @@
+#include "invoices/ListaFacturas.h"
+
+#include "core/GeneralMod.h"
+#include "platform/ModeloRecordset.h"
+#include "platform/Sistema.h"
+#include "sales/DelegadoFormato.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+enum Columna { Descripcion = 2, Importe = 6, Anho = 7, Columnas = 8 };
+}
+
+QTableView* GridFacturas(QWidget* pantalla, Recordset* rs, ModeloRecordset** modelo, int anchoFecha, int anchoCliente)
+{
+    auto* grid = new QTableView(pantalla);
+    grid->setObjectName(QStringLiteral("DBGridDatos"));
+    *modelo = new ModeloRecordset(rs, pantalla);
+    (*modelo)->EnlazaGrid(grid);
+    const int anchos[Columnas] = {1030, 875, 0, anchoFecha, anchoCliente, 540, 1010, 0};
+    for (int c = 0; c < Columnas; ++c)
+        if (anchos[c] > 0)
+            grid->setColumnWidth(c, Twips::APixeles(anchos[c]));
+    AjustaGridFacturas(grid, *modelo);
+    return grid;
+}
+
+void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo)
+{
+    // Once, when the first list brings its columns: the captions then
+    // stop being the field names that the alignment reads.
+    if (modelo->columnCount() < Columnas || grid->property("ajustado").toBool())
+        return;
+    grid->setProperty("ajustado", true);
+    // Aligned while the captions are still the field names.
+    ConfiguraGrid(grid, false);
+    grid->setItemDelegateForColumn(Importe, new DelegadoFormato(QStringLiteral("#,##0.00"), Qt::AlignRight | Qt::AlignVCenter, grid));
+    const char* titulos[Columnas] = {"Factura", "Ticket", "", "Fecha", "Cliente", "Ctd", "Importe", ""};
+    for (int c = 0; c < Columnas; ++c)
+        modelo->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulos[c]));
+    grid->setColumnHidden(Descripcion, true);
+    grid->setColumnHidden(Anho, true);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The three invoice settings of PARAMETROS: the footer phrase, whether it
+// is printed, and whether "Logo.bmp" stands in place of the shop's data.
+#include <QString>
+
+struct ParametrosFacturas {
+    QString frase;
+    bool incluirFrase = false;
+    bool logo = false;
+};
+
+// The first row's values (Null phrase as empty, 'S' alone is true). Throws
+// ErrorBD; a table without rows gives the defaults.
+ParametrosFacturas LeeParametrosFacturas();
+// Stores them in every row, the phrase exactly as typed (Null when empty).
+// False when there was no row to change. Throws ErrorBD.
+bool GrabaParametrosFacturas(const ParametrosFacturas& p);
+// The same values into the settings held in memory, for the next invoice.
+void AplicaParametrosFacturas(const ParametrosFacturas& p);

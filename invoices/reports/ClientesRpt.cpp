@@ -1,0 +1,37 @@
+#include "invoices/reports/ClientesRpt.h"
+
+#include "invoices/reports/PiezasInforme.h"
+
+using namespace PiezasInforme;
+
+ClientesRpt::ClientesRpt()
+{
+    using T = SeccionInforme::Tipo;
+    papelMm = QSizeF(297, 210);
+    margenesMm = QMarginsF(5, 10, 5, 10);
+    auto& pag = AnadeSeccion(T::CabeceraPagina, QStringLiteral("Section2"), 1155);
+    Texto(*this, pag, QStringLiteral("TxtTitulo"), QStringLiteral("Listado de Clientes"), 57, 16074, 171, Arial(18, true), A::Centro);
+    const FuentePagina h = Arial(8, true), n = Arial(8);
+    struct Col { const char* cabecera; const char* nombreCab; const char* nombreCampo; int izq, der; };
+    const Col columnas[] = {{"CODIGO", "", "FldCodigo", 57, 741},
+                            {"APELLIDOS", "TxtApellidos", "FldApellidos", 798, 4104},
+                            {"NOMBRE", "TxtNombre", "FldNombre", 4161, 5472},
+                            {"CIF", "TxtCIF", "FldCIF", 5529, 6441},
+                            {"DIRECCION", "", "FldDireccion", 6498, 10374},
+                            {"LOCALIDAD", "", "FldLocalidad", 10431, 11685},
+                            {"PROVINCIA", "", "FldProvincia", 11742, 12825},
+                            {"TELEFONO", "", "FldTelefono", 12882, 14079},
+                            {"FAX", "", "FldFax", 14136, 15333},
+                            {"F.ALTA", "", "FldFechaAlta", 15390, 16188}};
+    auto& det = AnadeSeccion(T::Detalle, QStringLiteral("Section3"), 182);
+    int i = 0;
+    for (const Col& c : columnas) {
+        Texto(*this, pag, QLatin1String(c.nombreCab), QString::fromUtf8(c.cabecera), c.izq, c.der, 912, h);
+        // The whole stored tax id shows, however long.
+        Campo(*this, det, QLatin1String(c.nombreCampo), i, c.izq, c.der, 0, n, i == 9 ? QStringLiteral("dd/mm/yyyy") : QString(),
+              i == 9 ? std::optional<A>(A::Centro) : std::optional<A>(A::Izquierda));
+        ++i;
+    }
+    auto& pp = AnadeSeccion(T::PiePagina, QStringLiteral("Section5"), 399);
+    PiePagina(*this, pp, 171, 10, 57, 14820, 15447, 15618);
+}

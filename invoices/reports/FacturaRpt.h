@@ -1,0 +1,24 @@
+#pragma once
+// The invoice document: FacturaRpt on a whole A4 page, FacturaCortaRpt on a
+// square half page of 150 x 150 mm. Both hold the same objects under the
+// same names; the screens fill their texts and hand them the ticket's lines
+// as five columns: code, description, quantity, unit price, line amount.
+#include "platform/Informe.h"
+
+class FacturaRpt : public Informe {
+public:
+    FacturaRpt() : FacturaRpt(false) {}
+
+    // The format event of the report header: with the logo setting on, the
+    // picture "Logo.bmp" of the program folder goes into PicLogo; a picture
+    // that cannot be loaded is told and the report goes on without it.
+    void Section1_Format();
+
+protected:
+    explicit FacturaRpt(bool corta);
+};
+
+class FacturaCortaRpt : public FacturaRpt {
+public:
+    FacturaCortaRpt() : FacturaRpt(true) {}
+};

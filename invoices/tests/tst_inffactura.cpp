@@ -1,0 +1,255 @@
+// The invoice document and the delivery note, from seeded tickets, read on
+// the recording of what their report draws.
+#include "DocumentoPrueba.h"
+
+#include "invoices/InfAlbaranFrm.h"
+#include "invoices/InfFacturaFrm.h"
+#include "platform/Ajustes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Fills the boxes and clicks the refresh button, as the sale screen does.
+template <class Pantalla>
+void pide(Pantalla& f, const QString& numero, const QString& anho, const QString& serie = QString())
+{
+    f.template findChild<QLineEdit*>("TxtNumFac")->setText(numero);
+    f.template findChild<QLineEdit*>("TxtAnho")->setText(anho);
+    if (auto* cmb = f.template findChild<QComboBox*>("CmbSerie"))
+        cmb->setCurrentIndex(cmb->findText(serie.isEmpty() ? QStringLiteral("A") : serie));
+    f.template findChild<QPushButton*>("BtnRefrescar")->click();
+}
+
+// A shop with two invoiced tickets of this till and one of till 2.
+struct TiendaFacturas : TiendaCobro {
+    explicit TiendaFacturas(const QString& motor)
+        : TiendaCobro(motor)
+    {
+        gstrOpcionIVA = QStringLiteral("I.V.A.");
+        articulo(QStringLiteral("C"), QStringLiteral("Regalo"), 0, 10);
+        gConexion->Execute("INSERT INTO DATOS_EMPRESA (NOMBRE, DIRECCION, COD_POSTAL, LOCALIDAD, PROVINCIA, CIF) "
+                           "VALUES ('Papelería Sol', 'Mayor 1', '28001', 'MADRID', 'MADRID', 'B12345678')");
+        // Lines at 21 % and 10 %, no surcharge, listed by description.
+        TicketVendido(2026, 1, 25, 2, 3,
+                      {{"A", "Lápiz", 3, 1.50, 0.32, 0, 1.82}, {"B", "Goma", 1, 10.00, 1.00, 0, 11.00}});
+        FacturaDe(2026, 7, "A", 1, 25);
+        // With surcharge, invoiced as a rectifying invoice from till 2.
+        TicketVendido(2026, 2, 4, 3, 1, {{"A", "Lápiz", 1, 10.00, 2.10, 0.52, 12.62}});
+        FacturaDe(2026, 7, "B", 2, 4, QDate(2026, 3, 11));
+        // Nothing to pay: the caption falls back to the tax word.
+        TicketVendido(2026, 1, 26, 1, 1, {{"C", "Regalo", 2, 0, 0, 0, 0}});
+        FacturaDe(2026, 8, "A", 1, 26);
+    }
+};
+
+} // namespace
+
+class TestInfFactura : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(CargaBibliotecasCobro()); }
+
+    // The document of an invoice: customer, issuer, numbers band, lines by
+    // description with the unit price and the line amount, totals from the
+    // rounded lines, the blended VAT rate, no surcharge cell.
+    void documento_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void documento()
+    {
+        QFETCH(QString, motor);
+        TiendaFacturas t(motor);
+        GuionMensajes guion;
+        InfFacturaFrm f;
+        pide(f, "007", "2026");
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        const QStringList textos = TextosGrabados(GrabaVisor(f.visor()));
+        for (const char* esperado : {"Factura", "Emisor:", "Papelería Sol", "Mayor 1", "28001 MADRID", "CIF: B12345678",
+                                     "GARCÍA Pepe", "CIF: 11111111A", "007", "10/03/2026", "125", "2", "Tarjeta",
+                                     "IVA 14 %", "14,50", "1,96", "16,46", "1 / 1"})
+            QVERIFY2(textos.contains(QString::fromUtf8(esperado)) || textos.join(' ').contains(QString::fromUtf8(esperado)),
+                     qPrintable(QString::fromUtf8(esperado) + " in " + textos.join(" | ")));
+        // Lines: Goma before Lápiz; 3 x 1,50 prints 1,50 and 4,50.
+        const int goma = textos.indexOf("Goma"), lapiz = textos.indexOf("Lápiz");
+        QVERIFY(goma >= 0 && lapiz > goma);
+        QCOMPARE(textos.mid(lapiz - 1, 5), (QStringList{"A", "Lápiz", "3", "1,50", "4,50"}));
+        QVERIFY(!textos.contains("RE"));
+        QVERIFY(!textos.contains("I.V.A."));
+    }
+
+    // The other cases of one screen refreshed again and again: another
+    // till's warning, series B, the delivery-note title, the surcharge, a
+    // ticket worth nothing, the footer on and off, and the messages.
+    void variantes_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void variantes()
+    {
+        QFETCH(QString, motor);
+        TiendaFacturas t(motor);
+        GuionMensajes guion;
+        InfFacturaFrm f;
+
+        gblnPieFactura = true;
+        gstrFrasePieFactura = QStringLiteral("Gracias por su visita");
+        f.findChild<QCheckBox*>("ChkAlbaran")->setChecked(true);
+        pide(f, "7", "2026", "B");
+        QCOMPARE(guion.textos, QStringList{"Mensaje de aviso:\nLa factura existe, pero fue creada desde la caja nº 2 y este puesto "
+                                           "tiene el nº de caja 1"});
+        QStringList textos = TextosGrabados(GrabaVisor(f.visor()));
+        for (const char* esperado : {"Albarán", "7B", "11/03/2026", "24", "O'NEILL Ana", "RE", "0,52", "12,62", "IVA 21 %",
+                                     "Gracias por su visita", "Nº de Factura"})
+            QVERIFY2(textos.contains(QString::fromUtf8(esperado)), qPrintable(QString::fromUtf8(esperado) + " in " + textos.join(" | ")));
+
+        gblnPieFactura = false;
+        f.findChild<QCheckBox*>("ChkAlbaran")->setChecked(false);
+        pide(f, "8", "2026");
+        textos = TextosGrabados(GrabaVisor(f.visor()));
+        QVERIFY(textos.contains("Factura"));
+        QVERIFY(textos.contains("I.V.A."));
+        QVERIFY(!textos.contains("Gracias por su visita"));
+
+        // Messages leave the document shown.
+        guion.textos.clear();
+        pide(f, "", "2026");
+        pide(f, "99", "2026");
+        QCOMPARE(guion.textos, (QStringList{"Escriba un nº de factura y un año.",
+                                            "No se encontró el número de Factura 99 serie A para el año 2026."}));
+        QVERIFY(TextosGrabados(GrabaVisor(f.visor())).contains("I.V.A."));
+
+        // A database error is told, and the screen stays usable.
+        gConexion->Execute("DROP TABLE FACTURAS");
+        guion.textos.clear();
+        pide(f, "7", "2026");
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY(TextosGrabados(GrabaVisor(f.visor())).contains("I.V.A."));
+    }
+
+    // The logo in the issuer's place: present, it is drawn stretched to its
+    // frame; missing, the message comes once per refresh and the issuer area
+    // stays blank. With the logo off and no shop row, the placeholders print.
+    void logotipo_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void logotipo()
+    {
+        QFETCH(QString, motor);
+        TiendaFacturas t(motor);
+        gstrRuta = t.entorno.carpeta();
+        GuionMensajes guion;
+        InfFacturaFrm f;
+        gblnLogoFactura = true;
+        pide(f, "7", "2026");
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY(guion.textos[0].startsWith("No se encontró el archivo 'Logo.bmp' en " + gstrRuta + "\nHa configurado"));
+        QVERIFY(guion.textos[0].endsWith("cree un archivo con su logo llamado 'Logo.bmp'"));
+        GrabacionPagina g = GrabaVisor(f.visor());
+        QCOMPARE(guion.textos.size(), 1); // drawing the pages again tells nothing more
+        QVERIFY(!TextosGrabados(g).contains("Emisor:"));
+        QVERIFY(!TextosGrabados(g).contains("Papelería Sol"));
+        QVERIFY(std::none_of(g.trazos.begin(), g.trazos.end(), [](const auto& tr) { return tr.clase == GrabacionPagina::Trazo::Clase::Imagen; }));
+
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        QVERIFY(logo.save(gstrRuta + "Logo.bmp", "BMP"));
+        pide(f, "7", "2026");
+        QCOMPARE(guion.textos.size(), 1);
+        g = GrabaVisor(f.visor());
+        const auto imagen = std::find_if(g.trazos.begin(), g.trazos.end(), [](const auto& tr) { return tr.clase == GrabacionPagina::Trazo::Clase::Imagen; });
+        QVERIFY(imagen != g.trazos.end());
+        QCOMPARE(imagen->x, 57 / 567.0);
+        QCOMPARE(imagen->ancho, 5016 / 567.0);
+        QCOMPARE(imagen->alto, 1710 / 567.0);
+
+        gblnLogoFactura = false;
+        gConexion->Execute("DELETE FROM DATOS_EMPRESA");
+        pide(f, "7", "2026");
+        QCOMPARE(TextosGrabados(GrabaVisor(f.visor())).count("Proveedor"), 5);
+    }
+
+    // The half page: its paper and its left-aligned party lines in 8 point;
+    // the choice is kept when the screen closes and comes back when it opens.
+    void mediaPagina_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void mediaPagina()
+    {
+        QFETCH(QString, motor);
+        TiendaFacturas t(motor);
+        GuionMensajes guion;
+        {
+            InfFacturaFrm f;
+            QVERIFY(!f.findChild<QCheckBox*>("ChkCorto")->isChecked());
+            f.findChild<QCheckBox*>("ChkCorto")->setChecked(true);
+            pide(f, "7", "2026");
+            QCOMPARE(f.visor()->informe()->papelMm, QSizeF(150, 150));
+            const GrabacionPagina g = GrabaVisor(f.visor());
+            const auto cli = std::find_if(g.trazos.begin(), g.trazos.end(), [](const auto& tr) { return tr.texto == "GARCÍA Pepe"; });
+            QVERIFY(cli != g.trazos.end());
+            QCOMPARE(cli->alineacion, LienzoPagina::Alineacion::Izquierda);
+            QCOMPARE(cli->fuente.puntos, 8.0);
+            f.close();
+        }
+        QCOMPARE(GetSetting("Config", "FacturasCortas"), QString("1"));
+        InfFacturaFrm otra;
+        QVERIFY(otra.findChild<QCheckBox*>("ChkCorto")->isChecked());
+        QCOMPARE(otra.findChild<QLineEdit*>("TxtAnho")->text(), QString("2026"));
+    }
+
+    // The delivery note: this till's ticket, whether invoiced or not, with
+    // no invoice number, the ticket's date and the tax word alone.
+    void albaran_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void albaran()
+    {
+        QFETCH(QString, motor);
+        TiendaFacturas t(motor);
+        GuionMensajes guion;
+        TicketVendido(2026, 1, 30, 2, 1, {{"A", "Lápiz", 2, 1.00, 0.21, 0, 1.21}}, QDate(2026, 2, 14));
+        InfAlbaranFrm f;
+        pide(f, "30", "2026");
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        const QStringList textos = TextosGrabados(GrabaVisor(f.visor()));
+        for (const char* esperado : {"Albarán", "Fecha Albarán", "14/02/2026", "130", "I.V.A.", "2,00", "0,42", "2,42"})
+            QVERIFY2(textos.contains(QString::fromUtf8(esperado)), qPrintable(QString::fromUtf8(esperado) + " in " + textos.join(" | ")));
+        QVERIFY(!textos.contains("Nº de Factura"));
+        QVERIFY(!textos.contains("NumeroFactura"));
+        // Another till's ticket is not found here.
+        pide(f, "4", "2026");
+        pide(f, "", "2026");
+        QCOMPARE(guion.textos, (QStringList{"No se encontró el número de Ticket 4 para el año 2026 y la caja nº 1.",
+                                            "Escriba un nº de ticket y un año."}));
+    }
+
+    // Enough lines for three pages: captions on each, totals once at the end.
+    void variasPaginas()
+    {
+        TiendaFacturas t("sqlite");
+        GuionMensajes guion;
+        for (int i = 1; i <= 150; ++i) {
+            t.articulo(QStringLiteral("X%1").arg(i), QStringLiteral("Z"), 1, 10);
+            gConexion->Execute(QStringLiteral("INSERT INTO TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, "
+                                              "CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) "
+                                              "VALUES (2026, 1, 25, 'X%1', 'Z%2', 1, 1, 0.21, 0, 0, 1.21, %1)")
+                                   .arg(i)
+                                   .arg(i, 3, 10, QLatin1Char('0')));
+        }
+        InfFacturaFrm f;
+        pide(f, "7", "2026");
+        QCOMPARE(f.visor()->Paginas(), 3);
+        const GrabacionPagina g = GrabaVisor(f.visor());
+        for (int p = 0; p < 3; ++p) {
+            QStringList enPagina;
+            for (const auto& tr : g.trazos)
+                if (tr.pagina == p)
+                    enPagina << tr.texto;
+            QCOMPARE(enPagina.count("DESCRIPCIÓN"), 1);
+            QCOMPARE(enPagina.count("Emisor:"), p == 0 ? 1 : 0);
+            QCOMPARE(enPagina.count("Total Factura"), p == 2 ? 1 : 0);
+            QCOMPARE(enPagina.mid(enPagina.size() - 3), (QStringList{QString::number(p + 1), "/", "3"}));
+        }
+        QCOMPARE(f.visor()->PaginaActual(), 1);
+        f.visor()->IrAPagina(3);
+        QCOMPARE(f.visor()->PaginaActual(), 3);
+        QVERIFY(!f.visor()->ImagenPagina(3, 20).isNull());
+    }
+};
+
+QTEST_MAIN(TestInfFactura)
+#include "tst_inffactura.moc"

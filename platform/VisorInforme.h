@@ -1,0 +1,60 @@
+#pragma once
+// The report viewer a report screen holds below its filters: one page shown
+// at a time, drawn when it is shown (never every page up front), with page
+// buttons, zoom, print and save as PDF.
+#include "Informe.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class PaginaVisor;
+
+class VisorInforme : public QWidget {
+    Q_OBJECT
+public:
+    explicit VisorInforme(QWidget* parent = nullptr);
+    ~VisorInforme() override;
+
+    // The report shown from now on; the viewer shares it with the screen.
+    void setInforme(std::shared_ptr<Informe> informe);
+    std::shared_ptr<Informe> informe() const { return m_informe; }
+    // Shows the first page. False, with the reason told, when the report
+    // could not be laid out.
+    bool Muestra();
+    // Every page on the default printer, or into a PDF file. False, after
+    // telling the user, when it failed.
+    bool Imprime();
+    bool GuardaPdf(const QString& archivo);
+
+    int PaginaActual() const { return m_pagina; }
+    int Paginas() const { return m_paginas; }
+    void IrAPagina(int pagina);
+    // Pixels per centimetre at 100 %, and the zoom in percent.
+    void setZoom(int porcentaje);
+    int zoom() const { return m_zoom; }
+    // The page as it is shown: the image the viewer draws.
+    QImage ImagenPagina(int pagina, double pixelesPorCm) const;
+
+private:
+    void actualiza();
+    bool imprimeEn(LienzoPagina& lienzo);
+
+    std::shared_ptr<Informe> m_informe;
+    int m_pagina = 0;
+    int m_paginas = 0;
+    int m_zoom = 100;
+    QToolButton* m_primera;
+    QToolButton* m_anterior;
+    QToolButton* m_siguiente;
+    QToolButton* m_ultima;
+    QLabel* m_lblPagina;
+    QComboBox* m_cmbZoom;
+    QToolButton* m_imprimir;
+    QToolButton* m_pdf;
+    QScrollArea* m_area;
+    PaginaVisor* m_hoja;
+};
