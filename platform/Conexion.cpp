@@ -25,6 +25,24 @@ void funcionMayus(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, mayus.constData(), int(mayus.size()), SQLITE_TRANSIENT);
 }
 
+// Capitals without the accents of vowels (the Ñ is a letter of its own),
+// for comparisons that ignore case and accents.
+void funcionPliega(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    static const QString con = QStringLiteral("ÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜ");
+    static const QString sin = QStringLiteral("AAAAEEEEIIIIOOOOUUUU");
+    QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toUpper();
+    for (QChar& c : t)
+        if (const int i = con.indexOf(c); i >= 0)
+            c = sin[i];
+    const QByteArray r = t.toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
 int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
 {
     static QCollator colador = [] {
@@ -54,6 +72,8 @@ void registraFunciones(QSqlDatabase& db)
     if (!handle)
         return;
     sqlite3_create_function_v2(handle, "MAYUS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionMayus,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "PLIEGA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionPliega,
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }

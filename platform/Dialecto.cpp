@@ -43,6 +43,23 @@ QString Dialecto::IgualSinMayusculas(const QString& expr, const QString& literal
     return QStringLiteral("%1 = %2").arg(Mayusculas(expr), Mayusculas(literal));
 }
 
+QString Dialecto::Pliega(const QString& expr) const
+{
+    if (m_motor == Motor::SQLite)
+        return QStringLiteral("PLIEGA(%1)").arg(expr);
+    return QStringLiteral("translate(%1, 'ÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜ', 'AAAAEEEEIIIIOOOOUUUU')").arg(Mayusculas(expr));
+}
+
+QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
+{
+    QString patron = texto;
+    patron.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"))
+        .replace(QLatin1Char('\''), QLatin1String("''"));
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%%1%'").arg(patron)));
+}
+
 QString Dialecto::OrdenSinMayusculas(const QString& expr) const
 {
     return m_motor == Motor::SQLite ? QStringLiteral("%1 COLLATE ES").arg(expr)

@@ -85,7 +85,9 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     } else {
         sqlBloques = forma.limitada ? QStringLiteral("select * from (%1) q_bloque").arg(texto) : texto;
         const int primeras = MaxRecords > 0 ? std::min(MaxRecords, FilasPorBloque) : FilasPorBloque;
-        auto r = conexion.Consulta(QStringLiteral("%1 limit %2").arg(sqlBloques).arg(primeras));
+        // Built by joining: the statement's own text may hold "%1"-like
+        // pieces (a LIKE pattern) that arg() would take for its markers.
+        auto r = conexion.Consulta(sqlBloques + QStringLiteral(" limit ") + QString::number(primeras));
         campos = std::move(r.campos);
         total = int(r.filas.size());
         if (total >= primeras && (MaxRecords <= 0 || MaxRecords > primeras)) {
@@ -129,7 +131,7 @@ std::vector<std::vector<QVariant>> Recordset::leeFilas(int desde, int cuantas) c
     cuantas = std::min(cuantas, m_total - desde);
     if (cuantas <= 0)
         return {};
-    return m_conexion->Consulta(QStringLiteral("%1 limit %2 offset %3").arg(m_sqlBloques).arg(cuantas).arg(desde)).filas;
+    return m_conexion->Consulta(m_sqlBloques + QStringLiteral(" limit %1 offset %2").arg(cuantas).arg(desde)).filas;
 }
 
 const Recordset::Bloque& Recordset::bloque(int numero) const

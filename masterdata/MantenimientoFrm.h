@@ -1,0 +1,103 @@
+#pragma once
+// The one maintenance screen: a grid of the table's rows over the boxes of
+// the current row, a toolbar, four move buttons and a status line. The
+// controller gclsTeln drives its browse, insert and edit states through the
+// members and procedures below (reached by name); each master-data screen is
+// a DisenoMantenimiento handed to it, with few departures of its own.
+#include "masterdata/DisenoMantenimiento.h"
+#include "platform/Recordset.h"
+
+#include <QList>
+#include <QMap>
+#include <QVariant>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolBar;
+class ModeloRecordset;
+
+class MantenimientoFrm : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool blnInsertando MEMBER blnInsertando)
+    Q_PROPERTY(bool blnModificando MEMBER blnModificando)
+    Q_PROPERTY(QVariant Marca MEMBER Marca)
+public:
+    explicit MantenimientoFrm(DisenoMantenimiento diseno, QWidget* parent = nullptr);
+    ~MantenimientoFrm() override;
+
+    bool blnInsertando = false;
+    bool blnModificando = false;
+    QVariant Marca;
+
+    Q_INVOKABLE void barMenu_ButtonClick(QAction* Button);
+    Q_INVOKABLE void BtnDatos_Click(int Index);
+
+    // Load: run on first show; tests may call it on a screen never shown.
+    void Carga();
+    // The find dialog's answer applied: an empty condition lists every row.
+    void AplicaBusqueda(const QString& sqlFinal);
+    // Sorts by a column as a header click does.
+    void OrdenaPor(const QString& columna);
+
+    const DisenoMantenimiento& diseno() const { return m_diseno; }
+    const Recordset& recordset() const { return mRecDatos; }
+    QString sqlActual() const { return mstrSQL; }
+    QLineEdit* caja(const QString& columna) const;
+    QComboBox* combo(const QString& columna) const;
+    QCheckBox* casilla(const QString& columna) const;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+    // The toolbar's actions, as the common screen does them; a screen with a
+    // departure of its own overrides one.
+    virtual void Nuevo();
+    virtual void Editar();
+    virtual void Borrar();
+    virtual void Grabar();
+    virtual void Anular();
+    virtual void BuscarRegistros();
+
+    bool GrabarRegistro();
+    // False (and the message shown) for a built-in row.
+    bool puedeCambiar(const QString& mensaje) const;
+    // False keeps the focus in the box.
+    virtual bool Valida(QLineEdit* caja);
+
+    Recordset mRecDatos;
+    QString mstrSQL;
+    QString mstrOrden;
+    bool mblnRefrescando = false;
+
+private:
+    void construye();
+    void abre(const QString& sql, bool limitar);
+    void preparaColumnas();
+    QString ordenSQL() const;
+    QString sqlCarga(const QString& condicion = QString()) const;
+    void filaCambiada();
+    void proponeClave();
+    void anadeLocalidad();
+    void activaBotonCombo(bool activo);
+
+    DisenoMantenimiento m_diseno;
+    QToolBar* BarMenu = nullptr;
+    QTableView* DBGridDatos = nullptr;
+    ModeloRecordset* m_modelo = nullptr;
+    QLabel* LblDatos = nullptr;
+    QList<QPushButton*> BtnDatos;
+    QMap<int, QLineEdit*> TxtOb, TxtPres;
+    QMap<int, QLabel*> LblOb;
+    QList<QLabel*> Lbls;
+    QPushButton* BtnCmb = nullptr;
+    QMap<QString, QWidget*> m_porColumna;
+    bool m_validando = false;
+};
