@@ -3,9 +3,6 @@
 #include "core/Pantallas.h"
 #include "masterdata/CamposMantenimiento.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 
 REGISTRA_PANTALLA(DependientesFrm, [] { return new DependientesFrm; });
 
@@ -40,24 +37,9 @@ DisenoMantenimiento disenoDependientes()
     d.mensajeClaveReservada = QStringLiteral("No se puede emplear la clave 0.");
     d.anadeLocalidad = true;
     d.columnaHoy = QStringLiteral("FECHA_ALTA");
+    d.fechaBajaConCasilla = true;
     return d;
 }
 }
 
-DependientesFrm::DependientesFrm(QWidget* parent)
-    : MantenimientoFrm(disenoDependientes(), parent)
-{
-    connect(casilla(QStringLiteral("BAJA")), &QCheckBox::toggled, this, &DependientesFrm::muestraFechaBaja);
-    muestraFechaBaja();
-}
-
-// The withdrawal date shows only for a withdrawn clerk; hidden, it keeps its text.
-void DependientesFrm::muestraFechaBaja()
-{
-    const bool baja = casilla(QStringLiteral("BAJA"))->isChecked();
-    QLineEdit* fecha = caja(QStringLiteral("FECHA_BAJA"));
-    fecha->setVisible(baja);
-    for (QLabel* l : findChildren<QLabel*>(QStringLiteral("LblPres")))
-        if (l->buddy() == fecha)
-            l->setVisible(baja);
-}
+DependientesFrm::DependientesFrm(QWidget* parent) : MantenimientoFrm(disenoDependientes(), parent) {}

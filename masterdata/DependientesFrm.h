@@ -7,7 +7,4 @@ class DependientesFrm : public MantenimientoFrm {
     Q_OBJECT
 public:
     explicit DependientesFrm(QWidget* parent = nullptr);
-
-private:
-    void muestraFechaBaja();
 };

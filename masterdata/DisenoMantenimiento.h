@@ -18,6 +18,8 @@ struct CampoMantenimiento {
     bool soloDigitos = false;    // key filter of a number kept as text (postcode)
     bool minusculas = false;     // turned to lower case on leaving (e-mail)
     QString avisoRepetido;       // said when a new row repeats the value ("Ese CIF ya existe.")
+    bool avisaEditando = false;  // ...and when an edited row does
+    bool otraFila = false;       // ...counting only rows of another key
     QString nombreControl;       // combos and check boxes: CmbLocalidad, ChkBaja...
     QString tablaLista;          // combos: the table whose names fill the list
 };
@@ -46,6 +48,8 @@ struct DisenoMantenimiento {
     bool claveRepetidaSinIcono = false;
     bool anadeLocalidad = false;   // the "N" button beside the town list
     QString columnaHoy;            // a date box given today's date by Nuevo
+    // The withdrawal date (FECHA_BAJA) shows only while BAJA is ticked.
+    bool fechaBajaConCasilla = false;
     // After a save the screen shows the rows of its query again (no reload
     // on the new row only), and an edit writes nothing (its only box is the key).
     bool soloInserta = false;

@@ -3,6 +3,7 @@
 #include "platform/Importe.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Transaccion.h"
+#include "sales/CobroClientes.h"
 
 #include <QDate>
 
@@ -23,10 +24,12 @@ QString LiteralCampo(const ValorCampo& valor, const Dialecto& dialecto)
         return numero->Redondea(2).SQL();
     }
     case TipoCampo::Fecha: {
-        const QDate fecha = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-        if (!fecha.isValid())
+        // Read as the box's own rule reads it: Enter may save before the
+        // box was left and its text rewritten.
+        const auto fecha = LeeFechaTecleada(texto);
+        if (!fecha)
             throw ErrorBD(13, QStringLiteral("No coinciden los tipos: '%1' no es una fecha.").arg(texto));
-        return dialecto.Fecha(fecha);
+        return dialecto.Fecha(*fecha);
     }
     default:
         return QStringLiteral("'%1'").arg(ComillaSQL(texto));

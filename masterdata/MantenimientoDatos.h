@@ -13,7 +13,7 @@ enum class TipoCampo {
     Texto,   // between apostrophes, apostrophes doubled
     Entero,  // a whole number, checked before it goes in unquoted
     Numero,  // a regional decimal number ("21,5"), checked, to two decimals
-    Fecha,   // "dd/mm/yyyy", written as the engine's date
+    Fecha,   // day/month/year ("07/03/2026", "7/3/26"), written as the engine's date
     Casilla, // 'S' for "S", otherwise 'N'
 };
 

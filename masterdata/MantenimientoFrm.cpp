@@ -7,6 +7,7 @@
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
 #include "masterdata/BuscarFrm.h"
+#include "platform/LiteralesSQL.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
@@ -54,6 +55,10 @@ MantenimientoFrm::MantenimientoFrm(DisenoMantenimiento diseno, QWidget* parent)
     setObjectName(m_diseno.pantalla);
     setWindowTitle(QStringLiteral("Mantenimiento de ") + m_diseno.tabla);
     construye();
+    if (m_diseno.fechaBajaConCasilla) {
+        connect(casilla(QStringLiteral("BAJA")), &QCheckBox::toggled, this, &MantenimientoFrm::muestraFechaBaja);
+        muestraFechaBaja();
+    }
     instalaTeclaPrevia(this);
     alMostrarPorPrimeraVez(this, [this] { Carga(); }, false);
 }
@@ -254,10 +259,15 @@ QString MantenimientoFrm::ordenSQL() const
         columna.chop(5);
         sentido = QStringLiteral(" Desc");
     }
-    const auto campo = std::find_if(m_diseno.campos.begin(), m_diseno.campos.end(),
-                                    [&](const CampoMantenimiento& c) { return c.columna == columna; });
-    const bool texto = campo != m_diseno.campos.end() && campo->tipo == TipoCampo::Texto && campo->clase != CampoMantenimiento::Casilla;
-    return (texto ? gConexion->dialecto().OrdenSinMayusculas(columna) : columna) + sentido;
+    QStringList terminos;
+    for (const QString& parte : columna.split(QLatin1Char(','))) {
+        const QString c = parte.trimmed();
+        const auto campo = std::find_if(m_diseno.campos.begin(), m_diseno.campos.end(),
+                                        [&](const CampoMantenimiento& x) { return x.columna == c; });
+        const bool texto = campo != m_diseno.campos.end() && campo->tipo == TipoCampo::Texto;
+        terminos << (texto ? gConexion->dialecto().OrdenSinMayusculas(c) : c);
+    }
+    return terminos.join(QStringLiteral(", ")) + sentido;
 }
 
 QString MantenimientoFrm::sqlCarga(const QString& condicion) const
@@ -546,9 +556,14 @@ bool MantenimientoFrm::Valida(QLineEdit* caja)
     }
     if (campo->minusculas)
         caja->setText(caja->text().toLower());
-    if (!campo->avisoRepetido.isEmpty() && blnInsertando
-        && gclsGen2->Busca(*gConexion, caja->text(), columna, m_diseno.tabla))
-        MsgBox(campo->avisoRepetido, vbInformation);
+    if (!campo->avisoRepetido.isEmpty() && (blnInsertando || campo->avisaEditando)) {
+        QString otra;
+        const QString clave = TxtOb.value(0)->text();
+        if (campo->otraFila && m_diseno.claveNumerica() && EsNumerico(clave, false) && !clave.isEmpty())
+            otra = m_diseno.clave().columna + QStringLiteral(" <> ") + NumeroSQL(clave);
+        if (gclsGen2->Busca(*gConexion, caja->text(), columna, m_diseno.tabla, false, otra))
+            MsgBox(campo->avisoRepetido, vbInformation);
+    }
     return true;
 }
 
@@ -588,6 +603,17 @@ bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
             m_validando = false;
         });
     return false;
+}
+
+// The withdrawal date shows only for a withdrawn row; hidden, it keeps its text.
+void MantenimientoFrm::muestraFechaBaja()
+{
+    const bool baja = casilla(QStringLiteral("BAJA"))->isChecked();
+    QLineEdit* fecha = caja(QStringLiteral("FECHA_BAJA"));
+    fecha->setVisible(baja);
+    for (QLabel* l : findChildren<QLabel*>(QStringLiteral("LblPres")))
+        if (l->buddy() == fecha)
+            l->setVisible(baja);
 }
 
 void MantenimientoFrm::changeEvent(QEvent* evento)

@@ -87,6 +87,7 @@ private:
     void proponeClave();
     void anadeLocalidad();
     void activaBotonCombo(bool activo);
+    void muestraFechaBaja();
 
     DisenoMantenimiento m_diseno;
     QToolBar* BarMenu = nullptr;

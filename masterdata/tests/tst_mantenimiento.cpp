@@ -72,6 +72,14 @@ private slots:
                 << Valores{{"NOMBRE", "Muñoz O'Neill"}, {"MAIL", "ANA@EJEMPLO.ES"}, {"COD_POSTAL", "08001"}}
                 << "select COD_DEPENDIENTE, NOMBRE, MAIL, COD_POSTAL, CIF, BAJA from DEPENDIENTES where COD_DEPENDIENTE > 1"
                 << QStringList{"2", "Muñoz O'Neill", "ana@ejemplo.es", "08001", "", "N"};
+            const QString largo = QString("L'100% a_b ñ ").repeated(200).left(2000);
+            QTest::newRow(p + "customer") << m << "ClientesFrm"
+                << Valores{{"APELLIDOS", "MUÑOZ d'Ors"}, {"CIF", "B'12"}, {"COMENTARIOS", largo}, {"FECHA_ALTA", "7/3/26"}}
+                << "select COD_CLIENTE, APELLIDOS, CIF, COMENTARIOS, FECHA_ALTA, NOMBRE from CLIENTES where COD_CLIENTE > 1"
+                << QStringList{"2", "MUÑOZ d'Ors", "B'12", largo, "2026-03-07", ""};
+            QTest::newRow(p + "supplier") << m << "ProveedoresFrm"
+                << Valores{{"RAZON_SOCIAL", "Distribuciones L'Hospitalet"}, {"CIF", "A1"}}
+                << "select COD_PROVEEDOR, RAZON_SOCIAL, CIF, BAJA from PROVEEDORES" << QStringList{"1", "Distribuciones L'Hospitalet", "A1", "N"};
         }
     }
     void altaConTeclas()
@@ -98,8 +106,12 @@ private slots:
         Recordset rs(consulta, *gConexion);
         QCOMPARE(rs.RecordCount(), 1);
         QStringList leido;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            leido << (rs.Campo(i).typeId() == QMetaType::Double ? QString::number(qRound(rs.Campo(i).toDouble())) : rs.Campo(i).toString());
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QVariant v = rs.Campo(i);
+            leido << (v.typeId() == QMetaType::Double ? QString::number(qRound(v.toDouble()))
+                      : v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ? v.toDate().toString(Qt::ISODate)
+                                                                                                : v.toString().left(v.toString().startsWith("20") ? 10 : -1));
+        }
         QCOMPARE(leido, esperado);
     }
 
@@ -168,6 +180,17 @@ private slots:
         Tecla(*w, Qt::Key_Return);
         QCOMPARE(t.valor("select DESCRIPCION from FORMAS_PAGO where COD_FORMA_PAGO = 3").toString(), QString("Tarjeta d'Or"));
         QCOMPARE(Estado(*w), QString(" Registro: 3 de 3"));
+
+        // Customer 1 is the counter customer.
+        t.guion.textos.clear();
+        auto c = abre("ClientesFrm");
+        QVERIFY(Muestra(*c));
+        Tecla(*c, Qt::Key_E);
+        Tecla(*c, Qt::Key_B);
+        QVERIFY(!c->blnModificando);
+        QCOMPARE(t.guion.textos,
+                 (QStringList{"Este cliente no se puede cambiar ya que es necesario para el funcionamiento del programa.",
+                              "Este cliente no se puede borrar ya que es necesario para el funcionamiento del programa."}));
 
         // Clerk 0 is never listed, and 0 (or 00, which is clerk 0) is no new code.
         auto d = abre("DependientesFrm");
@@ -379,6 +402,19 @@ private slots:
                  qPrintable(t.guion.textos[1]));
         QCOMPARE(t.cuenta("TIPOS_IVA"), 1);
         QCOMPARE(Estado(*w), QString(" Registro: 1 de 1"));
+
+        // A supplier of an article stays.
+        t.ejecuta(QStringLiteral("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA) values (4, 'P', 'X', %1, 'N')")
+                      .arg(gConexion->dialecto().Fecha(QDate(2026, 1, 1))));
+        t.ejecuta("update ARTICULOS set COD_PROVEEDOR = 4");
+        auto p = abre("ProveedoresFrm");
+        QVERIFY(Muestra(*p));
+        t.guion.textos.clear();
+        t.guion.Responde(vbYes);
+        Tecla(*p, Qt::Key_B);
+        QCOMPARE(t.guion.textos.size(), 2);
+        QVERIFY2(t.guion.textos[1].contains("FK_ARTICULOS__PROVEEDORES") && t.guion.textos[1].contains("hijo"), qPrintable(t.guion.textos[1]));
+        QCOMPARE(t.cuenta("PROVEEDORES"), 1);
 
         // A town is copied as text: it goes though a clerk names it.
         auto l = abre("LocalidadesFrm");
