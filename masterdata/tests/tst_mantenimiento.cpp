@@ -2,7 +2,13 @@
 
 #include "core/Pantallas.h"
 #include "masterdata/BuscarDatos.h"
+#include "masterdata/ClientesFrm.h"
 #include "masterdata/DependientesFrm.h"
+#include "masterdata/FormasPagoFrm.h"
+#include "masterdata/LocalidadesFrm.h"
+#include "masterdata/ProveedoresFrm.h"
+#include "masterdata/ProvinciasFrm.h"
+#include "masterdata/TiposIVAFrm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +22,20 @@
 namespace {
 using Valores = QList<QPair<QString, QString>>;
 
+// Each screen by its class (which also links it into the test, so that its
+// registration under its name runs), checked against the registered name.
 std::unique_ptr<MantenimientoFrm> abre(const QString& pantalla)
 {
-    return std::unique_ptr<MantenimientoFrm>(qobject_cast<MantenimientoFrm*>(CreaPantalla(pantalla)));
+    static const QMap<QString, std::function<MantenimientoFrm*()>> clases{
+        {"FormasPagoFrm", [] { return new FormasPagoFrm; }},   {"LocalidadesFrm", [] { return new LocalidadesFrm; }},
+        {"ProvinciasFrm", [] { return new ProvinciasFrm; }},   {"TiposIVAFrm", [] { return new TiposIVAFrm; }},
+        {"DependientesFrm", [] { return new DependientesFrm; }}, {"ClientesFrm", [] { return new ClientesFrm; }},
+        {"ProveedoresFrm", [] { return new ProveedoresFrm; }},
+    };
+    std::unique_ptr<QWidget> registrada(CreaPantalla(pantalla));
+    if (!qobject_cast<MantenimientoFrm*>(registrada.get()) || !clases.contains(pantalla))
+        return nullptr;
+    return std::unique_ptr<MantenimientoFrm>(clases[pantalla]());
 }
 QTableView* grid(MantenimientoFrm& w) { return w.findChild<QTableView*>(QStringLiteral("DBGridDatos")); }
 QAction* boton(MantenimientoFrm& w, const char* clave) { return w.findChild<QAction*>(QLatin1String(clave)); }
@@ -72,6 +89,8 @@ private slots:
                 << Valores{{"NOMBRE", "Muñoz O'Neill"}, {"MAIL", "ANA@EJEMPLO.ES"}, {"COD_POSTAL", "08001"}}
                 << "select COD_DEPENDIENTE, NOMBRE, MAIL, COD_POSTAL, CIF, BAJA from DEPENDIENTES where COD_DEPENDIENTE > 1"
                 << QStringList{"2", "Muñoz O'Neill", "ana@ejemplo.es", "08001", "", "N"};
+            QTest::newRow(p + "province") << m << "ProvinciasFrm" << Valores{{"PROVINCIA", "A Coruña"}}
+                << "select PROVINCIA from PROVINCIAS" << QStringList{"A Coruña"};
             const QString largo = QString("L'100% a_b ñ ").repeated(200).left(2000);
             QTest::newRow(p + "customer") << m << "ClientesFrm"
                 << Valores{{"APELLIDOS", "MUÑOZ d'Ors"}, {"CIF", "B'12"}, {"COMENTARIOS", largo}, {"FECHA_ALTA", "7/3/26"}}
@@ -424,6 +443,37 @@ private slots:
         QCOMPARE(t.cuenta("LOCALIDADES"), 0);
         QCOMPARE(Estado(*l), QString(" No hay datos"));
         QVERIFY(!boton(*l, "Editar")->isEnabled());
+    }
+
+    // The provinces: E on an empty list does nothing; the last one deleted
+    // leaves " No hay datos" and nothing to edit or delete.
+    void provinciasEstados_data() { motores(); }
+    void provinciasEstados()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        auto w = abre("ProvinciasFrm");
+        QVERIFY(Muestra(*w));
+        QCOMPARE(Estado(*w), QString(" No hay datos"));
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(!w->blnModificando && !w->blnInsertando);
+        Tecla(*w, Qt::Key_N);
+        Escribe("Lleida");
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de 1"));
+        QVERIFY(!w->caja("PROVINCIA")->isEnabled());
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        Tecla(*w, Qt::Key_Return); // nothing to write: back to browsing
+        QVERIFY(!w->blnModificando);
+        t.guion.Responde(vbYes);
+        Tecla(*w, Qt::Key_B);
+        QCOMPARE(t.cuenta("PROVINCIAS"), 0);
+        QCOMPARE(Estado(*w), QString(" No hay datos"));
+        QVERIFY(!boton(*w, "Editar")->isEnabled() && !boton(*w, "Borrar")->isEnabled());
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(t.guion.textos, QStringList{"¿Está seguro de que desea borrar este Registro?"});
     }
 
     // A save is all or nothing: a statement failing midway leaves none of it,
