@@ -497,10 +497,11 @@ void MantenimientoFrm::AplicaBusqueda(const QString& sqlFinal)
         return;
     }
     mstrSQL = sql;
-    try {
-        gclsTeln->RefrescaGridForm(this, mRecDatos);
-    } catch (const ErrorBD&) {
-    }
+    // The rows were just read: the controller goes back to the remembered
+    // row without reading them a second time.
+    gclsTeln->RecuperaMarcaForm(this, mRecDatos);
+    if (mRecDatos.Bof() || mRecDatos.Eof())
+        gclsTeln->CambiaFilaForm(this, mRecDatos);
 }
 
 void MantenimientoFrm::proponeClave()

@@ -1,5 +1,8 @@
 #include "Conexion.h"
 
+#include <algorithm>
+#include <string>
+
 #include <QCollator>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,9 +36,20 @@ void funcionPliega(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    // Plain ASCII, the usual case, is folded in place without a QString.
+    if (std::all_of(texto, texto + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string r(texto, size_t(n));
+        for (char& c : r)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        sqlite3_result_text(ctx, r.data(), n, SQLITE_TRANSIENT);
+        return;
+    }
     static const QString con = QStringLiteral("ÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜ");
     static const QString sin = QStringLiteral("AAAAEEEEIIIIOOOOUUUU");
-    QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toUpper();
+    QString t = QString::fromUtf8(texto, n).toUpper();
     for (QChar& c : t)
         if (const int i = con.indexOf(c); i >= 0)
             c = sin[i];
