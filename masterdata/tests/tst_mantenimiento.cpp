@@ -504,6 +504,35 @@ private slots:
         QVERIFY(!gConexion->EnTransaccion());
     }
 
+    // Another till stores a customer under the code this one proposed: the
+    // save is refused as a duplicate, nothing half-written, the typing kept.
+    void mismoCodigoEnDosCajas_data() { motores(); }
+    void mismoCodigoEnDosCajas()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        auto w = abre("ClientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        QCOMPARE(w->caja("COD_CLIENTE")->text(), QString("2"));
+        EscribeEn(*w, "APELLIDOS", "Segunda caja");
+        EscribeEn(*w, "CIF", "B2");
+        EscribeEn(*w, "DIRECCION", "C/ Mayor 1");
+        {
+            Conexion otra;
+            otra.Open(t.bd.origen());
+            otra.Execute(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (2, 'Primera caja', 'B1', %1, 'N')")
+                             .arg(otra.dialecto().Fecha(QDate(2026, 3, 10))));
+        }
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 1);
+        QVERIFY2(t.guion.textos[0].contains("Ese dato ya existe."), qPrintable(t.guion.textos[0]));
+        QVERIFY(w->blnInsertando);
+        QCOMPARE(w->caja("APELLIDOS")->text(), QString("Segunda caja"));
+        QCOMPARE(t.valor("select APELLIDOS from CLIENTES where COD_CLIENTE = 2").toString(), QString("Primera caja"));
+        QCOMPARE(t.valor("select count(*) from CLIENTES where DIRECCION is not null").toInt(), 0);
+    }
+
     // The "N" button adds a town in capitals and chooses it as typed.
     void botonNuevaLocalidad_data() { motores(); }
     void botonNuevaLocalidad()
