@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -533,6 +535,54 @@ private slots:
         QCOMPARE(t.valor("select count(*) from CLIENTES where DIRECCION is not null").toInt(), 0);
     }
 
+    // Two tills, each a process of its own, save new customers at once
+    // under the same proposed code: one is stored, the other is told and
+    // keeps its typing; nothing is half-written.
+    void dosCajasAlaVez()
+    {
+        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+            QSKIP("Needs the PostgreSQL server (TORVANELA_TEST_PG).");
+        Tienda t(QStringLiteral("postgresql"));
+        QTemporaryDir carpeta;
+        const QString salida = carpeta.filePath(QStringLiteral("adelante"));
+        QList<QProcess*> cajas;
+        for (const QString nombre : {QStringLiteral("Caja uno"), QStringLiteral("Caja dos")}) {
+            auto* p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("MANTENIMIENTO_BD", t.bd.origen());
+            env.insert("MANTENIMIENTO_SALIDA", salida);
+            env.insert("MANTENIMIENTO_NOMBRE", nombre);
+            // The libraries come from the build's program folder, not the test's own.
+            env.insert("TORVANELA_PROGRAMA", QDir(QCoreApplication::applicationDirPath() + "/../programa").absolutePath() + "/");
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            cajas << p;
+        }
+        for (QProcess* p : cajas) {
+            QVERIFY(p->waitForReadyRead(30000));
+            QCOMPARE(QString::fromUtf8(p->readLine()).trimmed(), QString("LISTO 2")); // both proposed code 2
+        }
+        QFile(salida).open(QIODevice::WriteOnly);
+        QStringList finales;
+        int avisados = 0;
+        for (QProcess* p : cajas) {
+            QVERIFY(p->waitForFinished(30000));
+            QCOMPARE(p->exitCode(), 0);
+            const QString texto = QString::fromUtf8(p->readAll());
+            finales << texto.trimmed().split('\n').last();
+            if (texto.contains("Ese dato ya existe."))
+                ++avisados;
+        }
+        finales.sort();
+        QCOMPARE(finales, (QStringList{"GUARDADO", "INSERTANDO"}));
+        QCOMPARE(avisados, 1);
+        QCOMPARE(t.cuenta("CLIENTES"), 2);
+        // The stored row is whole, and is the one of the till that stored it.
+        QCOMPARE(t.valor("select APELLIDOS from CLIENTES where COD_CLIENTE = 2").toString(),
+                 t.valor("select DIRECCION from CLIENTES where COD_CLIENTE = 2").toString());
+        qDeleteAll(cajas);
+    }
+
     // The "N" button adds a town in capitals and chooses it as typed.
     void botonNuevaLocalidad_data() { motores(); }
     void botonNuevaLocalidad()
@@ -560,5 +610,49 @@ private:
     static QStringList columna_(const Recordset& rs) { return columna(rs, rs.Campos().value(0)); }
 };
 
-QTEST_MAIN(TestMantenimiento)
+namespace {
+// One till of the two-till test: the customers screen on the database named
+// by the environment, a new customer typed, then saved when the start file
+// appears. Prints "LISTO <code>" once typed and then every message it got.
+int tillHija()
+{
+    GuionMensajes guion;
+    if (!CargaBibliotecas())
+        return 2;
+    gConexion = std::make_unique<Conexion>();
+    gConexion->Open(qEnvironmentVariable("MANTENIMIENTO_BD"));
+    const QString salida = qEnvironmentVariable("MANTENIMIENTO_SALIDA");
+    int codigo = 3;
+    {
+        ClientesFrm w;
+        if (!Muestra(w))
+            return 3;
+        Tecla(w, Qt::Key_N);
+        EscribeEn(w, "APELLIDOS", qEnvironmentVariable("MANTENIMIENTO_NOMBRE"));
+        EscribeEn(w, "CIF", "B1");
+        EscribeEn(w, "DIRECCION", qEnvironmentVariable("MANTENIMIENTO_NOMBRE"));
+        std::printf("LISTO %s\n", qPrintable(w.caja("COD_CLIENTE")->text()));
+        std::fflush(stdout);
+        while (!QFile::exists(salida))
+            QTest::qWait(5);
+        Tecla(w, Qt::Key_Return);
+        for (const QString& texto : guion.textos)
+            std::printf("MENSAJE %s\n", qPrintable(texto));
+        std::printf(w.blnInsertando && w.caja("APELLIDOS")->text() == qEnvironmentVariable("MANTENIMIENTO_NOMBRE") ? "INSERTANDO\n" : "GUARDADO\n");
+        codigo = 0;
+    }
+    gConexion.reset();
+    return codigo;
+}
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("MANTENIMIENTO_BD"))
+        return tillHija();
+    TestMantenimiento prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "tst_mantenimiento.moc"
