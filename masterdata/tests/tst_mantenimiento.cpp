@@ -478,6 +478,47 @@ private slots:
         QCOMPARE(t.guion.textos, QStringList{"¿Está seguro de que desea borrar este Registro?"});
     }
 
+    // Customers, clerks and payment methods named by a ticket stay.
+    void borradoConTicket_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("relacion");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "customer") << m << "ClientesFrm" << "FK_TICKETS__CLIENTES";
+            QTest::newRow(p + "clerk") << m << "DependientesFrm" << "FK_TICKETS__DEPENDIENTES";
+            QTest::newRow(p + "payment method") << m << "FormasPagoFrm" << "FK_TICKETS__FORMAS_PAGO";
+        }
+    }
+    void borradoConTicket()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, relacion);
+        Tienda t(motor);
+        const QString hoy = gConexion->dialecto().Fecha(QDate(2026, 3, 10));
+        t.ejecuta(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (2, 'ZZ', 'B2', %1, 'N')").arg(hoy));
+        clerk("2", "Ana");
+        t.ejecuta("insert into FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) values (3, 'Tarjeta')");
+        t.ejecuta(QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, COD_FORMA_PAGO, "
+                                 "COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) values (2026, 1, 1, %1, 'X', 2, 3, 2, 0, 0, 0, 'C', 'P')")
+                      .arg(hoy));
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_End); // the row the ticket names is the last one
+        const QString antes = Estado(*w);
+        const int filas = t.cuenta(w->diseno().tabla);
+        t.guion.Responde(vbYes);
+        Tecla(*w, Qt::Key_B);
+        QCOMPARE(t.guion.textos.size(), 2);
+        QVERIFY2(t.guion.textos[1].startsWith("Se produjo un error: ") && t.guion.textos[1].contains(relacion)
+                     && t.guion.textos[1].contains("hijo"),
+                 qPrintable(t.guion.textos[1]));
+        QCOMPARE(t.cuenta(w->diseno().tabla), filas);
+        QCOMPARE(Estado(*w), antes);
+    }
+
     // A save is all or nothing: a statement failing midway leaves none of it,
     // and the typing stays.
     void grabacionTodoONada_data() { motores(); }
