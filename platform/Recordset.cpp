@@ -110,6 +110,8 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     m_vacia.assign(size_t(m_campos.size()), QVariant());
     m_total = total;
     m_maxRetenidas = 0;
+    m_ultimoLeido = 0;
+    m_racha = 1;
     cuentaRetenidas();
     m_pos = m_total == 0 ? -1 : 0;
     m_abierto = true;
@@ -142,8 +144,25 @@ const Recordset::Bloque& Recordset::bloque(int numero) const
             m_bloques.splice(m_bloques.begin(), m_bloques, it);
             return m_bloques.front();
         }
-    Bloque nuevo{inicio, leeFilas(inicio, FilasPorBloque)};
-    m_bloques.push_front(std::move(nuevo));
+    m_racha = numero == m_ultimoLeido + 1 ? std::min(m_racha * 2, LecturaMaxima) : 1;
+    auto filas = leeFilas(inicio, m_racha * FilasPorBloque);
+    // The blocks read after the one asked for go in behind it: it stays the
+    // most recently used.
+    const int leidos = std::max(1, int((filas.size() + FilasPorBloque - 1) / FilasPorBloque));
+    for (int b = leidos - 1; b >= 0; --b) {
+        const size_t desde = size_t(b) * FilasPorBloque;
+        const size_t hasta = std::min(filas.size(), desde + FilasPorBloque);
+        Bloque nuevo{inicio + b * FilasPorBloque, {}};
+        if (desde < hasta)
+            nuevo.filas.assign(std::make_move_iterator(filas.begin() + long(desde)), std::make_move_iterator(filas.begin() + long(hasta)));
+        for (auto it = m_bloques.begin(); it != m_bloques.end(); ++it)
+            if (it->inicio == nuevo.inicio) {
+                m_bloques.erase(it);
+                break;
+            }
+        m_bloques.push_front(std::move(nuevo));
+    }
+    m_ultimoLeido = numero + leidos - 1;
     while (int(m_bloques.size()) > BloquesRetenidos)
         m_bloques.pop_back();
     cuentaRetenidas();

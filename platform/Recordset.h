@@ -59,9 +59,12 @@ public:
     QString Source() const { return m_sql; }
 
     // Rows read per block, and blocks held at most (the rest are read again
-    // when needed).
+    // when needed). A walk from block to block reads several blocks in one
+    // statement, up to LecturaMaxima, so that walking a large recordset to
+    // its end costs few statements.
     static constexpr int FilasPorBloque = 100;
-    static constexpr int BloquesRetenidos = 8;
+    static constexpr int LecturaMaxima = 8;
+    static constexpr int BloquesRetenidos = 2 * LecturaMaxima;
     // The most rows this recordset has held at once since it was opened.
     int MaximoFilasRetenidas() const { return m_maxRetenidas; }
 
@@ -92,6 +95,8 @@ private:
     std::vector<std::vector<QVariant>> m_todas; // the rows of a statement read whole
     std::vector<QVariant> m_vacia;              // a row gone since the count was taken
     mutable int m_maxRetenidas = 0;
+    mutable int m_ultimoLeido = -2; // the last block of the last read
+    mutable int m_racha = 1;        // blocks the next read in sequence takes
     int m_pos = -1;
     bool m_abierto = false;
     bool m_callado = false; // no notices while a requery is half done
