@@ -144,15 +144,19 @@ const Recordset::Bloque& Recordset::bloque(int numero) const
             m_bloques.splice(m_bloques.begin(), m_bloques, it);
             return m_bloques.front();
         }
-    m_racha = numero == m_ultimoLeido + 1 ? std::min(m_racha * 2, LecturaMaxima) : 1;
-    auto filas = leeFilas(inicio, m_racha * FilasPorBloque);
-    // The blocks read after the one asked for go in behind it: it stays the
-    // most recently used.
-    const int leidos = std::max(1, int((filas.size() + FilasPorBloque - 1) / FilasPorBloque));
-    for (int b = leidos - 1; b >= 0; --b) {
-        const size_t desde = size_t(b) * FilasPorBloque;
+    // In sequence: this block and the next ones, more at each step. A jump
+    // (to the end, or back up the list): this block with the ones on either
+    // side, which a grid shows around it, in one statement.
+    const bool seguido = numero == m_ultimoLeido + 1;
+    m_racha = seguido ? std::min(m_racha * 2, LecturaMaxima) : 1;
+    const int primero = seguido ? numero : std::max(0, numero - 1);
+    const int cuantos = seguido ? m_racha : numero - primero + 2;
+    auto filas = leeFilas(primero * FilasPorBloque, cuantos * FilasPorBloque);
+    const int leidos = std::max(numero - primero + 1, int((filas.size() + FilasPorBloque - 1) / FilasPorBloque));
+    const auto guarda = [&](int b) {
+        const size_t desde = size_t(b - primero) * FilasPorBloque;
         const size_t hasta = std::min(filas.size(), desde + FilasPorBloque);
-        Bloque nuevo{inicio + b * FilasPorBloque, {}};
+        Bloque nuevo{b * FilasPorBloque, {}};
         if (desde < hasta)
             nuevo.filas.assign(std::make_move_iterator(filas.begin() + long(desde)), std::make_move_iterator(filas.begin() + long(hasta)));
         for (auto it = m_bloques.begin(); it != m_bloques.end(); ++it)
@@ -161,8 +165,13 @@ const Recordset::Bloque& Recordset::bloque(int numero) const
                 break;
             }
         m_bloques.push_front(std::move(nuevo));
-    }
-    m_ultimoLeido = numero + leidos - 1;
+    };
+    // The block asked for goes in last: it is the most recently used.
+    for (int b = primero; b < primero + leidos; ++b)
+        if (b != numero)
+            guarda(b);
+    guarda(numero);
+    m_ultimoLeido = primero + leidos - 1;
     while (int(m_bloques.size()) > BloquesRetenidos)
         m_bloques.pop_back();
     cuentaRetenidas();
