@@ -2,6 +2,7 @@
 
 #include "core/Pantallas.h"
 #include "masterdata/BuscarDatos.h"
+#include "masterdata/BuscarFrm.h"
 #include "masterdata/ClientesFrm.h"
 #include "masterdata/DependientesFrm.h"
 #include "masterdata/FormasPagoFrm.h"
@@ -355,6 +356,41 @@ private slots:
         Tecla(*w, Qt::Key_U);
         QCOMPARE(columna(w->recordset(), "COD_DEPENDIENTE"), (QStringList{"1", "2", "3"}));
         QVERIFY(t.guion.textos.isEmpty());
+    }
+
+    // The find dialog on its own: one column is chosen at once, a date
+    // column swaps the options, both entries are required, Cancelar gives "".
+    void dialogoDeBusqueda()
+    {
+        Tienda t(QStringLiteral("sqlite"));
+        auto l = abre("LocalidadesFrm");
+        QVERIFY(Muestra(*l));
+        {
+            BuscarFrm b(l.get());
+            b.mDBGrid = grid(*l);
+            b.show();
+            QVERIFY(QTest::qWaitForWindowActive(&b));
+            QCOMPARE(b.findChild<QComboBox*>("CmbNombre")->currentText(), QString("Localidad"));
+            QCOMPARE(b.focusWidget(), b.findChild<QLineEdit*>("TxtDato"));
+            b.BtnAceptar_Click();
+            QCOMPARE(t.guion.textos, QStringList{"Rellene todos los campos"});
+            QTest::keyClicks(b.findChild<QLineEdit*>("TxtDato"), "o'neill");
+            QTest::keyClick(b.findChild<QLineEdit*>("TxtDato"), Qt::Key_Return);
+            QCOMPARE(b.mSqlFinal, CondicionTexto("where", "LOCALIDAD", "O'NEILL", ComparaTexto::Contiene, gConexion->dialecto()));
+            QVERIFY(b.mSqlFinal.contains("'%O''NEILL%'"));
+        }
+        auto d = abre("DependientesFrm");
+        QVERIFY(Muestra(*d));
+        BuscarFrm b(d.get());
+        b.mDBGrid = grid(*d);
+        b.mAnd = "and";
+        b.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b));
+        auto* campos = b.findChild<QComboBox*>("CmbNombre");
+        QCOMPARE(campos->count(), 8);
+        QVERIFY(b.findChild<QWidget*>("FraOp")->isVisible());
+        b.BtnCancelar_Click();
+        QCOMPARE(b.mSqlFinal, QString());
     }
 
     // A search the database refuses is reported, and the list stays.
