@@ -67,6 +67,8 @@ Forma formaDe(const QString& sql)
 
 void Recordset::Open(const QString& sql, Conexion& conexion)
 {
+    // What is added to the statement starts on a line of its own, so that a
+    // comment ending the statement cannot swallow it.
     QString texto = sql.trimmed();
     while (texto.endsWith(QLatin1Char(';')))
         texto.chop(1);
@@ -83,17 +85,17 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
         todas = std::move(r.filas);
         total = int(todas.size());
     } else {
-        sqlBloques = forma.limitada ? QStringLiteral("select * from (%1) q_bloque").arg(texto) : texto;
+        sqlBloques = forma.limitada ? QStringLiteral("select * from (%1\n) q_bloque").arg(texto) : texto;
         const int primeras = MaxRecords > 0 ? std::min(MaxRecords, FilasPorBloque) : FilasPorBloque;
         // Built by joining: the statement's own text may hold "%1"-like
         // pieces (a LIKE pattern) that arg() would take for its markers.
-        auto r = conexion.Consulta(sqlBloques + QStringLiteral(" limit ") + QString::number(primeras));
+        auto r = conexion.Consulta(sqlBloques + QStringLiteral("\nlimit ") + QString::number(primeras));
         campos = std::move(r.campos);
         total = int(r.filas.size());
         if (total >= primeras && (MaxRecords <= 0 || MaxRecords > primeras)) {
             // More rows than one block: the count comes from the engine,
             // without the order, which changes nothing of it.
-            const auto n = conexion.Consulta(QStringLiteral("select count(*) from (%1) q_cuenta").arg(forma.sinOrden));
+            const auto n = conexion.Consulta(QStringLiteral("select count(*) from (%1\n) q_cuenta").arg(forma.sinOrden));
             total = n.filas.empty() ? 0 : n.filas[0][0].toInt();
             if (MaxRecords > 0)
                 total = std::min(total, MaxRecords);
@@ -133,7 +135,7 @@ std::vector<std::vector<QVariant>> Recordset::leeFilas(int desde, int cuantas) c
     cuantas = std::min(cuantas, m_total - desde);
     if (cuantas <= 0)
         return {};
-    return m_conexion->Consulta(m_sqlBloques + QStringLiteral(" limit %1 offset %2").arg(cuantas).arg(desde)).filas;
+    return m_conexion->Consulta(m_sqlBloques + QStringLiteral("\nlimit %1 offset %2").arg(cuantas).arg(desde)).filas;
 }
 
 const Recordset::Bloque& Recordset::bloque(int numero) const

@@ -61,6 +61,7 @@ private slots:
             QTest::newRow(p + "where with paren and quote") << m << "select * from T where (NOMBRE like 'N''0%') order by NOMBRE desc" << 0 << kFilas << 1 << kFilas;
             QTest::newRow(p + "one block") << m << "select * from T where ID <= 7 order by ID" << 0 << 7 << 1 << 7;
             QTest::newRow(p + "none") << m << "select * from T where ID < 0" << 0 << 0 << 0 << 0;
+            QTest::newRow(p + "ending in a comment") << m << "select * from T order by ID -- by code" << 0 << kFilas << 1 << kFilas;
         }
     }
     void recorreEnOrdenConPocasFilas()
