@@ -393,6 +393,36 @@ private slots:
         QCOMPARE(b.mSqlFinal, QString());
     }
 
+    // The row limit of the settings applies where the screen takes it; the
+    // towns and provinces list every row.
+    void limiteDeFilas_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("payment methods") << "FormasPagoFrm" << 2;
+        QTest::newRow("clerks") << "DependientesFrm" << 2;
+        QTest::newRow("towns") << "LocalidadesFrm" << 3;
+        QTest::newRow("provinces") << "ProvinciasFrm" << 3;
+    }
+    void limiteDeFilas()
+    {
+        QFETCH(QString, pantalla);
+        QFETCH(int, filas);
+        Tienda t(QStringLiteral("sqlite"));
+        gintMaxRows = 2;
+        t.ejecuta("insert into FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) values (3, 'T')");
+        clerk("2", "B");
+        clerk("3", "C");
+        for (const char* n : {"A", "B", "C"}) {
+            t.ejecuta(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values ('%1')").arg(QLatin1String(n)));
+            t.ejecuta(QStringLiteral("insert into PROVINCIAS (PROVINCIA) values ('%1')").arg(QLatin1String(n)));
+        }
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        QCOMPARE(w->recordset().RecordCount(), filas);
+        QCOMPARE(Estado(*w), QStringLiteral(" Registro: 1 de %1").arg(filas));
+    }
+
     // A search the database refuses is reported, and the list stays.
     void busquedaRechazadaConservaLaLista_data() { motores(); }
     void busquedaRechazadaConservaLaLista()
