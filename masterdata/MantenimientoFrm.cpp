@@ -236,8 +236,7 @@ void MantenimientoFrm::Carga()
     }
     blnInsertando = blnModificando = mblnRefrescando = false;
     try {
-        gclsTeln->ConfiguraBotonesForm(this, true);
-        gclsTeln->ConfiguraControlesForm(this, true);
+        ConfiguraEstado(true);
         mstrOrden = m_diseno.ordenFijo.isEmpty() ? m_diseno.clave().columna : m_diseno.ordenFijo;
         mstrSQL = sqlCarga();
         abre(mstrSQL, m_diseno.limitaFilas);
@@ -245,8 +244,8 @@ void MantenimientoFrm::Carga()
         MuestraErrorCapturado(e);
     }
     if (mRecDatos.Bof() || mRecDatos.Eof()) {
-        gclsTeln->RecuperaMarcaForm(this, mRecDatos);
-        gclsTeln->CambiaFilaForm(this, mRecDatos);
+        RecuperaMarca();
+        CambiaFila();
     }
 }
 
@@ -281,10 +280,25 @@ void MantenimientoFrm::abre(const QString& sql, bool limitar)
     mRecDatos.Open(sql, *gConexion);
 }
 
+void MantenimientoFrm::ConfiguraEstado(bool lectura)
+{
+    gclsTeln->ConfiguraBotonesForm(this, lectura);
+    gclsTeln->ConfiguraControlesForm(this, lectura);
+}
+
+void MantenimientoFrm::RecuperaMarca() { gclsTeln->RecuperaMarcaForm(this, mRecDatos); }
+void MantenimientoFrm::CambiaFila() { gclsTeln->CambiaFilaForm(this, mRecDatos); }
+void MantenimientoFrm::RefrescaGrid() { gclsTeln->RefrescaGridForm(this, mRecDatos); }
+
+bool MantenimientoFrm::PulsaTecla(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    return gclsTeln && gclsTeln->PulsaTeclaForm(this, tecla, modificadores.toInt());
+}
+
 void MantenimientoFrm::filaCambiada()
 {
     if (!mblnRefrescando)
-        gclsTeln->CambiaFilaForm(this, mRecDatos);
+        CambiaFila();
 }
 
 void MantenimientoFrm::OrdenaPor(const QString& columna)
@@ -298,7 +312,7 @@ void MantenimientoFrm::OrdenaPor(const QString& columna)
         MuestraErrorCapturado(e);
     }
     if (mRecDatos.Bof() || mRecDatos.Eof())
-        gclsTeln->RecuperaMarcaForm(this, mRecDatos);
+        RecuperaMarca();
 }
 
 void MantenimientoFrm::barMenu_ButtonClick(QAction* Button)
@@ -384,7 +398,7 @@ void MantenimientoFrm::Borrar()
                          QStringLiteral("¿Está seguro de que desea borrar este Registro?"), m_diseno.claveNumerica());
     // The last row gone: nothing is left to edit, delete or move to.
     if (mRecDatos.Bof() || mRecDatos.Eof())
-        gclsTeln->CambiaFilaForm(this, mRecDatos);
+        CambiaFila();
 }
 
 void MantenimientoFrm::Grabar()
@@ -414,7 +428,7 @@ bool MantenimientoFrm::GrabarRegistro()
     }
     if (blnModificando && m_diseno.soloInserta) {
         // Nothing on the screen can have changed: back to browsing.
-        gclsTeln->AnularForm(this, mRecDatos);
+        Anular();
         return true;
     }
 
@@ -449,7 +463,7 @@ bool MantenimientoFrm::GrabarRegistro()
 
     const bool insertado = blnInsertando;
     if (m_diseno.soloInserta) {
-        gclsTeln->RefrescaGridForm(this, mRecDatos);
+        RefrescaGrid();
         return true;
     }
     if (insertado) {
@@ -465,7 +479,7 @@ bool MantenimientoFrm::GrabarRegistro()
     } else {
         mblnRefrescando = true;
         try {
-            gclsTeln->RefrescaGridForm(this, mRecDatos);
+            RefrescaGrid();
         } catch (const ErrorBD& e) {
             MuestraErrorCapturado(e);
         }
@@ -499,9 +513,9 @@ void MantenimientoFrm::AplicaBusqueda(const QString& sqlFinal)
     mstrSQL = sql;
     // The rows were just read: the controller goes back to the remembered
     // row without reading them a second time.
-    gclsTeln->RecuperaMarcaForm(this, mRecDatos);
+    RecuperaMarca();
     if (mRecDatos.Bof() || mRecDatos.Eof())
-        gclsTeln->CambiaFilaForm(this, mRecDatos);
+        CambiaFila();
 }
 
 void MantenimientoFrm::proponeClave()
@@ -575,7 +589,7 @@ bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
             MuestraAyuda(2);
             return true;
         }
-        return gclsTeln && gclsTeln->PulsaTeclaForm(this, tecla->key(), tecla->modifiers().toInt());
+        return PulsaTecla(tecla->key(), tecla->modifiers());
     }
     if (evento->type() == QEvent::MouseButtonDblClick) {
         // A double click on a list's caption empties the list, while editing.

@@ -66,6 +66,14 @@ protected:
     virtual void Anular();
     virtual void BuscarRegistros();
 
+    // The state calls, the controller's by default; a screen that keeps
+    // its states itself gives its own.
+    virtual void ConfiguraEstado(bool lectura); // buttons and controls, at load
+    virtual void RecuperaMarca();
+    virtual void CambiaFila();
+    virtual void RefrescaGrid();
+    virtual bool PulsaTecla(int tecla, Qt::KeyboardModifiers modificadores);
+
     bool GrabarRegistro();
     // False (and the message shown) for a built-in row.
     bool puedeCambiar(const QString& mensaje) const;
@@ -76,6 +84,12 @@ protected:
     QString mstrSQL;
     QString mstrOrden;
     bool mblnRefrescando = false;
+
+    QToolBar* BarMenu = nullptr;
+    QTableView* DBGridDatos = nullptr;
+    QLabel* LblDatos = nullptr;
+    QList<QPushButton*> BtnDatos;
+    QMap<int, QLineEdit*> TxtOb, TxtPres;
 
 private:
     void construye();
@@ -90,12 +104,7 @@ private:
     void muestraFechaBaja();
 
     DisenoMantenimiento m_diseno;
-    QToolBar* BarMenu = nullptr;
-    QTableView* DBGridDatos = nullptr;
     ModeloRecordset* m_modelo = nullptr;
-    QLabel* LblDatos = nullptr;
-    QList<QPushButton*> BtnDatos;
-    QMap<int, QLineEdit*> TxtOb, TxtPres;
     QMap<int, QLabel*> LblOb;
     QList<QLabel*> Lbls;
     QPushButton* BtnCmb = nullptr;
