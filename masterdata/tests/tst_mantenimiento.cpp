@@ -542,6 +542,18 @@ private slots:
         Tecla(*w, Qt::Key_E);
         QVERIFY(!w->blnModificando);
         QCOMPARE(t.guion.textos, QStringList{"¿Está seguro de que desea borrar este Registro?"});
+
+        // The province shown deleted: the screen falls back to the first row.
+        t.ejecuta("insert into PROVINCIAS (PROVINCIA) values ('Álava')");
+        t.ejecuta("insert into PROVINCIAS (PROVINCIA) values ('Zamora')");
+        w->AplicaBusqueda(QString());
+        Tecla(*w, Qt::Key_End);
+        QCOMPARE(w->caja("PROVINCIA")->text(), QString("Zamora"));
+        t.guion.Responde(vbYes);
+        Tecla(*w, Qt::Key_B);
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de 1"));
+        QCOMPARE(w->caja("PROVINCIA")->text(), QString("Álava"));
+        QCOMPARE(t.guion.textos.size(), 2);
     }
 
     // Customers, clerks and payment methods named by a ticket stay.
