@@ -53,6 +53,7 @@ struct DisenoMantenimiento {
     // After a save the screen shows the rows of its query again (no reload
     // on the new row only), and an edit writes nothing (its only box is the key).
     bool soloInserta = false;
+    int paginaAyuda = 2; // the help page F1 opens
 
     const CampoMantenimiento& clave() const { return campos.first(); }
     bool claveNumerica() const { return clave().tipo == TipoCampo::Entero; }

@@ -60,11 +60,11 @@ QStringList SentenciasGrabar(const RegistroMantenimiento& r, const Dialecto& d)
     return sentencias;
 }
 
-void GrabaRegistro(Conexion& conexion, const RegistroMantenimiento& registro)
+void GrabaRegistro(Conexion& conexion, const RegistroMantenimiento& registro, const QStringList& ademas)
 {
     // Every literal is built before the transaction starts: a value that does
     // not read leaves nothing begun.
-    const QStringList sentencias = SentenciasGrabar(registro, conexion.dialecto());
+    const QStringList sentencias = SentenciasGrabar(registro, conexion.dialecto()) + ademas;
     Transaccion t(conexion);
     for (const QString& s : sentencias)
         conexion.Execute(s);

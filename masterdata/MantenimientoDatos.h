@@ -41,9 +41,9 @@ struct RegistroMantenimiento {
 
 QStringList SentenciasGrabar(const RegistroMantenimiento& registro, const Dialecto& dialecto);
 
-// Runs the statements in one transaction: all of them or none. Throws ErrorBD
+// Runs the statements, and then `ademas`, in one transaction: all of them or none. Throws ErrorBD
 // with the first failure, after the rollback.
-void GrabaRegistro(Conexion& conexion, const RegistroMantenimiento& registro);
+void GrabaRegistro(Conexion& conexion, const RegistroMantenimiento& registro, const QStringList& ademas = {});
 
 // "select * from <tabla> [where <restriccion>] [<condicion>] order by <orden>":
 // the condition of the find dialog follows the restriction ("and ...") or

@@ -373,7 +373,7 @@ void MantenimientoFrm::Nuevo()
     gclsTeln->NuevoForm(this);
     // The key box may have taken the focus while the grid was being
     // disabled, before the boxes were emptied: the new key comes now.
-    if (m_diseno.claveNumerica() && TxtOb.value(0)->hasFocus())
+    if (ClaveAutomatica() && TxtOb.value(0)->hasFocus())
         proponeClave();
     activaBotonCombo(true);
     if (!m_diseno.columnaHoy.isEmpty())
@@ -461,16 +461,22 @@ bool MantenimientoFrm::GrabarRegistro()
         return false;
     }
 
+    TrasGrabar(r.clave);
+    return true;
+}
+
+void MantenimientoFrm::TrasGrabar(const ValorCampo& clave)
+{
     const bool insertado = blnInsertando;
     if (m_diseno.soloInserta) {
         RefrescaGrid();
-        return true;
+        return;
     }
     if (insertado) {
         blnInsertando = false;
         try {
             abre(SqlMantenimiento(m_diseno.tabla, QString(),
-                                  QStringLiteral("where %1 = %2").arg(r.clave.columna, LiteralCampo(r.clave, gConexion->dialecto())),
+                                  QStringLiteral("where %1 = %2").arg(clave.columna, LiteralCampo(clave, gConexion->dialecto())),
                                   QString()),
                  false);
         } catch (const ErrorBD& e) {
@@ -486,7 +492,6 @@ bool MantenimientoFrm::GrabarRegistro()
         mblnRefrescando = false;
     }
     DBGridDatos->setEnabled(true);
-    return true;
 }
 
 void MantenimientoFrm::BuscarRegistros()
@@ -518,11 +523,17 @@ void MantenimientoFrm::AplicaBusqueda(const QString& sqlFinal)
         CambiaFila();
 }
 
+bool MantenimientoFrm::ClaveAutomatica() const { return m_diseno.claveNumerica(); }
+
+QString MantenimientoFrm::NuevaClave()
+{
+    return QString::number(gclsGen2->NuevoCodigo(*gConexion, m_diseno.clave().columna, m_diseno.tabla));
+}
+
 void MantenimientoFrm::proponeClave()
 {
     QLineEdit* clave = TxtOb.value(0);
-    const qint32 codigo = gclsGen2->NuevoCodigo(*gConexion, m_diseno.clave().columna, m_diseno.tabla);
-    clave->setText(QString::number(codigo));
+    clave->setText(NuevaClave());
     SeleccionaTexto(clave);
 }
 
@@ -586,7 +597,7 @@ bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (QKeyEvent* tecla = TeclaPrevia(this, objeto, evento)) {
         if (tecla->key() == Qt::Key_F1) {
-            MuestraAyuda(2);
+            MuestraAyuda(m_diseno.paginaAyuda);
             return true;
         }
         return PulsaTecla(tecla->key(), tecla->modifiers());
@@ -602,7 +613,7 @@ bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (!caja || m_validando)
         return false;
-    if (evento->type() == QEvent::FocusIn && caja == TxtOb.value(0) && blnInsertando && m_diseno.claveNumerica()) {
+    if (evento->type() == QEvent::FocusIn && caja == TxtOb.value(0) && blnInsertando && ClaveAutomatica()) {
         proponeClave();
         return false;
     }

@@ -75,6 +75,12 @@ protected:
     virtual bool PulsaTecla(int tecla, Qt::KeyboardModifiers modificadores);
 
     bool GrabarRegistro();
+    // After a committed save: the new row alone, or the edited row again.
+    void TrasGrabar(const ValorCampo& clave);
+    // Whether the key box proposes a new key on entering it while
+    // inserting, and the key it proposes.
+    virtual bool ClaveAutomatica() const;
+    virtual QString NuevaClave();
     // False (and the message shown) for a built-in row.
     bool puedeCambiar(const QString& mensaje) const;
     // False keeps the focus in the box.
