@@ -60,6 +60,12 @@ QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& text
     return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%%1%'").arg(patron)));
 }
 
+QString Dialecto::SoloDigitos(const QString& expr) const
+{
+    return m_motor == Motor::SQLite ? QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expr)
+                                    : QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr);
+}
+
 QString Dialecto::OrdenSinMayusculas(const QString& expr) const
 {
     return m_motor == Motor::SQLite ? QStringLiteral("%1 COLLATE ES").arg(expr)

@@ -33,6 +33,8 @@ public:
     // Whether expr holds the typed text anywhere, ignoring case and accents;
     // a "%" or "_" in the text matches itself. The text is quoted here.
     QString ContieneSinMayusculas(const QString& expr, const QString& texto) const;
+    // Whether a text expression is made of digits only (and is not empty).
+    QString SoloDigitos(const QString& expr) const;
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
 

@@ -7,6 +7,7 @@
 #include "core/ObjetosSoporte.h"
 #include "masterdata/MantenimientoFrm.h"
 #include "platform/Recordset.h"
+#include "platform/Regional.h"
 #include "platform/Reloj.h"
 #include "testsupport/BaseProgramaPrueba.h"
 
@@ -35,6 +36,8 @@ struct Tienda : BaseProgramaPrueba {
     {
         ReiniciaConfiguracion();
         Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+        // The short date a configured shop has (start-up insists on it).
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
     }
     ~Tienda()
     {
