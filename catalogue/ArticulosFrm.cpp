@@ -51,10 +51,15 @@ DisenoMantenimiento disenoArticulos()
         Obligatorio(6, kAlta, QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha),
         CasillaBaja(),
     };
-    d.columnas = {{QStringLiteral("Código"), kCodigo},         {QStringLiteral("Descripcion"), QStringLiteral("DESCRIPCION")},
-                  {QStringLiteral("P.Compra"), kCompra},       {QStringLiteral("P.Venta"), kVenta},
-                  {QStringLiteral("Dto"), QStringLiteral("DTO")}, {QStringLiteral("Stock"), QStringLiteral("STOCK")},
-                  {QStringLiteral("Stock M."), QStringLiteral("STOCK_MIN")}, {QStringLiteral("IVA"), QStringLiteral("COD_IVA")},
+    const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
+    d.columnas = {{QStringLiteral("Código"), kCodigo},
+                  {QStringLiteral("Descripcion"), QStringLiteral("DESCRIPCION")},
+                  {QStringLiteral("P.Compra"), kCompra, QStringLiteral("#,##0.00"), derecha},
+                  {QStringLiteral("P.Venta"), kVenta, QStringLiteral("#,##0.00"), derecha},
+                  {QStringLiteral("Dto"), QStringLiteral("DTO"), QStringLiteral("0.##"), derecha},
+                  {QStringLiteral("Stock"), QStringLiteral("STOCK"), QStringLiteral("#,##0"), derecha},
+                  {QStringLiteral("Stock M."), QStringLiteral("STOCK_MIN"), QStringLiteral("#,##0"), derecha},
+                  {QStringLiteral("IVA"), QStringLiteral("COD_IVA")},
                   {QStringLiteral("Baja"), QStringLiteral("BAJA")}};
     d.paginaAyuda = 6;
     return d;

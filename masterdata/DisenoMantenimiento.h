@@ -27,6 +27,10 @@ struct CampoMantenimiento {
 struct ColumnaGrid {
     QString titulo;
     QString columna;
+    // Numbers shown through a mask of the regional formatter ("#,##0.00"),
+    // aligned as given; no mask: the column as it comes.
+    QString mascara = {};
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 struct DisenoMantenimiento {

@@ -13,6 +13,7 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "sales/CobroClientes.h"
+#include "sales/DelegadoFormato.h"
 #include "settings/ControlesAjustes.h"
 
 #include <QAction>
@@ -216,6 +217,8 @@ void MantenimientoFrm::preparaColumnas()
             continue;
         cabecera->setSectionHidden(logica, false);
         m_modelo->setHeaderData(logica, Qt::Horizontal, c.titulo);
+        if (!c.mascara.isEmpty() && !DBGridDatos->itemDelegateForColumn(logica))
+            DBGridDatos->setItemDelegateForColumn(logica, new DelegadoFormato(c.mascara, c.alineacion, DBGridDatos));
         cabecera->moveSection(cabecera->visualIndex(logica), visual++);
     }
 }

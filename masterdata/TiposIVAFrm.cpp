@@ -20,8 +20,8 @@ DisenoMantenimiento disenoTiposIVA()
                 Obligatorio(3, QStringLiteral("RE"), QStringLiteral("% Recargo de Equivalencia"), 30, TipoCampo::Numero)};
     d.columnas = {{QStringLiteral("Cód."), QStringLiteral("COD_IVA")},
                   {QStringLiteral("Descripcion"), QStringLiteral("DESCRIPCION")},
-                  {QStringLiteral("% IVA"), QStringLiteral("IVA")},
-                  {QStringLiteral("% RE"), QStringLiteral("RE")}};
+                  {QStringLiteral("% IVA"), QStringLiteral("IVA"), QStringLiteral("#,##0.00"), Qt::AlignRight | Qt::AlignVCenter},
+                  {QStringLiteral("% RE"), QStringLiteral("RE"), QStringLiteral("#,##0.00"), Qt::AlignRight | Qt::AlignVCenter}};
     return d;
 }
 }

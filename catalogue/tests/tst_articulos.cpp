@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace {
 void articulo(const QString& codigo, const QString& baja = QStringLiteral("N"))
@@ -118,6 +120,11 @@ private slots:
         QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
         QCOMPARE(Estado(w), QString(" Registro: 1 de 1"));
         QCOMPARE(w.LblPFinal->text(), QString("PVP Final: 63,80"));
+        // The grid shows the price in the regional form, with its cents.
+        auto* grid = w.findChild<QTableView*>("DBGridDatos");
+        const int columna = w.recordset().IndiceCampo("PRECIO_VENTA");
+        QCOMPARE(qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(columna))->displayText(grid->model()->index(0, columna).data(Qt::EditRole), QLocale()),
+                 QString("55,00"));
         Recordset rs("select DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, STOCK, COD_IVA, BAJA, FECHA_BAJA from ARTICULOS where COD_ARTICULO = 'A''1'", *gConexion);
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.Campo("DESCRIPCION").toString(), QString("Tornillo d'Or"));
