@@ -2,14 +2,16 @@
 // against the bare engine running statements that give the same first page
 // and count: opening the screen until its first page and status line show,
 // a header sort, and two finds ("Contiene" on the surname, "Igual" on the
-// tax id). Prints each figure, the ratio, and the most rows the screen's
-// recordset held at once. Asserts nothing.
+// tax id), and the article screen opening on as many articles. Prints each
+// figure, the ratio, and the most rows the screen's recordset held at once.
+// Asserts nothing.
 //
 //   bench_mantenimiento [--clientes N]   (default 1,000,000)
 
 #include "Desnuda.h"
 #include "Medida.h"
 
+#include "catalogue/ArticulosFrm.h"
 #include "masterdata/BuscarDatos.h"
 #include "masterdata/ClientesFrm.h"
 
@@ -34,6 +36,22 @@ void llena(int clientes)
                          .arg(i, 8, 10, QLatin1Char('0'))
                          .arg(fecha);
         gConexion->Execute(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values ")
+                           + filas.join(QLatin1Char(',')));
+    }
+    gConexion->CommitTrans();
+}
+
+void llenaArticulos(int articulos)
+{
+    const QString fecha = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
+    gConexion->BeginTrans();
+    gConexion->Execute(QStringLiteral("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)"));
+    for (int desde = 1; desde <= articulos; desde += 1000) {
+        QStringList filas;
+        for (int i = desde; i < desde + 1000 && i <= articulos; ++i)
+            filas << QStringLiteral("('%1','Artículo %2',12.5,0,5,0,1,'N',%3)").arg(i, 7, 10, QLatin1Char('0')).arg(i).arg(fecha);
+        gConexion->Execute(QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                                          "COD_IVA, BAJA, FECHA_ALTA) values ")
                            + filas.join(QLatin1Char(',')));
     }
     gConexion->CommitTrans();
@@ -116,6 +134,19 @@ void mide(const QString& motor, int clientes)
     linea("buscar Igual CIF", MsDesde(t0), primeraPagina(*desnuda, QStringLiteral("select * from CLIENTES where ") + igualD, orden("CIF")));
     std::printf("  hallados por Contiene: %d; filas retenidas como mucho: %d (de %d)\n", hallados, retenidas, clientes + 1);
     w.close();
+
+    llenaArticulos(clientes);
+    t0 = Cronometro::now();
+    ArticulosFrm a;
+    a.resize(900, 600);
+    a.show();
+    QLabel* estadoA = a.findChild<QLabel*>(QStringLiteral("LblDatos"));
+    while (!estadoA->text().startsWith(QLatin1String(" Registro")))
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    linea("abrir los artículos", MsDesde(t0), primeraPagina(*desnuda, QStringLiteral("select * from ARTICULOS"), QStringLiteral("COD_ARTICULO")));
+    std::printf("  filas retenidas como mucho: %d (de %d)\n", a.recordset().MaximoFilasRetenidas(), clientes);
+    a.close();
 }
 
 } // namespace

@@ -62,6 +62,7 @@ DisenoMantenimiento disenoArticulos()
                   {QStringLiteral("IVA"), QStringLiteral("COD_IVA")},
                   {QStringLiteral("Baja"), QStringLiteral("BAJA")}};
     d.paginaAyuda = 6;
+    d.claveEnSuOrden = true;
     return d;
 }
 

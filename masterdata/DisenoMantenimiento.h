@@ -40,6 +40,9 @@ struct DisenoMantenimiento {
     QString ordenFijo;    // an order of its own instead of the key's
     bool limitaFilas = true;  // the row limit of the settings applies
     bool ordenable = true;    // a header click sorts
+    // The key column sorts as stored (its own index serves it) rather than
+    // ignoring case: codes, not names.
+    bool claveEnSuOrden = false;
     QList<CampoMantenimiento> campos;   // TxtOb(0) first: the key
     QList<ColumnaGrid> columnas;
     // Rows whose numeric key is at most this are built in: neither edited nor deleted.

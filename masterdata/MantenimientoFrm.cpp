@@ -266,7 +266,8 @@ QString MantenimientoFrm::ordenSQL() const
         const QString c = parte.trimmed();
         const auto campo = std::find_if(m_diseno.campos.begin(), m_diseno.campos.end(),
                                         [&](const CampoMantenimiento& x) { return x.columna == c; });
-        const bool texto = campo != m_diseno.campos.end() && campo->tipo == TipoCampo::Texto;
+        const bool texto = campo != m_diseno.campos.end() && campo->tipo == TipoCampo::Texto
+            && !(m_diseno.claveEnSuOrden && c == m_diseno.clave().columna);
         terminos << (texto ? gConexion->dialecto().OrdenSinMayusculas(c) : c);
     }
     return terminos.join(QStringLiteral(", ")) + sentido;
