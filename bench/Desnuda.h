@@ -5,6 +5,7 @@
 #include "Medida.h"
 
 #include <QFile>
+#include <QString>
 #include <QUrl>
 
 #include <libpq-fe.h>

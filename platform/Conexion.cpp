@@ -1,5 +1,8 @@
 #include "Conexion.h"
 
+#include <algorithm>
+#include <string>
+
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +61,35 @@ bool alfanumericoAscii(const char* s, int n)
     return true;
 }
 
+// Capitals without the accents of vowels (the Ñ is a letter of its own),
+// for comparisons that ignore case and accents.
+void funcionPliega(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    // Plain ASCII, the usual case, is folded in place without a QString.
+    if (std::all_of(texto, texto + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string r(texto, size_t(n));
+        for (char& c : r)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        sqlite3_result_text(ctx, r.data(), n, SQLITE_TRANSIENT);
+        return;
+    }
+    static const QString con = QStringLiteral("ÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜ");
+    static const QString sin = QStringLiteral("AAAAEEEEIIIIOOOOUUUU");
+    QString t = QString::fromUtf8(texto, n).toUpper();
+    for (QChar& c : t)
+        if (const int i = con.indexOf(c); i >= 0)
+            c = sin[i];
+    const QByteArray r = t.toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
 int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
 {
     const auto* a1 = static_cast<const char*>(s1);
@@ -101,6 +133,8 @@ void registraFunciones(QSqlDatabase& db)
     if (!handle)
         return;
     sqlite3_create_function_v2(handle, "MAYUS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionMayus,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "PLIEGA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionPliega,
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }

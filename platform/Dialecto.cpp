@@ -43,27 +43,32 @@ QString Dialecto::ComoSinMayusculas(const QString& expr, const QString& patronLi
     return QStringLiteral("%1 LIKE %2").arg(Mayusculas(expr), Mayusculas(patronLiteral));
 }
 
-QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
-{
-    QString escapado;
-    escapado.reserve(texto.size() + 4);
-    for (QChar c : texto) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escapado += QLatin1Char('\\');
-        escapado += c;
-    }
-    const QString patron = QStringLiteral("'%") + ComillaSQL(escapado) + QStringLiteral("%'");
-    // SQLite's own LIKE already ignores the case of plain ASCII letters: for
-    // such a text no capitals need be made of every row it looks at.
-    const bool ascii = std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (m_motor == Motor::SQLite && ascii)
-        return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(expr, patron);
-    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Mayusculas(expr), Mayusculas(patron));
-}
-
 QString Dialecto::IgualSinMayusculas(const QString& expr, const QString& literal) const
 {
     return QStringLiteral("%1 = %2").arg(Mayusculas(expr), Mayusculas(literal));
+}
+
+QString Dialecto::Pliega(const QString& expr) const
+{
+    if (m_motor == Motor::SQLite)
+        return QStringLiteral("PLIEGA(%1)").arg(expr);
+    return QStringLiteral("translate(%1, 'ÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜ', 'AAAAEEEEIIIIOOOOUUUU')").arg(Mayusculas(expr));
+}
+
+QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
+{
+    QString patron = texto;
+    patron.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"))
+        .replace(QLatin1Char('\''), QLatin1String("''"));
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%%1%'").arg(patron)));
+}
+
+QString Dialecto::SoloDigitos(const QString& expr) const
+{
+    return m_motor == Motor::SQLite ? QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expr)
+                                    : QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr);
 }
 
 QString Dialecto::OrdenSinMayusculas(const QString& expr) const
@@ -76,12 +81,6 @@ QString Dialecto::PrefijoTexto(const QString& expr, int largo) const
 {
     return m_motor == Motor::SQLite ? QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(largo)
                                     : QStringLiteral("(substr(%1, 1, %2) COLLATE \"C\")").arg(expr).arg(largo);
-}
-
-QString Dialecto::SoloDigitos(const QString& expr) const
-{
-    return m_motor == Motor::SQLite ? QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expr)
-                                    : QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expr);
 }
 
 QString Dialecto::BloqueoTransaccion(const QString& clave) const

@@ -26,9 +26,12 @@ public:
     // A comparison that ignores case: expr LIKE pattern.
     QString ComoSinMayusculas(const QString& expr, const QString& patronLiteral) const;
     QString IgualSinMayusculas(const QString& expr, const QString& literal) const;
-    // A search that ignores case: expr holds `texto` as typed, anywhere in
-    // it. The text is quoted here, and its "%" and "_" match themselves, not
-    // any text or any character.
+    // The expression in capitals with the accents of vowels taken away (the
+    // Ñ stays): Pliega(col) + " = " + Pliega(literal) finds "Álvarez" with
+    // "ALVAREZ" and "Muñoz" with "MUÑOZ".
+    QString Pliega(const QString& expr) const;
+    // Whether expr holds the typed text anywhere, ignoring case and accents;
+    // a "%" or "_" in the text matches itself. The text is quoted here.
     QString ContieneSinMayusculas(const QString& expr, const QString& texto) const;
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;

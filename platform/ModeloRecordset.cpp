@@ -65,7 +65,14 @@ QVariant ModeloRecordset::data(const QModelIndex& index, int role) const
 {
     if (!m_rs || !index.isValid() || index.row() >= m_filas || index.column() >= m_columnas || index.row() >= m_rs->RecordCount())
         return {};
-    const QVariant& valor = m_rs->Fila(index.row())[size_t(index.column())];
+    // A row not held is read here; a failed read shows an empty cell rather
+    // than letting the error run through the grid's painting.
+    QVariant valor;
+    try {
+        valor = m_rs->Fila(index.row())[size_t(index.column())];
+    } catch (const ErrorBD&) {
+        return {};
+    }
     if (role == Qt::DisplayRole)
         return TextoValor(valor);
     if (role == Qt::EditRole)

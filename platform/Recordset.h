@@ -3,11 +3,17 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <list>
 #include <vector>
 
-// A client-side recordset: the rows of one query, walked with a current
-// position. Field names are found without regard to case (PostgreSQL hands
-// them back in lower case).
+// A recordset: the rows of one query, walked with a current position. Field
+// names are found without regard to case (PostgreSQL hands them back in lower
+// case).
+//
+// A SELECT is not read whole: its rows are read in blocks, in the query's own
+// order, as a move or a bound grid needs them, and only a few blocks are held
+// at a time, so that a list over a million rows opens at once. RecordCount is
+// the true count. Other statements (PRAGMA and the like) are read whole.
 class Recordset {
 public:
     Recordset() = default;
@@ -27,15 +33,19 @@ public:
     void MoveLast();
     void Move(int posicion); // 0-based
 
-    int RecordCount() const { return int(m_filas.size()); }
+    int RecordCount() const { return m_total; }
     int AbsolutePosition() const { return m_pos + 1; } // 1-based as ADO; 0 at BOF/EOF
     void SetAbsolutePosition(int posicion) { Move(posicion - 1); }
     int MaxRecords = 0;
 
-    // A bookmark is the row's values; it survives a requery.
+    // A bookmark is the row's values; it survives a requery. The search
+    // starts around the current row, where a requeried row usually is.
     using Marca = std::vector<QVariant>;
     Marca Bookmark() const;
     bool SetBookmark(const Marca& marca);
+    // The 0-based position of the first row whose column holds the value,
+    // looked for around the current row first; -1 when none does.
+    int BuscaFila(int columna, const QVariant& valor) const;
 
     QVariant Campo(const QString& nombre) const; // throws ErrorBD for an unknown field
     QVariant Campo(int indice) const;
@@ -43,8 +53,20 @@ public:
     int IndiceCampo(const QString& nombre) const; // -1 when absent
     const QStringList& Campos() const { return m_campos; }
     int FieldCount() const { return int(m_campos.size()); }
-    const std::vector<QVariant>& Fila(int i) const { return m_filas[size_t(i)]; }
+    // The row at a 0-based position, read when it is not held (throws ErrorBD
+    // when the read fails). The reference lasts until another row is asked for.
+    const std::vector<QVariant>& Fila(int i) const;
     QString Source() const { return m_sql; }
+
+    // Rows read per block, and blocks held at most (the rest are read again
+    // when needed). A walk from block to block reads several blocks in one
+    // statement, up to LecturaMaxima, so that walking a large recordset to
+    // its end costs few statements.
+    static constexpr int FilasPorBloque = 100;
+    static constexpr int LecturaMaxima = 8;
+    static constexpr int BloquesRetenidos = 2 * LecturaMaxima;
+    // The most rows this recordset has held at once since it was opened.
+    int MaximoFilasRetenidas() const { return m_maxRetenidas; }
 
     // Told after the rows change (true: opened, requeried or closed) and after
     // the current row moves (false), so that a grid bound to the recordset
@@ -53,11 +75,28 @@ public:
     std::function<void(bool filasNuevas)> AlCambiar;
 
 private:
+    struct Bloque {
+        int inicio = 0;
+        std::vector<std::vector<QVariant>> filas;
+    };
     void avisa(bool filasNuevas) const;
+    const Bloque& bloque(int numero) const;
+    std::vector<std::vector<QVariant>> leeFilas(int desde, int cuantas) const;
+    int buscaPosicion(const std::function<bool(const std::vector<QVariant>&)>& coincide) const;
+    void cuentaRetenidas() const;
+
     Conexion* m_conexion = nullptr;
     QString m_sql;
+    QString m_sqlBloques; // the statement a LIMIT/OFFSET can be added to; empty when read whole
+    bool m_envuelta = false;
     QStringList m_campos;
-    std::vector<std::vector<QVariant>> m_filas;
+    int m_total = 0;
+    mutable std::list<Bloque> m_bloques; // most recently used first
+    std::vector<std::vector<QVariant>> m_todas; // the rows of a statement read whole
+    std::vector<QVariant> m_vacia;              // a row gone since the count was taken
+    mutable int m_maxRetenidas = 0;
+    mutable int m_ultimoLeido = -2; // the last block of the last read
+    mutable int m_racha = 1;        // blocks the next read in sequence takes
     int m_pos = -1;
     bool m_abierto = false;
     bool m_callado = false; // no notices while a requery is half done

@@ -5,6 +5,7 @@
 #include "core/GeneralMod.h"
 #include "core/Medidas.h"
 #include "core/Pantalla.h"
+#include "platform/ModeloRecordset.h"
 #include "platform/Sistema.h"
 #include "sales/DelegadoFormato.h"
 
@@ -15,9 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -84,8 +82,8 @@ ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
     auto* leyenda = new QLabel(QStringLiteral("Flechas arriba y abajo para moverse - ESC salir seleccionado el artículo marcado"));
     DBGridDatos = new QTableView;
     DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
-    mModelo = new QSqlQueryModel(this);
-    DBGridDatos->setModel(mModelo);
+    mModelo = new ModeloRecordset(&mRec, this);
+    mModelo->EnlazaGrid(DBGridDatos);
     DBGridDatos->verticalHeader()->hide();
 
     auto* capa = new QVBoxLayout(this);
@@ -125,9 +123,11 @@ void ArticulosBuscarFrm::showEvent(QShowEvent* evento)
 
 void ArticulosBuscarFrm::abre(const QString& sql)
 {
-    mModelo->setQuery(sql, gConexion->baseDatos());
-    if (mModelo->lastError().isValid())
-        MuestraErrorCapturado(ErrorBD(-1, mModelo->lastError().text()));
+    try {
+        mRec.Open(sql, *gConexion);
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+    }
     for (int i = 0; i < int(std::size(kLista)); ++i) {
         mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kLista[i].titulo));
         AjustaAnchoColumna(DBGridDatos, i, QString::fromUtf8(kLista[i].muestra));
@@ -139,8 +139,8 @@ void ArticulosBuscarFrm::abre(const QString& sql)
 
 void ArticulosBuscarFrm::suelta()
 {
-    // A finished statement holds nothing open on the connection.
-    mModelo->clear();
+    // Nothing of the list stays held once the dialog closes.
+    mRec.Close();
 }
 
 void ArticulosBuscarFrm::Busca()
@@ -180,8 +180,6 @@ void ArticulosBuscarFrm::mueve(int paso)
     const int fila = filaActual();
     if (mModelo->rowCount() == 0)
         return;
-    if (paso > 0 && fila + 1 >= mModelo->rowCount() && mModelo->canFetchMore())
-        mModelo->fetchMore();
     const int destino = fila + paso;
     if (destino < 0 || destino >= mModelo->rowCount())
         return;

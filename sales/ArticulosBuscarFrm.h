@@ -1,11 +1,13 @@
 #pragma once
+#include "platform/Recordset.h"
+
 #include <QDialog>
 #include <QList>
 
 class QCheckBox;
 class QLineEdit;
-class QSqlQueryModel;
 class QTableView;
+class ModeloRecordset;
 
 // The SQL of a look-up: the articles whose `campo` holds `texto` anywhere,
 // without regard to case (accented capitals included), ordered by that
@@ -45,5 +47,7 @@ private:
     QList<QLineEdit*> TxtOb; // 0 by code, 1 by description; their Tag names the column
     QCheckBox* ChkBaja;
     QTableView* DBGridDatos;
-    QSqlQueryModel* mModelo;
+    // The matching articles are read in blocks as the list shows them.
+    Recordset mRec;
+    ModeloRecordset* mModelo;
 };

@@ -422,6 +422,7 @@ private slots:
         qputenv("TORVANELA_PROGRAMA", QFile::encodeName(CarpetaBibliotecas() + QLatin1Char('/')));
         QVERIFY(Gen2() != nullptr);
         QVERIFY(Combos() != nullptr);
+        QVERIFY(Teln() != nullptr);
         qputenv("TORVANELA_PROGRAMA", antes);
     }
 

@@ -112,12 +112,11 @@ bool irAMarca(QObject* f, Recordset& rs, const Recordset::Marca& marca)
     const int k = clave ? rs.IndiceCampo(Tag(clave)) : -1;
     if (k < 0 || size_t(k) >= marca.size() || marca[size_t(k)].isNull())
         return false;
-    for (int i = 0; i < rs.RecordCount(); ++i)
-        if (rs.Fila(i)[size_t(k)] == marca[size_t(k)]) {
-            rs.Move(i);
-            return true;
-        }
-    return false;
+    const int fila = rs.BuscaFila(k, marca[size_t(k)]);
+    if (fila < 0)
+        return false;
+    rs.Move(fila);
+    return true;
 }
 
 }

@@ -19,15 +19,16 @@ ConsultaLista::ConsultaLista(Conexion& conexion, const QString& columnas, const 
     if (!restriccion.isEmpty())
         sql += QStringLiteral(" where ") + restriccion;
     sql += QStringLiteral(" order by ") + campoOrden;
-    rs.Open(sql, conexion);
+    filas = conexion.Consulta(sql);
 
-    const int n = rs.RecordCount();
+    const int n = Filas();
     orden.resize(size_t(n));
     for (int i = 0; i < n; ++i)
         orden[size_t(i)] = i;
 
     // Names sort as people read them: "bea" between "Ana" and "Carlos".
-    const int k = rs.IndiceCampo(campoOrden.trimmed());
+    const int k = int(filas.campos.indexOf(QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(campoOrden.trimmed())),
+                                                              QRegularExpression::CaseInsensitiveOption)));
     if (k < 0)
         return;
     std::vector<int> conValor;

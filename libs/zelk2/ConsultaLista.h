@@ -1,13 +1,13 @@
 #pragma once
 // The one query of every filler, with its rows in the order asked for.
-#include "platform/Recordset.h"
+#include "platform/Conexion.h"
 
 #include <vector>
 
-class Conexion;
-
 struct ConsultaLista {
-    Recordset rs;
+    // Read whole: every row becomes an item, and the sort below reaches the
+    // rows in any order.
+    Conexion::Resultado filas;
     std::vector<int> orden; // row numbers in the order the items go in
 
     // "select distinct <columnas>  from <tabla> [where <restriccion>] order by <campoOrden>".
@@ -16,7 +16,8 @@ struct ConsultaLista {
     // put them). Throws ErrorBD.
     ConsultaLista(Conexion& conexion, const QString& columnas, const QString& tabla, const QString& restriccion,
                   const QString& campoOrden);
-    const QVariant& Valor(int fila, int columna) const { return rs.Fila(fila)[size_t(columna)]; }
+    const QVariant& Valor(int fila, int columna) const { return filas.filas[size_t(fila)][size_t(columna)]; }
+    int Filas() const { return int(filas.filas.size()); }
 };
 
 // A value as an item's text (Null as "").

@@ -1,0 +1,166 @@
+// Times the customers screen over a large CLIENTES table (no row limit)
+// against the bare engine running statements that give the same first page
+// and count: opening the screen until its first page and status line show,
+// a header sort, and two finds ("Contiene" on the surname, "Igual" on the
+// tax id), and the article screen opening on as many articles. Prints each
+// figure, the ratio, and the most rows the screen's recordset held at once.
+// Asserts nothing.
+//
+//   bench_mantenimiento [--clientes N]   (default 1,000,000)
+
+#include "Desnuda.h"
+#include "Medida.h"
+
+#include "catalogue/ArticulosFrm.h"
+#include "masterdata/BuscarDatos.h"
+#include "masterdata/ClientesFrm.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+// The table filled in one transaction, many rows a statement.
+void llena(int clientes)
+{
+    const QString fecha = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
+    const char* const apellidos[] = {"GARCIA", "MARTINEZ", "LOPEZ", "SANCHEZ", "PEREZ", "GOMEZ", "MARTIN", "JIMENEZ"};
+    gConexion->BeginTrans();
+    for (int desde = 2; desde <= clientes + 1; desde += 1000) {
+        QStringList filas;
+        for (int i = desde; i < desde + 1000 && i <= clientes + 1; ++i)
+            filas << QStringLiteral("(%1,'%2 %3','B%4',%5,'N')")
+                         .arg(i)
+                         .arg(QLatin1String(apellidos[(i * 7919) % 8]))
+                         .arg((i * 104729) % 1000003)
+                         .arg(i, 8, 10, QLatin1Char('0'))
+                         .arg(fecha);
+        gConexion->Execute(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values ")
+                           + filas.join(QLatin1Char(',')));
+    }
+    gConexion->CommitTrans();
+}
+
+void llenaArticulos(int articulos)
+{
+    const QString fecha = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
+    gConexion->BeginTrans();
+    gConexion->Execute(QStringLiteral("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)"));
+    for (int desde = 1; desde <= articulos; desde += 1000) {
+        QStringList filas;
+        for (int i = desde; i < desde + 1000 && i <= articulos; ++i)
+            filas << QStringLiteral("('%1','Artículo %2',12.5,0,5,0,1,'N',%3)").arg(i, 7, 10, QLatin1Char('0')).arg(i).arg(fecha);
+        gConexion->Execute(QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                                          "COD_IVA, BAJA, FECHA_ALTA) values ")
+                           + filas.join(QLatin1Char(',')));
+    }
+    gConexion->CommitTrans();
+}
+
+// The bare engine's first page of a statement and its count (which needs no order).
+double primeraPagina(Desnuda& d, const QString& sql, const QString& orden)
+{
+    const auto t0 = Cronometro::now();
+    d.consulta(sql + QStringLiteral(" order by ") + orden + QStringLiteral(" limit 100"));
+    d.consulta(QStringLiteral("select count(*) from (%1) q").arg(sql));
+    return MsDesde(t0);
+}
+
+void linea(const char* que, double programa, double desnudo)
+{
+    std::printf("  %-28s programa %9.1f ms   motor %9.1f ms   %5.2fx\n", que, programa, desnudo, programa / std::max(desnudo, 0.001));
+}
+
+void mide(const QString& motor, int clientes)
+{
+    BaseMedida base(motor);
+    if (!base.valida())
+        return;
+    gintMaxRows = 0;
+    const auto tLlena = Cronometro::now();
+    llena(clientes);
+    std::printf("%s: %d clientes (llenado %.0f ms)\n", qPrintable(motor), clientes, MsDesde(tLlena));
+
+    const bool lite = motor == QLatin1String("sqlite");
+    std::unique_ptr<Desnuda> desnuda;
+    if (lite)
+        desnuda = std::make_unique<DesnudaSQLite>(base.origen());
+    else
+        desnuda = std::make_unique<DesnudaPG>(base.origen());
+    // The bare SQLite has not the program's collation and folding function:
+    // its nearest statements give the same page on these ASCII names.
+    const auto orden = [&](const QString& c) { return lite ? c + QStringLiteral(" COLLATE NOCASE") : gConexion->dialecto().OrdenSinMayusculas(c); };
+    const Dialecto& d = gConexion->dialecto();
+
+    // Opening: until the first page and the status line show.
+    auto t0 = Cronometro::now();
+    ClientesFrm w;
+    w.resize(900, 600);
+    w.show();
+    QLabel* estado = w.findChild<QLabel*>(QStringLiteral("LblDatos"));
+    while (!estado->text().startsWith(QLatin1String(" Registro")))
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const double abrir = MsDesde(t0);
+    const double abrirD = primeraPagina(*desnuda, QStringLiteral("select * from CLIENTES"), orden("APELLIDOS") + QStringLiteral(", ") + orden("NOMBRE"));
+    int retenidas = w.recordset().MaximoFilasRetenidas();
+    linea("abrir la pantalla", abrir, abrirD);
+
+    t0 = Cronometro::now();
+    w.BtnDatos_Click(3);
+    QCoreApplication::processEvents();
+    std::printf("  %-28s programa %9.1f ms\n", "ir al último", MsDesde(t0));
+    retenidas = std::max(retenidas, w.recordset().MaximoFilasRetenidas());
+
+    t0 = Cronometro::now();
+    w.OrdenaPor(QStringLiteral("CIF"));
+    QCoreApplication::processEvents();
+    retenidas = std::max(retenidas, w.recordset().MaximoFilasRetenidas());
+    linea("ordenar por CIF", MsDesde(t0), primeraPagina(*desnuda, QStringLiteral("select * from CLIENTES"), orden("CIF")));
+
+    t0 = Cronometro::now();
+    w.AplicaBusqueda(CondicionTexto(QStringLiteral("where"), QStringLiteral("APELLIDOS"), QStringLiteral("EZ 12"), ComparaTexto::Contiene, d));
+    QCoreApplication::processEvents();
+    const double contiene = MsDesde(t0);
+    const int hallados = w.recordset().RecordCount();
+    retenidas = std::max(retenidas, w.recordset().MaximoFilasRetenidas());
+    const QString contieneD = lite ? QStringLiteral("upper(APELLIDOS) like '%EZ 12%'") : d.ContieneSinMayusculas(QStringLiteral("APELLIDOS"), QStringLiteral("EZ 12"));
+    linea("buscar Contiene apellidos", contiene, primeraPagina(*desnuda, QStringLiteral("select * from CLIENTES where ") + contieneD, orden("CIF")));
+
+    t0 = Cronometro::now();
+    w.AplicaBusqueda(CondicionTexto(QStringLiteral("where"), QStringLiteral("CIF"), QStringLiteral("B00012345"), ComparaTexto::Igual, d));
+    QCoreApplication::processEvents();
+    const QString igualD = lite ? QStringLiteral("upper(CIF) = 'B00012345'") : QStringLiteral("%1 = %2").arg(d.Pliega(QStringLiteral("CIF")), d.Pliega(QStringLiteral("'B00012345'")));
+    linea("buscar Igual CIF", MsDesde(t0), primeraPagina(*desnuda, QStringLiteral("select * from CLIENTES where ") + igualD, orden("CIF")));
+    std::printf("  hallados por Contiene: %d; filas retenidas como mucho: %d (de %d)\n", hallados, retenidas, clientes + 1);
+    w.close();
+
+    llenaArticulos(clientes);
+    t0 = Cronometro::now();
+    ArticulosFrm a;
+    a.resize(900, 600);
+    a.show();
+    QLabel* estadoA = a.findChild<QLabel*>(QStringLiteral("LblDatos"));
+    while (!estadoA->text().startsWith(QLatin1String(" Registro")))
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    linea("abrir los artículos", MsDesde(t0), primeraPagina(*desnuda, QStringLiteral("select * from ARTICULOS"), QStringLiteral("COD_ARTICULO")));
+    std::printf("  filas retenidas como mucho: %d (de %d)\n", a.recordset().MaximoFilasRetenidas(), clientes);
+    a.close();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int clientes = 1000000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--clientes"))
+            clientes = std::max(1000, args[i + 1].toInt());
+    if (!PreparaMedida(app) || !Teln() || !Combos())
+        return 1;
+    return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes); });
+}

@@ -1,0 +1,376 @@
+#include "catalogue/ArticulosFrm.h"
+
+#include "catalogue/ArticulosCoefFrm.h"
+#include "catalogue/ArticulosDatos.h"
+#include "sales/BDMod.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/FiltrosTeclado.h"
+#include "core/GeneralMod.h"
+#include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
+#include "core/Pantallas.h"
+#include "masterdata/CamposMantenimiento.h"
+#include "platform/Formato.h"
+#include "platform/Mensajes.h"
+#include "platform/Regional.h"
+#include "platform/Reloj.h"
+#include "sales/CobroClientes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+REGISTRA_PANTALLA(ArticulosFrm, [] { return new ArticulosFrm; });
+
+namespace {
+const QString kCodigo = QStringLiteral("COD_ARTICULO");
+const QString kCompra = QStringLiteral("PRECIO_COMPRA");
+const QString kVenta = QStringLiteral("PRECIO_VENTA");
+const QString kProveedor = QStringLiteral("COD_PROVEEDOR");
+const QString kAlta = QStringLiteral("FECHA_ALTA");
+
+DisenoMantenimiento disenoArticulos()
+{
+    DisenoMantenimiento d;
+    d.pantalla = QStringLiteral("ArticulosFrm");
+    d.tabla = QStringLiteral("ARTICULOS");
+    d.campos = {
+        Obligatorio(0, kCodigo, QStringLiteral("Código"), 20),
+        Obligatorio(1, QStringLiteral("DESCRIPCION"), QStringLiteral("Descripción"), 50),
+        Opcional(0, kCompra, QStringLiteral("Precio Compra"), 9, TipoCampo::Numero),
+        Obligatorio(2, kVenta, QStringLiteral("Precio Venta"), 9, TipoCampo::Numero),
+        Obligatorio(3, QStringLiteral("DTO"), QStringLiteral("% Dto"), 5, TipoCampo::Numero),
+        Obligatorio(4, QStringLiteral("STOCK"), QStringLiteral("Stock"), 6, TipoCampo::Entero),
+        Obligatorio(5, QStringLiteral("STOCK_MIN"), QStringLiteral("Stock Mín."), 6, TipoCampo::Entero),
+        Opcional(1, kProveedor, QStringLiteral("Proveedor"), 12, TipoCampo::Entero),
+        Obligatorio(6, kAlta, QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha),
+        CasillaBaja(),
+    };
+    const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
+    d.columnas = {{QStringLiteral("Código"), kCodigo},
+                  {QStringLiteral("Descripcion"), QStringLiteral("DESCRIPCION")},
+                  {QStringLiteral("P.Compra"), kCompra, QStringLiteral("#,##0.00"), derecha},
+                  {QStringLiteral("P.Venta"), kVenta, QStringLiteral("#,##0.00"), derecha},
+                  {QStringLiteral("Dto"), QStringLiteral("DTO"), QStringLiteral("0.##"), derecha},
+                  {QStringLiteral("Stock"), QStringLiteral("STOCK"), QStringLiteral("#,##0"), derecha},
+                  {QStringLiteral("Stock M."), QStringLiteral("STOCK_MIN"), QStringLiteral("#,##0"), derecha},
+                  {QStringLiteral("IVA"), QStringLiteral("COD_IVA")},
+                  {QStringLiteral("Baja"), QStringLiteral("BAJA")}};
+    d.paginaAyuda = 6;
+    d.claveEnSuOrden = true;
+    return d;
+}
+
+struct DatoFecha {
+    const char* titulo;
+    const char* columna;
+};
+const DatoFecha kFechas[] = {{"Última Compra", "FECHA_ULTIMA_COMPRA"}, {"Última Venta", "FECHA_ULTIMA_VENTA"},
+                             {"Último Stock Mín", "FECHA_ULTIMO_STOCK_MIN"}, {"Último Stock a 0", "FECHA_ULTIMO_STOCK_0"},
+                             {"Baja", "FECHA_BAJA"}};
+}
+
+ArticulosFrm::ArticulosFrm(QWidget* parent)
+    : MantenimientoFrm(disenoArticulos(), parent)
+{
+    auto* capas = static_cast<QVBoxLayout*>(layout());
+    // The VAT type and the supplier: a list of names with the hidden list of
+    // their codes beside it, item for item; the code list carries the column.
+    auto* listas = new QHBoxLayout;
+    const auto par = [&](const char* visible, const char* oculto, const QString& tag, const QString& titulo) {
+        auto* nombres = new QComboBox(this);
+        nombres->setObjectName(QLatin1String(visible));
+        auto* codigos = new QComboBox(this);
+        codigos->setObjectName(QLatin1String(oculto));
+        codigos->setProperty("Tag", tag);
+        codigos->setVisible(false);
+        // Each follows the other by index, while both hold the same items.
+        const auto sigue = [](QComboBox* otro) {
+            return [otro](int i) {
+                if (otro->currentIndex() != i && i < otro->count())
+                    otro->setCurrentIndex(i);
+            };
+        };
+        connect(nombres, &QComboBox::currentIndexChanged, codigos, sigue(codigos));
+        connect(codigos, &QComboBox::currentIndexChanged, nombres, sigue(nombres));
+        auto* etiqueta = new QLabel(titulo, this);
+        etiqueta->setBuddy(nombres);
+        listas->addWidget(etiqueta);
+        listas->addWidget(nombres, 1);
+        listas->addWidget(codigos);
+        return std::pair{nombres, codigos};
+    };
+    std::tie(CmbIVA, CmbCodIVA) = par("CmbIVA", "CmbCodIVA", QStringLiteral("COD_IVA"), gstrOpcionIVA.isEmpty() ? QStringLiteral("IVA") : gstrOpcionIVA);
+    CmbIVA->setProperty("Index", 8);
+    std::tie(CmbProv, CmbCodProv) = par("CmbProv", "CmbCodProv", QString(), QStringLiteral("Proveedor"));
+    LblPFinal = new QLabel(QStringLiteral("PVP Final:"), this);
+    LblPFinal->setObjectName(QStringLiteral("LblPFinal"));
+    listas->addWidget(LblPFinal);
+    BtnCoef = new QPushButton(QStringLiteral("Coef. Venta"), this);
+    BtnCoef->setObjectName(QStringLiteral("BtnCoef"));
+    BtnCoef->setToolTip(QStringLiteral("Establece el multiplicador del precio de compra para obtener el de venta automáticamente"));
+    BtnCoef->setFocusPolicy(Qt::NoFocus);
+    connect(BtnCoef, &QPushButton::clicked, this, [this] {
+        ArticulosCoefFrm dialogo(this);
+        dialogo.exec();
+    });
+    listas->addWidget(BtnCoef);
+    capas->insertLayout(capas->count() - 1, listas);
+
+    auto* fechas = new QGroupBox(QStringLiteral("Fechas"), this);
+    fechas->setObjectName(QStringLiteral("FraFechas"));
+    auto* rejilla = new QGridLayout(fechas);
+    for (int i = 0; i < int(std::size(kFechas)); ++i) {
+        auto* titulo = new QLabel(QString::fromUtf8(kFechas[i].titulo), fechas);
+        auto* dato = new QLabel(fechas);
+        dato->setObjectName(QStringLiteral("LblDato"));
+        dato->setProperty("Index", i);
+        dato->setProperty("Columna", QString::fromLatin1(kFechas[i].columna));
+        rejilla->addWidget(titulo, 0, i);
+        rejilla->addWidget(dato, 1, i);
+        LblDato << dato;
+    }
+    capas->insertWidget(capas->count() - 1, fechas);
+
+    connect(CmbIVA, &QComboBox::currentIndexChanged, this, [this] { eligeIVA(); });
+    connect(CmbProv, &QComboBox::activated, this, [this] {
+        // Choosing a supplier by name writes its code in the supplier box.
+        caja(kProveedor)->setText(CmbCodProv->currentText());
+    });
+    for (QWidget* w : {static_cast<QWidget*>(CmbIVA), static_cast<QWidget*>(CmbProv)})
+        w->installEventFilter(this);
+    // The lists are filled before the rows are first shown, so that a row's
+    // VAT code finds its item.
+    alMostrarPorPrimeraVez(this, [this] { llenaListas(); }, false);
+}
+
+void ArticulosFrm::llenaListas()
+{
+    try {
+        gclsCombos->LlenaCombos(*gConexion, CmbCodIVA, CmbIVA, QStringLiteral("TIPOS_IVA"), QStringLiteral("COD_IVA"),
+                                QStringLiteral("DESCRIPCION"), QStringLiteral("COD_IVA"));
+        gclsCombos->LlenaCombos(*gConexion, CmbCodProv, CmbProv, QStringLiteral("PROVEEDORES"), QStringLiteral("COD_PROVEEDOR"),
+                                QStringLiteral("RAZON_SOCIAL"), QStringLiteral("COD_PROVEEDOR"));
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+    }
+}
+
+double ArticulosFrm::precioVenta(bool* hay) const
+{
+    double v = 0;
+    const bool leido = LeeNumero(caja(kVenta)->text(), &v);
+    if (hay)
+        *hay = leido;
+    return leido ? v : 0;
+}
+
+void ArticulosFrm::muestraFinal(double importe)
+{
+    LblPFinal->setText(QStringLiteral("PVP Final: ") + Formato::Formatea(importe, QStringLiteral("0.00")));
+}
+
+void ArticulosFrm::muestraFinalTecleo()
+{
+    bool hay = false;
+    const double precio = precioVenta(&hay);
+    if (!hay || CmbCodIVA->currentIndex() < 0) {
+        LblPFinal->setText(QStringLiteral("PVP Final: 0"));
+        return;
+    }
+    muestraFinal(PrecioFinalTecleado(precio, mIVA, mRE));
+}
+
+// The rates follow the VAT type chosen.
+void ArticulosFrm::eligeIVA()
+{
+    if (CmbCodIVA->currentIndex() < 0) {
+        mIVA = mRE = 0;
+        LblPFinal->setText(QStringLiteral("PVP Final: 0"));
+        return;
+    }
+    mIVA = BuscaIVA(CmbCodIVA->currentText());
+    mRE = BuscaRE(CmbCodIVA->currentText());
+    if (!caja(kVenta)->text().isEmpty() && (blnInsertando || blnModificando))
+        muestraFinalTecleo();
+}
+
+void ArticulosFrm::CambiaFila()
+{
+    MantenimientoFrm::CambiaFila();
+    const bool hayFila = !mRecDatos.Bof() && !mRecDatos.Eof();
+    for (QLabel* dato : LblDato) {
+        QString texto;
+        if (hayFila) {
+            const QVariant v = mRecDatos.Campo(dato->property("Columna").toString());
+            texto = v.isNull() ? QString() : Formato::Formatea(v, QStringLiteral("dd/mm/yyyy"));
+        }
+        dato->setText(texto);
+    }
+    if (!hayFila)
+        return;
+    mIVA = CmbCodIVA->currentIndex() >= 0 ? BuscaIVA(CmbCodIVA->currentText()) : 0;
+    mRE = CmbCodIVA->currentIndex() >= 0 ? BuscaRE(CmbCodIVA->currentText()) : 0;
+    bool hay = false;
+    const double precio = precioVenta(&hay);
+    if (hay)
+        muestraFinal(PrecioFinal(precio, mIVA, mRE));
+    else
+        LblPFinal->setText(QStringLiteral("PVP Final: 0"));
+}
+
+void ArticulosFrm::Nuevo()
+{
+    mCodigoAutomatico.Nuevo();
+    MantenimientoFrm::Nuevo();
+    for (const char* columna : {"PRECIO_VENTA", "DTO", "STOCK", "STOCK_MIN"})
+        caja(QLatin1String(columna))->setText(QStringLiteral("0"));
+    caja(kAlta)->setText(Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy")));
+    if (CmbIVA->count() > 0)
+        CmbIVA->setCurrentIndex(0);
+    mblnCtrlDPulsado = false;
+}
+
+void ArticulosFrm::Editar()
+{
+    MantenimientoFrm::Editar();
+    mblnCtrlDPulsado = false;
+}
+
+void ArticulosFrm::Anular()
+{
+    MantenimientoFrm::Anular();
+    mblnCtrlDPulsado = false;
+}
+
+bool ArticulosFrm::ClaveAutomatica() const { return gblnCodArtAuto; }
+
+// The automatic code is computed once an insert, not on every entry to the box.
+QString ArticulosFrm::NuevaClave()
+{
+    QLineEdit* clave = TxtOb.value(0);
+    clave->setMaxLength(9);
+    try {
+        return mCodigoAutomatico.Codigo(*gConexion, gstrFormatoArt);
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+        return {};
+    }
+}
+
+void ArticulosFrm::quitaImpuestos()
+{
+    if (caja(kVenta)->text().isEmpty()) {
+        MsgBox(QStringLiteral("No hay ningún precio en la casilla del precio de venta."), vbInformation);
+        return;
+    }
+    if (mblnCtrlDPulsado)
+        MsgBox(QStringLiteral("Atención, ha presionado 2 veces CTRL+D, compruebe que el precio de venta es el correcto."), vbInformation);
+    caja(kVenta)->setText(Formato::Formatea(QuitaImpuestos(precioVenta(), mIVA, mRE), QStringLiteral("0.00")));
+    muestraFinalTecleo();
+    mblnCtrlDPulsado = true;
+}
+
+bool ArticulosFrm::PulsaTecla(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    if (tecla == Qt::Key_D && (modificadores & ~Qt::KeypadModifier) == Qt::ControlModifier && CmbIVA->hasFocus()
+        && (blnInsertando || blnModificando)) {
+        quitaImpuestos();
+        return true;
+    }
+    return MantenimientoFrm::PulsaTecla(tecla, modificadores);
+}
+
+bool ArticulosFrm::Valida(QLineEdit* c)
+{
+    const QString columna = c->property("Tag").toString();
+    if (c == TxtOb.value(0)) {
+        c->setMaxLength(20);
+        if (c->text().isEmpty() || !c->isEnabled() || !blnInsertando)
+            return true;
+        c->setText(FormateaCodigoArticulo(c->text(), gstrFormatoArt));
+        return MantenimientoFrm::Valida(c);
+    }
+    if (c->text().isEmpty() || !c->isVisible())
+        return MantenimientoFrm::Valida(c);
+    if (columna == kCompra) {
+        double compra = 0;
+        if (LeeNumero(c->text(), &compra))
+            caja(kVenta)->setText(QString::number(PrecioVentaDeCompra(compra, gsngCoefVenta, gblnCoefVentaRedondeo), 'g', 15)
+                                      .replace(QLatin1Char('.'), Regional::SeparadorDecimal()));
+        return true;
+    }
+    if (columna == kVenta) {
+        muestraFinalTecleo();
+        return true;
+    }
+    if (columna == kProveedor) {
+        const int i = CmbCodProv->findText(c->text());
+        if (i < 0) {
+            MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
+            CmbCodProv->setCurrentIndex(-1);
+            c->clear();
+            return false;
+        }
+        CmbCodProv->setCurrentIndex(i);
+        return true;
+    }
+    return MantenimientoFrm::Valida(c);
+}
+
+void ArticulosFrm::Grabar()
+{
+    mblnCtrlDPulsado = false;
+    int vacio = 0;
+    ArrayControles obligatorias;
+    for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)
+        obligatorias.insert(it.key(), it.value());
+    // The code is required too: an empty one would be stored as an article.
+    if (HayCampoVacio(obligatorias, vacio, 0, int(TxtOb.size()) - 1)) {
+        QString rotulo;
+        for (QLabel* l : findChildren<QLabel*>(QStringLiteral("LblOb")))
+            if (l->property("Index").toInt() == vacio)
+                rotulo = l->text();
+        MsgBox(QStringLiteral("El campo ") + rotulo + QStringLiteral(" está vacío. Ningún campo amarillo puede quedar vacío."),
+               vbExclamation, QStringLiteral("Faltan datos"));
+        TxtOb.value(vacio)->setFocus();
+        return;
+    }
+    if (CmbIVA->currentIndex() < 0) {
+        MsgBox(QStringLiteral("El campo IVA está vacío. Ningún campo amarillo puede quedar vacío."), vbExclamation,
+               QStringLiteral("Faltan datos"));
+        CmbIVA->setFocus();
+        return;
+    }
+    const auto valor = [&](const QString& columna, TipoCampo tipo) { return ValorCampo{columna, caja(columna)->text(), tipo}; };
+    RegistroMantenimiento r;
+    r.tabla = diseno().tabla;
+    r.insertando = blnInsertando;
+    r.clave = valor(kCodigo, TipoCampo::Texto);
+    r.obligatorios = {valor(QStringLiteral("DESCRIPCION"), TipoCampo::Texto), valor(kVenta, TipoCampo::Numero),
+                      valor(QStringLiteral("DTO"), TipoCampo::Numero),         valor(QStringLiteral("STOCK"), TipoCampo::Entero),
+                      valor(QStringLiteral("STOCK_MIN"), TipoCampo::Entero),   valor(kAlta, TipoCampo::Fecha),
+                      ValorCampo{QStringLiteral("COD_IVA"), CmbCodIVA->currentText(), TipoCampo::Entero}};
+    r.opcionales = {valor(kCompra, TipoCampo::Numero), valor(kProveedor, TipoCampo::Entero)};
+    QStringList ademas;
+    if (blnModificando) {
+        // The delisting is written only when it changed, with its date.
+        const bool antes = mRecDatos.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S");
+        const bool ahora = casilla(QStringLiteral("BAJA"))->isChecked();
+        if (antes != ahora)
+            ademas << SentenciaBaja(r.clave.texto, ahora, Reloj::Hoy(), gConexion->dialecto());
+    }
+    try {
+        GrabaRegistro(*gConexion, r, ademas);
+    } catch (const ErrorBD& e) {
+        AvisaErrorBD(e);
+        return;
+    }
+    TrasGrabar(r.clave);
+}

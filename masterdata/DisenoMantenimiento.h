@@ -1,0 +1,67 @@
+#pragma once
+// What one maintenance screen is: its table, key, boxes, grid columns,
+// messages and the few points where it departs from the common behaviour.
+// MantenimientoFrm builds the screen from it.
+#include "masterdata/MantenimientoDatos.h"
+
+#include <QList>
+#include <QString>
+
+struct CampoMantenimiento {
+    enum Clase { Obligatorio, Opcional, Combo, Casilla };
+    Clase clase = Obligatorio;
+    int indice = 0;         // TxtOb(i) or TxtPres(i); unused for combos and check boxes
+    QString columna;        // the Tag
+    QString titulo;         // the caption beside it
+    int ancho = 0;          // the column's width: the box's maximum length
+    TipoCampo tipo = TipoCampo::Texto;
+    bool soloDigitos = false;    // key filter of a number kept as text (postcode)
+    bool minusculas = false;     // turned to lower case on leaving (e-mail)
+    QString avisoRepetido;       // said when a new row repeats the value ("Ese CIF ya existe.")
+    bool avisaEditando = false;  // ...and when an edited row does
+    bool otraFila = false;       // ...counting only rows of another key
+    QString nombreControl;       // combos and check boxes: CmbLocalidad, ChkBaja...
+    QString tablaLista;          // combos: the table whose names fill the list
+};
+
+struct ColumnaGrid {
+    QString titulo;
+    QString columna;
+    // Numbers shown through a mask of the regional formatter ("#,##0.00"),
+    // aligned as given; no mask: the column as it comes.
+    QString mascara = {};
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+struct DisenoMantenimiento {
+    QString pantalla;     // the class name: the screen's objectName
+    QString tabla;
+    QString restriccion;  // rows the screen never shows ("COD_DEPENDIENTE > 0")
+    QString ordenFijo;    // an order of its own instead of the key's
+    bool limitaFilas = true;  // the row limit of the settings applies
+    bool ordenable = true;    // a header click sorts
+    // The key column sorts as stored (its own index serves it) rather than
+    // ignoring case: codes, not names.
+    bool claveEnSuOrden = false;
+    QList<CampoMantenimiento> campos;   // TxtOb(0) first: the key
+    QList<ColumnaGrid> columnas;
+    // Rows whose numeric key is at most this are built in: neither edited nor deleted.
+    int protegidasHasta = -1;
+    QString noSePuedeEditar, noSePuedeBorrar;
+    QString claveReservada, mensajeClaveReservada; // a key refused as new ("0")
+    // The end of the "Faltan datos" message, and whether the key box is checked too.
+    QString faltanDatos = QStringLiteral(" está vacío. Ningún campo amarillo puede quedar vacío.");
+    bool exigeClave = false;
+    bool claveRepetidaSinIcono = false;
+    bool anadeLocalidad = false;   // the "N" button beside the town list
+    QString columnaHoy;            // a date box given today's date by Nuevo
+    // The withdrawal date (FECHA_BAJA) shows only while BAJA is ticked.
+    bool fechaBajaConCasilla = false;
+    // After a save the screen shows the rows of its query again (no reload
+    // on the new row only), and an edit writes nothing (its only box is the key).
+    bool soloInserta = false;
+    int paginaAyuda = 2; // the help page F1 opens
+
+    const CampoMantenimiento& clave() const { return campos.first(); }
+    bool claveNumerica() const { return clave().tipo == TipoCampo::Entero; }
+};

@@ -1,0 +1,668 @@
+#include "masterdata/MantenimientoFrm.h"
+
+#include "core/AyudaFrm.h"
+#include "core/ConfiguracionAplicacion.h"
+#include "core/FiltrosTeclado.h"
+#include "core/GeneralMod.h"
+#include "core/Medidas.h"
+#include "core/ObjetosSoporte.h"
+#include "core/Pantalla.h"
+#include "masterdata/BuscarFrm.h"
+#include "platform/LiteralesSQL.h"
+#include "platform/Mensajes.h"
+#include "platform/ModeloRecordset.h"
+#include "platform/Reloj.h"
+#include "platform/Sistema.h"
+#include "sales/CobroClientes.h"
+#include "sales/DelegadoFormato.h"
+#include "settings/ControlesAjustes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kAmarillo(255, 255, 230);
+
+struct BotonBarra {
+    const char* clave;
+    const char* titulo;
+    const char* ayuda;
+};
+const BotonBarra kBotones[] = {
+    {"Cerrar", "&Cerrar", "Cerrar Ventana"},      {"Nuevo", "&Nuevo", "Agregar Registro"},
+    {"Editar", "&Editar", "Modificar Datos"},     {"Borrar", "&Borrar", "Eliminar Registro"},
+    {"Grabar", "&Grabar", "Actualizar Cambios"},  {"Anular", "&Anular", "Cancelar Cambios"},
+    {"Buscar", "B&uscar", "Buscar Registro"},     {"Imprimir", "&Imprimir", "Imprimir la selección actual"},
+};
+const char* const kMovimientos[] = {"|<", "<", ">", ">|"};
+}
+
+MantenimientoFrm::MantenimientoFrm(DisenoMantenimiento diseno, QWidget* parent)
+    : QWidget(parent), m_diseno(std::move(diseno))
+{
+    setObjectName(m_diseno.pantalla);
+    setWindowTitle(QStringLiteral("Mantenimiento de ") + m_diseno.tabla);
+    construye();
+    if (m_diseno.fechaBajaConCasilla) {
+        connect(casilla(QStringLiteral("BAJA")), &QCheckBox::toggled, this, &MantenimientoFrm::muestraFechaBaja);
+        muestraFechaBaja();
+    }
+    instalaTeclaPrevia(this);
+    alMostrarPorPrimeraVez(this, [this] { Carga(); }, false);
+}
+
+MantenimientoFrm::~MantenimientoFrm() = default;
+
+void MantenimientoFrm::construye()
+{
+    auto* capas = new QVBoxLayout(this);
+    BarMenu = new QToolBar(this);
+    BarMenu->setObjectName(QStringLiteral("BarMenu"));
+    BarMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const BotonBarra& b : kBotones) {
+        QAction* a = BarMenu->addAction(QString::fromUtf8(b.titulo));
+        a->setObjectName(QString::fromLatin1(b.clave));
+        a->setToolTip(QString::fromUtf8(b.ayuda));
+    }
+    connect(BarMenu, &QToolBar::actionTriggered, this, &MantenimientoFrm::barMenu_ButtonClick);
+    capas->addWidget(BarMenu);
+
+    auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"), this);
+    auto* capasGrid = new QVBoxLayout(marco);
+    DBGridDatos = new QTableView(marco);
+    DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
+    capasGrid->addWidget(DBGridDatos);
+    capas->addWidget(marco, 1);
+
+    auto* datos = new QGridLayout;
+    int fila = 0, columna = 0;
+    const auto coloca = [&](QWidget* etiqueta, QWidget* control) {
+        datos->addWidget(etiqueta, fila, columna * 2);
+        datos->addWidget(control, fila, columna * 2 + 1);
+        if (++columna == 2) {
+            columna = 0;
+            ++fila;
+        }
+    };
+    for (const CampoMantenimiento& c : m_diseno.campos) {
+        switch (c.clase) {
+        case CampoMantenimiento::Obligatorio:
+        case CampoMantenimiento::Opcional: {
+            const bool obligatorio = c.clase == CampoMantenimiento::Obligatorio;
+            QLineEdit* caja = CreaCajaArray(obligatorio ? "TxtOb" : "TxtPres", c.indice, c.columna, c.ancho, this);
+            QLabel* etiqueta = CreaEtiquetaArray(obligatorio ? "LblOb" : "LblPres", c.indice, c.titulo, this);
+            etiqueta->setBuddy(caja);
+            if (obligatorio) {
+                FondoColor(caja, kAmarillo);
+                TxtOb.insert(c.indice, caja);
+                LblOb.insert(c.indice, etiqueta);
+            } else {
+                TxtPres.insert(c.indice, caja);
+            }
+            if (c.tipo == TipoCampo::Entero || c.soloDigitos)
+                InstalaFiltro(caja, Filtro::Numero);
+            else if (c.tipo == TipoCampo::Fecha)
+                InstalaFiltro(caja, Filtro::Fecha);
+            else if (c.tipo == TipoCampo::Numero)
+                InstalaFiltro(caja, Filtro::Decimal);
+            InstalaSeleccionaTexto(caja);
+            m_porColumna.insert(c.columna, caja);
+            coloca(etiqueta, caja);
+            break;
+        }
+        case CampoMantenimiento::Combo: {
+            auto* lista = new QComboBox(this);
+            lista->setObjectName(c.nombreControl);
+            lista->setProperty("Tag", c.columna);
+            lista->setToolTip(QStringLiteral("Para vaciar la casilla hacer doble click sobre el nombre"));
+            QLabel* etiqueta = CreaEtiquetaArray("Lbls", int(Lbls.size()), c.titulo, this);
+            etiqueta->setBuddy(lista);
+            etiqueta->installEventFilter(this);
+            Lbls << etiqueta;
+            m_porColumna.insert(c.columna, lista);
+            if (m_diseno.anadeLocalidad && c.columna == QLatin1String("LOCALIDAD")) {
+                auto* fila = new QWidget(this);
+                auto* h = new QHBoxLayout(fila);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(lista, 1);
+                BtnCmb = new QPushButton(QStringLiteral("N"), fila);
+                PonEnArray(BtnCmb, "BtnCmb", 0);
+                BtnCmb->setToolTip(QStringLiteral("Añadir un nuevo elemento"));
+                BtnCmb->setEnabled(false);
+                connect(BtnCmb, &QPushButton::clicked, this, &MantenimientoFrm::anadeLocalidad);
+                h->addWidget(BtnCmb);
+                coloca(etiqueta, fila);
+            } else {
+                coloca(etiqueta, lista);
+            }
+            break;
+        }
+        case CampoMantenimiento::Casilla: {
+            auto* chk = new QCheckBox(c.titulo, this);
+            chk->setObjectName(c.nombreControl);
+            chk->setProperty("Tag", c.columna);
+            m_porColumna.insert(c.columna, chk);
+            coloca(new QWidget(this), chk);
+            break;
+        }
+        }
+    }
+    capas->addLayout(datos);
+
+    auto* pie = new QHBoxLayout;
+    auto* PicRegistro = new QWidget(this);
+    PicRegistro->setObjectName(QStringLiteral("PicRegistro"));
+    auto* mueve = new QHBoxLayout(PicRegistro);
+    mueve->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(kMovimientos[i]), PicRegistro);
+        PonEnArray(b, "BtnDatos", i);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, i] { BtnDatos_Click(i); });
+        mueve->addWidget(b);
+        BtnDatos << b;
+    }
+    pie->addWidget(PicRegistro);
+    LblDatos = new QLabel(this);
+    LblDatos->setObjectName(QStringLiteral("LblDatos"));
+    pie->addWidget(LblDatos, 1);
+    capas->addLayout(pie);
+
+    for (QLineEdit* c : findChildren<QLineEdit*>())
+        c->installEventFilter(this);
+
+    m_modelo = new ModeloRecordset(&mRecDatos, this);
+    m_modelo->EnlazaGrid(DBGridDatos);
+    connect(m_modelo, &ModeloRecordset::FilaCambiada, this, &MantenimientoFrm::filaCambiada);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, &MantenimientoFrm::preparaColumnas);
+    DBGridDatos->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGridDatos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int seccion) {
+        if (m_diseno.ordenable && seccion >= 0 && seccion < mRecDatos.FieldCount())
+            OrdenaPor(mRecDatos.Campos().at(seccion).toUpper());
+    });
+}
+
+QLineEdit* MantenimientoFrm::caja(const QString& columna) const { return qobject_cast<QLineEdit*>(m_porColumna.value(columna)); }
+QComboBox* MantenimientoFrm::combo(const QString& columna) const { return qobject_cast<QComboBox*>(m_porColumna.value(columna)); }
+QCheckBox* MantenimientoFrm::casilla(const QString& columna) const { return qobject_cast<QCheckBox*>(m_porColumna.value(columna)); }
+
+// The grid shows the screen's columns, in its order and with its captions,
+// out of the whole rows the boxes need.
+void MantenimientoFrm::preparaColumnas()
+{
+    // Nothing to arrange once the recordset is going with the screen.
+    if (!m_modelo->recordset())
+        return;
+    QHeaderView* cabecera = DBGridDatos->horizontalHeader();
+    const QStringList campos = mRecDatos.Campos();
+    for (int i = 0; i < campos.size(); ++i)
+        cabecera->setSectionHidden(i, true);
+    int visual = 0;
+    for (const ColumnaGrid& c : m_diseno.columnas) {
+        const int logica = mRecDatos.IndiceCampo(c.columna);
+        if (logica < 0)
+            continue;
+        cabecera->setSectionHidden(logica, false);
+        m_modelo->setHeaderData(logica, Qt::Horizontal, c.titulo);
+        // Never narrower than its caption at the installed fonts.
+        const int ancho = DBGridDatos->columnWidth(logica);
+        AjustaAnchoColumna(DBGridDatos, logica, QString());
+        DBGridDatos->setColumnWidth(logica, qMax(ancho, DBGridDatos->columnWidth(logica)));
+        if (!c.mascara.isEmpty() && !DBGridDatos->itemDelegateForColumn(logica))
+            DBGridDatos->setItemDelegateForColumn(logica, new DelegadoFormato(c.mascara, c.alineacion, DBGridDatos));
+        cabecera->moveSection(cabecera->visualIndex(logica), visual++);
+    }
+}
+
+void MantenimientoFrm::Carga()
+{
+    CursorEspera espera;
+    if (QAction* imprimir = BarMenu->findChild<QAction*>(QStringLiteral("Imprimir")))
+        imprimir->setVisible(gblnOpcionImprimir);
+    CentraFormArriba(this, VentanaPrincipal());
+    ConfiguraGrid(DBGridDatos, false);
+    try {
+        for (const CampoMantenimiento& c : m_diseno.campos)
+            if (c.clase == CampoMantenimiento::Combo)
+                gclsCombos->LlenaComboSimple(*gConexion, combo(c.columna), c.tablaLista, c.columna);
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+    }
+    blnInsertando = blnModificando = mblnRefrescando = false;
+    try {
+        ConfiguraEstado(true);
+        mstrOrden = m_diseno.ordenFijo.isEmpty() ? m_diseno.clave().columna : m_diseno.ordenFijo;
+        mstrSQL = sqlCarga();
+        abre(mstrSQL, m_diseno.limitaFilas);
+        if (mRecDatos.Bof() || mRecDatos.Eof()) {
+            RecuperaMarca();
+            CambiaFila();
+        }
+    } catch (const ErrorBD& e) {
+        // Also a library that cannot be loaded: the screen stays, told why.
+        MuestraErrorCapturado(e);
+    }
+}
+
+// The order in SQL: names ignore case as the duplicate checks do.
+QString MantenimientoFrm::ordenSQL() const
+{
+    QString columna = mstrOrden;
+    QString sentido;
+    if (columna.endsWith(QLatin1String(" Desc"))) {
+        columna.chop(5);
+        sentido = QStringLiteral(" Desc");
+    }
+    QStringList terminos;
+    for (const QString& parte : columna.split(QLatin1Char(','))) {
+        const QString c = parte.trimmed();
+        const auto campo = std::find_if(m_diseno.campos.begin(), m_diseno.campos.end(),
+                                        [&](const CampoMantenimiento& x) { return x.columna == c; });
+        const bool texto = campo != m_diseno.campos.end() && campo->tipo == TipoCampo::Texto
+            && !(m_diseno.claveEnSuOrden && c == m_diseno.clave().columna);
+        terminos << (texto ? gConexion->dialecto().OrdenSinMayusculas(c) : c);
+    }
+    return terminos.join(QStringLiteral(", ")) + sentido;
+}
+
+QString MantenimientoFrm::sqlCarga(const QString& condicion) const
+{
+    return SqlMantenimiento(m_diseno.tabla, m_diseno.restriccion, condicion, ordenSQL());
+}
+
+void MantenimientoFrm::abre(const QString& sql, bool limitar)
+{
+    mRecDatos.MaxRecords = limitar ? gintMaxRows : 0;
+    mRecDatos.Open(sql, *gConexion);
+}
+
+void MantenimientoFrm::ConfiguraEstado(bool lectura)
+{
+    gclsTeln->ConfiguraBotonesForm(this, lectura);
+    gclsTeln->ConfiguraControlesForm(this, lectura);
+}
+
+void MantenimientoFrm::RecuperaMarca() { gclsTeln->RecuperaMarcaForm(this, mRecDatos); }
+void MantenimientoFrm::CambiaFila() { gclsTeln->CambiaFilaForm(this, mRecDatos); }
+void MantenimientoFrm::RefrescaGrid() { gclsTeln->RefrescaGridForm(this, mRecDatos); }
+
+bool MantenimientoFrm::PulsaTecla(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    return gclsTeln && gclsTeln->PulsaTeclaForm(this, tecla, modificadores.toInt());
+}
+
+void MantenimientoFrm::filaCambiada()
+{
+    if (!mblnRefrescando)
+        CambiaFila();
+}
+
+void MantenimientoFrm::OrdenaPor(const QString& columna)
+{
+    CursorEspera espera;
+    mstrOrden = mstrOrden == columna ? columna + QStringLiteral(" Desc") : columna;
+    mstrSQL = sqlCarga();
+    try {
+        abre(mstrSQL, m_diseno.limitaFilas);
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+    }
+    if (mRecDatos.Bof() || mRecDatos.Eof())
+        RecuperaMarca();
+}
+
+void MantenimientoFrm::barMenu_ButtonClick(QAction* Button)
+{
+    if (!Button)
+        return;
+    const QString clave = Button->objectName();
+    try {
+        if (clave == QLatin1String("Cerrar"))
+            gclsTeln->CerrarForm(this);
+        else if (clave == QLatin1String("Nuevo"))
+            Nuevo();
+        else if (clave == QLatin1String("Editar"))
+            Editar();
+        else if (clave == QLatin1String("Borrar"))
+            Borrar();
+        else if (clave == QLatin1String("Grabar"))
+            Grabar();
+        else if (clave == QLatin1String("Anular"))
+            Anular();
+        else if (clave == QLatin1String("Buscar"))
+            BuscarRegistros();
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+    }
+}
+
+void MantenimientoFrm::BtnDatos_Click(int Index)
+{
+    switch (Index) {
+    case 0: gclsTeln->MuevePrimero(mRecDatos); break;
+    case 1: gclsTeln->MueveAnterior(mRecDatos); break;
+    case 2: gclsTeln->MueveSiguiente(mRecDatos); break;
+    case 3: gclsTeln->MueveUltimo(mRecDatos); break;
+    default: break;
+    }
+}
+
+bool MantenimientoFrm::puedeCambiar(const QString& mensaje) const
+{
+    if (m_diseno.protegidasHasta < 0 || mRecDatos.Bof() || mRecDatos.Eof())
+        return true;
+    const QLineEdit* clave = TxtOb.value(0);
+    if (clave->text().toLongLong() > m_diseno.protegidasHasta)
+        return true;
+    MsgBox(mensaje, vbInformation);
+    return false;
+}
+
+void MantenimientoFrm::activaBotonCombo(bool activo)
+{
+    if (BtnCmb)
+        BtnCmb->setEnabled(activo);
+}
+
+void MantenimientoFrm::Nuevo()
+{
+    gclsTeln->NuevoForm(this);
+    // The key box may have taken the focus while the grid was being
+    // disabled, before the boxes were emptied: the new key comes now.
+    if (ClaveAutomatica() && TxtOb.value(0)->hasFocus())
+        proponeClave();
+    activaBotonCombo(true);
+    if (!m_diseno.columnaHoy.isEmpty())
+        if (QLineEdit* hoy = caja(m_diseno.columnaHoy))
+            hoy->setText(Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void MantenimientoFrm::Editar()
+{
+    // Without a row there is nothing to edit.
+    if (mRecDatos.Bof() || mRecDatos.Eof() || !puedeCambiar(m_diseno.noSePuedeEditar))
+        return;
+    gclsTeln->EditarForm(this);
+    activaBotonCombo(true);
+}
+
+void MantenimientoFrm::Borrar()
+{
+    if (mRecDatos.Bof() || mRecDatos.Eof() || !puedeCambiar(m_diseno.noSePuedeBorrar))
+        return;
+    gclsTeln->BorrarForm(this, *gConexion, m_diseno.tabla, mRecDatos,
+                         QStringLiteral("¿Está seguro de que desea borrar este Registro?"), m_diseno.claveNumerica());
+    // The last row gone: nothing is left to edit, delete or move to.
+    if (mRecDatos.Bof() || mRecDatos.Eof())
+        CambiaFila();
+}
+
+void MantenimientoFrm::Grabar()
+{
+    GrabarRegistro();
+    activaBotonCombo(false);
+}
+
+void MantenimientoFrm::Anular()
+{
+    gclsTeln->AnularForm(this, mRecDatos);
+    activaBotonCombo(false);
+}
+
+bool MantenimientoFrm::GrabarRegistro()
+{
+    int vacio = 0;
+    ArrayControles obligatorias;
+    for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)
+        obligatorias.insert(it.key(), it.value());
+    const int desde = m_diseno.exigeClave ? 0 : 1;
+    if (TxtOb.size() > desde && HayCampoVacio(obligatorias, vacio, desde, int(TxtOb.size()) - 1)) {
+        MsgBox(QStringLiteral("El campo ") + LblOb.value(vacio)->text() + m_diseno.faltanDatos, vbExclamation,
+               QStringLiteral("Faltan datos"));
+        TxtOb.value(vacio)->setFocus();
+        return false;
+    }
+    if (blnModificando && m_diseno.soloInserta) {
+        // Nothing on the screen can have changed: back to browsing.
+        Anular();
+        return true;
+    }
+
+    RegistroMantenimiento r;
+    r.tabla = m_diseno.tabla;
+    r.insertando = blnInsertando;
+    for (const CampoMantenimiento& c : m_diseno.campos) {
+        ValorCampo v{c.columna, QString(), c.tipo};
+        switch (c.clase) {
+        case CampoMantenimiento::Obligatorio:
+        case CampoMantenimiento::Opcional: v.texto = caja(c.columna)->text(); break;
+        case CampoMantenimiento::Combo: v.texto = combo(c.columna)->currentText(); break;
+        case CampoMantenimiento::Casilla:
+            v.tipo = TipoCampo::Casilla;
+            v.texto = casilla(c.columna)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+            break;
+        }
+        if (c.columna == m_diseno.clave().columna)
+            r.clave = v;
+        else if (c.clase == CampoMantenimiento::Obligatorio)
+            r.obligatorios << v;
+        else
+            r.opcionales << v;
+    }
+    try {
+        GrabaRegistro(*gConexion, r);
+    } catch (const ErrorBD& e) {
+        // All or nothing: the typing stays for the user to mend or cancel.
+        AvisaErrorBD(e);
+        return false;
+    }
+
+    TrasGrabar(r.clave);
+    return true;
+}
+
+void MantenimientoFrm::TrasGrabar(const ValorCampo& clave)
+{
+    const bool insertado = blnInsertando;
+    if (m_diseno.soloInserta) {
+        RefrescaGrid();
+        return;
+    }
+    if (insertado) {
+        blnInsertando = false;
+        try {
+            abre(SqlMantenimiento(m_diseno.tabla, QString(),
+                                  QStringLiteral("where %1 = %2").arg(clave.columna, LiteralCampo(clave, gConexion->dialecto())),
+                                  QString()),
+                 false);
+        } catch (const ErrorBD& e) {
+            MuestraErrorCapturado(e);
+        }
+    } else {
+        mblnRefrescando = true;
+        try {
+            RefrescaGrid();
+        } catch (const ErrorBD& e) {
+            MuestraErrorCapturado(e);
+        }
+        mblnRefrescando = false;
+    }
+    DBGridDatos->setEnabled(true);
+}
+
+void MantenimientoFrm::BuscarRegistros()
+{
+    BuscarFrm dialogo(this);
+    dialogo.mDBGrid = DBGridDatos;
+    dialogo.mAnd = m_diseno.restriccion.isEmpty() ? QStringLiteral("where") : QStringLiteral("and");
+    dialogo.exec();
+    AplicaBusqueda(dialogo.mSqlFinal);
+}
+
+void MantenimientoFrm::AplicaBusqueda(const QString& sqlFinal)
+{
+    CursorEspera espera;
+    const QString sql = sqlCarga(sqlFinal);
+    try {
+        abre(sql, m_diseno.limitaFilas);
+    } catch (const ErrorBD& e) {
+        // A condition the database refuses is reported; the list found
+        // before stays, as it was.
+        MuestraErrorCapturado(e);
+        return;
+    }
+    mstrSQL = sql;
+    // The rows were just read: the controller goes back to the remembered
+    // row without reading them a second time.
+    RecuperaMarca();
+    if (mRecDatos.Bof() || mRecDatos.Eof())
+        CambiaFila();
+}
+
+bool MantenimientoFrm::ClaveAutomatica() const { return m_diseno.claveNumerica(); }
+
+QString MantenimientoFrm::NuevaClave()
+{
+    return QString::number(gclsGen2->NuevoCodigo(*gConexion, m_diseno.clave().columna, m_diseno.tabla));
+}
+
+void MantenimientoFrm::proponeClave()
+{
+    QLineEdit* clave = TxtOb.value(0);
+    clave->setText(NuevaClave());
+    SeleccionaTexto(clave);
+}
+
+void MantenimientoFrm::anadeLocalidad()
+{
+    const QString nombre = InputBox(QStringLiteral("¿Nombre del elemento a añadir?"), QStringLiteral("Añadir nuevo elemento"));
+    if (nombre.isEmpty())
+        return;
+    if (!AnadeLocalidad(nombre))
+        return;
+    QComboBox* lista = combo(QStringLiteral("LOCALIDAD"));
+    lista->addItem(nombre);
+    lista->setCurrentIndex(lista->count() - 1);
+}
+
+bool MantenimientoFrm::Valida(QLineEdit* caja)
+{
+    if (caja->text().isEmpty() || !caja->isEnabled() || !caja->isVisible())
+        return true;
+    const QString columna = caja->property("Tag").toString();
+    const auto campo = std::find_if(m_diseno.campos.begin(), m_diseno.campos.end(),
+                                    [&](const CampoMantenimiento& c) { return c.columna == columna; });
+    if (campo == m_diseno.campos.end())
+        return true;
+    if (caja == TxtOb.value(0)) {
+        if (!blnInsertando)
+            return true;
+        if (!m_diseno.claveReservada.isEmpty() && caja->text() == m_diseno.claveReservada) {
+            MsgBox(m_diseno.mensajeClaveReservada, vbInformation);
+            return false;
+        }
+        if (gclsGen2->Busca(*gConexion, caja->text(), columna, m_diseno.tabla, m_diseno.claveNumerica())) {
+            MsgBox(QStringLiteral("Ese código ya existe."), m_diseno.claveRepetidaSinIcono ? vbOKOnly : vbInformation);
+            return false;
+        }
+        return true;
+    }
+    if (campo->tipo == TipoCampo::Fecha) {
+        const auto fecha = LeeFechaTecleada(caja->text());
+        if (!fecha) {
+            MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
+            return false;
+        }
+        caja->setText(fecha->toString(QStringLiteral("dd/MM/yyyy")));
+        return true;
+    }
+    if (campo->minusculas)
+        caja->setText(caja->text().toLower());
+    if (!campo->avisoRepetido.isEmpty() && (blnInsertando || campo->avisaEditando)) {
+        QString otra;
+        const QString clave = TxtOb.value(0)->text();
+        if (campo->otraFila && m_diseno.claveNumerica() && EsNumerico(clave, false) && !clave.isEmpty())
+            otra = m_diseno.clave().columna + QStringLiteral(" <> ") + NumeroSQL(clave);
+        if (gclsGen2->Busca(*gConexion, caja->text(), columna, m_diseno.tabla, false, otra))
+            MsgBox(campo->avisoRepetido, vbInformation);
+    }
+    return true;
+}
+
+bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (QKeyEvent* tecla = TeclaPrevia(this, objeto, evento)) {
+        if (tecla->key() == Qt::Key_F1) {
+            MuestraAyuda(m_diseno.paginaAyuda);
+            return true;
+        }
+        return PulsaTecla(tecla->key(), tecla->modifiers());
+    }
+    if (evento->type() == QEvent::MouseButtonDblClick) {
+        // A double click on a list's caption empties the list, while editing.
+        const int i = Lbls.indexOf(static_cast<QLabel*>(objeto));
+        if (i >= 0 && (blnInsertando || blnModificando))
+            if (auto* lista = qobject_cast<QComboBox*>(Lbls[i]->buddy()))
+                lista->setCurrentIndex(-1);
+        return false;
+    }
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    if (!caja || m_validando)
+        return false;
+    if (evento->type() == QEvent::FocusIn && caja == TxtOb.value(0) && blnInsertando && ClaveAutomatica()) {
+        proponeClave();
+        return false;
+    }
+    if (evento->type() != QEvent::FocusOut || !(blnInsertando || blnModificando))
+        return false;
+    const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+    if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
+        return false;
+    if (!Valida(caja))
+        QTimer::singleShot(0, caja, [this, caja] {
+            m_validando = true; // back in the box, not entering it afresh
+            caja->setFocus();
+            m_validando = false;
+        });
+    return false;
+}
+
+// The withdrawal date shows only for a withdrawn row; hidden, it keeps its text.
+void MantenimientoFrm::muestraFechaBaja()
+{
+    const bool baja = casilla(QStringLiteral("BAJA"))->isChecked();
+    QLineEdit* fecha = caja(QStringLiteral("FECHA_BAJA"));
+    fecha->setVisible(baja);
+    for (QLabel* l : findChildren<QLabel*>(QStringLiteral("LblPres")))
+        if (l->buddy() == fecha)
+            l->setVisible(baja);
+}
+
+void MantenimientoFrm::changeEvent(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowStateChange) {
+        QWidget* ventana = window();
+        setWindowTitle(ventana->isMinimized() ? m_diseno.tabla : QStringLiteral("Mantenimiento de ") + m_diseno.tabla);
+    }
+    QWidget::changeEvent(evento);
+}
+
+void MantenimientoFrm::closeEvent(QCloseEvent* evento)
+{
+    mRecDatos.Close();
+    QWidget::closeEvent(evento);
+}

@@ -1,0 +1,777 @@
+#include "Mantenimiento.h"
+
+#include "core/Pantallas.h"
+#include "masterdata/BuscarDatos.h"
+#include "masterdata/BuscarFrm.h"
+#include "masterdata/ClientesFrm.h"
+#include "masterdata/DependientesFrm.h"
+#include "masterdata/FormasPagoFrm.h"
+#include "masterdata/LocalidadesFrm.h"
+#include "masterdata/ProveedoresFrm.h"
+#include "masterdata/ProvinciasFrm.h"
+#include "masterdata/TiposIVAFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+namespace {
+using Valores = QList<QPair<QString, QString>>;
+
+// Each screen by its class (which also links it into the test, so that its
+// registration under its name runs), checked against the registered name.
+std::unique_ptr<MantenimientoFrm> abre(const QString& pantalla)
+{
+    static const QMap<QString, std::function<MantenimientoFrm*()>> clases{
+        {"FormasPagoFrm", [] { return new FormasPagoFrm; }},   {"LocalidadesFrm", [] { return new LocalidadesFrm; }},
+        {"ProvinciasFrm", [] { return new ProvinciasFrm; }},   {"TiposIVAFrm", [] { return new TiposIVAFrm; }},
+        {"DependientesFrm", [] { return new DependientesFrm; }}, {"ClientesFrm", [] { return new ClientesFrm; }},
+        {"ProveedoresFrm", [] { return new ProveedoresFrm; }},
+    };
+    std::unique_ptr<QWidget> registrada(CreaPantalla(pantalla));
+    if (!qobject_cast<MantenimientoFrm*>(registrada.get()) || !clases.contains(pantalla))
+        return nullptr;
+    return std::unique_ptr<MantenimientoFrm>(clases[pantalla]());
+}
+QTableView* grid(MantenimientoFrm& w) { return w.findChild<QTableView*>(QStringLiteral("DBGridDatos")); }
+QAction* boton(MantenimientoFrm& w, const char* clave) { return w.findChild<QAction*>(QLatin1String(clave)); }
+QStringList columna(const Recordset& rs, const QString& nombre)
+{
+    QStringList r;
+    const int k = rs.IndiceCampo(nombre);
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        r << rs.Fila(i)[size_t(k)].toString();
+    return r;
+}
+void clerk(const QString& codigo, const QString& nombre, const QString& extra = QString(), const QString& valores = QString())
+{
+    Tienda::ejecuta(QStringLiteral("insert into DEPENDIENTES (COD_DEPENDIENTE, NOMBRE, FECHA_ALTA, BAJA%3) values (%1, '%2', %4, 'N'%5)")
+                        .arg(codigo, QString(nombre).replace(QLatin1Char('\''), QLatin1String("''")), extra,
+                             gConexion->dialecto().Fecha(QDate(2026, 1, 2)), valores));
+}
+}
+
+class TestMantenimiento : public QObject {
+    Q_OBJECT
+
+    static void motores()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(CargaBibliotecas()); }
+
+    // Each screen from the keyboard: N, the boxes typed, Enter stores the
+    // row as typed and shows it alone, in browse state.
+    void altaConTeclas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<Valores>("valores");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QStringList>("esperado");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "payment method") << m << "FormasPagoFrm" << Valores{{"DESCRIPCION", "Tarjeta d'Or"}}
+                << "select COD_FORMA_PAGO, DESCRIPCION from FORMAS_PAGO where COD_FORMA_PAGO > 2" << QStringList{"3", "Tarjeta d'Or"};
+            QTest::newRow(p + "VAT type") << m << "TiposIVAFrm"
+                << Valores{{"DESCRIPCION", "Súper reducido"}, {"IVA", "4"}, {"RE", "0,5"}}
+                << "select COD_IVA, DESCRIPCION, IVA * 100, RE * 100 from TIPOS_IVA" << QStringList{"1", "Súper reducido", "400", "50"};
+            QTest::newRow(p + "town") << m << "LocalidadesFrm" << Valores{{"LOCALIDAD", "l'Hospitalet de Llobregat"}}
+                << "select LOCALIDAD from LOCALIDADES" << QStringList{"l'Hospitalet de Llobregat"};
+            QTest::newRow(p + "clerk") << m << "DependientesFrm"
+                << Valores{{"NOMBRE", "Muñoz O'Neill"}, {"MAIL", "ANA@EJEMPLO.ES"}, {"COD_POSTAL", "08001"}}
+                << "select COD_DEPENDIENTE, NOMBRE, MAIL, COD_POSTAL, CIF, BAJA from DEPENDIENTES where COD_DEPENDIENTE > 1"
+                << QStringList{"2", "Muñoz O'Neill", "ana@ejemplo.es", "08001", "", "N"};
+            QTest::newRow(p + "province") << m << "ProvinciasFrm" << Valores{{"PROVINCIA", "A Coruña"}}
+                << "select PROVINCIA from PROVINCIAS" << QStringList{"A Coruña"};
+            const QString largo = QString("L'100% a_b ñ ").repeated(200).left(2000);
+            QTest::newRow(p + "customer") << m << "ClientesFrm"
+                << Valores{{"APELLIDOS", "MUÑOZ d'Ors"}, {"CIF", "B'12"}, {"COMENTARIOS", largo}, {"FECHA_ALTA", "7/3/26"}}
+                << "select COD_CLIENTE, APELLIDOS, CIF, COMENTARIOS, FECHA_ALTA, NOMBRE from CLIENTES where COD_CLIENTE > 1"
+                << QStringList{"2", "MUÑOZ d'Ors", "B'12", largo, "2026-03-07", ""};
+            QTest::newRow(p + "supplier") << m << "ProveedoresFrm"
+                << Valores{{"RAZON_SOCIAL", "Distribuciones L'Hospitalet"}, {"CIF", "A1"}}
+                << "select COD_PROVEEDOR, RAZON_SOCIAL, CIF, BAJA from PROVEEDORES" << QStringList{"1", "Distribuciones L'Hospitalet", "A1", "N"};
+        }
+    }
+    void altaConTeclas()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(Valores, valores);
+        QFETCH(QString, consulta);
+        QFETCH(QStringList, esperado);
+        Tienda t(motor);
+        auto w = abre(pantalla);
+        QVERIFY(w);
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        QVERIFY(w->blnInsertando);
+        QCOMPARE(Estado(*w), QString(" Insertando un registro"));
+        for (const auto& [columna, texto] : valores)
+            EscribeEn(*w, columna, texto);
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QVERIFY(!w->blnInsertando);
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de 1"));
+
+        Recordset rs(consulta, *gConexion);
+        QCOMPARE(rs.RecordCount(), 1);
+        QStringList leido;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QVariant v = rs.Campo(i);
+            leido << (v.typeId() == QMetaType::Double ? QString::number(qRound(v.toDouble()))
+                      : v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ? v.toDate().toString(Qt::ISODate)
+                                                                                                : v.toString().left(v.toString().startsWith("20") ? 10 : -1));
+        }
+        QCOMPARE(leido, esperado);
+    }
+
+    // What each screen refuses: empty required boxes by their caption, built-in rows, reserved keys.
+    void rechazos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<Valores>("valores");
+        QTest::addColumn<QString>("mensaje");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            const QString amarillo = " está vacío. Ningún campo amarillo puede quedar vacío.";
+            QTest::newRow(p + "payment method") << m << "FormasPagoFrm" << Valores{} << "El campo Descripción" + amarillo;
+            QTest::newRow(p + "town") << m << "LocalidadesFrm" << Valores{}
+                << "El campo Localidad está vacío. Los únicos campos que pueden quedar vacíos son los de color azul.";
+            QTest::newRow(p + "VAT rate") << m << "TiposIVAFrm" << Valores{{"DESCRIPCION", "x"}, {"RE", "1"}} << "El campo % IVA" + amarillo;
+            QTest::newRow(p + "clerk name") << m << "DependientesFrm" << Valores{} << "El campo Nombre" + amarillo;
+            QTest::newRow(p + "clerk date") << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"FECHA_ALTA", ""}} << "El campo Fecha Alta" + amarillo;
+        }
+    }
+    void rechazos()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(Valores, valores);
+        QFETCH(QString, mensaje);
+        Tienda t(motor);
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        const int antes = t.cuenta(w->diseno().tabla);
+        Tecla(*w, Qt::Key_N);
+        for (const auto& [columna, texto] : valores)
+            EscribeEn(*w, columna, texto);
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos, QStringList{mensaje});
+        QCOMPARE(t.guion.titulos.value(0), QString("Faltan datos"));
+        QVERIFY(w->blnInsertando);
+        QCOMPARE(t.cuenta(w->diseno().tabla), antes);
+        Tecla(*w, Qt::Key_Escape);
+        QVERIFY(!w->blnInsertando);
+    }
+
+    void filasProtegidas_data() { motores(); }
+    void filasProtegidas()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) values (3, 'Tarjeta')");
+        auto w = abre("FormasPagoFrm");
+        QVERIFY(Muestra(*w));
+        grid(*w)->setFocus();
+        for (int tecla : {Qt::Key_E, Qt::Key_B}) {
+            Tecla(*w, tecla);
+            QVERIFY(!w->blnModificando);
+        }
+        QCOMPARE(t.guion.textos,
+                 (QStringList{"Esta forma de pago no se puede cambiar ya que es necesaria para el funcionamiento del programa.",
+                              "Esta forma de pago no se puede borrar ya que es necesaria para el funcionamiento del programa."}));
+        QCOMPARE(t.cuenta("FORMAS_PAGO"), 3);
+        Tecla(*w, Qt::Key_End);
+        QCOMPARE(Estado(*w), QString(" Registro: 3 de 3"));
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        EscribeEn(*w, "DESCRIPCION", "Tarjeta d'Or");
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(t.valor("select DESCRIPCION from FORMAS_PAGO where COD_FORMA_PAGO = 3").toString(), QString("Tarjeta d'Or"));
+        QCOMPARE(Estado(*w), QString(" Registro: 3 de 3"));
+
+        // Customer 1 is the counter customer.
+        t.guion.textos.clear();
+        auto c = abre("ClientesFrm");
+        QVERIFY(Muestra(*c));
+        Tecla(*c, Qt::Key_E);
+        Tecla(*c, Qt::Key_B);
+        QVERIFY(!c->blnModificando);
+        QCOMPARE(t.guion.textos,
+                 (QStringList{"Este cliente no se puede cambiar ya que es necesario para el funcionamiento del programa.",
+                              "Este cliente no se puede borrar ya que es necesario para el funcionamiento del programa."}));
+
+        // Clerk 0 is never listed, and 0 (or 00, which is clerk 0) is no new code.
+        auto d = abre("DependientesFrm");
+        QVERIFY(Muestra(*d));
+        QCOMPARE(columna(d->recordset(), "COD_DEPENDIENTE"), QStringList{"1"});
+        t.guion.textos.clear();
+        for (const QString& clave : {QStringLiteral("0"), QStringLiteral("00")}) {
+            Tecla(*d, Qt::Key_N);
+            EscribeEn(*d, "COD_DEPENDIENTE", clave);
+            Tecla(*d, Qt::Key_Tab);
+            QTest::qWait(20);
+            QCOMPARE(QApplication::focusWidget(), d->caja("COD_DEPENDIENTE"));
+            Tecla(*d, Qt::Key_Escape);
+        }
+        QCOMPARE(t.guion.textos, (QStringList{"No se puede emplear la clave 0.", "Ese código ya existe."}));
+    }
+
+    // The duplicate checks quote what they look for: a name with an
+    // apostrophe is found, in any case.
+    void duplicadosConApostrofo_data() { motores(); }
+    void duplicadosConApostrofo()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('L''Hospitalet')");
+        clerk("5", "Ana", ", CIF, MAIL", ", 'B''12', 'o''neill@x.es'");
+        auto w = abre("LocalidadesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        Escribe("l'hospitalet");
+        w->caja("LOCALIDAD")->clearFocus(); // leaving the only box
+        QTest::qWait(20);
+        QCOMPARE(t.guion.textos, QStringList{"Ese código ya existe."});
+        QCOMPARE(QApplication::focusWidget(), w->caja("LOCALIDAD"));
+        Tecla(*w, Qt::Key_Escape);
+
+        t.guion.textos.clear();
+        auto d = abre("DependientesFrm");
+        QVERIFY(Muestra(*d));
+        Tecla(*d, Qt::Key_N);
+        EscribeEn(*d, "CIF", "b'12");
+        EscribeEn(*d, "MAIL", "O'NEILL@X.ES");
+        EscribeEn(*d, "NOMBRE", "Otra");
+        QCOMPARE(t.guion.textos, (QStringList{"Ese CIF ya existe.", "Ese e-mail ya existe."}));
+        QCOMPARE(d->caja("MAIL")->text(), QString("o'neill@x.es"));
+    }
+
+    // The find dialog's conditions: text ignoring case and accents, "%" and
+    // "_" as themselves, dates by their day.
+    void condicionesDeBusqueda_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("comparacion");
+        QTest::addColumn<QStringList>("esperado");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "contains, any case") << m << "NOMBRE" << "muñoz" << 0 << QStringList{"2", "3"};
+            QTest::newRow(p + "contains, no accents") << m << "NOMBRE" << "ALVAREZ" << 0 << QStringList{"4"};
+            QTest::newRow(p + "contains %") << m << "NOMBRE" << "0%" << 0 << QStringList{"5"};
+            QTest::newRow(p + "contains _") << m << "NOMBRE" << "a_b" << 0 << QStringList{"6"};
+            QTest::newRow(p + "contains apostrophe") << m << "NOMBRE" << "o'n" << 0 << QStringList{"8"};
+            QTest::newRow(p + "equal") << m << "NOMBRE" << "MUÑOZ" << 1 << QStringList{"2", "3"};
+            QTest::newRow(p + "distinct") << m << "NOMBRE" << "muñoz" << 2 << QStringList{"1", "4", "5", "6", "7", "8"};
+            QTest::newRow(p + "number as text") << m << "COD_DEPENDIENTE" << "7" << 1 << QStringList{"7"};
+            QTest::newRow(p + "date >=") << m << "FECHA_ALTA" << ">=" << 3 << QStringList{"7", "8"};
+            QTest::newRow(p + "date =") << m << "FECHA_ALTA" << "=" << 3 << QStringList{"7"};
+        }
+    }
+    void condicionesDeBusqueda()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, columna);
+        QFETCH(QString, valor);
+        QFETCH(int, comparacion);
+        QFETCH(QStringList, esperado);
+        Tienda t(motor);
+        clerk("2", "MUÑOZ");
+        clerk("3", "Muñoz");
+        clerk("4", "Álvarez");
+        clerk("5", "100% natural");
+        clerk("6", "a_b");
+        clerk("7", "axb");
+        clerk("8", "O'Neill");
+        const Dialecto& d = gConexion->dialecto();
+        t.ejecuta(QStringLiteral("update DEPENDIENTES set FECHA_ALTA = %1 where COD_DEPENDIENTE = 1").arg(d.Fecha(QDate(2026, 1, 2))));
+        t.ejecuta(QStringLiteral("update DEPENDIENTES set FECHA_ALTA = %1 where COD_DEPENDIENTE = 7").arg(d.FechaHora(QDateTime(QDate(2026, 3, 5), QTime(9, 0)))));
+        t.ejecuta(QStringLiteral("update DEPENDIENTES set FECHA_ALTA = %1 where COD_DEPENDIENTE = 8").arg(d.Fecha(QDate(2026, 4, 1))));
+        const QString condicion = comparacion == 3
+            ? CondicionFecha("and", columna, valor, QDate(2026, 3, 5), d)
+            : CondicionTexto("and", columna, valor, ComparaTexto(comparacion), d);
+        try {
+            Recordset rs(QStringLiteral("select COD_DEPENDIENTE from DEPENDIENTES where COD_DEPENDIENTE > 0 %1 order by COD_DEPENDIENTE").arg(condicion), *gConexion);
+            QCOMPARE(columna_(rs), esperado);
+        } catch (const ErrorBD& e) {
+            QFAIL(qPrintable(condicion + ": " + e.Description));
+        }
+    }
+
+    // The find dialog from the keyboard; Cancelar lists everything again.
+    void buscarConTeclas_data() { motores(); }
+    void buscarConTeclas()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        clerk("2", "Muñoz");
+        clerk("3", "Pérez");
+        auto w = abre("DependientesFrm");
+        QVERIFY(Muestra(*w));
+        // Works the dialog once it is up; whatever happens, it is left closed
+        // so that the screen's exec() returns.
+        const auto enDialogo = [](std::function<void(QWidget*)> haz) {
+            QTimer::singleShot(0, [haz] {
+                QWidget* dialogo = QApplication::activeModalWidget();
+                if (!dialogo)
+                    return;
+                if (QTest::qWaitForWindowActive(dialogo))
+                    haz(dialogo);
+                if (dialogo->isVisible())
+                    dialogo->close();
+            });
+        };
+        enDialogo([](QWidget* dialogo) {
+            auto* campos = dialogo->findChild<QComboBox*>("CmbNombre");
+            auto* dato = dialogo->findChild<QLineEdit*>("TxtDato");
+            QTest::keyClick(campos, Qt::Key_Down); // "Código"
+            QTest::keyClick(campos, Qt::Key_Down); // "Nombre"
+            dato->setFocus();
+            for (QChar ch : QStringLiteral("muñ"))
+                QTest::sendKeyEvent(QTest::Click, dato, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::keyClick(dato, Qt::Key_Return);
+        });
+        Tecla(*w, Qt::Key_U);
+        QCOMPARE(columna(w->recordset(), "NOMBRE"), QStringList{"Muñoz"});
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de 1"));
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        enDialogo([](QWidget* dialogo) { QTest::keyClick(dialogo->findChild<QLineEdit*>("TxtDato"), Qt::Key_Escape); });
+        Tecla(*w, Qt::Key_U);
+        QCOMPARE(columna(w->recordset(), "COD_DEPENDIENTE"), (QStringList{"1", "2", "3"}));
+        QVERIFY(t.guion.textos.isEmpty());
+    }
+
+    // The find dialog on its own: one column is chosen at once, a date
+    // column swaps the options, both entries are required, Cancelar gives "".
+    void dialogoDeBusqueda()
+    {
+        Tienda t(QStringLiteral("sqlite"));
+        auto l = abre("LocalidadesFrm");
+        QVERIFY(Muestra(*l));
+        {
+            BuscarFrm b(l.get());
+            b.mDBGrid = grid(*l);
+            b.show();
+            QVERIFY(QTest::qWaitForWindowActive(&b));
+            QCOMPARE(b.findChild<QComboBox*>("CmbNombre")->currentText(), QString("Localidad"));
+            QCOMPARE(b.focusWidget(), b.findChild<QLineEdit*>("TxtDato"));
+            b.BtnAceptar_Click();
+            QCOMPARE(t.guion.textos, QStringList{"Rellene todos los campos"});
+            QTest::keyClicks(b.findChild<QLineEdit*>("TxtDato"), "o'neill");
+            QTest::keyClick(b.findChild<QLineEdit*>("TxtDato"), Qt::Key_Return);
+            QCOMPARE(b.mSqlFinal, CondicionTexto("where", "LOCALIDAD", "O'NEILL", ComparaTexto::Contiene, gConexion->dialecto()));
+            QVERIFY(b.mSqlFinal.contains("'%O''NEILL%'"));
+        }
+        auto d = abre("DependientesFrm");
+        QVERIFY(Muestra(*d));
+        BuscarFrm b(d.get());
+        b.mDBGrid = grid(*d);
+        b.mAnd = "and";
+        b.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b));
+        auto* campos = b.findChild<QComboBox*>("CmbNombre");
+        QCOMPARE(campos->count(), 8);
+        QVERIFY(b.findChild<QWidget*>("FraOp")->isVisible());
+        b.BtnCancelar_Click();
+        QCOMPARE(b.mSqlFinal, QString());
+    }
+
+    // The row limit of the settings applies where the screen takes it; the
+    // towns and provinces list every row.
+    void limiteDeFilas_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("payment methods") << "FormasPagoFrm" << 2;
+        QTest::newRow("clerks") << "DependientesFrm" << 2;
+        QTest::newRow("towns") << "LocalidadesFrm" << 3;
+        QTest::newRow("provinces") << "ProvinciasFrm" << 3;
+    }
+    void limiteDeFilas()
+    {
+        QFETCH(QString, pantalla);
+        QFETCH(int, filas);
+        Tienda t(QStringLiteral("sqlite"));
+        gintMaxRows = 2;
+        t.ejecuta("insert into FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) values (3, 'T')");
+        clerk("2", "B");
+        clerk("3", "C");
+        for (const char* n : {"A", "B", "C"}) {
+            t.ejecuta(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values ('%1')").arg(QLatin1String(n)));
+            t.ejecuta(QStringLiteral("insert into PROVINCIAS (PROVINCIA) values ('%1')").arg(QLatin1String(n)));
+        }
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        QCOMPARE(w->recordset().RecordCount(), filas);
+        QCOMPARE(Estado(*w), QStringLiteral(" Registro: 1 de %1").arg(filas));
+    }
+
+    // A search the database refuses is reported, and the list stays.
+    void busquedaRechazadaConservaLaLista_data() { motores(); }
+    void busquedaRechazadaConservaLaLista()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) values (3, 'Tarjeta')");
+        auto w = abre("FormasPagoFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_Down);
+        w->AplicaBusqueda("where NO_HAY_TAL = 1");
+        QCOMPARE(t.guion.textos.size(), 1);
+        QVERIFY2(t.guion.textos[0].startsWith("Se produjo un error: "), qPrintable(t.guion.textos[0]));
+        QCOMPARE(w->recordset().RecordCount(), 3);
+        QCOMPARE(Estado(*w), QString(" Registro: 2 de 3"));
+    }
+
+    // A header click sorts, a second one descending; a search in force is dropped.
+    void ordenPorCabecera_data() { motores(); }
+    void ordenPorCabecera()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) values (3, 'bizum')");
+        auto w = abre("FormasPagoFrm");
+        QVERIFY(Muestra(*w));
+        w->AplicaBusqueda("where COD_FORMA_PAGO > 2");
+        QCOMPARE(w->recordset().RecordCount(), 1);
+        QHeaderView* cabecera = grid(*w)->horizontalHeader();
+        const int seccion = w->recordset().IndiceCampo("DESCRIPCION");
+        emit cabecera->sectionClicked(seccion);
+        QCOMPARE(columna(w->recordset(), "DESCRIPCION"), (QStringList{"bizum", "CONTADO", "Vale de Compra"}));
+        emit cabecera->sectionClicked(seccion);
+        QCOMPARE(columna(w->recordset(), "DESCRIPCION"), (QStringList{"Vale de Compra", "CONTADO", "bizum"}));
+        // Towns keep their order.
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('b')");
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('A')");
+        auto l = abre("LocalidadesFrm");
+        QVERIFY(Muestra(*l));
+        QHeaderView* cl = grid(*l)->horizontalHeader();
+        emit cl->sectionClicked(0);
+        emit cl->sectionClicked(0);
+        QCOMPARE(columna(l->recordset(), "LOCALIDAD"), (QStringList{"A", "b"}));
+    }
+
+    // A delete of a row still referenced is refused with the relation named; nothing goes.
+    void borradoConReferencias_data() { motores(); }
+    void borradoConReferencias()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)");
+        t.ejecuta(QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, BAJA, FECHA_ALTA) "
+                                 "values ('A', 'a', 1, 0, 0, 0, 1, 'N', %1)").arg(gConexion->dialecto().Fecha(QDate(2026, 1, 1))));
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('Reus')");
+        clerk("2", "Ana", ", LOCALIDAD", ", 'Reus'");
+        auto w = abre("TiposIVAFrm");
+        QVERIFY(Muestra(*w));
+        t.guion.Responde(vbYes);
+        Tecla(*w, Qt::Key_B);
+        QCOMPARE(t.guion.textos.size(), 2);
+        QVERIFY2(t.guion.textos[1].startsWith("Se produjo un error: ") && t.guion.textos[1].contains("hijo")
+                     && t.guion.textos[1].contains("FK_ARTICULOS__TIPOS_IVA"),
+                 qPrintable(t.guion.textos[1]));
+        QCOMPARE(t.cuenta("TIPOS_IVA"), 1);
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de 1"));
+
+        // A supplier of an article stays.
+        t.ejecuta(QStringLiteral("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA) values (4, 'P', 'X', %1, 'N')")
+                      .arg(gConexion->dialecto().Fecha(QDate(2026, 1, 1))));
+        t.ejecuta("update ARTICULOS set COD_PROVEEDOR = 4");
+        auto p = abre("ProveedoresFrm");
+        QVERIFY(Muestra(*p));
+        t.guion.textos.clear();
+        t.guion.Responde(vbYes);
+        Tecla(*p, Qt::Key_B);
+        QCOMPARE(t.guion.textos.size(), 2);
+        QVERIFY2(t.guion.textos[1].contains("FK_ARTICULOS__PROVEEDORES") && t.guion.textos[1].contains("hijo"), qPrintable(t.guion.textos[1]));
+        QCOMPARE(t.cuenta("PROVEEDORES"), 1);
+
+        // A town is copied as text: it goes though a clerk names it.
+        auto l = abre("LocalidadesFrm");
+        QVERIFY(Muestra(*l));
+        t.guion.Responde(vbYes);
+        Tecla(*l, Qt::Key_B);
+        QCOMPARE(t.cuenta("LOCALIDADES"), 0);
+        QCOMPARE(Estado(*l), QString(" No hay datos"));
+        QVERIFY(!boton(*l, "Editar")->isEnabled());
+    }
+
+    // The provinces: E on an empty list does nothing; the last one deleted
+    // leaves " No hay datos" and nothing to edit or delete.
+    void provinciasEstados_data() { motores(); }
+    void provinciasEstados()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        auto w = abre("ProvinciasFrm");
+        QVERIFY(Muestra(*w));
+        QCOMPARE(Estado(*w), QString(" No hay datos"));
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(!w->blnModificando && !w->blnInsertando);
+        Tecla(*w, Qt::Key_N);
+        Escribe("Lleida");
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de 1"));
+        QVERIFY(!w->caja("PROVINCIA")->isEnabled());
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        Tecla(*w, Qt::Key_Return); // nothing to write: back to browsing
+        QVERIFY(!w->blnModificando);
+        t.guion.Responde(vbYes);
+        Tecla(*w, Qt::Key_B);
+        QCOMPARE(t.cuenta("PROVINCIAS"), 0);
+        QCOMPARE(Estado(*w), QString(" No hay datos"));
+        QVERIFY(!boton(*w, "Editar")->isEnabled() && !boton(*w, "Borrar")->isEnabled());
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(t.guion.textos, QStringList{"¿Está seguro de que desea borrar este Registro?"});
+
+        // The province shown deleted: the screen falls back to the first row.
+        t.ejecuta("insert into PROVINCIAS (PROVINCIA) values ('Álava')");
+        t.ejecuta("insert into PROVINCIAS (PROVINCIA) values ('Zamora')");
+        w->AplicaBusqueda(QString());
+        Tecla(*w, Qt::Key_End);
+        QCOMPARE(w->caja("PROVINCIA")->text(), QString("Zamora"));
+        t.guion.Responde(vbYes);
+        Tecla(*w, Qt::Key_B);
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de 1"));
+        QCOMPARE(w->caja("PROVINCIA")->text(), QString("Álava"));
+        QCOMPARE(t.guion.textos.size(), 2);
+    }
+
+    // Customers, clerks and payment methods named by a ticket stay.
+    void borradoConTicket_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("relacion");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "customer") << m << "ClientesFrm" << "FK_TICKETS__CLIENTES";
+            QTest::newRow(p + "clerk") << m << "DependientesFrm" << "FK_TICKETS__DEPENDIENTES";
+            QTest::newRow(p + "payment method") << m << "FormasPagoFrm" << "FK_TICKETS__FORMAS_PAGO";
+        }
+    }
+    void borradoConTicket()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, relacion);
+        Tienda t(motor);
+        const QString hoy = gConexion->dialecto().Fecha(QDate(2026, 3, 10));
+        t.ejecuta(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (2, 'ZZ', 'B2', %1, 'N')").arg(hoy));
+        clerk("2", "Ana");
+        t.ejecuta("insert into FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) values (3, 'Tarjeta')");
+        t.ejecuta(QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, COD_FORMA_PAGO, "
+                                 "COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) values (2026, 1, 1, %1, 'X', 2, 3, 2, 0, 0, 0, 'C', 'P')")
+                      .arg(hoy));
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_End); // the row the ticket names is the last one
+        const QString antes = Estado(*w);
+        const int filas = t.cuenta(w->diseno().tabla);
+        t.guion.Responde(vbYes);
+        Tecla(*w, Qt::Key_B);
+        QCOMPARE(t.guion.textos.size(), 2);
+        QVERIFY2(t.guion.textos[1].startsWith("Se produjo un error: ") && t.guion.textos[1].contains(relacion)
+                     && t.guion.textos[1].contains("hijo"),
+                 qPrintable(t.guion.textos[1]));
+        QCOMPARE(t.cuenta(w->diseno().tabla), filas);
+        QCOMPARE(Estado(*w), antes);
+    }
+
+    // A save is all or nothing: a statement failing midway leaves none of it,
+    // and the typing stays.
+    void grabacionTodoONada_data() { motores(); }
+    void grabacionTodoONada()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        if (motor == QLatin1String("sqlite")) {
+            t.ejecuta("create trigger T_FALLA before update of MAIL on DEPENDIENTES begin select raise(abort, 'fallo de prueba'); end");
+        } else {
+            t.ejecuta("create function falla_prueba() returns trigger as $$ begin raise exception 'fallo de prueba'; end $$ language plpgsql");
+            t.ejecuta("create trigger T_FALLA before update of MAIL on DEPENDIENTES for each row execute function falla_prueba()");
+        }
+        auto w = abre("DependientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        EscribeEn(*w, "NOMBRE", "Ana");
+        EscribeEn(*w, "CIF", "B1");
+        EscribeEn(*w, "MAIL", "ana@x.es");
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 1);
+        QVERIFY2(t.guion.textos[0].contains("fallo de prueba"), qPrintable(t.guion.textos[0]));
+        QCOMPARE(t.cuenta("DEPENDIENTES", "NOMBRE = 'Ana'"), 0);
+        QVERIFY(w->blnInsertando);
+        QCOMPARE(w->caja("NOMBRE")->text(), QString("Ana"));
+        QVERIFY(!gConexion->EnTransaccion());
+    }
+
+    // Another till stores a customer under the code this one proposed: the
+    // save is refused as a duplicate, nothing half-written, the typing kept.
+    void mismoCodigoEnDosCajas_data() { motores(); }
+    void mismoCodigoEnDosCajas()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        auto w = abre("ClientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        QCOMPARE(w->caja("COD_CLIENTE")->text(), QString("2"));
+        EscribeEn(*w, "APELLIDOS", "Segunda caja");
+        EscribeEn(*w, "CIF", "B2");
+        EscribeEn(*w, "DIRECCION", "C/ Mayor 1");
+        {
+            Conexion otra;
+            otra.Open(t.bd.origen());
+            otra.Execute(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (2, 'Primera caja', 'B1', %1, 'N')")
+                             .arg(otra.dialecto().Fecha(QDate(2026, 3, 10))));
+        }
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 1);
+        QVERIFY2(t.guion.textos[0].contains("Ese dato ya existe."), qPrintable(t.guion.textos[0]));
+        QVERIFY(w->blnInsertando);
+        QCOMPARE(w->caja("APELLIDOS")->text(), QString("Segunda caja"));
+        QCOMPARE(t.valor("select APELLIDOS from CLIENTES where COD_CLIENTE = 2").toString(), QString("Primera caja"));
+        QCOMPARE(t.valor("select count(*) from CLIENTES where DIRECCION is not null").toInt(), 0);
+    }
+
+    // Two tills, each a process of its own, save new customers at once
+    // under the same proposed code: one is stored, the other is told and
+    // keeps its typing; nothing is half-written.
+    void dosCajasAlaVez()
+    {
+        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+            QSKIP("Needs the PostgreSQL server (TORVANELA_TEST_PG).");
+        Tienda t(QStringLiteral("postgresql"));
+        QTemporaryDir carpeta;
+        const QString salida = carpeta.filePath(QStringLiteral("adelante"));
+        QList<QProcess*> cajas;
+        for (const QString nombre : {QStringLiteral("Caja uno"), QStringLiteral("Caja dos")}) {
+            auto* p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("MANTENIMIENTO_BD", t.bd.origen());
+            env.insert("MANTENIMIENTO_SALIDA", salida);
+            env.insert("MANTENIMIENTO_NOMBRE", nombre);
+            // The libraries come from the build's program folder, not the test's own.
+            env.insert("TORVANELA_PROGRAMA", QDir(QCoreApplication::applicationDirPath() + "/../programa").absolutePath() + "/");
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            cajas << p;
+        }
+        for (QProcess* p : cajas) {
+            QVERIFY(p->waitForReadyRead(30000));
+            QCOMPARE(QString::fromUtf8(p->readLine()).trimmed(), QString("LISTO 2")); // both proposed code 2
+        }
+        QFile(salida).open(QIODevice::WriteOnly);
+        QStringList finales;
+        int avisados = 0;
+        for (QProcess* p : cajas) {
+            QVERIFY(p->waitForFinished(30000));
+            QCOMPARE(p->exitCode(), 0);
+            const QString texto = QString::fromUtf8(p->readAll());
+            finales << texto.trimmed().split('\n').last();
+            if (texto.contains("Ese dato ya existe."))
+                ++avisados;
+        }
+        finales.sort();
+        QCOMPARE(finales, (QStringList{"GUARDADO", "INSERTANDO"}));
+        QCOMPARE(avisados, 1);
+        QCOMPARE(t.cuenta("CLIENTES"), 2);
+        // The stored row is whole, and is the one of the till that stored it.
+        QCOMPARE(t.valor("select APELLIDOS from CLIENTES where COD_CLIENTE = 2").toString(),
+                 t.valor("select DIRECCION from CLIENTES where COD_CLIENTE = 2").toString());
+        qDeleteAll(cajas);
+    }
+
+    // The "N" button adds a town in capitals and chooses it as typed.
+    void botonNuevaLocalidad_data() { motores(); }
+    void botonNuevaLocalidad()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        auto w = abre("DependientesFrm");
+        QVERIFY(Muestra(*w));
+        auto* n = w->findChild<QPushButton*>("BtnCmb");
+        QVERIFY(!n->isEnabled());
+        Tecla(*w, Qt::Key_N);
+        QVERIFY(n->isEnabled());
+        t.guion.Escribe("l'Hospitalet");
+        QTest::mouseClick(n, Qt::LeftButton);
+        QCOMPARE(t.guion.preguntas, QStringList{"¿Nombre del elemento a añadir?"});
+        QCOMPARE(t.valor("select LOCALIDAD from LOCALIDADES").toString(), QString("L'HOSPITALET"));
+        QCOMPARE(w->combo("LOCALIDAD")->currentText(), QString("l'Hospitalet"));
+        EscribeEn(*w, "NOMBRE", "Ana");
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY(!n->isEnabled());
+        QCOMPARE(t.valor("select LOCALIDAD from DEPENDIENTES where NOMBRE = 'Ana'").toString(), QString("l'Hospitalet"));
+    }
+
+private:
+    static QStringList columna_(const Recordset& rs) { return columna(rs, rs.Campos().value(0)); }
+};
+
+namespace {
+// One till of the two-till test: the customers screen on the database named
+// by the environment, a new customer typed, then saved when the start file
+// appears. Prints "LISTO <code>" once typed and then every message it got.
+int tillHija()
+{
+    GuionMensajes guion;
+    if (!CargaBibliotecas())
+        return 2;
+    gConexion = std::make_unique<Conexion>();
+    gConexion->Open(qEnvironmentVariable("MANTENIMIENTO_BD"));
+    const QString salida = qEnvironmentVariable("MANTENIMIENTO_SALIDA");
+    int codigo = 3;
+    {
+        ClientesFrm w;
+        if (!Muestra(w))
+            return 3;
+        Tecla(w, Qt::Key_N);
+        EscribeEn(w, "APELLIDOS", qEnvironmentVariable("MANTENIMIENTO_NOMBRE"));
+        EscribeEn(w, "CIF", "B1");
+        EscribeEn(w, "DIRECCION", qEnvironmentVariable("MANTENIMIENTO_NOMBRE"));
+        std::printf("LISTO %s\n", qPrintable(w.caja("COD_CLIENTE")->text()));
+        std::fflush(stdout);
+        while (!QFile::exists(salida))
+            QTest::qWait(5);
+        Tecla(w, Qt::Key_Return);
+        for (const QString& texto : guion.textos)
+            std::printf("MENSAJE %s\n", qPrintable(texto));
+        std::printf(w.blnInsertando && w.caja("APELLIDOS")->text() == qEnvironmentVariable("MANTENIMIENTO_NOMBRE") ? "INSERTANDO\n" : "GUARDADO\n");
+        codigo = 0;
+    }
+    gConexion.reset();
+    return codigo;
+}
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("MANTENIMIENTO_BD"))
+        return tillHija();
+    TestMantenimiento prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
+#include "tst_mantenimiento.moc"
