@@ -3,6 +3,7 @@
 #include "Formato.h"
 #include "Conexion.h"
 #include "Recordset.h"
+#include "SpoolInforme.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -175,55 +176,49 @@ bool Informe::Datos(Recordset& rs)
 
 bool Informe::Datos(Conexion& conexion, const QString& sql)
 {
-    QSqlQuery q(conexion.baseDatos());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw ErrorBD(q.lastError().nativeErrorCode().toInt(), q.lastError().text());
-    const int columnas = q.record().count();
-    return Datos([&q, columnas](FilaInforme& fila) {
-        if (!q.next())
-            return false;
-        fila.resize(size_t(columnas));
-        for (int i = 0; i < columnas; ++i)
-            fila[size_t(i)] = q.value(i);
-        return true;
+    if (!abreSpool())
+        return false;
+    bool escrito = true;
+    conexion.Recorre(sql, [this, &escrito](FilaInforme& fila) {
+        escrito = m_spool->Anade(fila);
+        m_filas += escrito;
+        return escrito;
     });
+    return cierraSpool(escrito);
 }
 
 bool Informe::Datos(const std::function<bool(FilaInforme&)>& siguiente)
+{
+    if (!abreSpool())
+        return false;
+    bool escrito = true;
+    FilaInforme fila;
+    while (escrito && siguiente(fila)) {
+        escrito = m_spool->Anade(fila);
+        m_filas += escrito;
+    }
+    return cierraSpool(escrito);
+}
+
+bool Informe::abreSpool()
 {
     m_paginas.clear();
     m_orden.clear();
     m_preparado = false;
     m_filas = 0;
-    m_spool = std::make_unique<QTemporaryFile>();
-    if (!m_spool->open()) {
-        m_error = QStringLiteral("No se pudo crear el archivo temporal del informe: ") + m_spool->errorString();
+    m_spool = std::make_unique<SpoolInforme>();
+    if (!m_spool->Abre()) {
+        m_error = m_spool->Error();
         m_spool.reset();
         return false;
     }
-    // Rows are gathered in a block and written a block at a time.
-    QByteArray bloque;
-    QDataStream salida(&bloque, QIODevice::WriteOnly);
-    const auto vuelca = [this, &bloque, &salida] {
-        const bool bien = m_spool->write(bloque) == bloque.size();
-        bloque.clear();
-        salida.device()->seek(0);
-        return bien;
-    };
-    bool escrito = true;
-    FilaInforme fila;
-    while (escrito && siguiente(fila)) {
-        salida << quint32(fila.size());
-        for (const QVariant& v : fila)
-            salida << v;
-        ++m_filas;
-        if (bloque.size() >= (1 << 20))
-            escrito = vuelca();
-    }
-    escrito = escrito && vuelca();
-    if (!escrito || salida.status() != QDataStream::Ok || !m_spool->flush()) {
-        m_error = QStringLiteral("No se pudo escribir el archivo temporal del informe: ") + m_spool->errorString();
+    return true;
+}
+
+bool Informe::cierraSpool(bool escrito)
+{
+    if (!escrito || !m_spool->Termina()) {
+        m_error = m_spool->Error();
         m_spool.reset();
         return false;
     }
@@ -234,25 +229,14 @@ bool Informe::leeFila(Estado& e, FilaInforme& fila)
 {
     if (!m_spool)
         return false;
-    qint64 offset = e.pos;
-    if (!m_orden.empty()) {
-        if (e.pos >= qint64(m_orden.size()))
-            return false;
-        offset = m_orden[size_t(e.pos)];
-    }
-    // Rows are mostly read one after the other: moving only when needed
-    // keeps the file's read buffer.
-    if (offset >= m_spool->size() || (m_spool->pos() != offset && !m_spool->seek(offset)))
+    if (m_orden.empty())
+        return m_spool->Lee(e.pos, fila, e.pos);
+    if (e.pos >= qint64(m_orden.size()))
         return false;
-    QDataStream entrada(m_spool.get());
-    quint32 n = 0;
-    entrada >> n;
-    fila.resize(n);
-    for (quint32 i = 0; i < n; ++i)
-        entrada >> fila[i];
-    if (entrada.status() != QDataStream::Ok)
+    qint64 siguiente = 0;
+    if (!m_spool->Lee(m_orden[size_t(e.pos)], fila, siguiente))
         return false;
-    e.pos = m_orden.empty() ? m_spool->pos() : e.pos + 1;
+    ++e.pos;
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QTemporaryFile;
+class SpoolInforme;
 class Conexion;
 class Recordset;
 
@@ -142,6 +143,8 @@ private:
     bool prepara();
     bool guardaEstado(const Estado& e);
     bool leeEstado(int pagina, Estado& e);
+    bool abreSpool();
+    bool cierraSpool(bool escrito);
     bool leeFila(Estado& e, FilaInforme& fila);
     bool siguienteBanda(Estado& e);
     Banda resuelve(int seccion, const FilaInforme& fila, const std::vector<Importe>& sumas);
@@ -154,7 +157,7 @@ private:
     std::deque<SeccionInforme> m_secciones; // a deque: sections keep their place as more are added
     std::vector<GrupoInforme> m_grupos;
     std::vector<SumaInforme> m_sumas;
-    std::unique_ptr<QTemporaryFile> m_spool;
+    std::unique_ptr<SpoolInforme> m_spool;
     qint64 m_filas = 0;
     std::vector<qint64> m_orden; // offsets in key order, when a group is sorted
     // Where each page starts: the layout's state, kept in a file of its own
