@@ -470,7 +470,8 @@ bool consultaDirecta(sqlite3* h, const QString& sql, const Conexion::LectorFilas
             case SQLITE_INTEGER: v = qlonglong(sqlite3_column_int64(st, i)); break;
             case SQLITE_FLOAT: v = sqlite3_column_double(st, i); break;
             case SQLITE_TEXT:
-                v = QString(static_cast<const QChar*>(sqlite3_column_text16(st, i)), sqlite3_column_bytes16(st, i) / 2);
+                // As UTF-8, the way it is stored: Qt decodes it faster than SQLite.
+                v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
                 break;
             case SQLITE_BLOB:
                 v = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));

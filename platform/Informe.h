@@ -147,7 +147,7 @@ private:
     bool cierraSpool(bool escrito);
     bool leeFila(Estado& e, FilaInforme& fila);
     bool siguienteBanda(Estado& e);
-    Banda resuelve(int seccion, const FilaInforme& fila, const std::vector<Importe>& sumas);
+    Banda resuelve(int seccion, const std::shared_ptr<const FilaInforme>& fila, const std::vector<Importe>& sumas);
     bool colocaPagina(Estado& e, int pagina, LienzoPagina* lienzo);
     bool dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienzo);
     std::pair<QString, bool> texto(const ObjetoInforme& o, const Banda& b) const;
@@ -159,6 +159,7 @@ private:
     std::vector<SumaInforme> m_sumas;
     std::unique_ptr<SpoolInforme> m_spool;
     qint64 m_filas = 0;
+    std::vector<bool> m_conSumas; // per section: whether it shows a sum
     std::vector<qint64> m_orden; // offsets in key order, when a group is sorted
     // Where each page starts: the layout's state, kept in a file of its own
     // so that memory stays the same however many pages there are.

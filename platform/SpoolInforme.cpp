@@ -14,12 +14,12 @@ constexpr qint64 kBloque = 1 << 20;
 enum Marca : quint8 { Invalido, Nulo, Largo, Entero, Doble, Texto, TextoNulo, Fecha, FechaHora, Logico, Otro };
 
 template <typename T>
-void pon(QByteArray& b, T v)
+void pon(std::string& b, T v)
 {
     b.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-void ponValor(QByteArray& b, const QVariant& v)
+void ponValor(std::string& b, const QVariant& v)
 {
     if (!v.isValid()) {
         pon(b, Invalido);
@@ -52,7 +52,7 @@ void ponValor(QByteArray& b, const QVariant& v)
         }
         pon(b, Texto);
         pon(b, qint32(s->size()));
-        b.append(reinterpret_cast<const char*>(s->constData()), s->size() * qsizetype(sizeof(QChar)));
+        b.append(reinterpret_cast<const char*>(s->constData()), size_t(s->size()) * sizeof(QChar));
         return;
     }
     case QMetaType::QDate:
@@ -82,7 +82,7 @@ void ponValor(QByteArray& b, const QVariant& v)
     d << v;
     pon(b, Otro);
     pon(b, qint32(otro.size()));
-    b.append(otro);
+    b.append(otro.constData(), size_t(otro.size()));
 }
 
 // Reads from a row's bytes; `bien` goes false past their end.
@@ -174,15 +174,15 @@ bool SpoolInforme::Abre()
 bool SpoolInforme::Anade(const std::vector<QVariant>& fila)
 {
     // Each row: its length in bytes, its count of values, the values.
-    const qsizetype inicio = m_escritura.size();
+    const size_t inicio = m_escritura.size();
     pon(m_escritura, quint32(0));
     pon(m_escritura, quint32(fila.size()));
     for (const QVariant& v : fila)
         ponValor(m_escritura, v);
-    const quint32 largo = quint32(m_escritura.size() - inicio - qsizetype(sizeof(quint32)));
+    const quint32 largo = quint32(m_escritura.size() - inicio - sizeof(quint32));
     std::memcpy(m_escritura.data() + inicio, &largo, sizeof largo);
-    m_tamano += m_escritura.size() - inicio;
-    return m_escritura.size() < kBloque || vuelca();
+    m_tamano += qint64(m_escritura.size() - inicio);
+    return qint64(m_escritura.size()) < kBloque || vuelca();
 }
 
 bool SpoolInforme::Termina()
@@ -192,9 +192,10 @@ bool SpoolInforme::Termina()
 
 bool SpoolInforme::vuelca()
 {
-    if (m_escritura.isEmpty())
+    if (m_escritura.empty())
         return true;
-    if (!m_archivo.seek(m_tamano - m_escritura.size()) || m_archivo.write(m_escritura) != m_escritura.size()) {
+    const qint64 largo = qint64(m_escritura.size());
+    if (!m_archivo.seek(m_tamano - largo) || m_archivo.write(m_escritura.data(), largo) != largo) {
         m_error = QStringLiteral("No se pudo escribir el archivo temporal del informe: ") + m_archivo.errorString();
         return false;
     }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryFile>
 #include <QVariant>
+#include <string>
 #include <vector>
 
 class SpoolInforme {
@@ -31,7 +32,7 @@ private:
     bool carga(qint64 offset, qint64 largo);
 
     QTemporaryFile m_archivo;
-    QByteArray m_escritura;
+    std::string m_escritura;
     qint64 m_tamano = 0;     // bytes written, queued ones included
     QByteArray m_lectura;    // a window of the file...
     qint64 m_inicio = -1;    // ...starting at this offset
