@@ -85,8 +85,10 @@ void ponValor(std::string& b, const QVariant& v)
     b.append(otro.constData(), size_t(otro.size()));
 }
 
+} // namespace
+
 // Reads from a row's bytes; `bien` goes false past their end.
-class Lector {
+class SpoolInforme::Lector {
 public:
     Lector(const char* p, const char* fin) : m_p(p), m_fin(fin) {}
     template <typename T>
@@ -118,8 +120,9 @@ private:
     const char* m_fin;
 };
 
-QVariant leeValor(Lector& l)
+QVariant SpoolInforme::leeValor(Lector& l)
 {
+    UltimaFechaHora& ultima = m_ultimaFechaHora;
     switch (l.toma<quint8>()) {
     case Invalido: return QVariant();
     case Nulo: return QVariant(QMetaType(l.toma<qint32>()));
@@ -138,9 +141,12 @@ QVariant leeValor(Lector& l)
     }
     case Fecha: return QVariant(QDate::fromJulianDay(l.toma<qint64>()));
     case FechaHora: {
-        const QDate fecha = QDate::fromJulianDay(l.toma<qint64>());
-        const QTime hora = QTime::fromMSecsSinceStartOfDay(l.toma<qint32>());
-        return QVariant(QDateTime(fecha, hora, Qt::TimeSpec(l.toma<quint8>())));
+        const qint64 dia = l.toma<qint64>();
+        const qint32 ms = l.toma<qint32>();
+        const quint8 zona = l.toma<quint8>();
+        if (dia != ultima.dia || ms != ultima.ms || zona != ultima.zona)
+            ultima = {dia, ms, zona, QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(ms), Qt::TimeSpec(zona))};
+        return QVariant(ultima.valor);
     }
     case Logico: return QVariant(l.toma<quint8>() != 0);
     case Otro: {
@@ -159,8 +165,6 @@ QVariant leeValor(Lector& l)
         return QVariant();
     }
 }
-
-} // namespace
 
 bool SpoolInforme::Abre()
 {

@@ -6,6 +6,7 @@
 // at least twice and a general stream of variants costs more than the query.
 // Read back, a value is the same variant: type, null and value.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryFile>
 #include <QVariant>
@@ -28,6 +29,8 @@ public:
     QString Error() const { return m_error; }
 
 private:
+    class Lector;
+    QVariant leeValor(Lector& l);
     bool vuelca();
     bool carga(qint64 offset, qint64 largo);
 
@@ -38,4 +41,12 @@ private:
     qint64 m_inicio = -1;    // ...starting at this offset
     qint64 m_ultimoFin = 0;   // where the last row read ended
     QString m_error;
+    // Making a local date and time asks the C library for the zone each
+    // time; the lines of one ticket share theirs, so the last one is kept.
+    struct UltimaFechaHora {
+        qint64 dia = 0;
+        qint32 ms = -1;
+        quint8 zona = 0;
+        QDateTime valor;
+    } m_ultimaFechaHora;
 };
