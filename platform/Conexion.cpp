@@ -1,4 +1,5 @@
 #include "Conexion.h"
+#include "LecturaPostgres.h"
 
 #include <QCollator>
 #include <QFile>
@@ -532,6 +533,16 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
     }
     ponPuntoSeguro();
     QSqlError error;
+    if (!campos) { // only rows walked, never a whole result kept
+        const LecturaPostgres lectura = LeePostgres(baseDatos(), sql, lector, campos, error);
+        if (lectura == LecturaPostgres::Hecha)
+            return;
+        if (lectura == LecturaPostgres::Fallida && !seHaPerdido(error)) {
+            vuelveAlPuntoSeguro();
+            throw traduce(error, sql);
+        }
+        ponPuntoSeguro(); // a lost session, or types read the usual way
+    }
     for (int intento = 0;; ++intento) {
         {
             QSqlQuery q(baseDatos());
