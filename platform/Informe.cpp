@@ -5,10 +5,6 @@
 #include "Recordset.h"
 #include "SpoolInforme.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include <QDataStream>
 #include <QDate>
 #include <QDateTime>
