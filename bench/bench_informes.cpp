@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -71,16 +72,21 @@ void Siembra(int lineas, int articulos, bool sqlite)
     gConexion->Execute(QStringLiteral("ANALYZE"));
 }
 
-// The bare aggregate: the same sums the report shows, nothing else.
-double Desnuda(const QString& sql)
+// The bare aggregate: the same sums the report shows, nothing else. With
+// `columnas`, the report's own query instead, every value of every row read
+// through Qt's driver and dropped: what reading its rows costs before the
+// report does anything with them.
+double Desnuda(const QString& sql, bool columnas = false)
 {
     const auto t0 = Cronometro::now();
     QSqlQuery q(gConexion->baseDatos());
     q.setForwardOnly(true);
     if (!q.exec(sql))
         ++g_mensajes;
+    const int n = columnas ? q.record().count() : 1;
     while (q.next())
-        q.value(0);
+        for (int i = 0; i < n; ++i)
+            q.value(i);
     return MsDesde(t0);
 }
 
@@ -98,8 +104,9 @@ void Mide(PantallaInforme& f, const char* nombre, const QString& sumas)
     const double programa = MsDesde(t0);
     const double pico = PicoMiB();
     const double desnuda = Desnuda(sumas);
-    std::printf("    %-14s %7.0f ms (%d páginas)  agregado desnudo %7.0f ms  %5.1f x  pico %6.0f MiB\n", nombre, programa, paginas, desnuda,
-                programa / std::max(desnuda, 0.001), pico);
+    const double propia = Desnuda(f.consultaActual(), true);
+    std::printf("    %-14s %7.0f ms (%d páginas)  agregado desnudo %7.0f ms  %5.1f x  pico %6.0f MiB  (su consulta leída %5.0f ms)\n",
+                nombre, programa, paginas, desnuda, programa / std::max(desnuda, 0.001), pico, propia);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Conexion.h"
+#include "LecturaPostgres.h"
 
 #include <algorithm>
 #include <string>
@@ -479,8 +480,9 @@ namespace {
 
 // Reads a query's rows straight from SQLite: Qt's driver builds and caches
 // every value a second time, which makes walking a large recordset several
-// times slower than the engine. Returns false with the error on failure.
-bool consultaDirecta(sqlite3* h, const QString& sql, int maxFilas, Conexion::Resultado& r, QSqlError& error)
+// times slower than the engine. Each row goes to `fila` as it is read, until
+// it answers false. Returns false with the error on failure.
+bool consultaDirecta(sqlite3* h, const QString& sql, const Conexion::LectorFilas& lector, QStringList* campos, QSqlError& error)
 {
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -490,30 +492,33 @@ bool consultaDirecta(sqlite3* h, const QString& sql, int maxFilas, Conexion::Res
         return false;
     }
     const int n = sqlite3_column_count(st);
-    for (int i = 0; i < n; ++i)
-        r.campos << QString::fromUtf8(sqlite3_column_name(st, i));
+    if (campos)
+        for (int i = 0; i < n; ++i)
+            *campos << QString::fromUtf8(sqlite3_column_name(st, i));
+    std::vector<QVariant> fila;
     int rc;
-    while ((maxFilas <= 0 || int(r.filas.size()) < maxFilas) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::vector<QVariant> fila;
-        fila.reserve(size_t(n));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        fila.resize(size_t(n)); // the reader may have taken the last one
         for (int i = 0; i < n; ++i) {
+            QVariant& v = fila[size_t(i)];
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: fila.emplace_back(qlonglong(sqlite3_column_int64(st, i))); break;
-            case SQLITE_FLOAT: fila.emplace_back(sqlite3_column_double(st, i)); break;
+            case SQLITE_INTEGER: v = qlonglong(sqlite3_column_int64(st, i)); break;
+            case SQLITE_FLOAT: v = sqlite3_column_double(st, i); break;
             case SQLITE_TEXT:
-                fila.emplace_back(QString(static_cast<const QChar*>(sqlite3_column_text16(st, i)),
-                                          sqlite3_column_bytes16(st, i) / 2));
+                // As UTF-8, the way it is stored: Qt decodes it faster than SQLite.
+                v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
                 break;
             case SQLITE_BLOB:
-                fila.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                v = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
                 break;
-            default: fila.emplace_back(); break;
+            default: v = QVariant(); break;
             }
         }
-        r.filas.push_back(std::move(fila));
+        if (!lector(fila)) {
+            rc = SQLITE_DONE;
+            break;
+        }
     }
-    if (maxFilas > 0 && int(r.filas.size()) >= maxFilas)
-        rc = SQLITE_DONE;
     if (rc != SQLITE_DONE) {
         error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
                           QString::number(sqlite3_extended_errcode(h)));
@@ -528,6 +533,23 @@ bool consultaDirecta(sqlite3* h, const QString& sql, int maxFilas, Conexion::Res
 
 Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
 {
+    Resultado r;
+    recorre(sql, [&r, maxFilas](std::vector<QVariant>& fila) {
+        if (maxFilas > 0 && int(r.filas.size()) >= maxFilas)
+            return false;
+        r.filas.push_back(std::move(fila));
+        return true;
+    }, &r.campos);
+    return r;
+}
+
+void Conexion::Recorre(const QString& sql, const LectorFilas& lector)
+{
+    recorre(sql, lector, nullptr);
+}
+
+void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringList* campos)
+{
     if (tieneControl(sql))
         throw ErrorBD(-1, kTextoConControl);
     if (State() != Abierta) {
@@ -537,21 +559,32 @@ Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
     }
     if (m_dialecto.motor() == Motor::SQLite) {
         if (sqlite3* h = manejadorSQLite(baseDatos())) {
-            Resultado r;
             QSqlError error;
-            if (!consultaDirecta(h, sql, maxFilas, r, error))
+            if (!consultaDirecta(h, sql, lector, campos, error))
                 throw traduce(error, sql);
-            return r;
+            return;
         }
     }
     ponPuntoSeguro();
     QSqlError error;
+    if (!campos) { // only rows walked, never a whole result kept
+        const LecturaPostgres lectura = LeePostgres(baseDatos(), sql, lector, campos, error);
+        if (lectura == LecturaPostgres::Hecha)
+            return;
+        if (lectura == LecturaPostgres::Fallida && !seHaPerdido(error)) {
+            vuelveAlPuntoSeguro();
+            throw traduce(error, sql);
+        }
+        ponPuntoSeguro(); // a lost session, or types read the usual way
+    }
     for (int intento = 0;; ++intento) {
         {
             QSqlQuery q(baseDatos());
             q.setForwardOnly(true);
-            if (q.exec(sql))
-                return leeFilas(q, maxFilas);
+            if (q.exec(sql)) {
+                leeFilas(q, lector, campos);
+                return;
+            }
             error = q.lastError();
         }
         if (intento > 0 || !seHaPerdido(error))
@@ -565,21 +598,21 @@ Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
     throw traduce(error, sql);
 }
 
-Conexion::Resultado Conexion::leeFilas(QSqlQuery& q, int maxFilas)
+void Conexion::leeFilas(QSqlQuery& q, const LectorFilas& lector, QStringList* campos)
 {
-    Resultado r;
     const QSqlRecord registro = q.record();
     const int n = registro.count();
-    for (int i = 0; i < n; ++i)
-        r.campos << registro.fieldName(i);
-    while (q.next() && (maxFilas <= 0 || int(r.filas.size()) < maxFilas)) {
-        std::vector<QVariant> fila;
-        fila.reserve(size_t(n));
+    if (campos)
         for (int i = 0; i < n; ++i)
-            fila.push_back(q.value(i));
-        r.filas.push_back(std::move(fila));
+            *campos << registro.fieldName(i);
+    std::vector<QVariant> fila;
+    while (q.next()) {
+        fila.resize(size_t(n)); // the reader may have taken the last one
+        for (int i = 0; i < n; ++i)
+            fila[size_t(i)] = q.value(i);
+        if (!lector(fila))
+            return;
     }
-    return r;
 }
 
 void Conexion::BeginTrans()

@@ -54,6 +54,11 @@ public:
         std::vector<std::vector<QVariant>> filas;
     };
     Resultado Consulta(const QString& sql, int maxFilas = 0);
+    // Runs a query and hands each row to `lector` as the engine yields it,
+    // keeping none, until the rows end or it answers false; the row may be
+    // taken (moved from). For more rows than memory should hold. Throws ErrorBD.
+    using LectorFilas = std::function<bool(std::vector<QVariant>&)>;
+    void Recorre(const QString& sql, const LectorFilas& lector);
 
     // Names of the tables and of the columns of one table.
     QStringList Tablas();
@@ -81,7 +86,8 @@ private:
     void vuelveAlPuntoSeguro();
     // A lost server connection: whether the error says so, and opening it
     // anew (ErrorBD when the server still cannot be reached).
-    Resultado leeFilas(class QSqlQuery& q, int maxFilas);
+    void recorre(const QString& sql, const LectorFilas& lector, QStringList* campos);
+    void leeFilas(class QSqlQuery& q, const LectorFilas& lector, QStringList* campos);
     bool seHaPerdido(const class QSqlError& error);
     void reconecta();
 

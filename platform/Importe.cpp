@@ -38,6 +38,20 @@ Importe Importe::DeDouble(double valor)
 {
     if (!std::isfinite(valor))
         return {};
+    // Reports turn every value of every row into an amount, so the common
+    // case skips the text. Below 1e9 the value scaled to ten-thousandths is
+    // off its 15-digit decimal by less than 0.06, so unless it lies near
+    // a half the nearest whole number is what the text gives; near a half
+    // (and above 1e9) the text decides.
+    if (std::fabs(valor) < 1e9) {
+        const double escalado = std::fabs(valor) * 10000.0;
+        const double entero = std::floor(escalado);
+        const double resto = escalado - entero;
+        if (std::fabs(resto - 0.5) > 0.1) {
+            const qint64 d = qint64(entero) + (resto > 0.5 ? 1 : 0);
+            return DeDiezmilesimas(valor < 0 ? -d : d);
+        }
+    }
     return DeDiezmilesimas(diezmilesimasDeTexto(Formato::DecimalRedondeado(valor, 4)).value_or(0));
 }
 

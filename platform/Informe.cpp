@@ -3,10 +3,7 @@
 #include "Formato.h"
 #include "Conexion.h"
 #include "Recordset.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "SpoolInforme.h"
 
 #include <QDataStream>
 #include <QDate>
@@ -63,8 +60,8 @@ bool menor(const QVariant& a, const QVariant& b)
 // nothing.
 struct Informe::Banda {
     int seccion = -1;
-    FilaInforme fila;
-    std::vector<Importe> sumas;
+    std::shared_ptr<const FilaInforme> fila; // shared by the bands of one row
+    std::vector<Importe> sumas; // only for a section that shows a sum
 };
 
 // Where the layout stands: the next row, the bands worked out but not yet
@@ -75,7 +72,7 @@ struct Informe::Estado {
     std::deque<Banda> pendientes;
     std::vector<Importe> sumas;
     std::vector<QVariant> claves;
-    FilaInforme anterior;
+    std::shared_ptr<const FilaInforme> anterior = std::make_shared<const FilaInforme>();
     bool hayAnterior = false;
     bool cabecera = false;
     bool fin = false;
@@ -175,55 +172,49 @@ bool Informe::Datos(Recordset& rs)
 
 bool Informe::Datos(Conexion& conexion, const QString& sql)
 {
-    QSqlQuery q(conexion.baseDatos());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw ErrorBD(q.lastError().nativeErrorCode().toInt(), q.lastError().text());
-    const int columnas = q.record().count();
-    return Datos([&q, columnas](FilaInforme& fila) {
-        if (!q.next())
-            return false;
-        fila.resize(size_t(columnas));
-        for (int i = 0; i < columnas; ++i)
-            fila[size_t(i)] = q.value(i);
-        return true;
+    if (!abreSpool())
+        return false;
+    bool escrito = true;
+    conexion.Recorre(sql, [this, &escrito](FilaInforme& fila) {
+        escrito = m_spool->Anade(fila);
+        m_filas += escrito;
+        return escrito;
     });
+    return cierraSpool(escrito);
 }
 
 bool Informe::Datos(const std::function<bool(FilaInforme&)>& siguiente)
+{
+    if (!abreSpool())
+        return false;
+    bool escrito = true;
+    FilaInforme fila;
+    while (escrito && siguiente(fila)) {
+        escrito = m_spool->Anade(fila);
+        m_filas += escrito;
+    }
+    return cierraSpool(escrito);
+}
+
+bool Informe::abreSpool()
 {
     m_paginas.clear();
     m_orden.clear();
     m_preparado = false;
     m_filas = 0;
-    m_spool = std::make_unique<QTemporaryFile>();
-    if (!m_spool->open()) {
-        m_error = QStringLiteral("No se pudo crear el archivo temporal del informe: ") + m_spool->errorString();
+    m_spool = std::make_unique<SpoolInforme>();
+    if (!m_spool->Abre()) {
+        m_error = m_spool->Error();
         m_spool.reset();
         return false;
     }
-    // Rows are gathered in a block and written a block at a time.
-    QByteArray bloque;
-    QDataStream salida(&bloque, QIODevice::WriteOnly);
-    const auto vuelca = [this, &bloque, &salida] {
-        const bool bien = m_spool->write(bloque) == bloque.size();
-        bloque.clear();
-        salida.device()->seek(0);
-        return bien;
-    };
-    bool escrito = true;
-    FilaInforme fila;
-    while (escrito && siguiente(fila)) {
-        salida << quint32(fila.size());
-        for (const QVariant& v : fila)
-            salida << v;
-        ++m_filas;
-        if (bloque.size() >= (1 << 20))
-            escrito = vuelca();
-    }
-    escrito = escrito && vuelca();
-    if (!escrito || salida.status() != QDataStream::Ok || !m_spool->flush()) {
-        m_error = QStringLiteral("No se pudo escribir el archivo temporal del informe: ") + m_spool->errorString();
+    return true;
+}
+
+bool Informe::cierraSpool(bool escrito)
+{
+    if (!escrito || !m_spool->Termina()) {
+        m_error = m_spool->Error();
         m_spool.reset();
         return false;
     }
@@ -234,25 +225,14 @@ bool Informe::leeFila(Estado& e, FilaInforme& fila)
 {
     if (!m_spool)
         return false;
-    qint64 offset = e.pos;
-    if (!m_orden.empty()) {
-        if (e.pos >= qint64(m_orden.size()))
-            return false;
-        offset = m_orden[size_t(e.pos)];
-    }
-    // Rows are mostly read one after the other: moving only when needed
-    // keeps the file's read buffer.
-    if (offset >= m_spool->size() || (m_spool->pos() != offset && !m_spool->seek(offset)))
+    if (m_orden.empty())
+        return m_spool->Lee(e.pos, fila, e.pos);
+    if (e.pos >= qint64(m_orden.size()))
         return false;
-    QDataStream entrada(m_spool.get());
-    quint32 n = 0;
-    entrada >> n;
-    fila.resize(n);
-    for (quint32 i = 0; i < n; ++i)
-        entrada >> fila[i];
-    if (entrada.status() != QDataStream::Ok)
+    qint64 siguiente = 0;
+    if (!m_spool->Lee(m_orden[size_t(e.pos)], fila, siguiente))
         return false;
-    e.pos = m_orden.empty() ? m_spool->pos() : e.pos + 1;
+    ++e.pos;
     return true;
 }
 
@@ -279,12 +259,12 @@ QString Informe::textoCampo(const ObjetoInforme& o, const QVariant& valor) const
     return valor.toString();
 }
 
-Informe::Banda Informe::resuelve(int seccion, const FilaInforme& fila, const std::vector<Importe>& sumas)
+Informe::Banda Informe::resuelve(int seccion, const std::shared_ptr<const FilaInforme>& fila, const std::vector<Importe>& sumas)
 {
     SeccionInforme& s = m_secciones[size_t(seccion)];
     if (m_eventos && s.alFormatear)
         s.alFormatear();
-    return Banda{seccion, fila, sumas};
+    return Banda{seccion, fila, m_conSumas[size_t(seccion)] ? sumas : std::vector<Importe>()};
 }
 
 // The text of a text or field object for a band, and whether it is a number.
@@ -297,19 +277,19 @@ std::pair<QString, bool> Informe::texto(const ObjetoInforme& o, const Banda& b) 
         valor = m_sumas[size_t(o.suma)].cuenta ? QVariant(b.sumas[size_t(o.suma)].diezmilesimas() / 10000)
                                                : QVariant(b.sumas[size_t(o.suma)].aDouble());
     else if (o.formula)
-        valor = o.formula(b.fila);
-    else if (o.columna >= 0 && o.columna < int(b.fila.size()))
-        valor = b.fila[size_t(o.columna)];
+        valor = o.formula(*b.fila);
+    else if (o.columna >= 0 && o.columna < int(b.fila->size()))
+        valor = (*b.fila)[size_t(o.columna)];
     return {textoCampo(o, valor), o.especial != ObjetoInforme::Especial::Ninguno || esNumero(valor) || mascaraNumerica(o.formato)};
 }
 
 bool Informe::siguienteBanda(Estado& e)
 {
     using T = SeccionInforme::Tipo;
-    const auto encola = [this, &e](T tipo, int grupo, const FilaInforme& fila) {
+    const auto encola = [this, &e](T tipo, int grupo, const std::shared_ptr<const FilaInforme>& fila) {
         for (size_t i = 0; i < m_secciones.size(); ++i) {
             const SeccionInforme& s = m_secciones[i];
-            if (s.tipo != tipo || (grupo >= 0 && s.grupo != grupo) || s.suprimido || (s.suprimirSi && s.suprimirSi(fila)))
+            if (s.tipo != tipo || (grupo >= 0 && s.grupo != grupo) || s.suprimido || (s.suprimirSi && s.suprimirSi(*fila)))
                 continue;
             e.pendientes.push_back(resuelve(int(i), fila, e.sumas));
         }
@@ -323,8 +303,8 @@ bool Informe::siguienteBanda(Estado& e)
         }
         if (e.fin)
             return false;
-        FilaInforme fila;
-        if (!leeFila(e, fila)) {
+        auto leida = std::make_shared<FilaInforme>();
+        if (!leeFila(e, *leida)) {
             e.fin = true;
             if (e.hayAnterior)
                 for (int g = grupos - 1; g >= 0; --g)
@@ -332,6 +312,7 @@ bool Informe::siguienteBanda(Estado& e)
             encola(T::PieInforme, -1, e.anterior);
             continue;
         }
+        const FilaInforme& fila = *leida;
         std::vector<QVariant> claves(static_cast<size_t>(grupos));
         int nivel = grupos;
         for (int g = 0; g < grupos; ++g) {
@@ -346,7 +327,7 @@ bool Informe::siguienteBanda(Estado& e)
             if (m_sumas[k].grupo >= nivel && m_sumas[k].grupo < grupos)
                 e.sumas[k] = Importe();
         for (int g = nivel; g < grupos; ++g)
-            encola(T::CabeceraGrupo, g, fila);
+            encola(T::CabeceraGrupo, g, leida);
         for (size_t k = 0; k < m_sumas.size(); ++k) {
             const SumaInforme& s = m_sumas[k];
             if (s.cuenta) {
@@ -358,8 +339,8 @@ bool Informe::siguienteBanda(Estado& e)
                                                                                   : QVariant();
             e.sumas[k] += importeDe(v);
         }
-        encola(T::Detalle, -1, fila);
-        e.anterior = std::move(fila);
+        encola(T::Detalle, -1, leida);
+        e.anterior = std::move(leida);
         e.claves = std::move(claves);
         e.hayAnterior = true;
     }
@@ -503,9 +484,9 @@ bool Informe::guardaEstado(const Estado& e)
     m_estados->seek(m_estados->size());
     m_paginas.push_back(m_estados->pos());
     QDataStream d(m_estados.get());
-    d << e.pos << e.hayAnterior << e.cabecera << e.fin << e.sumas << e.claves << e.anterior << quint32(e.pendientes.size());
+    d << e.pos << e.hayAnterior << e.cabecera << e.fin << e.sumas << e.claves << *e.anterior << quint32(e.pendientes.size());
     for (const Banda& b : e.pendientes)
-        d << qint32(b.seccion) << b.fila << b.sumas;
+        d << qint32(b.seccion) << *b.fila << b.sumas;
     if (d.status() != QDataStream::Ok) {
         m_error = QStringLiteral("No se pudo escribir el archivo temporal del informe: ") + m_estados->errorString();
         return false;
@@ -521,13 +502,17 @@ bool Informe::leeEstado(int pagina, Estado& e)
     }
     QDataStream d(m_estados.get());
     quint32 pendientes = 0;
-    d >> e.pos >> e.hayAnterior >> e.cabecera >> e.fin >> e.sumas >> e.claves >> e.anterior >> pendientes;
+    auto anterior = std::make_shared<FilaInforme>();
+    d >> e.pos >> e.hayAnterior >> e.cabecera >> e.fin >> e.sumas >> e.claves >> *anterior >> pendientes;
+    e.anterior = std::move(anterior);
     e.pendientes.clear();
     for (quint32 i = 0; i < pendientes; ++i) {
         Banda b;
         qint32 seccion = 0;
-        d >> seccion >> b.fila >> b.sumas;
+        auto fila = std::make_shared<FilaInforme>();
+        d >> seccion >> *fila >> b.sumas;
         b.seccion = seccion;
+        b.fila = std::move(fila);
         e.pendientes.push_back(std::move(b));
     }
     if (d.status() != QDataStream::Ok) {
@@ -567,6 +552,11 @@ bool Informe::prepara()
         for (const auto& c : claves)
             m_orden.push_back(c.second);
     }
+    // A band keeps the sums only when its section shows one.
+    m_conSumas.assign(m_secciones.size(), false);
+    for (size_t i = 0; i < m_secciones.size(); ++i)
+        for (const ObjetoInforme& o : m_secciones[i].objetos)
+            m_conSumas[i] = m_conSumas[i] || o.suma >= 0;
     m_estados = std::make_unique<QTemporaryFile>();
     if (!m_estados->open()) {
         m_error = QStringLiteral("No se pudo crear el archivo temporal del informe: ") + m_estados->errorString();

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QTemporaryFile;
+class SpoolInforme;
 class Conexion;
 class Recordset;
 
@@ -142,9 +143,11 @@ private:
     bool prepara();
     bool guardaEstado(const Estado& e);
     bool leeEstado(int pagina, Estado& e);
+    bool abreSpool();
+    bool cierraSpool(bool escrito);
     bool leeFila(Estado& e, FilaInforme& fila);
     bool siguienteBanda(Estado& e);
-    Banda resuelve(int seccion, const FilaInforme& fila, const std::vector<Importe>& sumas);
+    Banda resuelve(int seccion, const std::shared_ptr<const FilaInforme>& fila, const std::vector<Importe>& sumas);
     bool colocaPagina(Estado& e, int pagina, LienzoPagina* lienzo);
     bool dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienzo);
     std::pair<QString, bool> texto(const ObjetoInforme& o, const Banda& b) const;
@@ -154,8 +157,9 @@ private:
     std::deque<SeccionInforme> m_secciones; // a deque: sections keep their place as more are added
     std::vector<GrupoInforme> m_grupos;
     std::vector<SumaInforme> m_sumas;
-    std::unique_ptr<QTemporaryFile> m_spool;
+    std::unique_ptr<SpoolInforme> m_spool;
     qint64 m_filas = 0;
+    std::vector<bool> m_conSumas; // per section: whether it shows a sum
     std::vector<qint64> m_orden; // offsets in key order, when a group is sorted
     // Where each page starts: the layout's state, kept in a file of its own
     // so that memory stays the same however many pages there are.

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need.
 set -euo pipefail
 PAQUETES=(g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql
-          libsqlite3-dev libzint-dev fonts-liberation2 fonts-dejavu-core postgresql-15 postgresql-client-15 poppler-utils
+          libsqlite3-dev libpq-dev libzint-dev fonts-liberation2 fonts-dejavu-core postgresql-15 postgresql-client-15 poppler-utils
           libbenchmark-dev qt6-svg-dev zbar-tools cups printer-driver-cups-pdf)
 faltan=()
 for p in "${PAQUETES[@]}"; do

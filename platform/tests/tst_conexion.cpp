@@ -345,6 +345,62 @@ private slots:
         QCOMPARE(rs.Campo(QStringLiteral("cod_cliente")).toInt(), 2); // the bookmarked row, now third
         QVERIFY_THROWS_EXCEPTION(ErrorBD, rs.Campo(QStringLiteral("NO_EXISTE")));
     }
+
+    // Walking a query's rows one by one gives each value exactly as a whole
+    // result read through the driver does (type, null, value), dates that
+    // repeat from row to row included; the walk stops when asked, a failing
+    // query is an ErrorBD, and the connection goes on working after both.
+    void recorreDaLasFilasDeConsulta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void recorreDaLasFilasDeConsulta()
+    {
+        QFETCH(QString, motor);
+        Conexion& c = bd->conexion();
+        const Dialecto& d = c.dialecto();
+        for (int i = 2; i <= 6; ++i)
+            c.Execute(QStringLiteral("INSERT INTO TICKETS VALUES (%1, 1, %2, %3)")
+                          .arg(i)
+                          .arg(d.FechaHora(QDateTime(QDate(2026, 3, 7 + i / 3), QTime(14, 5, i / 3))))
+                          .arg(i == 4 ? QStringLiteral("NULL") : QStringLiteral("-%1.0149").arg(i)));
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, NULL)"));
+        const QString sql = QStringLiteral(
+            "select C.COD_CLIENTE, C.NOMBRE, T.NUM_TICKET, T.FECHA, T.TOTAL, T.TOTAL * 2 As DOBLE, Round(T.TOTAL, 2) As REDONDO,"
+            " '' As VACIO, NULL As NADA, C.COD_CLIENTE * 10000000000 As GRANDE, 0.5 As MEDIO"
+            " from CLIENTES C left join TICKETS T on T.COD_CLIENTE = C.COD_CLIENTE order by C.COD_CLIENTE, T.NUM_TICKET");
+        const auto esperadas = c.Consulta(sql).filas;
+        QCOMPARE(esperadas.size(), size_t(8));
+        std::vector<std::vector<QVariant>> leidas;
+        c.Recorre(sql, [&leidas](std::vector<QVariant>& fila) {
+            leidas.push_back(std::move(fila)); // taken: the next row comes whole all the same
+            return true;
+        });
+        QCOMPARE(leidas.size(), esperadas.size());
+        for (size_t f = 0; f < leidas.size(); ++f) {
+            QCOMPARE(leidas[f].size(), esperadas[f].size());
+            for (size_t i = 0; i < leidas[f].size(); ++i) {
+                const QVariant& a = leidas[f][i];
+                const QVariant& b = esperadas[f][i];
+                QVERIFY2(a.typeId() == b.typeId() && a.isNull() == b.isNull() && a == b,
+                         qPrintable(QStringLiteral("fila %1, columna %2: %3 (%4) en vez de %5 (%6)")
+                                        .arg(f).arg(i).arg(a.toString(), a.typeName() ? a.typeName() : "-", b.toString(),
+                                                            b.typeName() ? b.typeName() : "-")));
+            }
+        }
+        int vistas = 0;
+        c.Recorre(sql, [&vistas](std::vector<QVariant>&) { return ++vistas < 3; });
+        QCOMPARE(vistas, 3);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.Recorre(QStringLiteral("select * from NO_EXISTE"), [](std::vector<QVariant>&) { return true; }));
+        c.BeginTrans();
+        c.Recorre(sql, [](std::vector<QVariant>&) { return false; });
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.Recorre(QStringLiteral("select * from NO_EXISTE"), [](std::vector<QVariant>&) { return true; }));
+        c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'SIGUE' WHERE COD_CLIENTE = 3"));
+        c.CommitTrans();
+        QCOMPARE(c.Consulta(QStringLiteral("select NOMBRE from CLIENTES where COD_CLIENTE = 3")).filas.at(0).at(0).toString(),
+                 QStringLiteral("SIGUE"));
+    }
 };
 
 QTEST_MAIN(TestConexion)

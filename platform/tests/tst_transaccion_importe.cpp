@@ -5,7 +5,10 @@
 #include "platform/Transaccion.h"
 #include "testsupport/Entorno.h"
 
+#include "platform/Formato.h"
+
 #include <QTest>
+#include <random>
 #include <stdexcept>
 
 class TstTransaccionImporte : public QObject {
@@ -88,6 +91,37 @@ private slots:
         QCOMPARE(i->SQL(), sql);
         QCOMPARE(i->Redondea(2).SQL(), centimos);
         QCOMPARE(i->Formatea(), visto);
+    }
+
+    // Amounts made from binary values, as reports make them for every row,
+    // round exactly as the value's 15-digit decimal text does: near a half
+    // of a ten-thousandth, on both sides of zero, and past the short way.
+    void importeDeDoubleComoSuTexto()
+    {
+        const auto porTexto = [](double v) {
+            QString t = Formato::DecimalRedondeado(v, 4);
+            const qsizetype punto = t.indexOf(QLatin1Char('.'));
+            const QString decimales = punto < 0 ? QString() : t.mid(punto + 1);
+            if (punto >= 0)
+                t.truncate(punto);
+            const qint64 entero = t.toLongLong();
+            const qint64 d = std::llabs(entero) * 10000 + decimales.leftJustified(4, QLatin1Char('0')).toLongLong();
+            return t.startsWith(QLatin1Char('-')) ? -d : d;
+        };
+        std::vector<double> valores = {0.0, -0.0, 0.1 + 0.2, 1.21, 2.345, 1.00005, 1.00015, -1.00005, 0.00005, 12345.67895,
+                                       999999999.99995, 1e9 + 0.00005, 1e12 + 0.1234, -7.77775, 1.2345499999, 1.2345500001};
+        std::mt19937_64 azar(20261212);
+        std::uniform_real_distribution<double> cualquiera(-2e9, 2e9);
+        std::uniform_int_distribution<qint64> entero(-20000000000LL, 20000000000LL);
+        for (int i = 0; i < 20000; ++i) {
+            valores.push_back(cualquiera(azar));
+            const qint64 n = entero(azar); // a ten-thousandth, or a half of one, as a column holds it
+            valores.push_back(double(n) / 10000.0);
+            valores.push_back((double(n) + 0.5) / 10000.0);
+            valores.push_back(double(n) / 100.0 * 1.21);
+        }
+        for (double v : valores)
+            QVERIFY2(Importe::DeDouble(v).diezmilesimas() == porTexto(v), qPrintable(QString::number(v, 'g', 17)));
     }
 
     void importeAritmetica()
