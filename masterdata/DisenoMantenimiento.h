@@ -17,6 +17,7 @@ struct CampoMantenimiento {
     TipoCampo tipo = TipoCampo::Texto;
     bool soloDigitos = false;    // key filter of a number kept as text (postcode)
     bool minusculas = false;     // turned to lower case on leaving (e-mail)
+    bool variasLineas = false;   // an optional text of several lines (comments)
     QString avisoRepetido;       // said when a new row repeats the value ("Ese CIF ya existe.")
     bool avisaEditando = false;  // ...and when an edited row does
     bool otraFila = false;       // ...counting only rows of another key
