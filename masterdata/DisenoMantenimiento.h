@@ -62,6 +62,7 @@ struct DisenoMantenimiento {
     // on the new row only), and an edit writes nothing (its only box is the key).
     bool soloInserta = false;
     int paginaAyuda = 2; // the help page F1 opens
+    QString ayudaImprimir;   // the "Imprimir" button's own tool tip, when it has one
 
     const CampoMantenimiento& clave() const { return campos.first(); }
     bool claveNumerica() const { return clave().tipo == TipoCampo::Entero; }

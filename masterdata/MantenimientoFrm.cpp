@@ -81,6 +81,8 @@ void MantenimientoFrm::construye()
         a->setObjectName(QString::fromLatin1(b.clave));
         a->setToolTip(QString::fromUtf8(b.ayuda));
     }
+    if (!m_diseno.ayudaImprimir.isEmpty())
+        BarMenu->findChild<QAction*>(QStringLiteral("Imprimir"))->setToolTip(m_diseno.ayudaImprimir);
     connect(BarMenu, &QToolBar::actionTriggered, this, &MantenimientoFrm::barMenu_ButtonClick);
     capas->addWidget(BarMenu);
 
