@@ -138,13 +138,18 @@ void mide(const QString& motor, int clientes)
     llenaArticulos(clientes);
     t0 = Cronometro::now();
     ArticulosFrm a;
+    const double construir = MsDesde(t0);
     a.resize(900, 600);
     a.show();
     QLabel* estadoA = a.findChild<QLabel*>(QStringLiteral("LblDatos"));
     while (!estadoA->text().startsWith(QLatin1String(" Registro")))
         QCoreApplication::processEvents();
+    const double cargar = MsDesde(t0) - construir;
     QCoreApplication::processEvents();
     linea("abrir los artículos", MsDesde(t0), primeraPagina(*desnuda, QStringLiteral("select * from ARTICULOS"), QStringLiteral("COD_ARTICULO")));
+    // Where the screen's own time goes: building the window, then loading
+    // (lists, first page, count, first row) until the status line shows.
+    std::printf("  %-28s construir %6.1f ms   cargar %6.1f ms\n", "", construir, cargar);
     std::printf("  filas retenidas como mucho: %d (de %d)\n", a.recordset().MaximoFilasRetenidas(), clientes);
     a.close();
 }

@@ -2,6 +2,8 @@
 
 #include "catalogue/ArticulosCoefFrm.h"
 #include "catalogue/ArticulosDatos.h"
+#include "catalogue/EntradaArticulosFrm.h"
+#include "catalogue/VentanaHija.h"
 #include "sales/BDMod.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
@@ -15,6 +17,13 @@
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
 #include "sales/CobroClientes.h"
+#include "till/ImpresionMod.h"
+
+#include <QAction>
+#include <QScopeGuard>
+#include <QFocusEvent>
+#include <QTableView>
+#include <QToolBar>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,6 +83,20 @@ struct DatoFecha {
 const DatoFecha kFechas[] = {{"Última Compra", "FECHA_ULTIMA_COMPRA"}, {"Última Venta", "FECHA_ULTIMA_VENTA"},
                              {"Último Stock Mín", "FECHA_ULTIMO_STOCK_MIN"}, {"Último Stock a 0", "FECHA_ULTIMO_STOCK_0"},
                              {"Baja", "FECHA_BAJA"}};
+
+// Read while choosing the VAT type, in the grid's place.
+const char* const kAyudaIVA[] = {
+    "ATENCIÓN: Si desea emplear la opción de emitir facturas correctamente (las facturas deberían desglosar el importe "
+    "BRUTO y el IVA por separado), para los artículos que lleven el IVA incluído debería calcular su precio sin ese IVA y "
+    "grabarlo como precio de venta, poniendo en esta casilla el IVA que le corresponda.",
+    "Por ejemplo, si tiene un artículo con precio de venta al público en 11.6 Euros IVA incluído y el IVA que va cargado en "
+    "ese precio es del 16%, debería grabar como precio de venta 10 Eu y en el tipo de IVA debería poner \"IVA estándar "
+    "(16%)\". Esto permitirá que el programa calcule el IVA al vender el artículo y lo deje grabado, de forma que si desea "
+    "emitir una factura posteriormente, el programa sepa qué IVA llevaba el artículo y pueda desglosarlo en la factura.",
+    "Si usted cree que nunca va a emplear la opción de emisión de facturas, no se preocupe por este aspecto.",
+    "Para facilitarle la labor, si presiona las teclas CTRL+D estando en la casilla del IVA, se calculará automáticamente "
+    "el precio de venta del artículo descontando el IVA que tenga seleccionado en ese momento.",
+};
 }
 
 ArticulosFrm::ArticulosFrm(QWidget* parent)
@@ -100,6 +123,7 @@ ArticulosFrm::ArticulosFrm(QWidget* parent)
         connect(nombres, &QComboBox::currentIndexChanged, codigos, sigue(codigos));
         connect(codigos, &QComboBox::currentIndexChanged, nombres, sigue(nombres));
         auto* etiqueta = new QLabel(titulo, this);
+        etiqueta->setObjectName(QLatin1String(visible) == QLatin1String("CmbIVA") ? QStringLiteral("Lbls") : QString());
         etiqueta->setBuddy(nombres);
         listas->addWidget(etiqueta);
         listas->addWidget(nombres, 1);
@@ -108,6 +132,7 @@ ArticulosFrm::ArticulosFrm(QWidget* parent)
     };
     std::tie(CmbIVA, CmbCodIVA) = par("CmbIVA", "CmbCodIVA", QStringLiteral("COD_IVA"), gstrOpcionIVA.isEmpty() ? QStringLiteral("IVA") : gstrOpcionIVA);
     CmbIVA->setProperty("Index", 8);
+    findChild<QLabel*>(QStringLiteral("Lbls"))->setProperty("Index", 8);
     std::tie(CmbProv, CmbCodProv) = par("CmbProv", "CmbCodProv", QString(), QStringLiteral("Proveedor"));
     LblPFinal = new QLabel(QStringLiteral("PVP Final:"), this);
     LblPFinal->setObjectName(QStringLiteral("LblPFinal"));
@@ -121,6 +146,12 @@ ArticulosFrm::ArticulosFrm(QWidget* parent)
         dialogo.exec();
     });
     listas->addWidget(BtnCoef);
+    BtnEntrada = new QPushButton(QStringLiteral("E.M."), this);
+    BtnEntrada->setObjectName(QStringLiteral("BtnEntrada"));
+    BtnEntrada->setToolTip(QStringLiteral("Acceso directo a la pantalla de Entrada de Mercancía"));
+    BtnEntrada->setFocusPolicy(Qt::NoFocus);
+    connect(BtnEntrada, &QPushButton::clicked, this, &ArticulosFrm::AbreEntrada);
+    listas->addWidget(BtnEntrada);
     capas->insertLayout(capas->count() - 1, listas);
 
     auto* fechas = new QGroupBox(QStringLiteral("Fechas"), this);
@@ -138,6 +169,38 @@ ArticulosFrm::ArticulosFrm(QWidget* parent)
     }
     capas->insertWidget(capas->count() - 1, fechas);
 
+    // The VAT type right after the prices, the supplier list after its code.
+    QWidget* anterior = nullptr;
+    for (QWidget* siguiente : std::initializer_list<QWidget*>{TxtOb.value(0), TxtOb.value(1), TxtPres.value(0), TxtOb.value(2),
+                                                                TxtOb.value(3), CmbIVA, TxtOb.value(4), TxtOb.value(5),
+                                                                TxtPres.value(1), CmbProv, TxtOb.value(6), casilla(QStringLiteral("BAJA"))}) {
+        if (anterior)
+            setTabOrder(anterior, siguiente);
+        anterior = siguiente;
+    }
+
+    // The label button, after a separator that shows with "Imprimir" only.
+    SepImprCB = BarMenu->addSeparator();
+    SepImprCB->setObjectName(QStringLiteral("SepImprCB"));
+    ImprimirCB = BarMenu->addAction(QStringLiteral("Impr.CB."));
+    ImprimirCB->setObjectName(QStringLiteral("ImprimirCB"));
+    ImprimirCB->setToolTip(QStringLiteral("Imprime el Código de Barras del artículo"));
+    ImprimirCB->setEnabled(false);
+    mImprimeEtiqueta = [](const QString& codigo, const QString& descripcion, const Importe& precio) {
+        return ImprimeEtiqueta(codigo, descripcion, precio);
+    };
+
+    // The help on VAT types lies where the grid is, shown in its place.
+    QWidget* marco = DBGridDatos->parentWidget();
+    for (int i = 0; i < int(std::size(kAyudaIVA)); ++i) {
+        auto* ayuda = new QLabel(QString::fromUtf8(kAyudaIVA[i]), marco);
+        ayuda->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        ayuda->setWordWrap(true);
+        ayuda->setVisible(false);
+        marco->layout()->addWidget(ayuda);
+        LblAyuda << ayuda;
+    }
+
     connect(CmbIVA, &QComboBox::currentIndexChanged, this, [this] { eligeIVA(); });
     connect(CmbProv, &QComboBox::activated, this, [this] {
         // Choosing a supplier by name writes its code in the supplier box.
@@ -147,7 +210,10 @@ ArticulosFrm::ArticulosFrm(QWidget* parent)
         w->installEventFilter(this);
     // The lists are filled before the rows are first shown, so that a row's
     // VAT code finds its item.
-    alMostrarPorPrimeraVez(this, [this] { llenaListas(); }, false);
+    alMostrarPorPrimeraVez(this, [this] {
+        SepImprCB->setVisible(gblnOpcionImprimir);
+        llenaListas();
+    }, false);
 }
 
 void ArticulosFrm::llenaListas()
@@ -213,6 +279,7 @@ void ArticulosFrm::CambiaFila()
         }
         dato->setText(texto);
     }
+    ImprimirCB->setEnabled(hayFila);
     if (!hayFila)
         return;
     mIVA = CmbCodIVA->currentIndex() >= 0 ? BuscaIVA(CmbCodIVA->currentText()) : 0;
@@ -235,18 +302,73 @@ void ArticulosFrm::Nuevo()
     if (CmbIVA->count() > 0)
         CmbIVA->setCurrentIndex(0);
     mblnCtrlDPulsado = false;
+    ImprimirCB->setEnabled(false);
 }
 
 void ArticulosFrm::Editar()
 {
     MantenimientoFrm::Editar();
     mblnCtrlDPulsado = false;
+    ImprimirCB->setEnabled(false);
 }
 
 void ArticulosFrm::Anular()
 {
     MantenimientoFrm::Anular();
     mblnCtrlDPulsado = false;
+    activaImprimirCB();
+}
+
+void ArticulosFrm::activaImprimirCB() { ImprimirCB->setEnabled(!mRecDatos.Bof() && !mRecDatos.Eof()); }
+
+void ArticulosFrm::BotonPropio(const QString& clave)
+{
+    if (clave == QLatin1String("ImprimirCB"))
+        ImprimeCodBarrasArticulo();
+}
+
+void ArticulosFrm::ImprimeCodBarrasArticulo()
+{
+    if (mRecDatos.Bof() || mRecDatos.Eof())
+        return;
+    const QVariant venta = mRecDatos.Campo(kVenta);
+    QString fallo;
+    if (venta.isNull()) {
+        // No price, no label: a label without one would mislead at the till.
+        fallo = QStringLiteral("El artículo no tiene precio de venta.");
+    } else {
+        const Importe precio = Importe::DeDouble(PrecioFinal(Importe::DeColumna(venta).aDouble(), mIVA, mRE));
+        fallo = mImprimeEtiqueta(mRecDatos.Campo(kCodigo).toString(), mRecDatos.Campo(QStringLiteral("DESCRIPCION")).toString(),
+                                 precio);
+    }
+    if (!fallo.isEmpty())
+        MsgBox(QStringLiteral("Se produjo un error: ") + fallo, vbExclamation);
+}
+
+void ArticulosFrm::AbreEntrada()
+{
+    // The code is only typed there: the receipt looks it up when confirmed.
+    const QString codigo = TxtOb.value(0)->text();
+    if (auto* entrada = qobject_cast<EntradaArticulosFrm*>(AbreVentanaHija(QStringLiteral("EntradaArticulosFrm"))))
+        entrada->PonCodigo(codigo);
+}
+
+void ArticulosFrm::muestraAyudaIVA(bool ayuda)
+{
+    DBGridDatos->setVisible(!ayuda);
+    for (QLabel* l : LblAyuda)
+        l->setVisible(ayuda);
+}
+
+bool ArticulosFrm::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == CmbIVA && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
+        // A popup of the list itself keeps the help shown.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::PopupFocusReason)
+            muestraAyudaIVA(evento->type() == QEvent::FocusIn);
+    }
+    return MantenimientoFrm::eventFilter(objeto, evento);
 }
 
 bool ArticulosFrm::ClaveAutomatica() const { return gblnCodArtAuto; }
@@ -326,6 +448,8 @@ bool ArticulosFrm::Valida(QLineEdit* c)
 
 void ArticulosFrm::Grabar()
 {
+    // Saved or not, the label button follows the grid's current row.
+    const auto alFinal = qScopeGuard([this] { activaImprimirCB(); });
     mblnCtrlDPulsado = false;
     int vacio = 0;
     ArrayControles obligatorias;

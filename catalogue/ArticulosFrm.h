@@ -1,6 +1,9 @@
 #pragma once
 #include "catalogue/PreciosMod.h"
 #include "masterdata/MantenimientoFrm.h"
+#include "platform/Importe.h"
+
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -18,6 +21,17 @@ public:
     QComboBox* CmbIVA = nullptr;
     QComboBox* CmbProv = nullptr;
     QLabel* LblPFinal = nullptr;
+    QPushButton* BtnEntrada = nullptr;
+
+    // Prints one label; the reason on failure, empty when printed. The
+    // program's single-label printing unless a test puts another.
+    std::function<QString(const QString& codigo, const QString& descripcion, const Importe& precio)> mImprimeEtiqueta;
+
+    // The label of the article shown: its stored code, description and
+    // final price. A failure is reported and the screen stays as it was.
+    void ImprimeCodBarrasArticulo();
+    // Goods receipt, with the code of the code box typed into it.
+    void AbreEntrada();
 
 protected:
     void Nuevo() override;
@@ -29,6 +43,8 @@ protected:
     bool Valida(QLineEdit* caja) override;
     bool ClaveAutomatica() const override;
     QString NuevaClave() override;
+    void BotonPropio(const QString& clave) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void llenaListas();
@@ -37,11 +53,16 @@ private:
     void muestraFinal(double importe);
     void muestraFinalTecleo();
     double precioVenta(bool* hay = nullptr) const;
+    void activaImprimirCB();
+    void muestraAyudaIVA(bool ayuda);
 
     QComboBox* CmbCodIVA = nullptr;
     QComboBox* CmbCodProv = nullptr;
     QList<QLabel*> LblDato;
     QPushButton* BtnCoef = nullptr;
+    QAction* ImprimirCB = nullptr;
+    QAction* SepImprCB = nullptr;
+    QList<QLabel*> LblAyuda; // Label1..Label4, read while the grid is hidden
     double mIVA = 0;
     double mRE = 0;
     bool mblnCtrlDPulsado = false;

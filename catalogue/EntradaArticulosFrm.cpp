@@ -2,6 +2,7 @@
 
 #include "catalogue/EntradaDatos.h"
 #include "catalogue/PreciosMod.h"
+#include "catalogue/VentanaHija.h"
 #include "core/AyudaFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
@@ -25,8 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -411,30 +410,8 @@ void EntradaArticulosFrm::BuscaArticulo()
 
 void EntradaArticulosFrm::AbreArticulos()
 {
-    const QString nombre = QStringLiteral("ArticulosFrm");
-    QMdiArea* area = VentanaPrincipal() ? VentanaPrincipal()->findChild<QMdiArea*>() : nullptr;
-    if (area) {
-        for (QMdiSubWindow* s : area->subWindowList()) {
-            if (s->widget() && s->widget()->objectName() == nombre) {
-                area->setActiveSubWindow(s);
-                s->widget()->setFocus();
-                return;
-            }
-        }
-    }
-    QWidget* w = CreaPantalla(nombre);
-    if (!w)
-        return; // the article screen is not part of this program yet
-    if (area) {
-        QMdiSubWindow* s = area->addSubWindow(w);
-        s->setAttribute(Qt::WA_DeleteOnClose);
-        s->show();
-        area->setActiveSubWindow(s);
-    } else {
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    }
-    w->setFocus();
+    // Nothing opens while the article screen is not part of this program.
+    AbreVentanaHija(QStringLiteral("ArticulosFrm"));
 }
 
 bool EntradaArticulosFrm::eventFilter(QObject* objeto, QEvent* evento)

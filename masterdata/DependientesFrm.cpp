@@ -3,7 +3,6 @@
 #include "core/Pantallas.h"
 #include "masterdata/CamposMantenimiento.h"
 
-
 REGISTRA_PANTALLA(DependientesFrm, [] { return new DependientesFrm; });
 
 namespace {
@@ -13,22 +12,24 @@ DisenoMantenimiento disenoDependientes()
     d.pantalla = QStringLiteral("DependientesFrm");
     d.tabla = QStringLiteral("DEPENDIENTES");
     d.restriccion = QStringLiteral("COD_DEPENDIENTE > 0");
+    CampoMantenimiento postal = Opcional(2, QStringLiteral("COD_POSTAL"), QStringLiteral("Cód.Postal"), 5);
+    postal.soloDigitos = true;
+    // In the order the Tab key walks them; the dates and the withdrawal last.
     d.campos = {
         Obligatorio(0, QStringLiteral("COD_DEPENDIENTE"), QStringLiteral("Código"), 6, TipoCampo::Entero),
         Obligatorio(1, QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 30),
-        Obligatorio(2, QStringLiteral("FECHA_ALTA"), QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha),
         ConAviso(Opcional(0, QStringLiteral("CIF"), QStringLiteral("CIF"), 15), QStringLiteral("Ese CIF ya existe.")),
         Opcional(1, QStringLiteral("DIRECCION"), QStringLiteral("Dirección"), 80),
-        Opcional(2, QStringLiteral("COD_POSTAL"), QStringLiteral("Cód.Postal"), 5),
-        Opcional(3, QStringLiteral("FECHA_BAJA"), QStringLiteral("Fecha Baja"), 10, TipoCampo::Fecha),
+        ListaNombres(QStringLiteral("CmbLocalidad"), QStringLiteral("LOCALIDAD"), QStringLiteral("Localidad"), QStringLiteral("LOCALIDADES")),
+        postal,
+        ListaNombres(QStringLiteral("CmbProvincia"), QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), QStringLiteral("PROVINCIAS")),
         Opcional(4, QStringLiteral("TLFN1"), QStringLiteral("Teléfonos"), 15),
         Opcional(5, QStringLiteral("TLFN2"), QString(), 15),
         ConAviso(Opcional(6, QStringLiteral("MAIL"), QStringLiteral("e-Mail"), 40), QStringLiteral("Ese e-mail ya existe."), true),
-        ListaNombres(QStringLiteral("CmbLocalidad"), QStringLiteral("LOCALIDAD"), QStringLiteral("Localidad"), QStringLiteral("LOCALIDADES")),
-        ListaNombres(QStringLiteral("CmbProvincia"), QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), QStringLiteral("PROVINCIAS")),
+        Obligatorio(2, QStringLiteral("FECHA_ALTA"), QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha),
+        Opcional(3, QStringLiteral("FECHA_BAJA"), QStringLiteral("Fecha Baja"), 10, TipoCampo::Fecha),
         CasillaBaja(),
     };
-    d.campos[5].soloDigitos = true;
     d.columnas = {{QStringLiteral("Código"), QStringLiteral("COD_DEPENDIENTE")}, {QStringLiteral("Nombre"), QStringLiteral("NOMBRE")},
                   {QStringLiteral("N.I.F."), QStringLiteral("CIF")},              {QStringLiteral("Dirección"), QStringLiteral("DIRECCION")},
                   {QStringLiteral("Localidad"), QStringLiteral("LOCALIDAD")},    {QStringLiteral("Provincia"), QStringLiteral("PROVINCIA")},

@@ -17,6 +17,7 @@ struct CampoMantenimiento {
     TipoCampo tipo = TipoCampo::Texto;
     bool soloDigitos = false;    // key filter of a number kept as text (postcode)
     bool minusculas = false;     // turned to lower case on leaving (e-mail)
+    bool variasLineas = false;   // an optional text of several lines (comments)
     QString avisoRepetido;       // said when a new row repeats the value ("Ese CIF ya existe.")
     bool avisaEditando = false;  // ...and when an edited row does
     bool otraFila = false;       // ...counting only rows of another key
@@ -61,6 +62,7 @@ struct DisenoMantenimiento {
     // on the new row only), and an edit writes nothing (its only box is the key).
     bool soloInserta = false;
     int paginaAyuda = 2; // the help page F1 opens
+    QString ayudaImprimir;   // the "Imprimir" button's own tool tip, when it has one
 
     const CampoMantenimiento& clave() const { return campos.first(); }
     bool claveNumerica() const { return clave().tipo == TipoCampo::Entero; }

@@ -16,27 +16,24 @@ DisenoMantenimiento DisenoTercero(const Tercero& t)
     CampoMantenimiento campoCif = ConAviso(Obligatorio(2, QStringLiteral("CIF"), cif, 15),
                                            QStringLiteral("Ese ") + cif + QStringLiteral(" ya existe."));
     campoCif.otraFila = true;
+    CampoMantenimiento comentarios = Opcional(0, QStringLiteral("COMENTARIOS"), QStringLiteral("Comentarios"), 2000);
+    comentarios.variasLineas = true;
     CampoMantenimiento postal = Opcional(2, QStringLiteral("COD_POSTAL"), QStringLiteral("Cód.Postal"), 5);
     postal.soloDigitos = true;
-    d.campos = {
-        Obligatorio(0, t.clave, QStringLiteral("Código"), 6, TipoCampo::Entero),
-        nombre,
-        campoCif,
-        Obligatorio(3, QStringLiteral("FECHA_ALTA"), QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha),
-        Opcional(0, QStringLiteral("COMENTARIOS"), QStringLiteral("Comentarios"), 2000),
-        Opcional(1, QStringLiteral("DIRECCION"), QStringLiteral("Dirección"), 80),
-        postal,
-        Opcional(3, QStringLiteral("FECHA_BAJA"), QStringLiteral("Fecha Baja"), 10, TipoCampo::Fecha),
-        Opcional(4, QStringLiteral("TLFN1"), QStringLiteral("Teléfonos"), 15),
-        Opcional(5, QStringLiteral("TLFN2"), QString(), 15),
-        Opcional(6, QStringLiteral("FAX"), QStringLiteral("Fax"), 15),
-        ConAviso(Opcional(7, QStringLiteral("MAIL"), QStringLiteral("e-Mail"), 40), QStringLiteral("Ese e-mail ya existe."), true),
-    };
+    CampoMantenimiento mail = ConAviso(Opcional(7, QStringLiteral("MAIL"), QStringLiteral("e-Mail"), 40), QStringLiteral("Ese e-mail ya existe."), true);
+    // In the order the Tab key walks them: who, where, how to reach them,
+    // the comments, and last the dates and the delisting.
+    d.campos = {Obligatorio(0, t.clave, QStringLiteral("Código"), 6, TipoCampo::Entero), nombre};
     if (t.conNombrePila)
         d.campos << Opcional(8, QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 30);
-    d.campos << ListaNombres(QStringLiteral("CmbLocalidad"), QStringLiteral("LOCALIDAD"), QStringLiteral("Localidad"), QStringLiteral("LOCALIDADES"))
+    d.campos << campoCif << Opcional(1, QStringLiteral("DIRECCION"), QStringLiteral("Dirección"), 80)
+             << ListaNombres(QStringLiteral("CmbLocalidad"), QStringLiteral("LOCALIDAD"), QStringLiteral("Localidad"), QStringLiteral("LOCALIDADES"))
+             << postal
              << ListaNombres(QStringLiteral("CmbProvincia"), QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), QStringLiteral("PROVINCIAS"))
-             << CasillaBaja();
+             << Opcional(4, QStringLiteral("TLFN1"), QStringLiteral("Teléfonos"), 15) << Opcional(5, QStringLiteral("TLFN2"), QString(), 15)
+             << Opcional(6, QStringLiteral("FAX"), QStringLiteral("Fax"), 15) << mail << comentarios
+             << Obligatorio(3, QStringLiteral("FECHA_ALTA"), QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha)
+             << Opcional(3, QStringLiteral("FECHA_BAJA"), QStringLiteral("Fecha Baja"), 10, TipoCampo::Fecha) << CasillaBaja();
 
     d.columnas = {{QStringLiteral("Código"), t.clave}, {t.tituloNombre, t.columnaNombre}};
     if (t.conNombrePila) {

@@ -21,6 +21,7 @@ DisenoMantenimiento disenoLocalidades()
     d.faltanDatos = QStringLiteral(" está vacío. Los únicos campos que pueden quedar vacíos son los de color azul.");
     d.claveRepetidaSinIcono = true;
     d.soloInserta = true;
+    d.ayudaImprimir = QStringLiteral("Imprime la selección actual");
     return d;
 }
 }

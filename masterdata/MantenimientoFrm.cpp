@@ -27,6 +27,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -78,6 +81,8 @@ void MantenimientoFrm::construye()
         a->setObjectName(QString::fromLatin1(b.clave));
         a->setToolTip(QString::fromUtf8(b.ayuda));
     }
+    if (!m_diseno.ayudaImprimir.isEmpty())
+        BarMenu->findChild<QAction*>(QStringLiteral("Imprimir"))->setToolTip(m_diseno.ayudaImprimir);
     connect(BarMenu, &QToolBar::actionTriggered, this, &MantenimientoFrm::barMenu_ButtonClick);
     capas->addWidget(BarMenu);
 
@@ -102,6 +107,14 @@ void MantenimientoFrm::construye()
         switch (c.clase) {
         case CampoMantenimiento::Obligatorio:
         case CampoMantenimiento::Opcional: {
+            if (c.variasLineas) {
+                QLabel* etiqueta = CreaEtiquetaArray("LblPres", c.indice, c.titulo, this);
+                QWidget* caja = creaCajaLineas(c);
+                etiqueta->setBuddy(caja);
+                m_porColumna.insert(c.columna, caja);
+                coloca(etiqueta, caja);
+                break;
+            }
             const bool obligatorio = c.clase == CampoMantenimiento::Obligatorio;
             QLineEdit* caja = CreaCajaArray(obligatorio ? "TxtOb" : "TxtPres", c.indice, c.columna, c.ancho, this);
             QLabel* etiqueta = CreaEtiquetaArray(obligatorio ? "LblOb" : "LblPres", c.indice, c.titulo, this);
@@ -162,6 +175,9 @@ void MantenimientoFrm::construye()
         }
     }
     capas->addLayout(datos);
+    // The "N" button beside the town list is reached last.
+    if (BtnCmb && !m_diseno.campos.isEmpty())
+        setTabOrder(m_porColumna.value(m_diseno.campos.last().columna), BtnCmb);
 
     auto* pie = new QHBoxLayout;
     auto* PicRegistro = new QWidget(this);
@@ -194,6 +210,35 @@ void MantenimientoFrm::construye()
         if (m_diseno.ordenable && seccion >= 0 && seccion < mRecDatos.FieldCount())
             OrdenaPor(mRecDatos.Campos().at(seccion).toUpper());
     });
+}
+
+// A box of several lines with a scroll bar, held to its column's width so
+// that both engines store the same text.
+QWidget* MantenimientoFrm::creaCajaLineas(const CampoMantenimiento& c)
+{
+    auto* caja = new QPlainTextEdit(this);
+    PonEnArray(caja, "TxtPres", c.indice);
+    caja->setProperty("Tag", c.columna);
+    caja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    caja->setTabChangesFocus(true);
+    caja->setFixedHeight(caja->fontMetrics().lineSpacing() * 2 + 2 * (caja->frameWidth() + int(caja->document()->documentMargin())));
+    const int ancho = c.ancho;
+    connect(caja, &QPlainTextEdit::textChanged, caja, [caja, ancho] {
+        const QString texto = caja->toPlainText();
+        if (texto.size() <= ancho)
+            return;
+        const QSignalBlocker bloqueo(caja);
+        caja->setPlainText(texto.left(ancho));
+        caja->moveCursor(QTextCursor::End);
+    });
+    return caja;
+}
+
+QString MantenimientoFrm::textoCaja(const QString& columna) const
+{
+    if (auto* lineas = qobject_cast<QPlainTextEdit*>(control(columna)))
+        return lineas->toPlainText();
+    return caja(columna)->text();
 }
 
 QLineEdit* MantenimientoFrm::caja(const QString& columna) const { return qobject_cast<QLineEdit*>(m_porColumna.value(columna)); }
@@ -345,6 +390,8 @@ void MantenimientoFrm::barMenu_ButtonClick(QAction* Button)
             Anular();
         else if (clave == QLatin1String("Buscar"))
             BuscarRegistros();
+        else
+            BotonPropio(clave);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
     }
@@ -449,7 +496,7 @@ bool MantenimientoFrm::GrabarRegistro()
         ValorCampo v{c.columna, QString(), c.tipo};
         switch (c.clase) {
         case CampoMantenimiento::Obligatorio:
-        case CampoMantenimiento::Opcional: v.texto = caja(c.columna)->text(); break;
+        case CampoMantenimiento::Opcional: v.texto = textoCaja(c.columna); break;
         case CampoMantenimiento::Combo: v.texto = combo(c.columna)->currentText(); break;
         case CampoMantenimiento::Casilla:
             v.tipo = TipoCampo::Casilla;
@@ -532,6 +579,8 @@ void MantenimientoFrm::AplicaBusqueda(const QString& sqlFinal)
     if (mRecDatos.Bof() || mRecDatos.Eof())
         CambiaFila();
 }
+
+void MantenimientoFrm::BotonPropio(const QString&) {}
 
 bool MantenimientoFrm::ClaveAutomatica() const { return m_diseno.claveNumerica(); }
 

@@ -49,6 +49,8 @@ public:
     const Recordset& recordset() const { return mRecDatos; }
     QString sqlActual() const { return mstrSQL; }
     QLineEdit* caja(const QString& columna) const;
+    // The control of a column, whatever its kind.
+    QWidget* control(const QString& columna) const { return m_porColumna.value(columna); }
     QComboBox* combo(const QString& columna) const;
     QCheckBox* casilla(const QString& columna) const;
 
@@ -65,6 +67,8 @@ protected:
     virtual void Grabar();
     virtual void Anular();
     virtual void BuscarRegistros();
+    // A toolbar button a screen adds of its own ("Imprimir" does nothing).
+    virtual void BotonPropio(const QString& clave);
 
     // The state calls, the controller's by default; a screen that keeps
     // its states itself gives its own.
@@ -108,6 +112,8 @@ private:
     void anadeLocalidad();
     void activaBotonCombo(bool activo);
     void muestraFechaBaja();
+    QWidget* creaCajaLineas(const CampoMantenimiento& c);
+    QString textoCaja(const QString& columna) const;
 
     DisenoMantenimiento m_diseno;
     ModeloRecordset* m_modelo = nullptr;

@@ -6,8 +6,10 @@
 #include "masterdata/CamposMantenimiento.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Mensajes.h"
+#include "settings/ControlesAjustes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +38,11 @@ DisenoMantenimiento disenoProvincias()
 }
 }
 
-ProvinciasFrm::ProvinciasFrm(QWidget* parent) : MantenimientoFrm(disenoProvincias(), parent) {}
+ProvinciasFrm::ProvinciasFrm(QWidget* parent) : MantenimientoFrm(disenoProvincias(), parent)
+{
+    // The name box wears the colour of the system's tool tips.
+    FondoColor(TxtOb.value(0), QApplication::palette().color(QPalette::ToolTipBase));
+}
 
 void ProvinciasFrm::estado(const QString& texto) { LblDatos->setText(texto); }
 

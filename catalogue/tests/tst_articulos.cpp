@@ -4,10 +4,16 @@
 #include "catalogue/PreciosMod.h"
 #include "sales/BDMod.h"
 #include "catalogue/ArticulosFrm.h"
+#include "catalogue/EntradaArticulosFrm.h"
 #include "core/Pantallas.h"
 #include "platform/Regional.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QStyledItemDelegate>
@@ -200,6 +206,145 @@ private slots:
         Tecla(w, Qt::Key_Return);
         QCOMPARE(t.cuenta("ARTICULOS", "COD_ARTICULO = '000125'"), 1);
         QVERIFY(PantallaRegistrada("ArticulosFrm"));
+    }
+
+    // "Impr.CB." prints the stored row's label at its final price; a failure
+    // is reported and the screen stays. The button follows the current row.
+    void etiqueta_data() { motores(); }
+    void etiqueta()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        tiposIva();
+        Tienda::ejecuta("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (3, 'General', 21, 5.2)");
+        gblnOpcionImprimir = true;
+        ArticulosFrm w;
+        struct Impresa {
+            QString codigo, descripcion;
+            Importe precio;
+        };
+        QList<Impresa> impresas;
+        QString fallo;
+        w.mImprimeEtiqueta = [&](const QString& c, const QString& d, const Importe& p) {
+            impresas << Impresa{c, d, p};
+            return fallo;
+        };
+        QVERIFY(Muestra(w));
+        auto* barra = w.findChild<QToolBar*>("BarMenu");
+        QAction* imprimirCB = barra->findChild<QAction*>("ImprimirCB");
+        QVERIFY(imprimirCB && imprimirCB->isVisible());
+        QCOMPARE(imprimirCB->text(), QString("Impr.CB."));
+        QVERIFY(barra->findChild<QAction*>("SepImprCB")->isVisible());
+        QVERIFY(!imprimirCB->isEnabled()); // an empty table
+        const auto pulsa = [&] { QTest::mouseClick(barra->widgetForAction(imprimirCB), Qt::LeftButton); };
+
+        articulo("000045");
+        Tienda::ejecuta("update ARTICULOS set PRECIO_VENTA = 10, COD_IVA = 3, DESCRIPCION = 'Lápiz d''Or'");
+        Tecla(w, Qt::Key_N);
+        QVERIFY(!imprimirCB->isEnabled());
+        Tecla(w, Qt::Key_Escape);
+        w.AplicaBusqueda(QString());
+        QCOMPARE(Estado(w), QString(" Registro: 1 de 1"));
+        QVERIFY(imprimirCB->isEnabled());
+        // While typing a new price the label still shows the stored one.
+        pulsa();
+        QCOMPARE(impresas.size(), 1);
+        QCOMPARE(impresas[0].codigo, QString("000045"));
+        QCOMPARE(impresas[0].descripcion, QString("Lápiz d'Or"));
+        QCOMPARE(impresas[0].precio.Formatea(), Importe::DeCentimos(1262).Formatea());
+        QVERIFY(t.guion.textos.isEmpty());
+
+        fallo = QStringLiteral("No hay ninguna impresora instalada.");
+        pulsa();
+        QCOMPARE(t.guion.textos, QStringList{"Se produjo un error: No hay ninguna impresora instalada."});
+        QVERIFY(w.isVisible());
+        QCOMPARE(Estado(w), QString(" Registro: 1 de 1"));
+        QVERIFY(!w.blnInsertando && !w.blnModificando);
+
+        // A search that finds nothing leaves it disabled.
+        w.AplicaBusqueda(QStringLiteral("where COD_ARTICULO = 'no'"));
+        QVERIFY(!imprimirCB->isEnabled());
+    }
+
+    // Without the print option the toolbar ends "Buscar", "Impr.CB.".
+    void sinOpcionImprimir()
+    {
+        Tienda t("sqlite");
+        gblnOpcionImprimir = false;
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        auto* barra = w.findChild<QToolBar*>("BarMenu");
+        QVERIFY(!barra->findChild<QAction*>("Imprimir")->isVisible());
+        QVERIFY(!barra->findChild<QAction*>("SepImprCB")->isVisible());
+        QVERIFY(barra->findChild<QAction*>("ImprimirCB")->isVisible());
+    }
+
+    // Choosing the VAT type shows the help in the grid's place; leaving the
+    // list shows the grid again.
+    void ayudaDelIVA()
+    {
+        Tienda t("sqlite");
+        tiposIva();
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        auto* grid = w.findChild<QTableView*>("DBGridDatos");
+        auto* ayuda = w.findChild<QLabel*>("Label4");
+        QVERIFY(ayuda && ayuda->text().contains("CTRL+D"));
+        QVERIFY(w.findChild<QLabel*>("Label2")->text().contains("\"IVA estándar (16%)\""));
+        QVERIFY(grid->isVisible() && !ayuda->isVisible());
+        Tecla(w, Qt::Key_N);
+        EscribeEn(w, "DTO", "0");
+        Tecla(w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.CmbIVA));
+        QVERIFY(!grid->isVisible());
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY(w.findChild<QLabel*>(QString("Label%1").arg(i))->isVisible());
+        Tecla(w, Qt::Key_Tab);
+        QVERIFY(grid->isVisible() && !ayuda->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.caja("STOCK")));
+    }
+
+    // "E.M." types the code shown into goods receipt, which looks it up only
+    // when the box is confirmed; in an insert it passes the code being typed.
+    void entradaDeMercancia()
+    {
+        Tienda t("sqlite");
+        tiposIva();
+        articulo("000045");
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        auto* boton = w.findChild<QPushButton*>("BtnEntrada");
+        QCOMPARE(boton->text(), QString("E.M."));
+        const auto entrada = [] {
+            for (QWidget* v : QApplication::topLevelWidgets())
+                if (auto* e = qobject_cast<EntradaArticulosFrm*>(v))
+                    return QPointer<EntradaArticulosFrm>(e);
+            return QPointer<EntradaArticulosFrm>();
+        };
+        const auto codigoEn = [](EntradaArticulosFrm* e) {
+            for (QLineEdit* c : e->findChildren<QLineEdit*>("TxtOb"))
+                if (c->property("Index").toInt() == 0)
+                    return c->text();
+            return QString("?");
+        };
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QPointer<EntradaArticulosFrm> e = entrada();
+        QVERIFY(e && e->isVisible());
+        QCOMPARE(codigoEn(e), QString("000045"));
+        // The open receipt is reused, not opened twice.
+        QTest::mouseClick(boton, Qt::LeftButton);
+        int abiertas = 0;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            abiertas += qobject_cast<EntradaArticulosFrm*>(v) && v->isVisible();
+        QCOMPARE(abiertas, 1);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Tecla(w, Qt::Key_N);
+        EscribeEn(w, "COD_ARTICULO", "77");
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QCOMPARE(codigoEn(e), QString("77"));
+        delete e.data();
+        QVERIFY(t.guion.textos.isEmpty());
     }
 };
 

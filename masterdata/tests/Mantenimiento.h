@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 // The libraries are plugins of the build's program folder; they are loaded
@@ -85,10 +86,13 @@ inline void Escribe(const QString& texto)
 // over what it holds.
 inline void EscribeEn(MantenimientoFrm& w, const QString& columna, const QString& texto)
 {
-    QLineEdit* c = w.caja(columna);
+    QWidget* c = w.control(columna);
     QVERIFY2(c, qPrintable(columna));
     c->setFocus(Qt::MouseFocusReason);
-    c->selectAll();
+    if (auto* linea = qobject_cast<QLineEdit*>(c))
+        linea->selectAll();
+    else if (auto* lineas = qobject_cast<QPlainTextEdit*>(c))
+        lineas->selectAll();
     QTest::keyClick(c, Qt::Key_Delete);
     Escribe(texto);
 }

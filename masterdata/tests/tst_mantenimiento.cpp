@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QProcess>
@@ -135,6 +136,75 @@ private slots:
                                                                                                 : v.toString().left(v.toString().startsWith("20") ? 10 : -1));
         }
         QCOMPARE(leido, esperado);
+    }
+
+    // Tab walks a new row's controls in the screen's order: who, where, how
+    // to reach them, comments, then the dates, the withdrawal and "N".
+    void ordenDeTabulacion_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QStringList>("orden");
+        const QStringList contacto{"DIRECCION", "LOCALIDAD", "COD_POSTAL", "PROVINCIA", "TLFN1", "TLFN2"};
+        QTest::newRow("customer") << "ClientesFrm"
+            << (QStringList{"COD_CLIENTE", "APELLIDOS", "NOMBRE", "CIF"} + contacto
+                + QStringList{"FAX", "MAIL", "COMENTARIOS", "FECHA_ALTA", "BAJA", "BtnCmb"});
+        QTest::newRow("supplier") << "ProveedoresFrm"
+            << (QStringList{"COD_PROVEEDOR", "RAZON_SOCIAL", "CIF"} + contacto
+                + QStringList{"FAX", "MAIL", "COMENTARIOS", "FECHA_ALTA", "BAJA", "BtnCmb"});
+        QTest::newRow("clerk") << "DependientesFrm"
+            << (QStringList{"COD_DEPENDIENTE", "NOMBRE", "CIF"} + contacto + QStringList{"MAIL", "FECHA_ALTA", "BAJA", "BtnCmb"});
+    }
+    void ordenDeTabulacion()
+    {
+        QFETCH(QString, pantalla);
+        QFETCH(QStringList, orden);
+        Tienda t("sqlite");
+        auto w = abre(pantalla);
+        QVERIFY(w);
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        QCOMPARE(QApplication::focusWidget(), w->control(orden.first()));
+        QStringList recorrido{orden.first()};
+        for (int i = 1; i < orden.size(); ++i) {
+            Tecla(*w, Qt::Key_Tab);
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(foco);
+            recorrido << (foco->objectName() == "BtnCmb" ? foco->objectName() : foco->property("Tag").toString());
+        }
+        QCOMPARE(recorrido, orden);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+    }
+
+    // Comments take several lines, are held to the column's 2,000
+    // characters, and come back as stored.
+    void comentariosEnVariasLineas_data() { motores(); }
+    void comentariosEnVariasLineas()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        Tienda::ejecuta(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (2, 'Ruiz', 'B1', %1, 'N')")
+                            .arg(gConexion->dialecto().Fecha(QDate(2026, 1, 2))));
+        ClientesFrm w;
+        QVERIFY(Muestra(w));
+        auto* comentarios = qobject_cast<QPlainTextEdit*>(w.control("COMENTARIOS"));
+        QVERIFY(comentarios);
+        QVERIFY(comentarios->isReadOnly() || !comentarios->isEnabled());
+        w.AplicaBusqueda("where COD_CLIENTE = 2");
+        const auto guarda = [&](const QString& texto, const QString& linea2) {
+            Tecla(w, Qt::Key_E);
+            EscribeEn(w, "COMENTARIOS", texto);
+            // Enter saves the row, so a second line comes in as pasted.
+            comentarios->insertPlainText(linea2);
+            Tecla(w, Qt::Key_Return);
+            QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        };
+        guarda("Paga al mes", "\nSin factura");
+        QCOMPARE(Tienda::valor("select COMENTARIOS from CLIENTES where COD_CLIENTE = 2").toString(), QString("Paga al mes\nSin factura"));
+        w.AplicaBusqueda("where COD_CLIENTE = 2");
+        QCOMPARE(comentarios->toPlainText(), QString("Paga al mes\nSin factura"));
+        // Held to 2,000 characters, typed or pasted.
+        guarda(QString("x").repeated(1999), "yz");
+        QCOMPARE(Tienda::valor("select COMENTARIOS from CLIENTES where COD_CLIENTE = 2").toString(), QString("x").repeated(1999) + "y");
     }
 
     // What each screen refuses: empty required boxes by their caption, built-in rows, reserved keys.
