@@ -6,10 +6,13 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVariant>
 
 namespace {
@@ -175,6 +178,21 @@ void InstalaSeleccionaTexto(QWidget* control)
 {
     if (control)
         control->installEventFilter(new FiltroSeleccion(control));
+}
+
+bool SalidaAComprobar(const QWidget* pantalla, const QEvent* evento, bool validando, const QWidget* salida)
+{
+    const auto razon = static_cast<const QFocusEvent*>(evento)->reason();
+    return !validando && pantalla->isVisible() && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason
+        && QApplication::focusWidget() != salida;
+}
+
+void DevuelveFoco(QWidget* caja, bool& validando)
+{
+    QTimer::singleShot(0, caja, [caja, &validando] {
+        const QScopedValueRollback<bool> guarda(validando, true);
+        caja->setFocus();
+    });
 }
 
 ArrayControles ControlesDeArray(const QWidget* pantalla, const QString& nombre)

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QString>
 
+class QEvent;
 class QWidget;
 
 // ---- Key filters on single characters ------------------------------------
@@ -37,6 +38,17 @@ void InstalaFiltro(QWidget* caja, Filtro filtro);
 void SeleccionaTexto(QWidget* control);
 // Makes the control select its whole text every time it gets the focus.
 void InstalaSeleccionaTexto(QWidget* control);
+
+// ---- Checking a box on leaving it ---------------------------------------
+// True when a box left with this focus-out event is to be checked: not while
+// `validando`, not while the screen is hidden, not for another window or a
+// list's popup, and not when the focus goes to `salida` (the screen's Cancel
+// or Close button).
+bool SalidaAComprobar(const QWidget* pantalla, const QEvent* evento, bool validando, const QWidget* salida);
+// A box refused on leaving it: the focus goes back to it once the event is
+// over, with `validando` true meanwhile so that coming back checks nothing.
+// `validando` belongs to the box's screen and lives as long as the box.
+void DevuelveFoco(QWidget* caja, bool& validando);
 
 // ---- Control arrays ------------------------------------------------------
 // A control array: the widgets of one screen sharing an objectName, keyed by

@@ -18,10 +18,8 @@
 #include "sales/VentasCobrarNuevoCliFrm.h"
 #include "till/ImpresionMod.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,7 +30,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -60,17 +57,6 @@ QLabel* etiqueta(const char* nombre, int indice, const char* texto)
     if (indice >= 0)
         l->setProperty("Index", indice);
     return l;
-}
-
-QComboBox* lista(const char* nombre, bool visible)
-{
-    auto* c = new QComboBox;
-    c->setObjectName(QLatin1String(nombre));
-    if (visible)
-        c->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFE6; }"));
-    else
-        c->hide();
-    return c;
 }
 
 QCheckBox* casilla(const char* nombre, const char* texto, const char* consejo)
@@ -101,19 +87,19 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
           << etiqueta("LblOb", 4, "Importe del Vale Dto.") << etiqueta("LblOb", 5, "F9 - Buscar Cli. por DNI");
     Lbls << etiqueta("Lbls", 0, "Importe Total") << etiqueta("Lbls", 1, "Cambio") << etiqueta("Lbls", 2, "Importe Total con Vale");
 
-    CmbDep = lista("CmbDep", true);
-    CmbFPago = lista("CmbFPago", true);
-    CmbCli = lista("CmbCli", true);
-    CmbCodDep = lista("CmbCodDep", false);
-    CmbCodFPago = lista("CmbCodFPago", false);
-    CmbCodCli = lista("CmbCodCli", false);
-    CmbDNI = lista("CmbDNI", false);
-    mCodigos[1] = CmbCodDep;
-    mCodigos[2] = CmbCodFPago;
-    mCodigos[3] = CmbCodCli;
+    CmbDep = CreaListaDeCodigo("CmbDep", true);
+    CmbFPago = CreaListaDeCodigo("CmbFPago", true);
+    CmbCli = CreaListaDeCodigo("CmbCli", true);
+    CmbCodDep = CreaListaDeCodigo("CmbCodDep", false);
+    CmbCodFPago = CreaListaDeCodigo("CmbCodFPago", false);
+    CmbCodCli = CreaListaDeCodigo("CmbCodCli", false);
+    CmbDNI = CreaListaDeCodigo("CmbDNI", false);
     mNombres[1] = CmbDep;
     mNombres[2] = CmbFPago;
     mNombres[3] = CmbCli;
+    mListas[1] = ListaConCodigo(TxtOb[1], CmbCodDep, CmbDep);
+    mListas[2] = ListaConCodigo(TxtOb[2], CmbCodFPago, CmbFPago);
+    mListas[3] = ListaConCodigo(TxtOb[3], CmbCodCli, CmbCli);
 
     LblTotal = etiqueta("LblTotal", -1, "0.00");
     LblCambio = etiqueta("LblCambio", -1, "0.00");
@@ -197,7 +183,12 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
         InstalaSeleccionaTexto(c);
 
     for (int i = 1; i <= 3; ++i)
-        connect(mNombres[i], &QComboBox::currentIndexChanged, this, [this, i] { ReglaLista(i); });
+        mListas[i].Conecta(this);
+    // A clerk chosen stays the current clerk.
+    connect(CmbDep, &QComboBox::currentIndexChanged, this, [this](int posicion) {
+        if (posicion >= 0)
+            gstrDependienteActual = CmbCodDep->itemText(posicion);
+    });
     connect(CmbDNI, &QComboBox::currentIndexChanged, CmbCli, &QComboBox::setCurrentIndex);
     connect(TxtOb[0], &QLineEdit::textChanged, this, &VentasCobrarFrm::CambiaEntregado);
     connect(TxtOb[4], &QLineEdit::textChanged, this, &VentasCobrarFrm::CambiaVale);
@@ -235,11 +226,11 @@ void VentasCobrarFrm::Carga()
     TxtOb[2]->setText(gstrFormaPagoDefecto);
     TxtOb[3]->setText(gstrClienteDefecto);
     for (int i = 1; i <= 3; ++i) {
-        // A default that is not in its list selects nothing, silently.
-        mCodigos[i]->setCurrentIndex(mCodigos[i]->findText(TxtOb[i]->text(), Qt::MatchExactly));
-        const QSignalBlocker quieto(mNombres[i]);
-        mNombres[i]->setCurrentIndex(mCodigos[i]->currentIndex());
-        ReglaLista(i);
+        // A default that is not in its list selects nothing, silently, and
+        // leaves its box empty.
+        mListas[i].PonDefecto(TxtOb[i]->text());
+        if (!mListas[i].Elegido())
+            TxtOb[i]->clear();
     }
     for (QWidget* w : {static_cast<QWidget*>(LblOb[4]), static_cast<QWidget*>(TxtOb[4]), static_cast<QWidget*>(Lbls[2]),
                        static_cast<QWidget*>(LblTotal2)})
@@ -276,45 +267,16 @@ void VentasCobrarFrm::LlenaListas()
 
 // ---- Lists and codes ----------------------------------------------------------
 
-// A position chosen in a name list: its code goes into the code box (and a
-// chosen clerk stays the current clerk), or the box empties with no entry.
-void VentasCobrarFrm::ReglaLista(int indice)
-{
-    const int posicion = mNombres[indice]->currentIndex();
-    mCodigos[indice]->setCurrentIndex(posicion);
-    if (posicion < 0) {
-        TxtOb[indice]->clear();
-        return;
-    }
-    const QString codigo = mCodigos[indice]->itemText(posicion);
-    TxtOb[indice]->setText(codigo);
-    if (indice == 1)
-        gstrDependienteActual = codigo;
-}
-
 // The code typed must be in its list. False keeps the caret in the box.
 bool VentasCobrarFrm::ValidaCodigo(int indice)
 {
-    QLineEdit* codigo = TxtOb[indice];
-    if (codigo->isHidden())
+    if (TxtOb[indice]->isHidden())
         return true;
-    if (codigo->text().isEmpty()) {
-        mNombres[indice]->setCurrentIndex(-1);
-        mCodigos[indice]->setCurrentIndex(-1);
-        return true;
-    }
-    const int posicion = mCodigos[indice]->findText(codigo->text(), Qt::MatchExactly);
-    if (posicion >= 0) {
-        mCodigos[indice]->setCurrentIndex(posicion);
-        mNombres[indice]->setCurrentIndex(posicion);
-        ReglaLista(indice);
-        return true;
-    }
-    MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
-    mCodigos[indice]->setCurrentIndex(-1);
-    mNombres[indice]->setCurrentIndex(-1);
-    codigo->clear();
-    return false;
+    if (!mListas[indice].Valida())
+        return false;
+    if (indice == 1 && mListas[indice].Elegido())
+        gstrDependienteActual = mListas[indice].Codigo();
+    return true;
 }
 
 void VentasCobrarFrm::FormateaImporte(QLineEdit* c)
@@ -360,19 +322,14 @@ bool VentasCobrarFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut) {
         const int indice = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (indice < 0 || mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason
-            || razon == Qt::PopupFocusReason || QApplication::focusWidget() == BtnCancelar)
+        if (indice < 0 || !SalidaAComprobar(this, evento, mblnValidando, BtnCancelar))
             return false;
         if (indice == 0 || indice == 4) {
             FormateaImporte(TxtOb[indice]);
         } else {
             const QScopedValueRollback<bool> guarda(mblnValidando, true);
             if (!ValidaCodigo(indice))
-                QTimer::singleShot(0, TxtOb[indice], [this, indice] {
-                    const QScopedValueRollback<bool> guarda(mblnValidando, true);
-                    TxtOb[indice]->setFocus();
-                });
+                DevuelveFoco(TxtOb[indice], mblnValidando);
         }
         return false;
     }
@@ -505,7 +462,7 @@ void VentasCobrarFrm::BtnAceptar_Click()
         // A code typed but not yet confirmed with Enter is the one stored,
         // or refused: never the entry selected before it.
         for (int i = 1; i <= 3; ++i) {
-            if (TxtOb[i]->isHidden() || TxtOb[i]->text() == mCodigos[i]->currentText())
+            if (TxtOb[i]->isHidden() || mListas[i].Elegido())
                 continue;
             if (!ValidaCodigo(i)) {
                 TxtOb[i]->setFocus();

@@ -18,9 +18,7 @@
 #include "till/ImpresionMod.h"
 #include "till/ListaVer.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +29,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTRA_PANTALLA(CierreCajaVerFrm, [] { return new CierreCajaVerFrm; });
@@ -262,18 +259,13 @@ bool CierreCajaVerFrm::validaFecha(int indice)
 bool CierreCajaVerFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut && (objeto == TxtOb[0] || objeto == TxtOb[1] || objeto == TxtPres)) {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason
-            || QApplication::focusWidget() == BtnCerrar)
+        if (!SalidaAComprobar(this, evento, mblnValidando, BtnCerrar))
             return false;
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         auto* caja = static_cast<QLineEdit*>(objeto);
         const bool valida = caja == TxtPres ? mFormaPago.Valida() : validaFecha(TxtOb.indexOf(caja));
         if (!valida)
-            QTimer::singleShot(0, caja, [this, caja] {
-                const QScopedValueRollback<bool> guarda(mblnValidando, true);
-                caja->setFocus();
-            });
+            DevuelveFoco(caja, mblnValidando);
         return false;
     }
     QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);

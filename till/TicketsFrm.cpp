@@ -20,10 +20,8 @@
 #include "till/ListaVer.h"
 #include "till/TicketsVerDatos.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,7 +31,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -348,16 +345,11 @@ void TicketsFrm::buscaArticulo()
 bool TicketsFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut && objeto == TxtOb[0]) {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason
-            || QApplication::focusWidget() == BtnCerrar)
+        if (!SalidaAComprobar(this, evento, mblnValidando, BtnCerrar))
             return false;
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         if (!validaFiltro())
-            QTimer::singleShot(0, TxtOb[0], [this] {
-                const QScopedValueRollback<bool> guarda(mblnValidando, true);
-                TxtOb[0]->setFocus();
-            });
+            DevuelveFoco(TxtOb[0], mblnValidando);
         return false;
     }
     QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
