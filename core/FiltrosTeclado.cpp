@@ -1,5 +1,6 @@
 #include "core/FiltrosTeclado.h"
 
+#include "platform/Mensajes.h"
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
 
@@ -241,6 +242,18 @@ bool HayCampoVacio(const ArrayControles& controles, int& indice, int desde, int 
 bool HayCampoVacio(const QWidget* pantalla, const QString& nombre, int& indice, int desde, int hasta)
 {
     return HayCampoVacio(ControlesDeArray(pantalla, nombre), indice, desde, hasta);
+}
+
+bool AvisaCampoVacio(const QList<QLineEdit*>& cajas)
+{
+    int vacio = 0;
+    ArrayControles array;
+    for (int i = 0; i < cajas.size(); ++i)
+        array.insert(i, cajas[i]);
+    if (!HayCampoVacio(array, vacio))
+        return false;
+    MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+    return true;
 }
 
 void LimpiaCampos(const ArrayControles& controles)

@@ -9,10 +9,12 @@
 // keys typed only: text pasted or set by code is not filtered, so numbers are
 // still parsed before they go into SQL.
 #include <QChar>
+#include <QList>
 #include <QMap>
 #include <QString>
 
 class QEvent;
+class QLineEdit;
 class QWidget;
 
 // ---- Key filters on single characters ------------------------------------
@@ -66,6 +68,10 @@ QString TextoControl(const QWidget* control);
 // not empty. An index missing from the array is skipped with a warning.
 bool HayCampoVacio(const ArrayControles& controles, int& indice, int desde = 0, int hasta = 0);
 bool HayCampoVacio(const QWidget* pantalla, const QString& nombre, int& indice, int desde = 0, int hasta = 0);
+
+// A screen's boxes checked before storing: true, once the user is told "No
+// puede quedar ningún campo vacío.", when one of them is empty.
+bool AvisaCampoVacio(const QList<QLineEdit*>& cajas);
 
 // Empties every box of the array.
 void LimpiaCampos(const ArrayControles& controles);

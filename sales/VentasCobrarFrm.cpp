@@ -442,14 +442,8 @@ void VentasCobrarFrm::reject()
 
 void VentasCobrarFrm::BtnAceptar_Click()
 {
-    int vacio = 0;
-    ArrayControles cajas;
-    for (int i = 0; i < TxtOb.size(); ++i)
-        cajas.insert(i, TxtOb[i]);
-    if (HayCampoVacio(cajas, vacio)) {
-        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+    if (AvisaCampoVacio(TxtOb))
         return;
-    }
     if (QString::number(Reloj::Hoy().year()) != mstrAnho) {
         MsgBox(QStringLiteral("ATENCIÓN: El año con el que se ha grabado el ticket al inicio de la venta no es el mismo que el año "
                               "del sistema ahora. Salga y vuelva a entrar en el programa para que coincida, y repita el ticket."),

@@ -534,14 +534,8 @@ void VentasFrm::siguienteTrasCodigo()
 
 void VentasFrm::BtnGrabar_Click()
 {
-    int vacio = 0;
-    ArrayControles cajas;
-    for (int i = 0; i < TxtOb.size(); ++i)
-        cajas.insert(i, TxtOb[i]);
-    if (HayCampoVacio(cajas, vacio)) {
-        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+    if (AvisaCampoVacio(TxtOb))
         return;
-    }
     if (TxtDescripcion->text().isEmpty()) {
         MsgBox(QStringLiteral("No puede dejar la descripción vacía."), vbInformation);
         if (TxtDescripcion->isEnabled() && TxtDescripcion->isVisible())

@@ -246,14 +246,8 @@ void VentasGastoFrm::reject()
 
 void VentasGastoFrm::BtnAceptar_Click()
 {
-    int vacio = 0;
-    ArrayControles cajas;
-    for (int i = 0; i < TxtOb.size(); ++i)
-        cajas.insert(i, TxtOb[i]);
-    if (HayCampoVacio(cajas, vacio)) {
-        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+    if (AvisaCampoVacio(TxtOb))
         return;
-    }
     const std::optional<Importe> importe = Importe::Lee(TxtOb[Importe_]->text());
     if (!importe) {
         MsgBox(QStringLiteral("El importe introducido no es válido."), vbInformation);
