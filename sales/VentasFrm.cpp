@@ -628,12 +628,7 @@ void VentasFrm::BtnBorrar_Click()
 
 void VentasFrm::BuscaArticuloF3()
 {
-    if (!mBuscar)
-        mBuscar = new ArticulosBuscarFrm(this);
-    mBuscar->exec();
-    TxtOb[0]->setText(mBuscar->mstrArt);
-    if (TxtOb[0]->isVisible() && TxtOb[0]->isEnabled())
-        TxtOb[0]->setFocus();
+    BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]);
 }
 
 bool VentasFrm::eventFilter(QObject* objeto, QEvent* evento)

@@ -334,12 +334,7 @@ bool TicketsFrm::validaFiltro()
 
 void TicketsFrm::buscaArticulo()
 {
-    if (!mBuscar)
-        mBuscar = new ArticulosBuscarFrm(this);
-    mBuscar->exec();
-    TxtOb[0]->setText(mBuscar->mstrArt);
-    if (TxtOb[0]->isVisible() && TxtOb[0]->isEnabled())
-        TxtOb[0]->setFocus();
+    BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]);
 }
 
 bool TicketsFrm::eventFilter(QObject* objeto, QEvent* evento)
