@@ -2,6 +2,7 @@
 
 #include "core/CajonMod.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
@@ -50,23 +51,6 @@ QLineEdit* caja(int indice, bool derecha)
     return c;
 }
 
-QLabel* etiqueta(const char* nombre, int indice, const char* texto)
-{
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setObjectName(QLatin1String(nombre));
-    if (indice >= 0)
-        l->setProperty("Index", indice);
-    return l;
-}
-
-QCheckBox* casilla(const char* nombre, const char* texto, const char* consejo)
-{
-    auto* c = new QCheckBox(QString::fromUtf8(texto));
-    c->setObjectName(QLatin1String(nombre));
-    c->setToolTip(QString::fromUtf8(consejo));
-    return c;
-}
-
 QString cero()
 {
     return Formato::Numero(0, kMascara);
@@ -82,10 +66,10 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
 
     TxtOb << caja(0, true) << caja(1, false) << caja(2, false) << caja(3, false) << caja(4, true);
     TxtOb[4]->setText(cero());
-    LblOb << etiqueta("LblOb", 0, "Importe Entregado") << etiqueta("LblOb", 1, "Dependiente")
-          << etiqueta("LblOb", 2, "Forma Pago") << etiqueta("LblOb", 3, "Cliente")
-          << etiqueta("LblOb", 4, "Importe del Vale Dto.") << etiqueta("LblOb", 5, "F9 - Buscar Cli. por DNI");
-    Lbls << etiqueta("Lbls", 0, "Importe Total") << etiqueta("Lbls", 1, "Cambio") << etiqueta("Lbls", 2, "Importe Total con Vale");
+    LblOb << CreaEtiqueta("LblOb", 0, "Importe Entregado") << CreaEtiqueta("LblOb", 1, "Dependiente")
+          << CreaEtiqueta("LblOb", 2, "Forma Pago") << CreaEtiqueta("LblOb", 3, "Cliente")
+          << CreaEtiqueta("LblOb", 4, "Importe del Vale Dto.") << CreaEtiqueta("LblOb", 5, "F9 - Buscar Cli. por DNI");
+    Lbls << CreaEtiqueta("Lbls", 0, "Importe Total") << CreaEtiqueta("Lbls", 1, "Cambio") << CreaEtiqueta("Lbls", 2, "Importe Total con Vale");
 
     CmbDep = CreaListaDeCodigo("CmbDep", true);
     CmbFPago = CreaListaDeCodigo("CmbFPago", true);
@@ -101,10 +85,10 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
     mListas[2] = ListaConCodigo(TxtOb[2], CmbCodFPago, CmbFPago);
     mListas[3] = ListaConCodigo(TxtOb[3], CmbCodCli, CmbCli);
 
-    LblTotal = etiqueta("LblTotal", -1, "0.00");
-    LblCambio = etiqueta("LblCambio", -1, "0.00");
+    LblTotal = CreaEtiqueta("LblTotal", -1, "0.00");
+    LblCambio = CreaEtiqueta("LblCambio", -1, "0.00");
     LblCambio->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
-    LblTotal2 = etiqueta("LblTotal2", -1, "0.00");
+    LblTotal2 = CreaEtiqueta("LblTotal2", -1, "0.00");
     for (QLabel* l : {LblTotal, LblCambio, LblTotal2}) {
         l->setText(cero());
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -114,11 +98,11 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
         l->setFont(f);
     }
 
-    ChkFactura = casilla("ChkFactura", "Generar la factura junto al ticket (F3)",
+    ChkFactura = CreaCasilla("ChkFactura", "Generar la factura junto al ticket (F3)",
                          "Al terminar la impresión del ticket lanza la pantalla para la impresión de la factura.");
-    ChkAbono = casilla("ChkAbono", "La factura es de abono o rectificación (F4)",
+    ChkAbono = CreaCasilla("ChkAbono", "La factura es de abono o rectificación (F4)",
                        "Las facturas normales son serie A, los abonos o facturas de rectificación deben ser serie B");
-    ChkRegalo = casilla("ChkRegalo", "Ticket regalo: no imprimir precio en ticket (F6)",
+    ChkRegalo = CreaCasilla("ChkRegalo", "Ticket regalo: no imprimir precio en ticket (F6)",
                         "No se imprimirá el precio de los artículos en el ticket, ni el total, pero si se almacena en el programa");
     BtnNuevo = new QPushButton(QStringLiteral("N"));
     BtnNuevo->setObjectName(QStringLiteral("BtnNuevo"));
