@@ -11,9 +11,9 @@
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/ProcesoHijo.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 #include <chrono>
@@ -60,20 +60,26 @@ private:
     BaseDatosPrueba m_bd;
 };
 
-// The program folder of the build (unless TORVANELA_PROGRAMA names one), its
-// plugin loaded once from there, every message box answered OK and counted,
-// Spanish separators and a fixed clock. False when the plugin is missing.
-inline bool PreparaMedida(const QCoreApplication& app)
+// Every message box answered OK, written to standard error and counted.
+inline void CuentaMensajes()
 {
-    if (qEnvironmentVariableIsEmpty("TORVANELA_PROGRAMA"))
-        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(QDir(app.applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
-    if (!Gen2()) // loaded once from the build's program folder, before the bench points it elsewhere
-        return false;
     InstalaRespuestas([](const QString& texto, int, const QString&) {
         ++g_mensajes;
         std::fprintf(stderr, "mensaje: %s\n", qPrintable(texto));
         return int(vbOK);
     });
+}
+
+// The program folder of the build (unless TORVANELA_PROGRAMA names one), its
+// plugin loaded once from there, every message box answered OK and counted,
+// Spanish separators and a fixed clock. False when the plugin is missing.
+inline bool PreparaMedida(const QCoreApplication&)
+{
+    if (qEnvironmentVariableIsEmpty("TORVANELA_PROGRAMA"))
+        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(CarpetaProgramaCompilada()));
+    if (!Gen2()) // loaded once from the build's program folder, before the bench points it elsewhere
+        return false;
+    CuentaMensajes();
     Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
     Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
     return true;

@@ -92,11 +92,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
-    InstalaRespuestas([](const QString& texto, int, const QString&) {
-        ++g_mensajes;
-        std::fprintf(stderr, "mensaje: %s\n", qPrintable(texto));
-        return int(vbOK);
-    });
+    CuentaMensajes();
     std::printf("Importación de %d artículos (ms)\n", n);
     std::printf("%-10s  %10s  %10s  %6s\n", "motor", "programa", "desnudo", "ratio");
     return MideEnCadaMotor([&](const QString& motor) {

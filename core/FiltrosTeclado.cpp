@@ -1,15 +1,19 @@
 #include "core/FiltrosTeclado.h"
 
+#include "platform/Mensajes.h"
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVariant>
 
 namespace {
@@ -177,6 +181,21 @@ void InstalaSeleccionaTexto(QWidget* control)
         control->installEventFilter(new FiltroSeleccion(control));
 }
 
+bool SalidaAComprobar(const QWidget* pantalla, const QEvent* evento, bool validando, const QWidget* salida)
+{
+    const auto razon = static_cast<const QFocusEvent*>(evento)->reason();
+    return !validando && pantalla->isVisible() && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason
+        && QApplication::focusWidget() != salida;
+}
+
+void DevuelveFoco(QWidget* caja, bool& validando)
+{
+    QTimer::singleShot(0, caja, [caja, &validando] {
+        const QScopedValueRollback<bool> guarda(validando, true);
+        caja->setFocus();
+    });
+}
+
 ArrayControles ControlesDeArray(const QWidget* pantalla, const QString& nombre)
 {
     ArrayControles controles;
@@ -223,6 +242,18 @@ bool HayCampoVacio(const ArrayControles& controles, int& indice, int desde, int 
 bool HayCampoVacio(const QWidget* pantalla, const QString& nombre, int& indice, int desde, int hasta)
 {
     return HayCampoVacio(ControlesDeArray(pantalla, nombre), indice, desde, hasta);
+}
+
+bool AvisaCampoVacio(const QList<QLineEdit*>& cajas)
+{
+    int vacio = 0;
+    ArrayControles array;
+    for (int i = 0; i < cajas.size(); ++i)
+        array.insert(i, cajas[i]);
+    if (!HayCampoVacio(array, vacio))
+        return false;
+    MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+    return true;
 }
 
 void LimpiaCampos(const ArrayControles& controles)

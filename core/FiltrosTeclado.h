@@ -9,9 +9,12 @@
 // keys typed only: text pasted or set by code is not filtered, so numbers are
 // still parsed before they go into SQL.
 #include <QChar>
+#include <QList>
 #include <QMap>
 #include <QString>
 
+class QEvent;
+class QLineEdit;
 class QWidget;
 
 // ---- Key filters on single characters ------------------------------------
@@ -38,6 +41,17 @@ void SeleccionaTexto(QWidget* control);
 // Makes the control select its whole text every time it gets the focus.
 void InstalaSeleccionaTexto(QWidget* control);
 
+// ---- Checking a box on leaving it ---------------------------------------
+// True when a box left with this focus-out event is to be checked: not while
+// `validando`, not while the screen is hidden, not for another window or a
+// list's popup, and not when the focus goes to `salida` (the screen's Cancel
+// or Close button).
+bool SalidaAComprobar(const QWidget* pantalla, const QEvent* evento, bool validando, const QWidget* salida);
+// A box refused on leaving it: the focus goes back to it once the event is
+// over, with `validando` true meanwhile so that coming back checks nothing.
+// `validando` belongs to the box's screen and lives as long as the box.
+void DevuelveFoco(QWidget* caja, bool& validando);
+
 // ---- Control arrays ------------------------------------------------------
 // A control array: the widgets of one screen sharing an objectName, keyed by
 // their dynamic property "Index".
@@ -54,6 +68,10 @@ QString TextoControl(const QWidget* control);
 // not empty. An index missing from the array is skipped with a warning.
 bool HayCampoVacio(const ArrayControles& controles, int& indice, int desde = 0, int hasta = 0);
 bool HayCampoVacio(const QWidget* pantalla, const QString& nombre, int& indice, int desde = 0, int hasta = 0);
+
+// A screen's boxes checked before storing: true, once the user is told "No
+// puede quedar ningún campo vacío.", when one of them is empty.
+bool AvisaCampoVacio(const QList<QLineEdit*>& cajas);
 
 // Empties every box of the array.
 void LimpiaCampos(const ArrayControles& controles);

@@ -6,6 +6,17 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+QComboBox* CreaListaDeCodigo(const char* nombre, bool visible)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(QLatin1String(nombre));
+    if (visible)
+        c->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFE6; }"));
+    else
+        c->hide();
+    return c;
+}
+
 ListaConCodigo::ListaConCodigo(QLineEdit* caja, QComboBox* codigos, QComboBox* nombres)
     : m_caja(caja), m_codigos(codigos), m_nombres(nombres)
 {

@@ -9,6 +9,10 @@ class QComboBox;
 class QLineEdit;
 class QObject;
 
+// One list of such a row, named `nombre`: the names list shown on the yellow
+// of a box to fill in, the codes list hidden.
+QComboBox* CreaListaDeCodigo(const char* nombre, bool visible);
+
 class ListaConCodigo {
 public:
     ListaConCodigo() = default;

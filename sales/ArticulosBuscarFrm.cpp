@@ -50,6 +50,16 @@ QString SqlBuscaArticulos(const QString& campo, const QString& texto, bool verBa
         + (esCodigo ? campo : d.OrdenSinMayusculas(campo));
 }
 
+void BuscaArticuloEnCaja(ArticulosBuscarFrm*& buscador, QWidget* pantalla, QLineEdit* caja)
+{
+    if (!buscador)
+        buscador = new ArticulosBuscarFrm(pantalla);
+    buscador->exec();
+    caja->setText(buscador->mstrArt);
+    if (caja->isVisible() && caja->isEnabled())
+        caja->setFocus();
+}
+
 ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
     : QDialog(parent)
 {

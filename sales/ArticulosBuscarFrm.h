@@ -15,6 +15,13 @@ class ModeloRecordset;
 // articles only when `verBajas`.
 QString SqlBuscaArticulos(const QString& campo, const QString& texto, bool verBajas);
 
+class ArticulosBuscarFrm;
+
+// The look-up opened from a screen's code box: made on first use as a child
+// of `pantalla` and kept in `buscador`, then shown modally; the code picked
+// goes into the box, which gets the focus back when it can take it.
+void BuscaArticuloEnCaja(ArticulosBuscarFrm*& buscador, QWidget* pantalla, QLineEdit* caja);
+
 // The article look-up: the cashier finds an article by part of its code or
 // of its description and picks it from the list with Esc or a double click.
 // The code picked stays in mstrArt for as long as the dialog object lives,

@@ -2,6 +2,7 @@
 
 #include "core/CajonMod.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
@@ -18,10 +19,8 @@
 #include "sales/VentasCobrarNuevoCliFrm.h"
 #include "till/ImpresionMod.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,7 +31,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -53,34 +51,6 @@ QLineEdit* caja(int indice, bool derecha)
     return c;
 }
 
-QLabel* etiqueta(const char* nombre, int indice, const char* texto)
-{
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setObjectName(QLatin1String(nombre));
-    if (indice >= 0)
-        l->setProperty("Index", indice);
-    return l;
-}
-
-QComboBox* lista(const char* nombre, bool visible)
-{
-    auto* c = new QComboBox;
-    c->setObjectName(QLatin1String(nombre));
-    if (visible)
-        c->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFE6; }"));
-    else
-        c->hide();
-    return c;
-}
-
-QCheckBox* casilla(const char* nombre, const char* texto, const char* consejo)
-{
-    auto* c = new QCheckBox(QString::fromUtf8(texto));
-    c->setObjectName(QLatin1String(nombre));
-    c->setToolTip(QString::fromUtf8(consejo));
-    return c;
-}
-
 QString cero()
 {
     return Formato::Numero(0, kMascara);
@@ -96,29 +66,29 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
 
     TxtOb << caja(0, true) << caja(1, false) << caja(2, false) << caja(3, false) << caja(4, true);
     TxtOb[4]->setText(cero());
-    LblOb << etiqueta("LblOb", 0, "Importe Entregado") << etiqueta("LblOb", 1, "Dependiente")
-          << etiqueta("LblOb", 2, "Forma Pago") << etiqueta("LblOb", 3, "Cliente")
-          << etiqueta("LblOb", 4, "Importe del Vale Dto.") << etiqueta("LblOb", 5, "F9 - Buscar Cli. por DNI");
-    Lbls << etiqueta("Lbls", 0, "Importe Total") << etiqueta("Lbls", 1, "Cambio") << etiqueta("Lbls", 2, "Importe Total con Vale");
+    LblOb << CreaEtiqueta("LblOb", 0, "Importe Entregado") << CreaEtiqueta("LblOb", 1, "Dependiente")
+          << CreaEtiqueta("LblOb", 2, "Forma Pago") << CreaEtiqueta("LblOb", 3, "Cliente")
+          << CreaEtiqueta("LblOb", 4, "Importe del Vale Dto.") << CreaEtiqueta("LblOb", 5, "F9 - Buscar Cli. por DNI");
+    Lbls << CreaEtiqueta("Lbls", 0, "Importe Total") << CreaEtiqueta("Lbls", 1, "Cambio") << CreaEtiqueta("Lbls", 2, "Importe Total con Vale");
 
-    CmbDep = lista("CmbDep", true);
-    CmbFPago = lista("CmbFPago", true);
-    CmbCli = lista("CmbCli", true);
-    CmbCodDep = lista("CmbCodDep", false);
-    CmbCodFPago = lista("CmbCodFPago", false);
-    CmbCodCli = lista("CmbCodCli", false);
-    CmbDNI = lista("CmbDNI", false);
-    mCodigos[1] = CmbCodDep;
-    mCodigos[2] = CmbCodFPago;
-    mCodigos[3] = CmbCodCli;
+    CmbDep = CreaListaDeCodigo("CmbDep", true);
+    CmbFPago = CreaListaDeCodigo("CmbFPago", true);
+    CmbCli = CreaListaDeCodigo("CmbCli", true);
+    CmbCodDep = CreaListaDeCodigo("CmbCodDep", false);
+    CmbCodFPago = CreaListaDeCodigo("CmbCodFPago", false);
+    CmbCodCli = CreaListaDeCodigo("CmbCodCli", false);
+    CmbDNI = CreaListaDeCodigo("CmbDNI", false);
     mNombres[1] = CmbDep;
     mNombres[2] = CmbFPago;
     mNombres[3] = CmbCli;
+    mListas[1] = ListaConCodigo(TxtOb[1], CmbCodDep, CmbDep);
+    mListas[2] = ListaConCodigo(TxtOb[2], CmbCodFPago, CmbFPago);
+    mListas[3] = ListaConCodigo(TxtOb[3], CmbCodCli, CmbCli);
 
-    LblTotal = etiqueta("LblTotal", -1, "0.00");
-    LblCambio = etiqueta("LblCambio", -1, "0.00");
+    LblTotal = CreaEtiqueta("LblTotal", -1, "0.00");
+    LblCambio = CreaEtiqueta("LblCambio", -1, "0.00");
     LblCambio->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
-    LblTotal2 = etiqueta("LblTotal2", -1, "0.00");
+    LblTotal2 = CreaEtiqueta("LblTotal2", -1, "0.00");
     for (QLabel* l : {LblTotal, LblCambio, LblTotal2}) {
         l->setText(cero());
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -128,11 +98,11 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
         l->setFont(f);
     }
 
-    ChkFactura = casilla("ChkFactura", "Generar la factura junto al ticket (F3)",
+    ChkFactura = CreaCasilla("ChkFactura", "Generar la factura junto al ticket (F3)",
                          "Al terminar la impresión del ticket lanza la pantalla para la impresión de la factura.");
-    ChkAbono = casilla("ChkAbono", "La factura es de abono o rectificación (F4)",
+    ChkAbono = CreaCasilla("ChkAbono", "La factura es de abono o rectificación (F4)",
                        "Las facturas normales son serie A, los abonos o facturas de rectificación deben ser serie B");
-    ChkRegalo = casilla("ChkRegalo", "Ticket regalo: no imprimir precio en ticket (F6)",
+    ChkRegalo = CreaCasilla("ChkRegalo", "Ticket regalo: no imprimir precio en ticket (F6)",
                         "No se imprimirá el precio de los artículos en el ticket, ni el total, pero si se almacena en el programa");
     BtnNuevo = new QPushButton(QStringLiteral("N"));
     BtnNuevo->setObjectName(QStringLiteral("BtnNuevo"));
@@ -197,7 +167,12 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
         InstalaSeleccionaTexto(c);
 
     for (int i = 1; i <= 3; ++i)
-        connect(mNombres[i], &QComboBox::currentIndexChanged, this, [this, i] { ReglaLista(i); });
+        mListas[i].Conecta(this);
+    // A clerk chosen stays the current clerk.
+    connect(CmbDep, &QComboBox::currentIndexChanged, this, [this](int posicion) {
+        if (posicion >= 0)
+            gstrDependienteActual = CmbCodDep->itemText(posicion);
+    });
     connect(CmbDNI, &QComboBox::currentIndexChanged, CmbCli, &QComboBox::setCurrentIndex);
     connect(TxtOb[0], &QLineEdit::textChanged, this, &VentasCobrarFrm::CambiaEntregado);
     connect(TxtOb[4], &QLineEdit::textChanged, this, &VentasCobrarFrm::CambiaVale);
@@ -235,11 +210,11 @@ void VentasCobrarFrm::Carga()
     TxtOb[2]->setText(gstrFormaPagoDefecto);
     TxtOb[3]->setText(gstrClienteDefecto);
     for (int i = 1; i <= 3; ++i) {
-        // A default that is not in its list selects nothing, silently.
-        mCodigos[i]->setCurrentIndex(mCodigos[i]->findText(TxtOb[i]->text(), Qt::MatchExactly));
-        const QSignalBlocker quieto(mNombres[i]);
-        mNombres[i]->setCurrentIndex(mCodigos[i]->currentIndex());
-        ReglaLista(i);
+        // A default that is not in its list selects nothing, silently, and
+        // leaves its box empty.
+        mListas[i].PonDefecto(TxtOb[i]->text());
+        if (!mListas[i].Elegido())
+            TxtOb[i]->clear();
     }
     for (QWidget* w : {static_cast<QWidget*>(LblOb[4]), static_cast<QWidget*>(TxtOb[4]), static_cast<QWidget*>(Lbls[2]),
                        static_cast<QWidget*>(LblTotal2)})
@@ -276,45 +251,16 @@ void VentasCobrarFrm::LlenaListas()
 
 // ---- Lists and codes ----------------------------------------------------------
 
-// A position chosen in a name list: its code goes into the code box (and a
-// chosen clerk stays the current clerk), or the box empties with no entry.
-void VentasCobrarFrm::ReglaLista(int indice)
-{
-    const int posicion = mNombres[indice]->currentIndex();
-    mCodigos[indice]->setCurrentIndex(posicion);
-    if (posicion < 0) {
-        TxtOb[indice]->clear();
-        return;
-    }
-    const QString codigo = mCodigos[indice]->itemText(posicion);
-    TxtOb[indice]->setText(codigo);
-    if (indice == 1)
-        gstrDependienteActual = codigo;
-}
-
 // The code typed must be in its list. False keeps the caret in the box.
 bool VentasCobrarFrm::ValidaCodigo(int indice)
 {
-    QLineEdit* codigo = TxtOb[indice];
-    if (codigo->isHidden())
+    if (TxtOb[indice]->isHidden())
         return true;
-    if (codigo->text().isEmpty()) {
-        mNombres[indice]->setCurrentIndex(-1);
-        mCodigos[indice]->setCurrentIndex(-1);
-        return true;
-    }
-    const int posicion = mCodigos[indice]->findText(codigo->text(), Qt::MatchExactly);
-    if (posicion >= 0) {
-        mCodigos[indice]->setCurrentIndex(posicion);
-        mNombres[indice]->setCurrentIndex(posicion);
-        ReglaLista(indice);
-        return true;
-    }
-    MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
-    mCodigos[indice]->setCurrentIndex(-1);
-    mNombres[indice]->setCurrentIndex(-1);
-    codigo->clear();
-    return false;
+    if (!mListas[indice].Valida())
+        return false;
+    if (indice == 1 && mListas[indice].Elegido())
+        gstrDependienteActual = mListas[indice].Codigo();
+    return true;
 }
 
 void VentasCobrarFrm::FormateaImporte(QLineEdit* c)
@@ -360,19 +306,14 @@ bool VentasCobrarFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut) {
         const int indice = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (indice < 0 || mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason
-            || razon == Qt::PopupFocusReason || QApplication::focusWidget() == BtnCancelar)
+        if (indice < 0 || !SalidaAComprobar(this, evento, mblnValidando, BtnCancelar))
             return false;
         if (indice == 0 || indice == 4) {
             FormateaImporte(TxtOb[indice]);
         } else {
             const QScopedValueRollback<bool> guarda(mblnValidando, true);
             if (!ValidaCodigo(indice))
-                QTimer::singleShot(0, TxtOb[indice], [this, indice] {
-                    const QScopedValueRollback<bool> guarda(mblnValidando, true);
-                    TxtOb[indice]->setFocus();
-                });
+                DevuelveFoco(TxtOb[indice], mblnValidando);
         }
         return false;
     }
@@ -485,14 +426,8 @@ void VentasCobrarFrm::reject()
 
 void VentasCobrarFrm::BtnAceptar_Click()
 {
-    int vacio = 0;
-    ArrayControles cajas;
-    for (int i = 0; i < TxtOb.size(); ++i)
-        cajas.insert(i, TxtOb[i]);
-    if (HayCampoVacio(cajas, vacio)) {
-        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+    if (AvisaCampoVacio(TxtOb))
         return;
-    }
     if (QString::number(Reloj::Hoy().year()) != mstrAnho) {
         MsgBox(QStringLiteral("ATENCIÓN: El año con el que se ha grabado el ticket al inicio de la venta no es el mismo que el año "
                               "del sistema ahora. Salga y vuelva a entrar en el programa para que coincida, y repita el ticket."),
@@ -505,7 +440,7 @@ void VentasCobrarFrm::BtnAceptar_Click()
         // A code typed but not yet confirmed with Enter is the one stored,
         // or refused: never the entry selected before it.
         for (int i = 1; i <= 3; ++i) {
-            if (TxtOb[i]->isHidden() || TxtOb[i]->text() == mCodigos[i]->currentText())
+            if (TxtOb[i]->isHidden() || mListas[i].Elegido())
                 continue;
             if (!ValidaCodigo(i)) {
                 TxtOb[i]->setFocus();

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ListaConCodigo.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -75,7 +77,6 @@ protected:
 private:
     void Carga();
     void LlenaListas();
-    void ReglaLista(int indice);
     bool ValidaCodigo(int indice);
     void FormateaImporte(QLineEdit* caja);
     void CambiaEntregado();
@@ -88,7 +89,7 @@ private:
 
     QList<QLabel*> LblOb;
     QList<QLabel*> Lbls;
-    QComboBox* mCodigos[4] = {};
+    ListaConCodigo mListas[4]; // 1 clerk, 2 payment method, 3 customer
     QComboBox* mNombres[4] = {};
     bool mblnValidando = false;
 };

@@ -534,14 +534,8 @@ void VentasFrm::siguienteTrasCodigo()
 
 void VentasFrm::BtnGrabar_Click()
 {
-    int vacio = 0;
-    ArrayControles cajas;
-    for (int i = 0; i < TxtOb.size(); ++i)
-        cajas.insert(i, TxtOb[i]);
-    if (HayCampoVacio(cajas, vacio)) {
-        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+    if (AvisaCampoVacio(TxtOb))
         return;
-    }
     if (TxtDescripcion->text().isEmpty()) {
         MsgBox(QStringLiteral("No puede dejar la descripción vacía."), vbInformation);
         if (TxtDescripcion->isEnabled() && TxtDescripcion->isVisible())
@@ -634,12 +628,7 @@ void VentasFrm::BtnBorrar_Click()
 
 void VentasFrm::BuscaArticuloF3()
 {
-    if (!mBuscar)
-        mBuscar = new ArticulosBuscarFrm(this);
-    mBuscar->exec();
-    TxtOb[0]->setText(mBuscar->mstrArt);
-    if (TxtOb[0]->isVisible() && TxtOb[0]->isEnabled())
-        TxtOb[0]->setFocus();
+    BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]);
 }
 
 bool VentasFrm::eventFilter(QObject* objeto, QEvent* evento)

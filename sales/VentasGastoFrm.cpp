@@ -11,9 +11,7 @@
 #include "sales/GastoMod.h"
 #include "till/ImpresionMod.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,17 +46,6 @@ QLabel* etiqueta(int indice, const char* texto)
     return l;
 }
 
-QComboBox* lista(const char* nombre, bool visible)
-{
-    auto* c = new QComboBox;
-    c->setObjectName(QLatin1String(nombre));
-    if (visible)
-        c->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFE6; }"));
-    else
-        c->hide();
-    return c;
-}
-
 } // namespace
 
 VentasGastoFrm::VentasGastoFrm(QWidget* parent)
@@ -74,12 +60,12 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
     verdana.setPointSize(TxtOb[Importe_]->font().pointSize() + 2);
     TxtOb[Importe_]->setFont(verdana);
 
-    CmbDep = lista("CmbDep", true);
-    CmbFPago = lista("CmbFPago", true);
-    CmbCli = lista("CmbCli", true);
-    CmbCodDep = lista("CmbCodDep", false);
-    CmbCodFPago = lista("CmbCodFPago", false);
-    CmbCodCli = lista("CmbCodCli", false);
+    CmbDep = CreaListaDeCodigo("CmbDep", true);
+    CmbFPago = CreaListaDeCodigo("CmbFPago", true);
+    CmbCli = CreaListaDeCodigo("CmbCli", true);
+    CmbCodDep = CreaListaDeCodigo("CmbCodDep", false);
+    CmbCodFPago = CreaListaDeCodigo("CmbCodFPago", false);
+    CmbCodCli = CreaListaDeCodigo("CmbCodCli", false);
     mNombres[Dependiente] = CmbDep;
     mNombres[FormaPago] = CmbFPago;
     mNombres[Cliente] = CmbCli;
@@ -188,18 +174,13 @@ bool VentasGastoFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut) {
         const int indice = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (indice < 0 || indice == Descripcion || mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason
-            || razon == Qt::PopupFocusReason || QApplication::focusWidget() == BtnCancelar)
+        if (indice < 0 || indice == Descripcion || !SalidaAComprobar(this, evento, mblnValidando, BtnCancelar))
             return false;
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         if (indice == Importe_)
             FormateaImporte();
         else if (!mListas[indice].Valida())
-            QTimer::singleShot(0, TxtOb[indice], [this, indice] {
-                const QScopedValueRollback<bool> guarda(mblnValidando, true);
-                TxtOb[indice]->setFocus();
-            });
+            DevuelveFoco(TxtOb[indice], mblnValidando);
         return false;
     }
     QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
@@ -265,14 +246,8 @@ void VentasGastoFrm::reject()
 
 void VentasGastoFrm::BtnAceptar_Click()
 {
-    int vacio = 0;
-    ArrayControles cajas;
-    for (int i = 0; i < TxtOb.size(); ++i)
-        cajas.insert(i, TxtOb[i]);
-    if (HayCampoVacio(cajas, vacio)) {
-        MsgBox(QStringLiteral("No puede quedar ningún campo vacío."), vbInformation);
+    if (AvisaCampoVacio(TxtOb))
         return;
-    }
     const std::optional<Importe> importe = Importe::Lee(TxtOb[Importe_]->text());
     if (!importe) {
         MsgBox(QStringLiteral("El importe introducido no es válido."), vbInformation);

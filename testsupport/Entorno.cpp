@@ -67,6 +67,16 @@ void FilasPorMotor()
         QTest::newRow(qPrintable(m)) << m;
 }
 
+void FilasPorMotorYCaso(const char* caso, const char* sin, const char* con)
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>(caso);
+    for (const QString& m : MotoresDePrueba()) {
+        QTest::newRow(qPrintable(m + QLatin1Char(' ') + QString::fromUtf8(sin))) << m << false;
+        QTest::newRow(qPrintable(m + QLatin1Char(' ') + QString::fromUtf8(con))) << m << true;
+    }
+}
+
 BaseDatosPrueba::BaseDatosPrueba(const QString& motor, const QString& carpeta, const QString& archivo)
 {
     if (motor == QLatin1String("sqlite")) {

@@ -60,6 +60,10 @@ private:
 
 // Adds one QTest data row per engine; the column must be named "motor".
 void FilasPorMotor();
+// The rows of a test run on every engine with and without one case: the
+// columns "motor" and `caso` (a bool), the rows "<engine> <sin>" (false) and
+// "<engine> <con>" (true).
+void FilasPorMotorYCaso(const char* caso, const char* sin, const char* con);
 
 // Makes the database itself refuse a write, as a full disk or a lost server
 // would, so that a test sees the program's failure path: every `suceso`

@@ -1,9 +1,15 @@
 #pragma once
 // Typing into the program's boxes as a cashier does, from the keyboard.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
+
+// The widget with the focus, and keys sent to it wherever it is.
+inline QWidget* foco() { return QApplication::focusWidget(); }
+inline void teclea(const QString& texto) { QTest::keyClicks(foco(), texto); }
+inline void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(foco(), tecla, mod); }
 
 // Types the text key by key into the widget, accented letters included
 // (QTest::keyClicks takes ASCII only): a letter beyond ASCII goes as the text

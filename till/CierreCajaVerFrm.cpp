@@ -2,6 +2,7 @@
 
 #include "core/AyudaFrm.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
@@ -18,9 +19,7 @@
 #include "till/ImpresionMod.h"
 #include "till/ListaVer.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +30,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTRA_PANTALLA(CierreCajaVerFrm, [] { return new CierreCajaVerFrm; });
@@ -46,23 +44,6 @@ const QList<ColumnaLista> kColumnas{
     {"Cobros", 780, "0.00"},         {"Pagos", 780, "0.00"},           {"Total", 780, "0.00"},
     {"Caja", 780, "0.00"},           {"Descuadre", 900, "0.00"},
 };
-
-QLabel* etiqueta(const char* nombre, int indice, const char* texto)
-{
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setObjectName(QLatin1String(nombre));
-    if (indice >= 0)
-        l->setProperty("Index", indice);
-    return l;
-}
-
-QPushButton* boton(const char* nombre, const char* texto)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto));
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(true); // Enter presses the button that has the focus
-    return b;
-}
 
 } // namespace
 
@@ -95,11 +76,11 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     CmbCodFPago->hide();
 
     auto* filtros = new QHBoxLayout;
-    filtros->addWidget(etiqueta("Lbls", 0, "Desde Fecha"));
+    filtros->addWidget(CreaEtiqueta("Lbls", 0, "Desde Fecha"));
     filtros->addWidget(TxtOb[0]);
-    filtros->addWidget(etiqueta("Lbls", 1, "Hasta Fecha"));
+    filtros->addWidget(CreaEtiqueta("Lbls", 1, "Hasta Fecha"));
     filtros->addWidget(TxtOb[1]);
-    filtros->addWidget(etiqueta("LblOb", -1, "Forma Pago"));
+    filtros->addWidget(CreaEtiqueta("LblOb", -1, "Forma Pago"));
     filtros->addWidget(TxtPres);
     filtros->addWidget(CmbFPago, 1);
 
@@ -116,7 +97,7 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     auto* sumas = new QHBoxLayout;
     sumas->addStretch(1);
     for (int i = 0; i < 6; ++i) {
-        auto* l = etiqueta("LblTotal", i, "0.00");
+        auto* l = CreaEtiqueta("LblTotal", i, "0.00");
         l->setText(Formato::Numero(0, QStringLiteral("0.00")));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setMinimumWidth(Twips::APixeles(kColumnas[i + 2].twips));
@@ -126,9 +107,9 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
 
     auto* Picture1 = new QWidget;
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    BtnAceptar = boton("BtnAceptar", "&Buscar");
-    BtnImprimir = boton("BtnImprimir", "&Imprimir  (F12)");
-    BtnCerrar = boton("BtnCerrar", "&Cerrar");
+    BtnAceptar = CreaBoton("BtnAceptar", "&Buscar");
+    BtnImprimir = CreaBoton("BtnImprimir", "&Imprimir  (F12)");
+    BtnCerrar = CreaBoton("BtnCerrar", "&Cerrar");
     auto* barra = new QHBoxLayout(Picture1);
     barra->addWidget(BtnAceptar);
     barra->addWidget(BtnImprimir);
@@ -262,18 +243,13 @@ bool CierreCajaVerFrm::validaFecha(int indice)
 bool CierreCajaVerFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut && (objeto == TxtOb[0] || objeto == TxtOb[1] || objeto == TxtPres)) {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason
-            || QApplication::focusWidget() == BtnCerrar)
+        if (!SalidaAComprobar(this, evento, mblnValidando, BtnCerrar))
             return false;
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         auto* caja = static_cast<QLineEdit*>(objeto);
         const bool valida = caja == TxtPres ? mFormaPago.Valida() : validaFecha(TxtOb.indexOf(caja));
         if (!valida)
-            QTimer::singleShot(0, caja, [this, caja] {
-                const QScopedValueRollback<bool> guarda(mblnValidando, true);
-                caja->setFocus();
-            });
+            DevuelveFoco(caja, mblnValidando);
         return false;
     }
     QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);

@@ -3,6 +3,7 @@
 #include "core/AyudaFrm.h"
 #include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/Pantalla.h"
@@ -20,10 +21,8 @@
 #include "till/ListaVer.h"
 #include "till/TicketsVerDatos.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,7 +32,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -63,22 +61,6 @@ QLabel* etiqueta(const char* texto)
     auto* l = new QLabel(QString::fromUtf8(texto));
     l->setObjectName(QStringLiteral("Lbls"));
     return l;
-}
-
-QPushButton* boton(const char* nombre, const char* texto)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto));
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(true); // Enter presses the button that has the focus
-    return b;
-}
-
-QCheckBox* casilla(const char* nombre, const char* texto, const char* consejo)
-{
-    auto* c = new QCheckBox(QString::fromUtf8(texto));
-    c->setObjectName(QLatin1String(nombre));
-    c->setToolTip(QString::fromUtf8(consejo));
-    return c;
 }
 
 QLineEdit* caja(int indice, int largo)
@@ -144,13 +126,13 @@ void TicketsFrm::construye()
 
     auto* Picture1 = new QWidget;
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    BtnAceptar = boton("BtnAceptar", "&Imprimir");
-    ChkRegalo = casilla("ChkRegalo", "Ticket &regalo", "No se imprimirá el precio de los artículos ni el total en el ticket.");
-    BtnFactura = boton("BtnFactura", "Generar &Factura");
-    ChkAbono = casilla("ChkAbono", "Factura de &abono",
+    BtnAceptar = CreaBoton("BtnAceptar", "&Imprimir");
+    ChkRegalo = CreaCasilla("ChkRegalo", "Ticket &regalo", "No se imprimirá el precio de los artículos ni el total en el ticket.");
+    BtnFactura = CreaBoton("BtnFactura", "Generar &Factura");
+    ChkAbono = CreaCasilla("ChkAbono", "Factura de &abono",
                        "Las facturas normales son serie A, los abonos o facturas de rectificación deben ser serie B");
-    BtnModificar = boton("BtnModificar", "&Modificar");
-    BtnCerrar = boton("BtnCerrar", "&Cerrar");
+    BtnModificar = CreaBoton("BtnModificar", "&Modificar");
+    BtnCerrar = CreaBoton("BtnCerrar", "&Cerrar");
     auto* barra = new QHBoxLayout(Picture1);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnAceptar, ChkRegalo, BtnFactura, ChkAbono, BtnModificar})
         barra->addWidget(w);
@@ -337,27 +319,17 @@ bool TicketsFrm::validaFiltro()
 
 void TicketsFrm::buscaArticulo()
 {
-    if (!mBuscar)
-        mBuscar = new ArticulosBuscarFrm(this);
-    mBuscar->exec();
-    TxtOb[0]->setText(mBuscar->mstrArt);
-    if (TxtOb[0]->isVisible() && TxtOb[0]->isEnabled())
-        TxtOb[0]->setFocus();
+    BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]);
 }
 
 bool TicketsFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut && objeto == TxtOb[0]) {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (mblnValidando || !isVisible() || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason
-            || QApplication::focusWidget() == BtnCerrar)
+        if (!SalidaAComprobar(this, evento, mblnValidando, BtnCerrar))
             return false;
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         if (!validaFiltro())
-            QTimer::singleShot(0, TxtOb[0], [this] {
-                const QScopedValueRollback<bool> guarda(mblnValidando, true);
-                TxtOb[0]->setFocus();
-            });
+            DevuelveFoco(TxtOb[0], mblnValidando);
         return false;
     }
     QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);

@@ -7,11 +7,17 @@
 #include "core/GeneralMod.h"
 #include "platform/LienzoPagina.h"
 #include "platform/Sistema.h"
+#include "sales/VentasCobrarFrm.h"
+#include "testsupport/ProgramaPrueba.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,7 +29,7 @@ inline bool CargaBibliotecasCobro()
     const QByteArray antes = qgetenv("TORVANELA_PROGRAMA");
     if (antes.isEmpty())
         qputenv("TORVANELA_PROGRAMA",
-                QFile::encodeName(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
+                QFile::encodeName(CarpetaProgramaCompilada()));
     const bool hay = Gen2() != nullptr && Combos() != nullptr;
     qputenv("TORVANELA_PROGRAMA", antes);
     return hay;
@@ -98,6 +104,39 @@ struct TiendaCobro : Tienda {
     static double importe(int numero, const char* col) { return Redondea(columna(numero, col).toDouble(), 2); }
 };
 
+// The program's main window started on a checkout shop, as the cashier
+// finds it: the shop, a script answering its messages, the parameters, the
+// checkout settings and the clock at 10 March 2026, 10:30. The test has
+// failed when the main window did not start.
+inline void ArrancaTiendaCobro(const QString& motor, std::unique_ptr<TiendaCobro>& tienda, std::unique_ptr<GuionMensajes>& guion)
+{
+    tienda = std::make_unique<TiendaCobro>(motor);
+    guion = std::make_unique<GuionMensajes>();
+    LlenaParametros(*gConexion);
+    LlenaParametrosHard(*gConexion);
+    ArrancaVentanaPrincipal(motor, tienda->bd.origen());
+    if (QTest::currentTestFailed())
+        return;
+    TiendaCobro::Ajusta();
+    Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+}
+
+// The checkout of ticket `numero` of 2026, shown and active.
+inline std::unique_ptr<VentasCobrarFrm> AbreCobro(bool vale = false, const QString& total = QStringLiteral("12,30"),
+                                                  int numero = 41, bool modificando = false)
+{
+    auto w = std::make_unique<VentasCobrarFrm>();
+    w->mblnValeDto = vale;
+    w->mstrAnho = QStringLiteral("2026");
+    w->mlngNumTic = numero;
+    w->mstrTotalVenta = total;
+    w->mblnModificando = modificando;
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("sin ventana activa");
+    return w;
+}
+
 // The page printer replaced by recordings, one per ticket printed.
 struct ImpresoraGrabada {
     std::vector<std::unique_ptr<GrabacionPagina>> trabajos;
@@ -118,6 +157,36 @@ struct ImpresoraGrabada {
     }
 };
 
+// The invoice window as far as the sale screen and the browsers fill it in:
+// its number, year and series boxes, the series chosen by whoever opens it;
+// Refrescar notes what they hold.
+class FacturaFalsa : public QWidget {
+public:
+    FacturaFalsa()
+    {
+        setObjectName(QStringLiteral("InfFacturaFrm"));
+        auto* capa = new QVBoxLayout(this);
+        for (const char* n : {"TxtNumFac", "TxtAnho"}) {
+            auto* c = new QLineEdit;
+            c->setObjectName(QLatin1String(n));
+            capa->addWidget(c);
+        }
+        auto* serie = new QComboBox;
+        serie->setObjectName(QStringLiteral("CmbSerie"));
+        serie->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        serie->setCurrentIndex(-1);
+        capa->addWidget(serie);
+        auto* refrescar = new QPushButton(QStringLiteral("Refrescar"));
+        refrescar->setObjectName(QStringLiteral("BtnRefrescar"));
+        capa->addWidget(refrescar);
+        QObject::connect(refrescar, &QPushButton::clicked, this, [this] {
+            vistas << findChild<QLineEdit*>("TxtNumFac")->text() + ' ' + findChild<QLineEdit*>("TxtAnho")->text() + ' '
+                    + findChild<QComboBox*>("CmbSerie")->currentText();
+        });
+    }
+    static inline QStringList vistas; // what each Refrescar saw, in order
+};
+
 // A helper process of the tests' own folder, started with the build's
 // program folder (where its plugins are) and killed if still running when
 // the object goes.
@@ -127,7 +196,7 @@ struct Hijo {
     {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("TORVANELA_PROGRAMA"),
-                       QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/'));
+                       CarpetaProgramaCompilada());
         proceso.setProcessEnvironment(entorno);
         proceso.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + nombre, argumentos);
     }
@@ -139,6 +208,24 @@ struct Hijo {
         }
     }
 };
+
+// Starts the helper, waits for it to say "FASE 1" and kills it there
+// outright. Empty when so; otherwise what went wrong.
+inline QString MataEnFase(const QString& nombre, const QStringList& argumentos)
+{
+    Hijo caja(nombre, argumentos);
+    QByteArray salida;
+    while (!salida.contains('\n') && caja.proceso.waitForReadyRead(60000))
+        salida += caja.proceso.readAllStandardOutput();
+    if (!salida.startsWith("FASE 1"))
+        return QString::fromLocal8Bit(salida + caja.proceso.readAllStandardError());
+    caja.proceso.kill();
+    if (!caja.proceso.waitForFinished())
+        return QStringLiteral("no termina");
+    if (caja.proceso.exitStatus() != QProcess::CrashExit)
+        return QStringLiteral("no murió a la fuerza");
+    return QString();
+}
 
 // Runs `accion` on the modal window that opens next, once it is active.
 inline void AlAbrirModal(std::function<void(QWidget*)> accion)

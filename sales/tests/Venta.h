@@ -10,6 +10,7 @@
 #include "platform/Reloj.h"
 #include "testsupport/BaseProgramaPrueba.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/ProcesoHijo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +24,7 @@ inline bool CargaBibliotecaCodigos()
     const QByteArray antes = qgetenv("TORVANELA_PROGRAMA");
     if (antes.isEmpty())
         qputenv("TORVANELA_PROGRAMA",
-                QFile::encodeName(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
+                QFile::encodeName(CarpetaProgramaCompilada()));
     const bool hay = Gen2() != nullptr;
     qputenv("TORVANELA_PROGRAMA", antes);
     return hay;

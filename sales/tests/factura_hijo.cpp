@@ -5,9 +5,7 @@
 // have shown goes to standard error and makes the exit code 1.
 #include "core/ConfiguracionAplicacion.h"
 #include "core/ObjetosSoporte.h"
-#include "platform/Mensajes.h"
-#include "platform/Regional.h"
-#include "platform/Reloj.h"
+#include "testsupport/ProcesoHijo.h"
 #include "sales/BDFacturas.h"
 #include "sales/BDMod.h"
 #include "sales/CobroMod.h"
@@ -25,16 +23,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: factura_hijo <base de datos> <caja> <ventas>\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("TORVANELA_PROGRAMA"))
-        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(QDir(app.applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
     QStringList mensajes;
-    InstalaRespuestas([&](const QString& texto, int, const QString&) {
-        mensajes << texto;
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-        return int(vbOK);
-    });
-    Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
-    Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+    PreparaHijo(QDateTime(QDate(2026, 3, 10), QTime(10, 0)), &mensajes);
     gbytNumCaja = args[2].toInt();
     const int ventas = args[3].toInt();
     const QString anho = QStringLiteral("2026");

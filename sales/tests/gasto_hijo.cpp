@@ -5,17 +5,14 @@
 // prints "FASE <ticket>" and waits to be killed.
 // Arguments: the database (what Conexion::Open takes) and the moment.
 #include "core/ConfiguracionAplicacion.h"
-#include "platform/Mensajes.h"
-#include "platform/Regional.h"
-#include "platform/Reloj.h"
 #include "sales/BDMod.h"
 #include "sales/GastoMod.h"
 #include "sales/TicketsMod.h"
 
+#include "testsupport/ProcesoHijo.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -23,14 +20,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() != 3)
         return 2;
-    if (qEnvironmentVariableIsEmpty("TORVANELA_PROGRAMA"))
-        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(QDir(app.applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
-    InstalaRespuestas([](const QString& texto, int, const QString&) {
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-        return int(vbOK);
-    });
-    Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
-    Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+    PreparaHijo(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
     gbytNumCaja = 1;
     const FaseGasto parada = args[2] == QLatin1String("escrito") ? FaseGasto::Escrito : FaseGasto::Confirmado;
     try {
@@ -45,10 +35,7 @@ int main(int argc, char** argv)
         GrabaGasto(d, [&](FaseGasto fase) {
             if (fase != parada)
                 return;
-            std::printf("FASE %d\n", n);
-            std::fflush(stdout);
-            for (;;)
-                pause();
+            EsperaMuerteEnFase(n);
         });
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description));

@@ -14,31 +14,12 @@
 
 namespace {
 
-QWidget* foco() { return QApplication::focusWidget(); }
-void teclea(const QString& texto) { QTest::keyClicks(foco(), texto); }
-void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(foco(), tecla, mod); }
-
 QStringList elementos(const QComboBox* c)
 {
     QStringList r;
     for (int i = 0; i < c->count(); ++i)
         r << c->itemText(i);
     return r;
-}
-
-std::unique_ptr<VentasCobrarFrm> abre(bool vale = false, const QString& total = QStringLiteral("12,30"), int numero = 41,
-                                      bool modificando = false)
-{
-    auto w = std::make_unique<VentasCobrarFrm>();
-    w->mblnValeDto = vale;
-    w->mstrAnho = QStringLiteral("2026");
-    w->mlngNumTic = numero;
-    w->mstrTotalVenta = total;
-    w->mblnModificando = modificando;
-    w->show();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("sin ventana activa");
-    return w;
 }
 
 
@@ -64,7 +45,7 @@ private slots:
         TiendaCobro t(motor);
         GuionMensajes guion;
         {
-            auto w = abre();
+            auto w = AbreCobro();
             QCOMPARE(elementos(w->CmbDep), (QStringList{"ANA", "LUIS"})); // clerk 0 is never offered
             QCOMPARE(elementos(w->CmbCodDep), (QStringList{"5", "3"}));
             QCOMPARE(elementos(w->CmbCodFPago), (QStringList{"1", "2", "3"}));
@@ -91,7 +72,7 @@ private slots:
         {
             // A default that is not in its list selects nothing and says nothing.
             gstrClienteDefecto = QStringLiteral("99");
-            auto w = abre(true, QStringLiteral("12,30"), 41, true);
+            auto w = AbreCobro(true, QStringLiteral("12,30"), 41, true);
             QVERIFY(!w->TxtOb[4]->isHidden());
             QVERIFY(!w->LblTotal2->isHidden());
             QCOMPARE(foco(), w->TxtOb[4]);
@@ -130,7 +111,7 @@ private slots:
         QFETCH(QString, cajaEntregado);
         TiendaCobro t(QStringLiteral("sqlite"));
         GuionMensajes guion;
-        auto w = abre(vale);
+        auto w = AbreCobro(vale);
         if (!textoVale.isNull())
             escribe(w->TxtOb[4], textoVale);
         if (!entregado.isNull()) {
@@ -158,7 +139,7 @@ private slots:
         QFETCH(QString, motor);
         TiendaCobro t(motor);
         GuionMensajes guion;
-        auto w = abre();
+        auto w = AbreCobro();
         pulsa(Qt::Key_F2);
         QCOMPARE(foco(), w->TxtOb[1]);
         teclea("99");
@@ -195,7 +176,7 @@ private slots:
         QVERIFY(w->isHidden());
         QVERIFY(w->ImporteEntregado().isEmpty());
         QCOMPARE(gstrDependienteActual, QString("5"));
-        QCOMPARE(abre()->CmbDep->currentText(), QString("ANA"));
+        QCOMPARE(AbreCobro()->CmbDep->currentText(), QString("ANA"));
     }
 
     // The choices' keys; no invoice can be asked for while its choice is hidden.
@@ -210,7 +191,7 @@ private slots:
         QFETCH(bool, modificando);
         TiendaCobro t(QStringLiteral("sqlite"));
         GuionMensajes guion;
-        auto w = abre(false, QStringLiteral("12,30"), 41, modificando);
+        auto w = AbreCobro(false, QStringLiteral("12,30"), 41, modificando);
         pulsa(Qt::Key_F3);
         QCOMPARE(w->FacturaPedida(), !modificando);
         pulsa(Qt::Key_F3);
@@ -241,7 +222,7 @@ private slots:
         TiendaCobro t(QStringLiteral("sqlite"));
         GuionMensajes guion;
         TiendaCobro::porCobrar(41);
-        auto w = abre();
+        auto w = AbreCobro();
         if (como == 0)
             pulsa(Qt::Key_Escape);
         else if (como == 1)
@@ -255,15 +236,7 @@ private slots:
     }
 
     // Aceptar stores the sale, or the sale and its voucher set, as the cashier left them.
-    void acepta_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("vale");
-        for (const QString& m : MotoresDePrueba()) {
-            QTest::newRow(qPrintable(m + " venta")) << m << false;
-            QTest::newRow(qPrintable(m + " vale")) << m << true;
-        }
-    }
+    void acepta_data() { FilasPorMotorYCaso("vale", "venta", "vale"); }
     void acepta()
     {
         QFETCH(QString, motor);
@@ -273,7 +246,7 @@ private slots:
         gbytNumCaja = 2;
         TiendaCobro::porCobrar(41);
         TiendaCobro::porCobrar(50); // another ticket stays as it is
-        auto w = abre(vale);
+        auto w = AbreCobro(vale);
         if (vale) {
             teclea("5");
             pulsa(Qt::Key_Return);
@@ -343,7 +316,7 @@ private slots:
             TiendaCobro::porCobrar(41);
         if (caso == QStringLiteral("ocupado"))
             Tienda::ticket(2026, 42, QStringLiteral("Ticket Nº: 42"));
-        auto w = abre(caso == QStringLiteral("vale vacío") || caso == QStringLiteral("ocupado") || caso == QStringLiteral("vale pegado"));
+        auto w = AbreCobro(caso == QStringLiteral("vale vacío") || caso == QStringLiteral("ocupado") || caso == QStringLiteral("vale pegado"));
         if (caso == QStringLiteral("entrega vacía"))
             escribe(w->TxtOb[0], QString());
         if (caso == QStringLiteral("vale vacío"))
@@ -429,7 +402,7 @@ private slots:
         TiendaCobro t(motor);
         GuionMensajes guion;
         TiendaCobro::porCobrar(41);
-        auto w = abre(vale);
+        auto w = AbreCobro(vale);
         w->TxtOb[caja]->setText(texto); // a paste passes the key filter
         w->BtnAceptar->click();
         QVERIFY2(guion.textos.value(0).startsWith(mensaje), qPrintable(guion.textos.join(" | ")));
@@ -461,7 +434,7 @@ private slots:
         TiendaCobro t(motor);
         GuionMensajes guion;
         TiendaCobro::porCobrar(41);
-        auto w = abre();
+        auto w = AbreCobro();
         escribe(w->TxtOb[0], QStringLiteral("999999999999"));
         pulsa(Qt::Key_Return);
         QCOMPARE(w->TxtOb[0]->text(), QStringLiteral("999999999999"));
@@ -478,7 +451,7 @@ private slots:
         TiendaCobro t(motor);
         GuionMensajes guion;
         TiendaCobro::porCobrar(41);
-        auto w = abre();
+        auto w = AbreCobro();
         escribe(w->TxtOb[1], QStringLiteral("5"));
         escribe(w->TxtOb[3], QStringLiteral("2"));
         w->BtnAceptar->click();
@@ -535,7 +508,7 @@ private slots:
         if (pregunta)
             guion.Responde(pregunta);
         TiendaCobro::porCobrar(41);
-        auto w = abre();
+        auto w = AbreCobro();
         escribe(w->TxtOb[0], "20");
         w->ChkRegalo->setChecked(regalo);
         w->ChkFactura->setChecked(factura != 0);
@@ -580,7 +553,7 @@ private slots:
         GuionMensajes guion;
         gblnImprimirTickets = true;
         TiendaCobro::porCobrar(41);
-        auto w = abre();
+        auto w = AbreCobro();
         w->BtnAceptar->click();
         QVERIFY(w->isHidden());
         QVERIFY(t.impreso().contains("41"));
@@ -597,7 +570,7 @@ private slots:
         GuionMensajes guion;
         TiendaCobro::porCobrar(41);
         bloqueaFacturas(motor);
-        auto w = abre();
+        auto w = AbreCobro();
         w->ChkFactura->setChecked(true);
         w->BtnAceptar->click();
         QCOMPARE(guion.textos.size(), 1);

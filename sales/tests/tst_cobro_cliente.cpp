@@ -216,11 +216,8 @@ private slots:
         QFETCH(QString, motor);
         TiendaCobro t(motor);
         GuionMensajes guion;
-        VentasCobrarFrm c;
-        c.mstrAnho = QStringLiteral("2026");
-        c.mlngNumTic = 1;
-        c.mstrTotalVenta = QStringLiteral("5,00");
-        c.show();
+        const auto cobro = AbreCobro(false, QStringLiteral("5,00"), 1);
+        VentasCobrarFrm& c = *cobro;
         QVERIFY(QTest::qWaitForWindowActive(&c));
         const int clientes = c.CmbCli->count();
         AlAbrirModal([](QWidget* m) { m->close(); });

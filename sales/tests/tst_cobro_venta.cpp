@@ -24,34 +24,6 @@ QString titulo(int numero)
     return QStringLiteral("Ventas  --  Año actual: 2026  --  Ticket actual: %1").arg(numero);
 }
 
-// The invoice window as far as the sale screen fills it in.
-class FacturaFalsa : public QWidget {
-public:
-    FacturaFalsa()
-    {
-        setObjectName(QStringLiteral("InfFacturaFrm"));
-        auto* capa = new QVBoxLayout(this);
-        for (const char* n : {"TxtNumFac", "TxtAnho"}) {
-            auto* c = new QLineEdit;
-            c->setObjectName(QLatin1String(n));
-            capa->addWidget(c);
-        }
-        auto* serie = new QComboBox;
-        serie->setObjectName(QStringLiteral("CmbSerie"));
-        serie->addItems({QStringLiteral("A"), QStringLiteral("B")});
-        serie->setCurrentIndex(-1);
-        capa->addWidget(serie);
-        auto* refrescar = new QPushButton(QStringLiteral("Refrescar"));
-        refrescar->setObjectName(QStringLiteral("BtnRefrescar"));
-        capa->addWidget(refrescar);
-        QObject::connect(refrescar, &QPushButton::clicked, this, [this] {
-            visto = findChild<QLineEdit*>("TxtNumFac")->text() + ' ' + findChild<QLineEdit*>("TxtAnho")->text() + ' '
-                + findChild<QComboBox*>("CmbSerie")->currentText();
-        });
-    }
-    QString visto;
-};
-
 // Charges the open checkout: the amount tendered (and voucher first), the
 // invoice choices, then Enter to Aceptar and Enter again.
 void cobra(const QString& entregado, const QString& vale = QString(), bool factura = false, bool abono = false,
@@ -97,16 +69,11 @@ class TestCobroVenta : public QObject {
     // The program started on a shop's database, as the cashier finds it.
     void arranca(const QString& motor)
     {
-        tienda = std::make_unique<TiendaCobro>(motor);
-        guion = std::make_unique<GuionMensajes>();
-        LlenaParametros(*gConexion);
-        LlenaParametrosHard(*gConexion);
-        ArrancaVentanaPrincipal(motor, tienda->bd.origen());
+        ArrancaTiendaCobro(motor, tienda, guion);
         if (QTest::currentTestFailed())
             return;
-        TiendaCobro::Ajusta();
-        Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
         factura = nullptr;
+        FacturaFalsa::vistas.clear();
         RegistraPantalla(QStringLiteral("InfFacturaFrm"), [this] { return factura = new FacturaFalsa; });
     }
 
@@ -216,15 +183,7 @@ private slots:
 
     // An invoice made closes the sale screen, frees the new ticket's number
     // and opens the invoice window on it.
-    void facturada_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("abono");
-        for (const QString& m : MotoresDePrueba()) {
-            QTest::newRow(qPrintable(m + " A")) << m << false;
-            QTest::newRow(qPrintable(m + " B")) << m << true;
-        }
-    }
+    void facturada_data() { FilasPorMotorYCaso("abono", "A", "B"); }
     void facturada()
     {
         QFETCH(QString, motor);
@@ -239,7 +198,8 @@ private slots:
         QCOMPARE(Tienda::cuenta("TICKETS"), 1); // the next ticket's placeholder went with the screen
         QCOMPARE(Tienda::cuenta("FACTURAS", abono ? "SERIE = 'B' and NUM_TICKET = 1" : "SERIE = 'A' and NUM_TICKET = 1"), 1);
         QVERIFY(factura);
-        QCOMPARE(factura->visto, abono ? QString("1 2026 B") : QString("1 2026 A"));
+        QVERIFY(!FacturaFalsa::vistas.isEmpty());
+        QCOMPARE(FacturaFalsa::vistas.last(), abono ? QString("1 2026 B") : QString("1 2026 A"));
         QCOMPARE(principal()->areaMDI()->activeSubWindow()->widget(), factura);
     }
 

@@ -163,15 +163,7 @@ private slots:
     }
 
     // Esc and the window's own close leave an empty result and write nothing.
-    void cancela_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("marco");
-        for (const QString& m : MotoresDePrueba()) {
-            QTest::newRow(qPrintable(m + " Esc")) << m << false;
-            QTest::newRow(qPrintable(m + " marco")) << m << true;
-        }
-    }
+    void cancela_data() { FilasPorMotorYCaso("marco", "Esc", "marco"); }
     void cancela()
     {
         QFETCH(bool, marco);
@@ -267,15 +259,9 @@ private slots:
     void f11()
     {
         QFETCH(QString, motor);
-        tienda = std::make_unique<TiendaCobro>(motor);
-        guion = std::make_unique<GuionMensajes>();
-        LlenaParametros(*gConexion);
-        LlenaParametrosHard(*gConexion);
-        ArrancaVentanaPrincipal(motor, tienda->bd.origen());
+        ArrancaTiendaCobro(motor, tienda, guion);
         if (QTest::currentTestFailed())
             return;
-        TiendaCobro::Ajusta();
-        Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
 
         VentasFrm w(principal());
         w.show();

@@ -13,32 +13,16 @@ class TestGastoCaida : public QObject {
 private slots:
     void initTestCase() { QVERIFY(CargaBibliotecasCobro()); }
 
-    void caida_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("confirmado");
-        for (const QString& m : MotoresDePrueba()) {
-            QTest::newRow(qPrintable(m + " antes de confirmar")) << m << false;
-            QTest::newRow(qPrintable(m + " tras confirmar")) << m << true;
-        }
-    }
+    void caida_data() { FilasPorMotorYCaso("confirmado", "antes de confirmar", "tras confirmar"); }
     void caida()
     {
         QFETCH(QString, motor);
         QFETCH(bool, confirmado);
         TiendaCobro t(motor);
         GuionMensajes guion;
-        {
-            Hijo caja(QStringLiteral("gasto_hijo"),
-                      {t.bd.origen(), confirmado ? QStringLiteral("confirmado") : QStringLiteral("escrito")});
-            QByteArray salida;
-            while (!salida.contains('\n') && caja.proceso.waitForReadyRead(60000))
-                salida += caja.proceso.readAllStandardOutput();
-            QVERIFY2(salida.startsWith("FASE 1"), (salida + caja.proceso.readAllStandardError()).constData());
-            caja.proceso.kill();
-            QVERIFY(caja.proceso.waitForFinished());
-            QCOMPARE(caja.proceso.exitStatus(), QProcess::CrashExit);
-        }
+        const QString fallo =
+            MataEnFase(QStringLiteral("gasto_hijo"), {t.bd.origen(), confirmado ? QStringLiteral("confirmado") : QStringLiteral("escrito")});
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 
         {
             VentasFrm w;

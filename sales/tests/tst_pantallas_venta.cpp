@@ -7,6 +7,7 @@
 #include "sales/DisplayFrm.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
+#include "testsupport/Teclado.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,9 +18,6 @@
 #include <QTableView>
 
 namespace {
-
-QWidget* foco() { return QApplication::focusWidget(); }
-void pulsa(Qt::Key tecla) { QTest::keyClick(foco(), tecla); }
 
 // Rings up a line the way a cashier does: code, Enter, quantity, Enter.
 void anota(const QString& codigo, const QString& cantidad)

@@ -3,6 +3,7 @@
 #include "core/GeneralMod.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/VentasFrm.h"
+#include "testsupport/Teclado.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,10 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-QWidget* foco() { return QApplication::focusWidget(); }
-void teclea(const QString& texto) { QTest::keyClicks(foco(), texto); }
-void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(foco(), tecla, mod); }
 
 QLineEdit* caja(VentasFrm& w, int indice)
 {

@@ -18,7 +18,7 @@ QString carpetaBibliotecas()
 {
     static const QString carpeta = [] {
         const QString c = qEnvironmentVariable("TORVANELA_PROGRAMA");
-        return c.isEmpty() ? QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/') : c;
+        return c.isEmpty() ? CarpetaProgramaCompilada() : c;
     }();
     return carpeta;
 }

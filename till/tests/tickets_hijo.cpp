@@ -6,9 +6,8 @@
 // error and makes the exit code 1.
 #include "platform/Importe.h"
 #include "core/ConfiguracionAplicacion.h"
-#include "platform/Mensajes.h"
 #include "platform/Regional.h"
-#include "platform/Reloj.h"
+#include "testsupport/ProcesoHijo.h"
 #include "sales/BDMod.h"
 #include "sales/CobroMod.h"
 #include "till/TicketsFrm.h"
@@ -28,17 +27,9 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() != 4)
         return 2;
-    if (qEnvironmentVariableIsEmpty("TORVANELA_PROGRAMA"))
-        qputenv("TORVANELA_PROGRAMA", QFile::encodeName(QDir(app.applicationDirPath() + QStringLiteral("/../programa")).absolutePath() + QLatin1Char('/')));
     QStringList mensajes;
-    InstalaRespuestas([&](const QString& texto, int, const QString&) {
-        mensajes << texto;
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-        return int(vbOK);
-    });
-    Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.'));
+    PreparaHijo(QDateTime(QDate(2026, 3, 10), QTime(10, 0)), &mensajes);
     Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
-    Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
     gbytNumCaja = args[2].toInt();
     const int ventas = args[3].toInt();
     const QString anho = QStringLiteral("2026");

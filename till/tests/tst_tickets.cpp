@@ -20,33 +20,6 @@
 
 namespace {
 
-// The invoice window as far as the browsers fill it in.
-class FacturaFalsa : public QWidget {
-public:
-    FacturaFalsa()
-    {
-        setObjectName(QStringLiteral("InfFacturaFrm"));
-        auto* capa = new QVBoxLayout(this);
-        for (const char* n : {"TxtNumFac", "TxtAnho"}) {
-            auto* c = new QLineEdit;
-            c->setObjectName(QLatin1String(n));
-            capa->addWidget(c);
-        }
-        auto* serie = new QComboBox;
-        serie->setObjectName(QStringLiteral("CmbSerie"));
-        serie->addItems({QStringLiteral("A"), QStringLiteral("B")});
-        capa->addWidget(serie);
-        auto* refrescar = new QPushButton(QStringLiteral("Refrescar"));
-        refrescar->setObjectName(QStringLiteral("BtnRefrescar"));
-        capa->addWidget(refrescar);
-        QObject::connect(refrescar, &QPushButton::clicked, this, [this] {
-            vistas << findChild<QLineEdit*>("TxtNumFac")->text() + ' ' + findChild<QLineEdit*>("TxtAnho")->text() + ' '
-                    + findChild<QComboBox*>("CmbSerie")->currentText();
-        });
-    }
-    static inline QStringList vistas;
-};
-
 // The sale screen as the browsers open it: it notes the ticket it was given.
 class VentaFalsa : public QDialog {
 public:
@@ -149,13 +122,7 @@ private slots:
     void init()
     {
         QFETCH(QString, motor);
-        tienda = std::make_unique<TiendaCobro>(motor);
-        guion = std::make_unique<GuionMensajes>();
-        LlenaParametros(*gConexion);
-        LlenaParametrosHard(*gConexion);
-        ArrancaVentanaPrincipal(motor, tienda->bd.origen());
-        TiendaCobro::Ajusta();
-        Reloj::Fija(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+        ArrancaTiendaCobro(motor, tienda, guion);
         RegistraPantalla(QStringLiteral("InfFacturaFrm"), [] { return new FacturaFalsa; });
         RegistraPantalla(QStringLiteral("VentasFrm"), [] { return new VentaFalsa; });
         FacturaFalsa::vistas.clear();
@@ -305,15 +272,7 @@ private slots:
 
     // Invoices in series A and B open the invoice window on them; a refused
     // invoice opens nothing.
-    void factura_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("abono");
-        for (const QString& m : MotoresDePrueba()) {
-            QTest::newRow(qPrintable(m + " A")) << m << false;
-            QTest::newRow(qPrintable(m + " B")) << m << true;
-        }
-    }
+    void factura_data() { FilasPorMotorYCaso("abono", "A", "B"); }
     void factura()
     {
         QFETCH(bool, abono);
