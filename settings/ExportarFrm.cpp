@@ -39,11 +39,7 @@ ExportarFrm::ExportarFrm(QWidget* parent)
     setWindowTitle(QStringLiteral("Exportar Datos"));
 
     QLabel* titulo = CreaEtiquetaArray("Lbls", 0, QStringLiteral("Exportar Datos de "), this);
-    CmbTabla = new QComboBox(this);
-    CmbTabla->setObjectName(QStringLiteral("CmbTabla"));
-    CmbTabla->addItems(TablasTraspaso());
-    CmbTabla->setCurrentIndex(-1);
-    titulo->setBuddy(CmbTabla);
+    CmbTabla = CreaTablaTraspaso(this, titulo);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -148,16 +144,7 @@ ExportarFrm::ExportarFrm(QWidget* parent)
 
     connect(CmbTabla, &QComboBox::activated, this, &ExportarFrm::CmbTabla_Click);
     connect(CmbCampos, &QComboBox::activated, this, &ExportarFrm::CmbCampos_Click);
-    for (int i = 0; i < BtnCampos.size(); ++i)
-        connect(BtnCampos[i], &QPushButton::clicked, this, [this, i] { BtnCampos_Click(i); });
-    connect(LstCampos1, &QListWidget::itemDoubleClicked, this, [this] {
-        if (BtnCampos[1]->isEnabled())
-            BtnCampos_Click(1);
-    });
-    connect(LstCampos2, &QListWidget::itemDoubleClicked, this, [this] {
-        if (BtnCampos[2]->isEnabled())
-            BtnCampos_Click(2);
-    });
+    ConectaBotonesCampos(this, listas, BtnCampos, [this](int i) { BtnCampos_Click(i); });
     connect(BtnExportar, &QPushButton::clicked, this, &ExportarFrm::BtnExportar_Click);
     connect(BtnCerrar, &QPushButton::clicked, this, &ExportarFrm::BtnCerrar_Click);
     TxtOb->installEventFilter(this);
@@ -318,14 +305,8 @@ void ExportarFrm::BtnCampos_Click(int indice)
 
 void ExportarFrm::BtnExportar_Click()
 {
-    if (CmbTabla->currentIndex() < 0 || LstCampos2->count() == 0) {
-        MsgBox(QStringLiteral("No ha seleccionado ningún campo para incluir en el fichero."), vbInformation);
+    if (!SeleccionTraspasoCompleta(CmbTabla, LstCampos2, CmbSep))
         return;
-    }
-    if (CmbSep->currentText().isEmpty()) {
-        MsgBox(QStringLiteral("No ha seleccionado ningún separador de campos."), vbInformation);
-        return;
-    }
     PeticionExportacion p;
     p.tabla = CmbTabla->currentText();
     for (const CampoImportacion& campo : CamposIncluidos(LstCampos2))

@@ -32,11 +32,7 @@ ImportarFrm::ImportarFrm(QWidget* parent)
     setWindowTitle(QStringLiteral("Importar Datos"));
 
     QLabel* titulo = CreaEtiquetaArray("Lbls", 0, QStringLiteral("Importar Datos a"), this);
-    CmbTabla = new QComboBox(this);
-    CmbTabla->setObjectName(QStringLiteral("CmbTabla"));
-    CmbTabla->addItems(TablasTraspaso());
-    CmbTabla->setCurrentIndex(-1);
-    titulo->setBuddy(CmbTabla);
+    CmbTabla = CreaTablaTraspaso(this, titulo);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -98,16 +94,7 @@ ImportarFrm::ImportarFrm(QWidget* parent)
     capa->addLayout(botones);
 
     connect(CmbTabla, &QComboBox::activated, this, &ImportarFrm::CmbTabla_Click);
-    for (int i = 0; i < BtnCampos.size(); ++i)
-        connect(BtnCampos[i], &QPushButton::clicked, this, [this, i] { BtnCampos_Click(i); });
-    connect(LstCampos1, &QListWidget::itemDoubleClicked, this, [this] {
-        if (BtnCampos[1]->isEnabled())
-            BtnCampos_Click(1);
-    });
-    connect(LstCampos2, &QListWidget::itemDoubleClicked, this, [this] {
-        if (BtnCampos[2]->isEnabled())
-            BtnCampos_Click(2);
-    });
+    ConectaBotonesCampos(this, listas, BtnCampos, [this](int i) { BtnCampos_Click(i); });
     connect(BtnImportar, &QPushButton::clicked, this, &ImportarFrm::BtnImportar_Click);
     connect(BtnCerrar, &QPushButton::clicked, this, &ImportarFrm::BtnCerrar_Click);
 
@@ -165,14 +152,8 @@ void ImportarFrm::BtnImportar_Click()
     if (MsgBox(QStringLiteral("¿Seguro que desea comenzar la importación?"), vbYesNo | vbQuestion | vbDefaultButton2)
         != vbYes)
         return;
-    if (CmbTabla->currentIndex() < 0 || LstCampos2->count() == 0) {
-        MsgBox(QStringLiteral("No ha seleccionado ningún campo para incluir en el fichero."), vbInformation);
+    if (!SeleccionTraspasoCompleta(CmbTabla, LstCampos2, CmbSep))
         return;
-    }
-    if (CmbSep->currentText().isEmpty()) {
-        MsgBox(QStringLiteral("No ha seleccionado ningún separador de campos."), vbInformation);
-        return;
-    }
     const QString tabla = CmbTabla->currentText();
     const auto campos = CamposIncluidos(LstCampos2);
     ModoErrorImportacion modo = ModoErrorImportacion::Cancelar;

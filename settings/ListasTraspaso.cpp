@@ -2,6 +2,7 @@
 
 #include "settings/ControlesAjustes.h"
 #include "settings/FicheroTraspaso.h"
+#include "platform/Mensajes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -51,6 +52,44 @@ ListasCampos CreaListasCampos(QWidget* marco, const QString& tituloLista1)
     r.capa->addWidget(r.lista2, 1, 2);
     r.capa->setRowStretch(1, 1);
     return r;
+}
+
+QComboBox* CreaTablaTraspaso(QWidget* padre, QLabel* titulo)
+{
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QStringLiteral("CmbTabla"));
+    c->addItems(TablasTraspaso());
+    c->setCurrentIndex(-1);
+    titulo->setBuddy(c);
+    return c;
+}
+
+void ConectaBotonesCampos(QWidget* pantalla, const ListasCampos& listas, const QList<QPushButton*>& botones,
+                          const std::function<void(int)>& alPulsar)
+{
+    for (int i = 0; i < botones.size(); ++i)
+        QObject::connect(botones[i], &QPushButton::clicked, pantalla, [alPulsar, i] { alPulsar(i); });
+    QObject::connect(listas.lista1, &QListWidget::itemDoubleClicked, pantalla, [botones, alPulsar] {
+        if (botones[1]->isEnabled())
+            alPulsar(1);
+    });
+    QObject::connect(listas.lista2, &QListWidget::itemDoubleClicked, pantalla, [botones, alPulsar] {
+        if (botones[2]->isEnabled())
+            alPulsar(2);
+    });
+}
+
+bool SeleccionTraspasoCompleta(const QComboBox* tabla, const QListWidget* incluidos, const QComboBox* separador)
+{
+    if (tabla->currentIndex() < 0 || incluidos->count() == 0) {
+        MsgBox(QStringLiteral("No ha seleccionado ningún campo para incluir en el fichero."), vbInformation);
+        return false;
+    }
+    if (separador->currentText().isEmpty()) {
+        MsgBox(QStringLiteral("No ha seleccionado ningún separador de campos."), vbInformation);
+        return false;
+    }
+    return true;
 }
 
 QComboBox* CreaSeparador(QWidget* padre)

@@ -6,8 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QWidget;
@@ -23,6 +26,20 @@ struct ListasCampos {
 // buttons, and Lbls(2) "Campos incluidos" over LstCampos2; the buttons start
 // disabled.
 ListasCampos CreaListasCampos(QWidget* marco, const QString& tituloLista1);
+
+// The table box CmbTabla, offering the tables that can be moved to and from
+// a text file with none chosen, as the buddy of its caption.
+QComboBox* CreaTablaTraspaso(QWidget* padre, QLabel* titulo);
+
+// Each button of `botones` calls `alPulsar` with its index; a double click
+// on a list moves its selected entry when the matching button (1 or 2) is
+// enabled.
+void ConectaBotonesCampos(QWidget* pantalla, const ListasCampos& listas, const QList<QPushButton*>& botones,
+                          const std::function<void(int)>& alPulsar);
+
+// A table, an included field and a separator are chosen; otherwise tells the
+// user what is missing and answers false.
+bool SeleccionTraspasoCompleta(const QComboBox* tabla, const QListWidget* incluidos, const QComboBox* separador);
 
 // The editable separator box CmbSep, offering ",", ";", "|" and "Tab" and
 // holding ",".
