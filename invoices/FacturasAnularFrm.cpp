@@ -5,15 +5,12 @@
 #include "core/GeneralMod.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
-#include "invoices/AbreFactura.h"
 #include "invoices/FacturasDatos.h"
 #include "invoices/ListaFacturas.h"
-#include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
-#include "settings/ControlesAjustes.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,11 +29,7 @@ FacturasAnularFrm::FacturasAnularFrm(QWidget* parent)
     setObjectName(QStringLiteral("FacturasAnularFrm"));
     setWindowTitle(QStringLiteral("Anular Última Factura Realizada"));
     auto* titulo = new QLabel(QStringLiteral("Aquí puede anular la última factura realizada por si fue un error"), this);
-    CmbSerie = new QComboBox(this);
-    CmbSerie->setObjectName(QStringLiteral("CmbSerie"));
-    CmbSerie->addItems({QStringLiteral("A"), QStringLiteral("B")});
-    CmbSerie->setToolTip(QStringLiteral("Las facturas normales son serie A, los abonos o facturas de rectificación son serie B"));
-    FondoColor(CmbSerie, QColor(255, 255, 230));
+    CmbSerie = CreaSerieFacturas(this);
     auto* marco = new QGroupBox(QStringLiteral("Datos de las 5 últimas facturas realizadas"), this);
     DBGridDatos = GridFacturas(marco, &m_rs, &m_modelo, 1345, 2890);
     auto* capaMarco = new QVBoxLayout(marco);
@@ -122,12 +115,7 @@ void FacturasAnularFrm::BtnAceptar_Click()
 
 void FacturasAnularFrm::BtnFactura_Click()
 {
-    if (!m_rs.IsOpen() || m_rs.Bof() || m_rs.Eof()) {
-        MsgBox(QStringLiteral("No ha seleccionado ninguna Factura."), vbInformation);
-        return;
-    }
-    MuestraInfFactura(m_rs.Campo(QStringLiteral("NUM_FACTURA")).toString(),
-                      Formato::Formatea(m_rs.Campo(QStringLiteral("FECHA")), QStringLiteral("yyyy")), CmbSerie->currentText());
+    VerFacturaActual(m_rs, CmbSerie->currentText());
 }
 
 bool FacturasAnularFrm::eventFilter(QObject* objeto, QEvent* evento)

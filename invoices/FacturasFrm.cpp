@@ -6,7 +6,6 @@
 #include "core/GeneralMod.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
-#include "invoices/AbreFactura.h"
 #include "invoices/FacturasDatos.h"
 #include "invoices/ListaFacturas.h"
 #include "platform/Formato.h"
@@ -61,11 +60,7 @@ FacturasFrm::FacturasFrm(QWidget* parent)
     CmbCodCli = new QComboBox(this);
     CmbCodCli->setObjectName(QStringLiteral("CmbCodCli"));
     CmbCodCli->hide();
-    CmbSerie = new QComboBox(this);
-    CmbSerie->setObjectName(QStringLiteral("CmbSerie"));
-    CmbSerie->addItems({QStringLiteral("A"), QStringLiteral("B")});
-    CmbSerie->setToolTip(QStringLiteral("Las facturas normales son serie A, los abonos o facturas de rectificación son serie B"));
-    FondoColor(CmbSerie, QColor(255, 255, 230));
+    CmbSerie = CreaSerieFacturas(this);
 
     auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"), this);
     DBGridDatos = GridFacturas(marco, &m_rs, &m_modelo, 1920, 2340);
@@ -177,12 +172,7 @@ void FacturasFrm::CargaFacturas()
 
 void FacturasFrm::BtnFactura_Click()
 {
-    if (!m_rs.IsOpen() || m_rs.Bof() || m_rs.Eof()) {
-        MsgBox(QStringLiteral("No ha seleccionado ninguna Factura."), vbInformation);
-        return;
-    }
-    MuestraInfFactura(m_rs.Campo(QStringLiteral("NUM_FACTURA")).toString(),
-                      Formato::Formatea(m_rs.Campo(QStringLiteral("FECHA")), QStringLiteral("yyyy")), m_serieBuscada);
+    VerFacturaActual(m_rs, m_serieBuscada);
 }
 
 bool FacturasFrm::TxtOb_Validate(int indice)

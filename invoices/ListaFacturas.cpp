@@ -1,10 +1,17 @@
 #include "invoices/ListaFacturas.h"
 
 #include "core/GeneralMod.h"
+#include "invoices/AbreFactura.h"
+#include "platform/Formato.h"
+#include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
+#include "platform/Recordset.h"
 #include "platform/Sistema.h"
 #include "sales/DelegadoFormato.h"
+#include "settings/ControlesAjustes.h"
 
+#include <QColor>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -41,4 +48,24 @@ void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo)
         modelo->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulos[c]));
     grid->setColumnHidden(Descripcion, true);
     grid->setColumnHidden(Anho, true);
+}
+
+QComboBox* CreaSerieFacturas(QWidget* pantalla)
+{
+    auto* serie = new QComboBox(pantalla);
+    serie->setObjectName(QStringLiteral("CmbSerie"));
+    serie->addItems({QStringLiteral("A"), QStringLiteral("B")});
+    serie->setToolTip(QStringLiteral("Las facturas normales son serie A, los abonos o facturas de rectificación son serie B"));
+    FondoColor(serie, QColor(255, 255, 230));
+    return serie;
+}
+
+void VerFacturaActual(const Recordset& rs, const QString& serie)
+{
+    if (!rs.IsOpen() || rs.Bof() || rs.Eof()) {
+        MsgBox(QStringLiteral("No ha seleccionado ninguna Factura."), vbInformation);
+        return;
+    }
+    MuestraInfFactura(rs.Campo(QStringLiteral("NUM_FACTURA")).toString(),
+                      Formato::Formatea(rs.Campo(QStringLiteral("FECHA")), QStringLiteral("yyyy")), serie);
 }

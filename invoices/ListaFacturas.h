@@ -3,6 +3,8 @@
 // aligned by field, then captioned, sized in twips, the ticket description
 // and the year hidden, the amount as "#,##0.00".
 class ModeloRecordset;
+class QComboBox;
+class QString;
 class QTableView;
 class Recordset;
 class QWidget;
@@ -10,3 +12,10 @@ class QWidget;
 QTableView* GridFacturas(QWidget* pantalla, Recordset* rs, ModeloRecordset** modelo, int anchoFecha, int anchoCliente);
 // After each opening of the recordset; it acts once, when the columns first come.
 void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo);
+
+// The series box CmbSerie: "A" for ordinary invoices, "B" for credit notes.
+QComboBox* CreaSerieFacturas(QWidget* pantalla);
+
+// Opens the invoice of the recordset's current row, in the series given;
+// with no row current it tells the user so.
+void VerFacturaActual(const Recordset& rs, const QString& serie);
