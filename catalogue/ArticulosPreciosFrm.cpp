@@ -1,6 +1,5 @@
 #include "catalogue/ArticulosPreciosFrm.h"
 
-#include "core/FiltrosTeclado.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/Formato.h"
@@ -28,13 +27,8 @@ ArticulosPreciosFrm::ArticulosPreciosFrm(QWidget* parent)
 
     BtnDismin = new QPushButton(QStringLiteral("Aplicar una &Disminución"));
     BtnDismin->setObjectName(QStringLiteral("BtnDismin"));
-    TxtCtd = new QLineEdit(QStringLiteral("0"));
+    TxtCtd = creaCajaCifra(QStringLiteral("0"));
     TxtCtd->setObjectName(QStringLiteral("TxtCtd"));
-    TxtCtd->setMaxLength(5);
-    TxtCtd->setAlignment(Qt::AlignRight);
-    TxtCtd->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(255, 255, 230); }"));
-    InstalaFiltro(TxtCtd, Filtro::Decimal);
-    InstalaSeleccionaTexto(TxtCtd);
     BtnAumen = new QPushButton(QStringLiteral("Aplicar un &Aumento"));
     BtnAumen->setObjectName(QStringLiteral("BtnAumen"));
     zonaPropia()->addWidget(BtnDismin);

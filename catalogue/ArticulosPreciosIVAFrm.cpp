@@ -1,6 +1,5 @@
 #include "catalogue/ArticulosPreciosIVAFrm.h"
 
-#include "core/FiltrosTeclado.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/Formato.h"
@@ -36,14 +35,9 @@ ArticulosPreciosIVAFrm::ArticulosPreciosIVAFrm(QWidget* parent)
 
     const QStringList etiquetas{QStringLiteral("Valor actual del IVA"), QStringLiteral("Nuevo valor del IVA")};
     for (int i = 0; i < 2; ++i) {
-        auto* t = new QLineEdit;
+        auto* t = creaCajaCifra();
         t->setObjectName(QStringLiteral("TxtValor"));
         t->setProperty("Index", i);
-        t->setMaxLength(5);
-        t->setAlignment(Qt::AlignRight);
-        t->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(255, 255, 230); }"));
-        InstalaFiltro(t, Filtro::Decimal);
-        InstalaSeleccionaTexto(t);
         auto* l = new QLabel(etiquetas[i]);
         l->setBuddy(t);
         zonaPropia()->addWidget(l);

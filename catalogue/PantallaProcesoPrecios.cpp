@@ -89,6 +89,17 @@ PantallaProcesoPrecios::PantallaProcesoPrecios(const QString& titulo, QWidget* p
     alMostrarPorPrimeraVez(this, [this] { CentraFormArriba(this, VentanaPrincipal()); }, false);
 }
 
+QLineEdit* PantallaProcesoPrecios::creaCajaCifra(const QString& texto)
+{
+    auto* caja = new QLineEdit(texto);
+    caja->setMaxLength(5);
+    caja->setAlignment(Qt::AlignRight);
+    caja->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(255, 255, 230); }"));
+    InstalaFiltro(caja, Filtro::Decimal);
+    InstalaSeleccionaTexto(caja);
+    return caja;
+}
+
 void PantallaProcesoPrecios::ponExplicacion(const QList<QLabel*>& textos)
 {
     for (QLabel* l : textos) {

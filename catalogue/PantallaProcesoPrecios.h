@@ -29,6 +29,9 @@ protected:
     PantallaProcesoPrecios(const QString& titulo, QWidget* parent);
     QBoxLayout* zonaPropia() const { return m_zona; }
     void ponExplicacion(const QList<QLabel*>& textos);
+    // A box for a percentage or a rate: five characters at most, right
+    // aligned, on the pale yellow of typed data, taking a decimal number.
+    static QLineEdit* creaCajaCifra(const QString& texto = QString());
     // The widget that Enter in "Hasta Grupo" moves to.
     void ponSiguienteTrasGrupo(QWidget* w) { m_trasGrupo = w; }
 
