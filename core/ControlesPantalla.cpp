@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 QLabel* CreaEtiqueta(const char* nombre, int indice, const char* texto)
@@ -11,6 +12,16 @@ QLabel* CreaEtiqueta(const char* nombre, int indice, const char* texto)
     if (indice >= 0)
         l->setProperty("Index", indice);
     return l;
+}
+
+QLineEdit* CreaCajaObligatoria(int indice, int largo)
+{
+    auto* c = new QLineEdit;
+    c->setObjectName(QStringLiteral("TxtOb"));
+    c->setProperty("Index", indice);
+    c->setMaxLength(largo);
+    c->setStyleSheet(QStringLiteral("background-color: #FFFFE6;"));
+    return c;
 }
 
 QPushButton* CreaBoton(const char* nombre, const char* texto)

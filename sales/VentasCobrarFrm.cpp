@@ -36,16 +36,11 @@
 
 namespace {
 
-const QString kAmarillo = QStringLiteral("background-color: #FFFFE6;");
 const QString kMascara = QStringLiteral("#,##0.00");
 
 QLineEdit* caja(int indice, bool derecha)
 {
-    auto* c = new QLineEdit;
-    c->setObjectName(QStringLiteral("TxtOb"));
-    c->setProperty("Index", indice);
-    c->setMaxLength(12);
-    c->setStyleSheet(kAmarillo);
+    QLineEdit* c = CreaCajaObligatoria(indice, 12);
     if (derecha)
         c->setAlignment(Qt::AlignRight);
     return c;

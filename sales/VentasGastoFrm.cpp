@@ -1,6 +1,7 @@
 #include "sales/VentasGastoFrm.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
@@ -24,27 +25,7 @@
 
 namespace {
 
-const QString kAmarillo = QStringLiteral("background-color: #FFFFE6;");
-
 enum { Importe_ = 0, Dependiente = 1, FormaPago = 2, Cliente = 3, Descripcion = 4 };
-
-QLineEdit* caja(int indice, int largo)
-{
-    auto* c = new QLineEdit;
-    c->setObjectName(QStringLiteral("TxtOb"));
-    c->setProperty("Index", indice);
-    c->setMaxLength(largo);
-    c->setStyleSheet(kAmarillo);
-    return c;
-}
-
-QLabel* etiqueta(int indice, const char* texto)
-{
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setObjectName(QStringLiteral("LblOb"));
-    l->setProperty("Index", indice);
-    return l;
-}
 
 } // namespace
 
@@ -54,7 +35,8 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
     setObjectName(QStringLiteral("VentasGastoFrm"));
     setWindowTitle(QStringLiteral("Generar Gasto"));
 
-    TxtOb << caja(Importe_, 12) << caja(Dependiente, 12) << caja(FormaPago, 12) << caja(Cliente, 12) << caja(Descripcion, 20);
+    TxtOb << CreaCajaObligatoria(Importe_, 12) << CreaCajaObligatoria(Dependiente, 12) << CreaCajaObligatoria(FormaPago, 12)
+          << CreaCajaObligatoria(Cliente, 12) << CreaCajaObligatoria(Descripcion, 20);
     TxtOb[Importe_]->setAlignment(Qt::AlignRight);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSize(TxtOb[Importe_]->font().pointSize() + 2);
@@ -82,9 +64,9 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
         b->setAutoDefault(false);
 
     auto* arriba = new QGridLayout;
-    arriba->addWidget(etiqueta(Importe_, "Importe"), 0, 0);
+    arriba->addWidget(CreaEtiqueta("LblOb", Importe_, "Importe"), 0, 0);
     arriba->addWidget(TxtOb[Importe_], 0, 1);
-    arriba->addWidget(etiqueta(Descripcion, "Descripción"), 1, 0);
+    arriba->addWidget(CreaEtiqueta("LblOb", Descripcion, "Descripción"), 1, 0);
     arriba->addWidget(TxtOb[Descripcion], 1, 1, 1, 2);
 
     FraOp = new QGroupBox(QStringLiteral("Opciones (F2)"));
@@ -92,7 +74,7 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
     auto* op = new QGridLayout(FraOp);
     const char* titulos[] = {nullptr, "Dependiente", "Forma Pago", "Cliente"};
     for (int i = Dependiente; i <= Cliente; ++i) {
-        op->addWidget(etiqueta(i, titulos[i]), i - 1, 0);
+        op->addWidget(CreaEtiqueta("LblOb", i, titulos[i]), i - 1, 0);
         op->addWidget(TxtOb[i], i - 1, 1);
         op->addWidget(mNombres[i], i - 1, 2);
         op->setColumnStretch(2, 1);

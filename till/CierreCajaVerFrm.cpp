@@ -37,7 +37,6 @@ REGISTRA_PANTALLA(CierreCajaVerFrm, [] { return new CierreCajaVerFrm; });
 namespace {
 
 constexpr int PaginaAyuda = 5;
-const QString kAmarillo = QStringLiteral("background-color: #FFFFE6;");
 
 const QList<ColumnaLista> kColumnas{
     {"Fecha y Hora", 1956, nullptr}, {"Forma de Pago", 2100, nullptr}, {"Apertura", 780, "0.00"},
@@ -54,11 +53,7 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     setWindowTitle(QStringLiteral("Cierres de Caja"));
 
     for (int i = 0; i < 2; ++i) {
-        auto* c = new QLineEdit;
-        c->setObjectName(QStringLiteral("TxtOb"));
-        c->setProperty("Index", i);
-        c->setMaxLength(10);
-        c->setStyleSheet(kAmarillo);
+        QLineEdit* c = CreaCajaObligatoria(i, 10);
         InstalaFiltro(c, Filtro::Fecha);
         InstalaSeleccionaTexto(c);
         TxtOb << c;

@@ -40,7 +40,6 @@ REGISTRA_PANTALLA(TicketsFrm, [] { return new TicketsFrm; });
 namespace {
 
 constexpr int PaginaAyuda = 12;
-const QString kAmarillo = QStringLiteral("background-color: #FFFFE6;");
 const QString kSinTicket = QStringLiteral("No ha seleccionado ningún Ticket.");
 
 // The widths are the date browser's and the article browser's.
@@ -56,20 +55,9 @@ QList<ColumnaLista> columnas(bool porArticulo)
     };
 }
 
-QLabel* etiqueta(const char* texto)
-{
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setObjectName(QStringLiteral("Lbls"));
-    return l;
-}
-
 QLineEdit* caja(int indice, int largo)
 {
-    auto* c = new QLineEdit;
-    c->setObjectName(QStringLiteral("TxtOb"));
-    c->setProperty("Index", indice);
-    c->setMaxLength(largo);
-    c->setStyleSheet(kAmarillo);
+    QLineEdit* c = CreaCajaObligatoria(indice, largo);
     InstalaSeleccionaTexto(c);
     return c;
 }
@@ -100,17 +88,17 @@ void TicketsFrm::construye()
         TxtOb[1]->setAlignment(Qt::AlignRight);
         TxtOb[1]->setText(QStringLiteral("10"));
         InstalaFiltro(TxtOb[1], Filtro::Numero);
-        filtro->addWidget(etiqueta("Ver"));
+        filtro->addWidget(CreaEtiqueta("Lbls", -1, "Ver"));
         filtro->addWidget(TxtOb[1]);
-        filtro->addWidget(etiqueta("últimos Tickets que contengan el artículo"));
+        filtro->addWidget(CreaEtiqueta("Lbls", -1, "últimos Tickets que contengan el artículo"));
         filtro->addWidget(TxtOb[0]);
-        filtro->addWidget(etiqueta("(F3 buscar)"));
+        filtro->addWidget(CreaEtiqueta("Lbls", -1, "(F3 buscar)"));
     } else {
         TxtOb << caja(0, 10);
         InstalaFiltro(TxtOb[0], Filtro::Fecha);
-        filtro->addWidget(etiqueta("Ver Tickets desde Fecha"));
+        filtro->addWidget(CreaEtiqueta("Lbls", -1, "Ver Tickets desde Fecha"));
         filtro->addWidget(TxtOb[0]);
-        filtro->addWidget(etiqueta("(para el año de la fecha seleccionada)"));
+        filtro->addWidget(CreaEtiqueta("Lbls", -1, "(para el año de la fecha seleccionada)"));
     }
     filtro->addStretch(1);
 

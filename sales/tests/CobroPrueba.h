@@ -227,6 +227,13 @@ inline QString MataEnFase(const QString& nombre, const QStringList& argumentos)
     return QString();
 }
 
+// The same for the crash helpers on the database `origen`: killed after their
+// commit when `confirmado`, with every row written but not committed otherwise.
+inline QString MataEnFase(const QString& nombre, const QString& origen, bool confirmado)
+{
+    return MataEnFase(nombre, {origen, confirmado ? QStringLiteral("confirmado") : QStringLiteral("escrito")});
+}
+
 // Runs `accion` on the modal window that opens next, once it is active.
 inline void AlAbrirModal(std::function<void(QWidget*)> accion)
 {

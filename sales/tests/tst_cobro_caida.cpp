@@ -28,8 +28,7 @@ private slots:
         QFETCH(bool, confirmado);
         TiendaCobro t(motor);
         GuionMensajes guion;
-        const QString fallo =
-            MataEnFase(QStringLiteral("cobro_hijo"), {t.bd.origen(), confirmado ? QStringLiteral("confirmado") : QStringLiteral("escrito")});
+        const QString fallo = MataEnFase(QStringLiteral("cobro_hijo"), t.bd.origen(), confirmado);
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 
         VentasFrm w;

@@ -20,8 +20,7 @@ private slots:
         QFETCH(bool, confirmado);
         TiendaCobro t(motor);
         GuionMensajes guion;
-        const QString fallo =
-            MataEnFase(QStringLiteral("gasto_hijo"), {t.bd.origen(), confirmado ? QStringLiteral("confirmado") : QStringLiteral("escrito")});
+        const QString fallo = MataEnFase(QStringLiteral("gasto_hijo"), t.bd.origen(), confirmado);
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 
         {
