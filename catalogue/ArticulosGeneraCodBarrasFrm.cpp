@@ -406,7 +406,7 @@ void ArticulosGeneraCodBarrasFrm::BtnAcumular_Click()
             MsgBox(QStringLiteral("No ha seleccionado ningún Artículo para imprimir las etiquetas."), vbInformation);
             return;
         }
-        condicion = QStringLiteral("COD_ARTICULO = '%1'").arg(ComillaSQL(TxtOb[0]->text()));
+        condicion = QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(TxtOb[0]->text()));
     }
     try {
         CursorEspera espera;

@@ -15,7 +15,7 @@
 namespace {
 QString Donde(const QString& codigo)
 {
-    return QStringLiteral(" where COD_ARTICULO = '%1'").arg(ComillaSQL(codigo));
+    return QStringLiteral(" where COD_ARTICULO = %1").arg(LiteralSQL(codigo));
 }
 }
 

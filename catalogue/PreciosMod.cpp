@@ -147,7 +147,7 @@ void GrabaArticulo(Conexion& c, const DatosArticulo& a, bool insertando, bool ba
     LeeEntero(a.stockMin, &stockMin);
     LeeEntero(a.codIva, &iva);
     const QString fecha = c.dialecto().Fecha(LeeFecha(a.fechaAlta).value_or(QDate()));
-    const QString donde = QStringLiteral(" where COD_ARTICULO = '%1'").arg(ComillaSQL(a.codigo));
+    const QString donde = QStringLiteral(" where COD_ARTICULO = %1").arg(LiteralSQL(a.codigo));
 
     Transaccion t(c);
     if (insertando) {

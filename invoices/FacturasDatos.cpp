@@ -39,7 +39,7 @@ QString ConsultaRegistroFacturas(const QDate& desde, const QDate& hasta, const Q
     // A range on the column itself, so that the index on the date serves.
     QString condicion = QStringLiteral("F.FECHA_FACTURA >= %1 and F.FECHA_FACTURA < %2").arg(d.Fecha(desde), d.Fecha(hasta.addDays(1)));
     if (!articulo.isEmpty())
-        condicion += QStringLiteral(" and TA.COD_ARTICULO = '%1'").arg(ComillaSQL(articulo));
+        condicion += QStringLiteral(" and TA.COD_ARTICULO = %1").arg(LiteralSQL(articulo));
     if (!cliente.trimmed().isEmpty())
         condicion += QStringLiteral(" and T.COD_CLIENTE = %1").arg(NumeroSQL(cliente));
     return ConsultaFacturas(serie, condicion);

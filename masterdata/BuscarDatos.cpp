@@ -12,7 +12,7 @@ bool EsCampoFecha(const QString& columna)
 QString CondicionTexto(const QString& y, const QString& columna, const QString& valor, ComparaTexto comparacion,
                        const Dialecto& d)
 {
-    const QString literal = QStringLiteral("'%1'").arg(ComillaSQL(valor));
+    const QString literal = LiteralSQL(valor);
     QString condicion;
     switch (comparacion) {
     case ComparaTexto::Contiene: condicion = d.ContieneSinMayusculas(columna, valor); break;

@@ -32,7 +32,7 @@ QString LiteralCampo(const ValorCampo& valor, const Dialecto& dialecto)
         return dialecto.Fecha(*fecha);
     }
     default:
-        return QStringLiteral("'%1'").arg(ComillaSQL(texto));
+        return LiteralSQL(texto);
     }
 }
 

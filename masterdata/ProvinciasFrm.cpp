@@ -180,7 +180,7 @@ void ProvinciasFrm::Borrar()
                QStringLiteral("Borrar datos")) != vbYes)
         return;
     try {
-        gConexion->Execute(QStringLiteral("delete from PROVINCIAS where PROVINCIA = '%1'").arg(ComillaSQL(TxtOb.value(0)->text())));
+        gConexion->Execute(QStringLiteral("delete from PROVINCIAS where PROVINCIA = %1").arg(LiteralSQL(TxtOb.value(0)->text())));
         RefrescaGrid();
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
