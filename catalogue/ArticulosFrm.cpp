@@ -62,7 +62,7 @@ DisenoMantenimiento disenoArticulos()
         CasillaBaja(),
     };
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
-    d.columnas = {{QStringLiteral("Código"), kCodigo},
+    d.columnas = {{QStringLiteral("Código"), kCodigo, {}, Qt::AlignLeft},
                   {QStringLiteral("Descripcion"), QStringLiteral("DESCRIPCION")},
                   {QStringLiteral("P.Compra"), kCompra, QStringLiteral("#,##0.00"), derecha},
                   {QStringLiteral("P.Venta"), kVenta, QStringLiteral("#,##0.00"), derecha},
@@ -70,7 +70,7 @@ DisenoMantenimiento disenoArticulos()
                   {QStringLiteral("Stock"), QStringLiteral("STOCK"), QStringLiteral("#,##0"), derecha},
                   {QStringLiteral("Stock M."), QStringLiteral("STOCK_MIN"), QStringLiteral("#,##0"), derecha},
                   {QStringLiteral("IVA"), QStringLiteral("COD_IVA")},
-                  {QStringLiteral("Baja"), QStringLiteral("BAJA")}};
+                  {QStringLiteral("Baja"), QStringLiteral("BAJA"), {}, Qt::AlignHCenter}};
     d.paginaAyuda = 6;
     d.claveEnSuOrden = true;
     return d;

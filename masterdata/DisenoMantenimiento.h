@@ -28,10 +28,12 @@ struct CampoMantenimiento {
 struct ColumnaGrid {
     QString titulo;
     QString columna;
-    // Numbers shown through a mask of the regional formatter ("#,##0.00"),
-    // aligned as given; no mask: the column as it comes.
+    // Numbers shown through a mask of the regional formatter ("#,##0.00");
+    // no mask: the column as it comes.
     QString mascara = {};
-    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+    // The screen's own alignment; none: the grid's rule by field name
+    // (ConfiguraGrid), or right for a masked number.
+    Qt::Alignment alineacion = {};
 };
 
 struct DisenoMantenimiento {

@@ -252,8 +252,15 @@ void MantenimientoFrm::preparaColumnas()
     // Nothing to arrange once the recordset is going with the screen.
     if (!m_modelo->recordset())
         return;
-    QHeaderView* cabecera = DBGridDatos->horizontalHeader();
+    // The columns take the grid's alignment by field name once the grid has
+    // them; the screen's own alignments and masks go over it.
     const QStringList campos = mRecDatos.Campos();
+    const bool primeraVez = !campos.isEmpty() && !DBGridDatos->property("columnasAlineadas").toBool();
+    if (primeraVez) {
+        DBGridDatos->setProperty("columnasAlineadas", true);
+        ConfiguraGrid(DBGridDatos, false);
+    }
+    QHeaderView* cabecera = DBGridDatos->horizontalHeader();
     for (int i = 0; i < campos.size(); ++i)
         cabecera->setSectionHidden(i, true);
     int visual = 0;
@@ -267,8 +274,10 @@ void MantenimientoFrm::preparaColumnas()
         const int ancho = DBGridDatos->columnWidth(logica);
         AjustaAnchoColumna(DBGridDatos, logica, QString());
         DBGridDatos->setColumnWidth(logica, qMax(ancho, DBGridDatos->columnWidth(logica)));
-        if (!c.mascara.isEmpty() && !DBGridDatos->itemDelegateForColumn(logica))
-            DBGridDatos->setItemDelegateForColumn(logica, new DelegadoFormato(c.mascara, c.alineacion, DBGridDatos));
+        if (primeraVez && (!c.mascara.isEmpty() || c.alineacion)) {
+            const Qt::Alignment alineacion = c.alineacion ? c.alineacion : Qt::AlignRight;
+            DBGridDatos->setItemDelegateForColumn(logica, new DelegadoFormato(c.mascara, alineacion, DBGridDatos));
+        }
         cabecera->moveSection(cabecera->visualIndex(logica), visual++);
     }
 }

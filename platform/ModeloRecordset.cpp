@@ -82,6 +82,10 @@ QVariant ModeloRecordset::data(const QModelIndex& index, int role) const
 
 QVariant ModeloRecordset::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The field's own name, whatever caption the screen gave the column: grids
+    // align a column by it.
+    if (orientation == Qt::Horizontal && role == Qt::UserRole)
+        return m_rs && section < m_rs->Campos().size() ? QVariant(m_rs->Campos().at(section)) : QVariant();
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (m_titulos.contains(section))

@@ -33,6 +33,15 @@ void tiposIva()
 }
 }
 
+// The column of the grid's model that shows a field.
+static int columnaDeCampo(QTableView* grid, const QString& campo)
+{
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString().compare(campo, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 class TestArticulos : public QObject {
     Q_OBJECT
 
@@ -206,6 +215,36 @@ private slots:
         Tecla(w, Qt::Key_Return);
         QCOMPARE(t.cuenta("ARTICULOS", "COD_ARTICULO = '000125'"), 1);
         QVERIFY(PantallaRegistrada("ArticulosFrm"));
+    }
+
+    // The list's columns: the code left and the delisting centred as the
+    // screen sets them, the VAT code right by its field name, the prices right.
+    void alineacionDeLaLista_data() { motores(); }
+    void alineacionDeLaLista()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        tiposIva();
+        articulo(QStringLiteral("A1"));
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        auto* grid = w.findChild<QTableView*>("DBGridDatos");
+        // initStyleOption is where a delegate puts the alignment it draws with.
+        struct Delegado : QStyledItemDelegate {
+            using QStyledItemDelegate::initStyleOption;
+        };
+        const auto alineacion = [grid](const char* campo) {
+            const int col = columnaDeCampo(grid, QLatin1String(campo));
+            QStyleOptionViewItem o;
+            static_cast<Delegado*>(static_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(col)))
+                ->initStyleOption(&o, grid->model()->index(0, col));
+            return o.displayAlignment & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(alineacion("COD_ARTICULO"), Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(alineacion("BAJA"), Qt::Alignment(Qt::AlignHCenter));
+        QCOMPARE(alineacion("COD_IVA"), Qt::Alignment(Qt::AlignRight));
+        QCOMPARE(alineacion("PRECIO_VENTA"), Qt::Alignment(Qt::AlignRight));
+        QCOMPARE(alineacion("DESCRIPCION"), Qt::Alignment(Qt::AlignLeft));
     }
 
     // "Impr.CB." prints the stored row's label at its final price; a failure
