@@ -53,3 +53,23 @@ inline CampoMantenimiento ConAviso(CampoMantenimiento c, const QString& aviso, b
     c.minusculas = minusculas;
     return c;
 }
+
+// A list of names that are their own key (towns, provinces): one required
+// box, every row listed by name, new names only.
+inline DisenoMantenimiento DisenoListaNombres(const QString& pantalla, const QString& tabla, const QString& columna,
+                                              const QString& titulo, int ancho)
+{
+    DisenoMantenimiento d;
+    d.pantalla = pantalla;
+    d.tabla = tabla;
+    d.campos = {Obligatorio(0, columna, titulo, ancho)};
+    d.columnas = {{titulo, columna}};
+    d.ordenFijo = columna;
+    d.limitaFilas = false;
+    d.ordenable = false;
+    d.exigeClave = true;
+    d.faltanDatos = QStringLiteral(" está vacío. Los únicos campos que pueden quedar vacíos son los de color azul.");
+    d.claveRepetidaSinIcono = true;
+    d.soloInserta = true;
+    return d;
+}
