@@ -3,7 +3,7 @@
 # target, or only the targets named (e.g. scripts/compila.sh torvanela_programa).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} >/dev/null
 if (($#)); then
   cmake --build build --target "$@"
 else
