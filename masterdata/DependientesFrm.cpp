@@ -23,7 +23,7 @@ DisenoMantenimiento disenoDependientes()
         ListaNombres(QStringLiteral("CmbLocalidad"), QStringLiteral("LOCALIDAD"), QStringLiteral("Localidad"), QStringLiteral("LOCALIDADES")),
         postal,
         ListaNombres(QStringLiteral("CmbProvincia"), QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), QStringLiteral("PROVINCIAS")),
-        Opcional(4, QStringLiteral("TLFN1"), QStringLiteral("Teléfonos"), 15),
+        Opcional(4, QStringLiteral("TLFN1"), QStringLiteral("Teléfonos") + QString(45, QLatin1Char(' ')) + QStringLiteral("------"), 15),
         Opcional(5, QStringLiteral("TLFN2"), QString(), 15),
         ConAviso(Opcional(6, QStringLiteral("MAIL"), QStringLiteral("e-Mail"), 40), QStringLiteral("Ese e-mail ya existe."), true),
         Obligatorio(2, QStringLiteral("FECHA_ALTA"), QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha),

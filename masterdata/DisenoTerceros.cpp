@@ -30,7 +30,7 @@ DisenoMantenimiento DisenoTercero(const Tercero& t)
              << ListaNombres(QStringLiteral("CmbLocalidad"), QStringLiteral("LOCALIDAD"), QStringLiteral("Localidad"), QStringLiteral("LOCALIDADES"))
              << postal
              << ListaNombres(QStringLiteral("CmbProvincia"), QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), QStringLiteral("PROVINCIAS"))
-             << Opcional(4, QStringLiteral("TLFN1"), QStringLiteral("Teléfonos"), 15) << Opcional(5, QStringLiteral("TLFN2"), QString(), 15)
+             << Opcional(4, QStringLiteral("TLFN1"), QStringLiteral("Teléfonos") + QString(45, QLatin1Char(' ')) + QStringLiteral("------"), 15) << Opcional(5, QStringLiteral("TLFN2"), QString(), 15)
              << Opcional(6, QStringLiteral("FAX"), QStringLiteral("Fax"), 15) << mail << comentarios
              << Obligatorio(3, QStringLiteral("FECHA_ALTA"), QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha)
              << Opcional(3, QStringLiteral("FECHA_BAJA"), QStringLiteral("Fecha Baja"), 10, TipoCampo::Fecha) << CasillaBaja();

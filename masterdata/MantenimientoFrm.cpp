@@ -103,6 +103,7 @@ void MantenimientoFrm::construye()
             ++fila;
         }
     };
+    QLabel* anterior = nullptr;
     for (const CampoMantenimiento& c : m_diseno.campos) {
         switch (c.clase) {
         case CampoMantenimiento::Obligatorio:
@@ -117,8 +118,12 @@ void MantenimientoFrm::construye()
             }
             const bool obligatorio = c.clase == CampoMantenimiento::Obligatorio;
             QLineEdit* caja = CreaCajaArray(obligatorio ? "TxtOb" : "TxtPres", c.indice, c.columna, c.ancho, this);
-            QLabel* etiqueta = CreaEtiquetaArray(obligatorio ? "LblOb" : "LblPres", c.indice, c.titulo, this);
+            // A box without a caption of its own (the second telephone) takes
+            // the words its neighbour's caption keeps for it after a gap.
+            QLabel* etiqueta = c.titulo.isEmpty() && anterior ? SeparaEtiqueta(anterior, caja)
+                                                              : CreaEtiquetaArray(obligatorio ? "LblOb" : "LblPres", c.indice, c.titulo, this);
             etiqueta->setBuddy(caja);
+            anterior = etiqueta;
             if (obligatorio) {
                 FondoColor(caja, kAmarillo);
                 TxtOb.insert(c.indice, caja);

@@ -173,6 +173,17 @@ private slots:
         }
         QCOMPARE(recorrido, orden);
         QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+
+        // One caption serves both telephones: its name before the first box,
+        // its dashes between the two.
+        const auto rotulo = [&](const char* columna) {
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->buddy() == w->control(QString::fromLatin1(columna)))
+                    return l->text();
+            return QStringLiteral("(ninguna)");
+        };
+        QCOMPARE(rotulo("TLFN1"), QStringLiteral("Teléfonos"));
+        QCOMPARE(rotulo("TLFN2"), QStringLiteral("------"));
     }
 
     // Comments take several lines, are held to the column's 2,000
@@ -735,7 +746,7 @@ private slots:
         QTemporaryDir carpeta;
         const QString salida = carpeta.filePath(QStringLiteral("adelante"));
         QList<QProcess*> cajas;
-        for (const QString nombre : {QStringLiteral("Caja uno"), QStringLiteral("Caja dos")}) {
+        for (const QString& nombre : {QStringLiteral("Caja uno"), QStringLiteral("Caja dos")}) {
             auto* p = new QProcess(this);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("MANTENIMIENTO_BD", t.bd.origen());
