@@ -8,29 +8,38 @@
 
 #include <QRegularExpression>
 
-QString ConsultaFacturas(const QString& serie, const QString& condicion, int limite)
+namespace {
+
+// Invoices of this till and series meeting `condicion`. The quantity is the
+// sum of the ticket's lines (of `articulo` only, when given), worked out for
+// each row the list shows rather than by grouping every line in range: so
+// the engine walks the invoices in number order and stops at the rows asked.
+QString ConsultaFacturas(const QString& serie, QString condicion, const QString& articulo, int limite)
 {
+    const QString lineas = QStringLiteral(" from TICKETS_ARTICULOS TA where TA.ANHO = T.ANHO and TA.NUM_CAJA = T.NUM_CAJA"
+                                          " and TA.NUM_TICKET = T.NUM_TICKET")
+                           + (articulo.isEmpty() ? QString() : QStringLiteral(" and TA.COD_ARTICULO = %1").arg(LiteralSQL(articulo)));
+    if (!articulo.isEmpty())
+        condicion += QStringLiteral(" and exists (select 1") + lineas + QLatin1Char(')');
     QString sql = QStringLiteral(
                       "select F.NUM_FACTURA, T.NUM_TICKET, T.DESCRIPCION, F.FECHA_FACTURA as FECHA,"
-                      " C.APELLIDOS || ' ' || COALESCE(C.NOMBRE, '') as CLIENTE, SUM(TA.CANTIDAD) as CANTIDAD,"
+                      " C.APELLIDOS || ' ' || COALESCE(C.NOMBRE, '') as CLIENTE,"
+                      " (select SUM(TA.CANTIDAD)%1) as CANTIDAD,"
                       " T.TOTAL_TICKET as IMPORTE, F.ANHO"
                       " from FACTURAS F"
                       " inner join TICKETS T on T.ANHO = F.ANHO and T.NUM_CAJA = F.NUM_CAJA and T.NUM_TICKET = F.NUM_TICKET"
                       " inner join CLIENTES C on C.COD_CLIENTE = T.COD_CLIENTE"
-                      " left outer join TICKETS_ARTICULOS TA on TA.ANHO = T.ANHO and TA.NUM_CAJA = T.NUM_CAJA"
-                      " and TA.NUM_TICKET = T.NUM_TICKET"
-                      " where F.SERIE = '%1' and F.NUM_CAJA = %2")
-                      .arg(ComillaSQL(serie))
-                      .arg(gbytNumCaja);
-    if (!condicion.isEmpty())
-        sql += QStringLiteral(" and ") + condicion;
-    sql += QStringLiteral(" group by F.ANHO, F.NUM_FACTURA, T.NUM_TICKET, T.DESCRIPCION, F.FECHA_FACTURA, C.APELLIDOS, C.NOMBRE,"
-                          " T.TOTAL_TICKET"
-                          " order by F.NUM_FACTURA desc, F.ANHO desc");
+                      " where F.SERIE = '%2' and F.NUM_CAJA = %3 and %4"
+                      " order by F.NUM_FACTURA desc, F.ANHO desc")
+                      .arg(lineas, ComillaSQL(serie))
+                      .arg(gbytNumCaja)
+                      .arg(condicion);
     if (limite > 0)
         sql += QStringLiteral(" limit %1").arg(limite);
     return sql;
 }
+
+} // namespace
 
 QString ConsultaRegistroFacturas(const QDate& desde, const QDate& hasta, const QString& serie, const QString& articulo,
                                  const QString& cliente)
@@ -38,16 +47,14 @@ QString ConsultaRegistroFacturas(const QDate& desde, const QDate& hasta, const Q
     const Dialecto& d = gConexion->dialecto();
     // A range on the column itself, so that the index on the date serves.
     QString condicion = QStringLiteral("F.FECHA_FACTURA >= %1 and F.FECHA_FACTURA < %2").arg(d.Fecha(desde), d.Fecha(hasta.addDays(1)));
-    if (!articulo.isEmpty())
-        condicion += QStringLiteral(" and TA.COD_ARTICULO = %1").arg(LiteralSQL(articulo));
     if (!cliente.trimmed().isEmpty())
         condicion += QStringLiteral(" and T.COD_CLIENTE = %1").arg(NumeroSQL(cliente));
-    return ConsultaFacturas(serie, condicion);
+    return ConsultaFacturas(serie, condicion, articulo, 0);
 }
 
 QString ConsultaUltimasFacturas(int anho, const QString& serie)
 {
-    return ConsultaFacturas(serie, QStringLiteral("F.ANHO = %1").arg(anho), 5);
+    return ConsultaFacturas(serie, QStringLiteral("F.ANHO = %1").arg(anho), QString(), 5);
 }
 
 std::optional<QDate> LeeFechaCaja(const QString& texto)

@@ -5,11 +5,10 @@
 #include <QString>
 #include <optional>
 
-// One row per invoice of this till and series: NUM_FACTURA, NUM_TICKET,
-// DESCRIPCION, FECHA, CLIENTE, CANTIDAD (the sum of the ticket's lines
-// counted, Null without lines), IMPORTE, then ANHO; the highest number first.
-// `condicion` adds to the where clause ("" for none).
-QString ConsultaFacturas(const QString& serie, const QString& condicion, int limite = 0);
+// Both lists give one row per invoice of this till and series: NUM_FACTURA,
+// NUM_TICKET, DESCRIPCION, FECHA, CLIENTE, CANTIDAD (the sum of the ticket's
+// lines counted, Null without lines), IMPORTE, then ANHO; the highest number
+// first.
 
 // The register's search: invoice dates from `desde` to `hasta` (both
 // included), and, when given, only tickets with that article (its quantity
