@@ -236,10 +236,8 @@ void Conexion::Open(const QString& origen)
     registraFunciones(db);
     QSqlQuery q(db);
     // WAL lets the other tills read while one writes; FULL so that a sale
-    // survives a power cut. A 64 MiB page cache (taken only as pages are
-    // read) keeps a list or report over years of tickets from re-reading the
-    // file page by page through the system.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536"}) {
+    // survives a power cut.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         if (!q.exec(QString::fromLatin1(pragma))) {
             const QString texto = conExplicacion(Motor::SQLite, q.lastError().nativeErrorCode(), q.lastError().text());
             Close();
