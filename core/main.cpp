@@ -1,6 +1,7 @@
 #include "core/Programa.h"
 
 #include "platform/Fuentes.h"
+#include "platform/TextoTecleado.h"
 
 #include <QApplication>
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     SustituyeFuentes();
+    InstalaRechazoControles();
     return EjecutaPrograma();
 }

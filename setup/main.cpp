@@ -1,6 +1,7 @@
 #include "setup/ConfigFrm.h"
 
 #include "platform/Fuentes.h"
+#include "platform/TextoTecleado.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Config"));
     SustituyeFuentes();
+    InstalaRechazoControles();
     ConfigFrm ventana;
     ventana.exec();
     return 0;

@@ -1,0 +1,14 @@
+#pragma once
+// Control characters never enter a text box from the keyboard or a paste (a
+// NUL, an escape, a printer command): from its first show, every box of the
+// application drops them and the user is told "No se admiten caracteres de
+// control en el texto: se han quitado."; a box of several lines keeps its
+// line breaks and tabs. Texts set by code are left as they are. Installed
+// once, at start-up, by each program.
+#include <QString>
+
+void InstalaRechazoControles();
+
+// The text without the control characters a box of one line (or, with
+// `varias`, of several) does not take.
+QString SinControles(const QString& texto, bool varias = false);
