@@ -317,7 +317,7 @@ void InicioMDIFrm::MenuListadosItem_Click(int Index)
         return;
     if (const EntradaMenu* e = buscaEntrada(Menu::Listados, Index))
         if (PantallaRegistrada(QLatin1String(e->pantalla)))
-            abreHija(QLatin1String(e->pantalla));
+            AbreHija(QLatin1String(e->pantalla));
 }
 
 void InicioMDIFrm::ejecuta(Menu menu, int indice)
@@ -341,7 +341,7 @@ void InicioMDIFrm::ejecuta(const EntradaMenu& e)
         return;
     switch (e.apertura) {
     case AperturaMenu::Hija:
-        abreHija(QLatin1String(e.pantalla));
+        AbreHija(QLatin1String(e.pantalla));
         break;
     case AperturaMenu::Modal:
         abreModal(QLatin1String(e.pantalla));
@@ -354,25 +354,25 @@ void InicioMDIFrm::ejecuta(const EntradaMenu& e)
     }
 }
 
-void InicioMDIFrm::abreHija(const QString& pantalla)
+QWidget* InicioMDIFrm::AbreHija(const QString& pantalla)
 {
-    // A child window already open comes to the front instead of a second copy.
     for (QMdiSubWindow* s : m_area->subWindowList()) {
         if (s->widget() && s->widget()->objectName() == pantalla) {
             if (s->isMinimized())
                 s->showNormal();
             m_area->setActiveSubWindow(s);
-            return;
+            return s->widget();
         }
     }
     QWidget* w = CreaPantalla(pantalla);
     if (!w)
-        return;
+        return nullptr;
     QMdiSubWindow* s = m_area->addSubWindow(w);
     s->setAttribute(Qt::WA_DeleteOnClose);
     s->show();
     CentraFormArriba(w, this); // where a child screen opens unless it places itself
     m_area->setActiveSubWindow(s);
+    return w;
 }
 
 void InicioMDIFrm::abreModal(const QString& pantalla)

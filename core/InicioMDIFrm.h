@@ -52,6 +52,9 @@ public:
     void ActualizaEntradas();
     // Brings the menu screen to the front.
     void MuestraMenu();
+    // Shows a child screen: the one already open comes to the front instead
+    // of a second copy. The screen, or nullptr when it cannot be made.
+    QWidget* AbreHija(const QString& pantalla);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -63,7 +66,6 @@ private:
     void creaBarraEstado();
     void ejecuta(const EntradaMenu& e);
     void ejecuta(Menu menu, int indice);
-    void abreHija(const QString& pantalla);
     void abreModal(const QString& pantalla);
     void accionPropia(Menu menu, int indice);
     void configuraImpresora();

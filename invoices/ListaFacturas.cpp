@@ -1,7 +1,7 @@
 #include "invoices/ListaFacturas.h"
 
 #include "core/GeneralMod.h"
-#include "invoices/AbreFactura.h"
+#include "sales/MuestraFactura.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
@@ -66,6 +66,6 @@ void VerFacturaActual(const Recordset& rs, const QString& serie)
         MsgBox(QStringLiteral("No ha seleccionado ninguna Factura."), vbInformation);
         return;
     }
-    MuestraInfFactura(rs.Campo(QStringLiteral("NUM_FACTURA")).toString(),
+    MuestraFactura(rs.Campo(QStringLiteral("NUM_FACTURA")).toString(),
                       Formato::Formatea(rs.Campo(QStringLiteral("FECHA")), QStringLiteral("yyyy")), serie);
 }

@@ -6,22 +6,24 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
-bool MuestraFactura(const QString& numero, const QString& anho, bool abono)
+QWidget* MuestraFactura(const QString& numero, const QString& anho, const QString& serie)
 {
     bool esNumero = false;
     if (numero.trimmed().toLongLong(&esNumero) <= 0 || !esNumero)
-        return false;
-    auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
-    if (!principal || !PantallaRegistrada(QStringLiteral("InfFacturaFrm")))
-        return false;
-    QWidget* ventana = CreaPantalla(QStringLiteral("InfFacturaFrm"));
+        return nullptr;
+    const QString pantalla = QStringLiteral("InfFacturaFrm");
+    if (!PantallaRegistrada(pantalla))
+        return nullptr;
+    QWidget* ventana = nullptr;
+    if (auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal())) {
+        ventana = principal->AbreHija(pantalla);
+    } else if ((ventana = CreaPantalla(pantalla))) {
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        ventana->show();
+    }
     if (!ventana)
-        return false;
-    principal->areaMDI()->addSubWindow(ventana)->setAttribute(Qt::WA_DeleteOnClose);
-    ventana->show();
+        return nullptr;
     const auto pon = [ventana](const char* nombre, const QString& texto) {
         QWidget* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
         if (auto* lista = qobject_cast<QComboBox*>(control))
@@ -31,8 +33,8 @@ bool MuestraFactura(const QString& numero, const QString& anho, bool abono)
     };
     pon("TxtNumFac", numero);
     pon("TxtAnho", anho);
-    pon("CmbSerie", abono ? QStringLiteral("B") : QStringLiteral("A"));
+    pon("CmbSerie", serie);
     if (auto* refrescar = ventana->findChild<QAbstractButton*>(QStringLiteral("BtnRefrescar")))
         refrescar->click();
-    return true;
+    return ventana;
 }

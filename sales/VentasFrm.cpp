@@ -712,7 +712,7 @@ void VentasFrm::Cobra(bool vale)
     if (cobro->FacturaPedida()) {
         if (!cobro->mstrNumFactura.isEmpty()) {
             reject(); // the new ticket has no lines: its placeholder goes without a question
-            MuestraFactura(cobro->mstrNumFactura, mstrAnho, cobro->Abono());
+            MuestraFactura(cobro->mstrNumFactura, mstrAnho, cobro->Abono() ? QStringLiteral("B") : QStringLiteral("A"));
         } else {
             MsgBox(QStringLiteral("No se pudo generar la factura solicitada."), vbInformation);
         }

@@ -242,9 +242,8 @@ void TicketsFrm::BtnFactura_Click()
     }
     const QString anho = mRecDatos.Campo(QStringLiteral("ANHO")).toString();
     const qint32 numero = mRecDatos.Campo(QStringLiteral("NUM_TICKET")).toInt();
-    const bool abono = ChkAbono->isChecked();
-    const QString factura = CreaFactura(anho, abono ? QStringLiteral("B") : QStringLiteral("A"), Reloj::Hoy(), numero);
-    MuestraFactura(factura, anho, abono);
+    const QString serie = ChkAbono->isChecked() ? QStringLiteral("B") : QStringLiteral("A");
+    MuestraFactura(CreaFactura(anho, serie, Reloj::Hoy(), numero), anho, serie);
     BtnFactura->setEnabled(false);
 }
 

@@ -3,8 +3,8 @@
 #include "DocumentoPrueba.h"
 
 #include "core/InicioMDIFrm.h"
-#include "invoices/AbreFactura.h"
 #include "invoices/InfFacturaFrm.h"
+#include "sales/MuestraFactura.h"
 #include "testsupport/ProgramaPrueba.h"
 
 #include <QCheckBox>
@@ -33,9 +33,10 @@ private slots:
         FacturaDe(2026, 2, "A", 1, 2);
         auto* area = qobject_cast<InicioMDIFrm*>(VentanaPrincipal())->areaMDI();
 
-        InfFacturaFrm* primera = MuestraInfFactura("1", "2026", "A");
+        auto* primera = qobject_cast<InfFacturaFrm*>(MuestraFactura("1", "2026", "A"));
+        QVERIFY(primera);
         primera->findChild<QCheckBox*>("ChkAlbaran")->setChecked(true);
-        InfFacturaFrm* segunda = MuestraInfFactura("2", "2026", "A");
+        auto* segunda = qobject_cast<InfFacturaFrm*>(MuestraFactura("2", "2026", "A"));
         QCOMPARE(segunda, primera);
         int facturas = 0;
         for (QMdiSubWindow* marco : area->subWindowList())
