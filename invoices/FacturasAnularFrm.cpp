@@ -40,6 +40,8 @@ FacturasAnularFrm::FacturasAnularFrm(QWidget* parent)
     BtnFactura->setObjectName(QStringLiteral("BtnFactura"));
     BtnCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
     BtnCerrar->setObjectName(QStringLiteral("BtnCerrar"));
+    for (QPushButton* b : {BtnAceptar, BtnFactura, BtnCerrar})
+        b->setAutoDefault(true); // Enter on a focused button presses it
 
     auto* serie = new QHBoxLayout;
     auto* lblSerie = new QLabel(QStringLiteral("Serie"), this);

@@ -73,8 +73,10 @@ FacturasFrm::FacturasFrm(QWidget* parent)
     BtnFactura->setObjectName(QStringLiteral("BtnFactura"));
     BtnCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
     BtnCerrar->setObjectName(QStringLiteral("BtnCerrar"));
+    // Enter on a focused button presses it: Enter in the to date goes to
+    // "&Buscar", and a second Enter searches.
     for (QPushButton* b : {BtnAceptar, BtnFactura, BtnCerrar})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
 
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(new QLabel(QStringLiteral("Ver facturas desde fecha"), this));

@@ -2,17 +2,11 @@
 
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
+#include "invoices/FacturasDatos.h"
 
 namespace {
 
 const Dialecto& dialecto() { return gConexion->dialecto(); }
-
-// The date range on the column itself, so that the index of tickets by till
-// and date serves: from the first moment of `desde` to before the day after `hasta`.
-QString entreFechas(const QString& columna, const QDate& desde, const QDate& hasta)
-{
-    return QStringLiteral("%1 >= %2 and %1 < %3").arg(columna, dialecto().Fecha(desde), dialecto().Fecha(hasta.addDays(1)));
-}
 
 QString nombreCliente() { return QStringLiteral("C.APELLIDOS || ' ' || COALESCE(C.NOMBRE, '')"); }
 
@@ -45,7 +39,7 @@ QString ConsultaVentas(const QDate& desde, const QDate& hasta, const QString& co
                       " where T.NUM_CAJA = %2 and %3")
                       .arg(nombreCliente())
                       .arg(gbytNumCaja)
-                      .arg(entreFechas(QStringLiteral("T.FECHA"), desde, hasta));
+                      .arg(RangoFechasSQL(QStringLiteral("T.FECHA"), desde, hasta));
     if (!condicion.isEmpty())
         sql += QStringLiteral(" and ") + condicion;
     return sql + QStringLiteral(" order by ") + orden;
@@ -79,7 +73,7 @@ QString ConsultaEstadisticas(const QDate& desde, const QDate& hasta, bool sinCom
                       " group by TA.COD_ARTICULO) V on A.COD_ARTICULO = V.COD_ARTICULO"
                       " where V.CTD_VENDIDA <> 0")
                       .arg(gbytNumCaja)
-                      .arg(entreFechas(QStringLiteral("T.FECHA"), desde, hasta));
+                      .arg(RangoFechasSQL(QStringLiteral("T.FECHA"), desde, hasta));
     if (sinCompra)
         sql += QStringLiteral(" and A.PRECIO_COMPRA Is Not Null");
     return sql + QStringLiteral(" order by ")

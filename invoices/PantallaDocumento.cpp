@@ -57,7 +57,8 @@ bool TeclaDocumento(QWidget* pantalla, QObject* objeto, QEvent* evento, QPushBut
     case Qt::Key_Enter:
         if (!refrescar)
             return false;
-        refrescar->click();
+        // The refresh is the default button: a focused button is pressed itself.
+        (qobject_cast<QPushButton*>(objeto) ? qobject_cast<QPushButton*>(objeto) : refrescar)->click();
         return true;
     default:
         return false;

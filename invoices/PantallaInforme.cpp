@@ -233,7 +233,11 @@ bool PantallaInforme::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        BtnRefrescar_Click();
+        // The refresh is the default button: a focused button is pressed itself.
+        if (auto* boton = qobject_cast<QPushButton*>(objeto))
+            boton->click();
+        else
+            BtnRefrescar_Click();
         return true;
     default:
         return false;

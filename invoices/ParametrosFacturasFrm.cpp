@@ -92,7 +92,8 @@ ParametrosFacturasFrm::ParametrosFacturasFrm(QWidget* parent)
     BtnGrabar->setDefault(true);
     BtnSalir = new QPushButton(QStringLiteral("&Salir"), this);
     BtnSalir->setObjectName(QStringLiteral("BtnSalir"));
-    BtnSalir->setAutoDefault(false);
+    // Focused, it takes Enter itself: Enter on "&Salir" never saves.
+    BtnSalir->setAutoDefault(true);
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();

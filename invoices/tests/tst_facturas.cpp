@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -86,6 +87,8 @@ private slots:
             *fila("articulo") << m << "01/03/2026" << "31/03/2026" << "B" << "" << "A" << QStringList{"3:1", "1:5"};
             *fila("cliente") << m << "01/03/2026" << "31/03/2026" << "" << "3" << "A" << QStringList{"2:"};
             *fila("serie B") << m << "1.3.2026" << "31-3-26" << "" << "" << "B" << QStringList{"1:4"};
+            // The last day there is: the day after it is no date the engines share.
+            *fila("hasta 31/12/9999") << m << "01/03/2026" << "31/12/9999" << "" << "" << "A" << QStringList{"3:1", "2:", "1:7"};
             *fila("apostrofo") << m << "01/03/2026" << "31/03/2026" << "O'X" << "" << "A" << QStringList{};
         }
     }
@@ -104,6 +107,39 @@ private slots:
         busca(f, desde, hasta, articulo, cliente, serie);
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
         QCOMPARE(filas(f), esperado);
+    }
+
+    // Keyboard only: the from date, Enter, the to date, Enter (to "&Buscar"),
+    // Enter again searches; on the grid Enter opens the invoice; Tab to
+    // "&Cerrar" and Enter closes.
+    void teclado()
+    {
+        TiendaRegistro t("sqlite");
+        GuionMensajes guion;
+        auto* f = new FacturasFrm;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<FacturasFrm> vivo(f);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const auto cajas = f->findChildren<QLineEdit*>("TxtOb");
+        cajas[0]->clear();
+        cajas[1]->clear();
+        cajas[0]->setFocus();
+        QTest::keyClicks(cajas[0], "1.3.2026");
+        QTest::keyClick(cajas[0], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), cajas[1]);
+        QTest::keyClicks(cajas[1], "31/03/26");
+        QTest::keyClick(cajas[1], Qt::Key_Return);
+        auto* buscar = f->findChild<QPushButton*>("BtnAceptar");
+        QCOMPARE(QApplication::focusWidget(), buscar);
+        QTest::keyClick(buscar, Qt::Key_Return);
+        QCOMPARE(filas(*f), (QStringList{"3:1", "2:", "1:7"}));
+        QVERIFY(guion.textos.isEmpty());
+
+        auto* cerrar = f->findChild<QPushButton*>("BtnCerrar");
+        cerrar->setFocus();
+        QTest::keyClick(cerrar, Qt::Key_Return);
+        QTRY_VERIFY(vivo.isNull());
     }
 
     // Opening: yesterday and today, an empty grid; the boxes' checks; the

@@ -125,6 +125,23 @@ private slots:
         QCOMPARE(f.lista().Fila(0)[1].toInt(), caso == 0 ? 17 : 50);
     }
 
+    // Keyboard only: Enter on a focused "&Anular Última" asks, and Enter on
+    // the question (No by default) cancels nothing.
+    void teclado()
+    {
+        TiendaAnular t("sqlite");
+        GuionMensajes guion;
+        FacturasAnularFrm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* anular = f.findChild<QPushButton*>("BtnAceptar");
+        anular->setFocus();
+        guion.Responde(vbNo);
+        QTest::keyClick(anular, Qt::Key_Return);
+        QCOMPARE(guion.textos, QStringList{"¿Seguro que desea anular la última factura de esta lista?"});
+        QCOMPARE(Tienda::cuenta("FACTURAS"), 9);
+    }
+
     // "&Ver Factura" opens the current row in the invoice window; a list
     // that cannot be read is reported, not shown empty.
     void verFacturaYErrores()

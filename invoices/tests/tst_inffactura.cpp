@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -215,6 +216,29 @@ private slots:
         pide(f, "", "2026");
         QCOMPARE(guion.textos, (QStringList{"No se encontró el número de Ticket 4 para el año 2026 y la caja nº 1.",
                                             "Escriba un nº de ticket y un año."}));
+    }
+
+    // Keyboard only: Enter in the number box refreshes; Enter on a focused
+    // "&Cerrar" closes the window rather than refreshing it.
+    void teclado()
+    {
+        TiendaFacturas t("sqlite");
+        GuionMensajes guion;
+        auto* f = new InfFacturaFrm;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<InfFacturaFrm> vivo(f);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        auto* numero = f->findChild<QLineEdit*>("TxtNumFac");
+        numero->setFocus();
+        QTest::keyClicks(numero, "7");
+        QTest::keyClick(numero, Qt::Key_Return);
+        QVERIFY(TextosGrabados(GrabaVisor(f->visor())).contains("125"));
+        auto* cerrar = f->findChild<QPushButton*>("BtnSalir");
+        cerrar->setFocus();
+        QTest::keyClick(cerrar, Qt::Key_Return);
+        QTRY_VERIFY(vivo.isNull());
+        QVERIFY(guion.textos.isEmpty());
     }
 
     // Enough lines for three pages: captions on each, totals once at the end.

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -143,6 +144,37 @@ private slots:
         caja->setFocus();
         f.findChild<QPushButton*>("BtnRefrescar")->setFocus();
         QCOMPARE(caja->text(), QString("03/01/2026"));
+    }
+
+    // A to date of 31/12/9999 keeps every ticket from the from date on, on
+    // both engines; Enter in a date box refreshes, Enter on a focused
+    // "&Cerrar" closes the window.
+    void fechaExtremaYTeclado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void fechaExtremaYTeclado()
+    {
+        QFETCH(QString, motor);
+        TiendaInformes t(motor);
+        GuionMensajes guion;
+        auto* f = new InfVentasFrm;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<InfVentasFrm> vivo(f);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const auto cajas = f->findChildren<QLineEdit*>("TxtGrupo");
+        cajas[0]->setText("01/01/2026");
+        cajas[1]->setText("31/12/9999");
+        cajas[1]->setFocus();
+        QTest::keyClick(cajas[1], Qt::Key_Return);
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QStringList vistos;
+        for (const QString& s : TextosGrabados(GrabaVisor(f->visor())))
+            if (s.startsWith("Ticket Nº") || s == "Gasto")
+                vistos << s;
+        QCOMPARE(vistos, (QStringList{"Ticket Nº: 7", "Gasto", "Ticket Nº: 9"}));
+        auto* cerrar = f->findChild<QPushButton*>("BtnSalir");
+        cerrar->setFocus();
+        QTest::keyClick(cerrar, Qt::Key_Return);
+        QTRY_VERIFY(vivo.isNull());
     }
 
     // Clerks in name order, each with its total; the clerk and minimum filters.

@@ -116,6 +116,38 @@ private slots:
         QCOMPARE(gblnLogoFactura, false);
     }
 
+    // Keyboard only: Tab to "&Salir" and Enter leaves without saving;
+    // Enter on "&Grabar" (the default button) saves.
+    void teclado()
+    {
+        Tienda t("sqlite");
+        LlenaParametros(*gConexion, {{"FRASE_PIE_FACTURA", "'Antes'"}, {"PIE_FACTURA", "'S'"}});
+        gstrFrasePieFactura = "Antes";
+        GuionMensajes guion;
+        {
+            ParametrosFacturasFrm f;
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            escribe(f, "Nueva", false, false);
+            auto* salir = f.findChild<QPushButton*>("BtnSalir");
+            salir->setFocus();
+            QTest::keyClick(salir, Qt::Key_Return);
+            QCOMPARE(f.result(), int(QDialog::Rejected));
+            QVERIFY(guion.textos.isEmpty());
+        }
+        QCOMPARE(columna("FRASE_PIE_FACTURA").toString(), QString("Antes"));
+        QCOMPARE(gstrFrasePieFactura, QString("Antes"));
+        ParametrosFacturasFrm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        escribe(f, "Nueva", false, false);
+        auto* incluir = f.findChild<QCheckBox*>("ChkIncluir");
+        incluir->setFocus();
+        QTest::keyClick(incluir, Qt::Key_Return);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(columna("FRASE_PIE_FACTURA").toString(), QString("Nueva"));
+    }
+
     // The notes on the logo show, and the window grows, while the logo is
     // ticked; nothing is saved by ticking.
     void notasDelLogo()
