@@ -13,6 +13,7 @@
 #include "till/ImpresionMod.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,19 @@ namespace {
 
 enum { Importe_ = 0, Dependiente = 1, FormaPago = 2, Cliente = 3, Descripcion = 4 };
 
+// Keys the amount box takes; its shown form, with thousands separators and
+// two decimals, may be longer.
+constexpr int kTeclasImporte = 12;
+
+// Shows the amount in its regional form, whole: the typing limit must not
+// cut the separators and decimals it adds (a cut text reads as another sum).
+void muestraImporte(QLineEdit* c, const Importe& importe)
+{
+    const QString texto = importe.Formatea();
+    c->setMaxLength(std::max(kTeclasImporte, int(texto.size())));
+    c->setText(texto);
+}
+
 } // namespace
 
 VentasGastoFrm::VentasGastoFrm(QWidget* parent)
@@ -35,9 +49,14 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
     setObjectName(QStringLiteral("VentasGastoFrm"));
     setWindowTitle(QStringLiteral("Generar Gasto"));
 
-    TxtOb << CreaCajaObligatoria(Importe_, 12) << CreaCajaObligatoria(Dependiente, 12) << CreaCajaObligatoria(FormaPago, 12)
+    TxtOb << CreaCajaObligatoria(Importe_, kTeclasImporte) << CreaCajaObligatoria(Dependiente, 12) << CreaCajaObligatoria(FormaPago, 12)
           << CreaCajaObligatoria(Cliente, 12) << CreaCajaObligatoria(Descripcion, 20);
     TxtOb[Importe_]->setAlignment(Qt::AlignRight);
+    // Typing starts again from the limit of keys once the text fits it.
+    connect(TxtOb[Importe_], &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (texto.size() <= kTeclasImporte)
+            TxtOb[Importe_]->setMaxLength(kTeclasImporte);
+    });
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSize(TxtOb[Importe_]->font().pointSize() + 2);
     TxtOb[Importe_]->setFont(verdana);
@@ -147,7 +166,7 @@ void VentasGastoFrm::FormateaImporte()
 {
     QLineEdit* c = TxtOb[Importe_];
     if (const auto importe = Importe::Lee(c->text()); importe && !c->text().isEmpty())
-        c->setText(importe->Formatea());
+        muestraImporte(c, *importe);
 }
 
 // ---- Keys -------------------------------------------------------------------------
@@ -253,7 +272,7 @@ void VentasGastoFrm::BtnAceptar_Click()
     }
     {
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
-        TxtOb[Importe_]->setText(importe->Formatea());
+        muestraImporte(TxtOb[Importe_], *importe);
     }
     DatosGasto d;
     d.anho = mstrAnho;

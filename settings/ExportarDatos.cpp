@@ -3,8 +3,8 @@
 #include "core/Esquema.h"
 #include "platform/Formato.h"
 #include "platform/Regional.h"
+#include "sales/CobroClientes.h"
 
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlField>
@@ -37,13 +37,6 @@ QString tipoDeCampo(const QString& tabla, const QSqlField& campo)
     case QMetaType::QString: return kTexto;
     default: return kDesconocido;
     }
-}
-
-QDate leeFecha(const QString& texto)
-{
-    static const QRegularExpression re(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
-    const auto m = re.match(texto.trimmed());
-    return m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()) : QDate();
 }
 
 // A date column's value as a moment: PostgreSQL gives a date or a timestamp,
@@ -108,7 +101,8 @@ std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& colu
         }
         r.valor = n;
     } else if (columna.tipo == kFecha) {
-        const QDate fecha = leeFecha(valor);
+        // Read as every date box of the program reads it: a two-digit year too.
+        const QDate fecha = LeeFechaTecleada(valor).value_or(QDate());
         if (!fecha.isValid()) {
             *error = QStringLiteral("Esa fecha no es válida.");
             return std::nullopt;

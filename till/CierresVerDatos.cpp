@@ -9,10 +9,14 @@ namespace {
 
 // From the first day's start to the start of the day after the last: by day
 // on both engines, and the closing's index on (NUM_CAJA, FECHA) still serves.
+// After 31/12/9999 there is no day of four digits (SQLite would compare the
+// text "10000-01-01" and list nothing), so that last day bounds nothing.
 QString condicion(const Dialecto& d, const FiltroCierres& f)
 {
     QString s = QStringLiteral(" where NUM_CAJA = ") + QString::number(f.numCaja) + QStringLiteral("   and FECHA >= ")
-        + d.Fecha(f.desde) + QStringLiteral("   and FECHA < ") + d.Fecha(f.hasta.addDays(1));
+        + d.Fecha(f.desde);
+    if (const QDate siguiente = f.hasta.addDays(1); siguiente.year() <= 9999)
+        s += QStringLiteral("   and FECHA < ") + d.Fecha(siguiente);
     if (f.formaPago)
         s += QStringLiteral(" and COD_FORMA_PAGO = ") + QString::number(*f.formaPago);
     return s;

@@ -37,8 +37,10 @@ QString SqlTickets(const Dialecto& d, const FiltroTickets& f)
             + d.SoloFecha(QStringLiteral("T.FECHA")) + QStringLiteral(" >= ") + d.Fecha(f.desde);
     s += QStringLiteral(" group by T.ANHO, T.NUM_TICKET, T.DESCRIPCION, T.FECHA, T.ESTADO, FP.DESCRIPCION, T.TOTAL_TICKET");
     if (f.porArticulo) {
-        // Numbers start again each year: the year only breaks a tie.
-        s += QStringLiteral(" order by T.NUM_TICKET Desc, T.ANHO Desc");
+        // Numbers start again each year, so the latest tickets are those of
+        // the latest year first: by number alone last year's high numbers
+        // would push this year's tickets out of the last ones listed.
+        s += QStringLiteral(" order by T.ANHO Desc, T.NUM_TICKET Desc");
         if (f.cuantos)
             s += QStringLiteral(" LIMIT ") + QString::number(*f.cuantos);
     } else {

@@ -20,7 +20,8 @@ struct FiltroTickets {
     // lowest number first.
     QDate desde;
     // The article browser (when `porArticulo`): the tickets that hold the
-    // article, of every year, highest number first, at most `cuantos`.
+    // article, of every year, latest first (latest year, then highest
+    // number), at most `cuantos`.
     bool porArticulo = false;
     QString articulo;
     std::optional<int> cuantos;

@@ -162,6 +162,41 @@ private slots:
         QCOMPARE(d->CmbCodCli->currentText(), QString("3"));
     }
 
+    // A large amount typed to the box's limit: once shown with its thousands
+    // separators it no longer fits the twelve keys the box takes, and it must
+    // still be stored and handed back as typed, never cut short.
+    void importeLargo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("mostrado");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " diez cifras")) << m << "1234567890" << "1234567890.00" << "1.234.567.890,00";
+            QTest::newRow(qPrintable(m + " doce cifras")) << m << "123456789012" << "123456789012.00" << "123.456.789.012,00";
+            QTest::newRow(qPrintable(m + " con decimales")) << m << "123456789,55" << "123456789.55" << "123.456.789,55";
+            QTest::newRow(qPrintable(m + " cabe")) << m << "9876543,1" << "9876543.10" << "9.876.543,10";
+        }
+    }
+    void importeLargo()
+    {
+        QFETCH(QString, teclas);
+        QFETCH(QString, total);
+        QFETCH(QString, mostrado);
+        auto d = abreGasto(7);
+        QApplication::setActiveWindow(d.get());
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->TxtOb[0]->setFocus();
+        d->TxtOb[0]->selectAll();
+        QTest::keyClicks(d->TxtOb[0], teclas);
+        QTest::keyClick(d->TxtOb[0], Qt::Key_Return);
+        QCOMPARE(d->TxtOb[0]->text(), mostrado);
+        d->BtnAceptar_Click();
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(QString::number(TiendaCobro::importe(7, "TOTAL_TICKET"), 'f', 2), total);
+        QCOMPARE(d->Resultado(), mostrado);
+    }
+
     // Esc and the window's own close leave an empty result and write nothing.
     void cancela_data() { FilasPorMotorYCaso("marco", "Esc", "marco"); }
     void cancela()

@@ -150,6 +150,8 @@ private slots:
             fila("entero") << QStringList{"STOCK"} << QStringList{"<="} << QStringList{"3"} << "STOCK <= 3" << "A2,A3";
             fila("fecha") << QStringList{"FECHA_ALTA"} << QStringList{">="} << QStringList{"1/3/2025"}
                           << "FECHA_ALTA >= #01/03/2025#" << "A1,A2";
+            fila("año de dos cifras") << QStringList{"FECHA_ALTA"} << QStringList{"<"} << QStringList{"8/3/25"}
+                                      << "FECHA_ALTA < #08/03/2025#" << "A1,A3";
             fila("dos condiciones") << QStringList{"PRECIO_VENTA", "PRECIO_VENTA"} << QStringList{">", "<"}
                                     << QStringList{"4", "13"} << "PRECIO_VENTA < 13" << "A1,A2";
             fila("nada") << QStringList{"COD_ARTICULO"} << QStringList{"="} << QStringList{"ZZ"}

@@ -111,7 +111,14 @@ private slots:
         QCOMPARE(fechas(*w), (QStringList{"09 21:30 Tarjeta", "10 23:59 Tarjeta"}));
         QCOMPARE(sumas(*w), (QStringList{"0,00", "1.274,50", "0,00", "1.274,50", "1.274,50", "0,00"}));
 
+        // "Until the last day there is" lists every closing from the first date.
         w->TxtPres->clear();
+        w->TxtOb[0]->setText(QStringLiteral("10/3/2026"));
+        w->TxtOb[1]->setText(QStringLiteral("31/12/9999"));
+        w->BtnAceptar_Click();
+        QCOMPARE(fechas(*w), (QStringList{"10 00:00 CONTADO", "10 23:59 Tarjeta", "11 08:00 CONTADO"}));
+        QCOMPARE(sumas(*w)[3], QString("1.251,50"));
+
         w->TxtOb[0]->setText(QStringLiteral("1/1/2026"));
         w->TxtOb[1]->setText(QStringLiteral("2/1/2026"));
         w->BtnAceptar_Click();

@@ -143,7 +143,7 @@ private slots:
 
     // What each browser lists: the date browser one year from a date on,
     // lowest first, with the lines' quantity; the article browser that
-    // article's quantity, every year, highest first, at most the count.
+    // article's quantity, every year, latest first, at most the count.
     void listas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
     void listas()
     {
@@ -175,10 +175,12 @@ private slots:
         articulo->TxtOb[0]->setFocus();
         QTest::keyClicks(articulo->TxtOb[0], "A");
         QTest::keyClick(articulo->TxtOb[0], Qt::Key_Return);
-        QCOMPARE(listados(*articulo), (QStringList{"2026/4:1", "2026/2:2", "2025/2:3", "2026/1:1"}));
-        articulo->TxtOb[1]->setText(QStringLiteral("2"));
+        QCOMPARE(listados(*articulo), (QStringList{"2026/4:1", "2026/2:2", "2026/1:1", "2025/2:3"}));
+        // The last three are this year's: last year's ticket 2 is older than
+        // this year's ticket 1 although its number is higher.
+        articulo->TxtOb[1]->setText(QStringLiteral("3"));
         articulo->CargaLista();
-        QCOMPARE(listados(*articulo), (QStringList{"2026/4:1", "2026/2:2"}));
+        QCOMPARE(listados(*articulo), (QStringList{"2026/4:1", "2026/2:2", "2026/1:1"}));
         articulo->TxtOb[1]->clear();
         articulo->TxtOb[0]->setText(QStringLiteral("D'O"));
         articulo->CargaLista(); // an apostrophe is searched, not a fault
