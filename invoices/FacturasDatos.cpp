@@ -41,22 +41,10 @@ QString ConsultaFacturas(const QString& serie, QString condicion, const QString&
 
 } // namespace
 
-QString RangoFechasSQL(const QString& columna, const QDate& desde, const QDate& hasta)
-{
-    const Dialecto& d = gConexion->dialecto();
-    QString rango = QStringLiteral("%1 >= %2").arg(columna, d.Fecha(desde));
-    // The day after 31/12/9999 has a five-digit year, which compares as text
-    // before every other date on SQLite: such a range has no upper end.
-    const QDate siguiente = hasta.addDays(1);
-    if (siguiente.year() <= 9999)
-        rango += QStringLiteral(" and %1 < %2").arg(columna, d.Fecha(siguiente));
-    return rango;
-}
-
 QString ConsultaRegistroFacturas(const QDate& desde, const QDate& hasta, const QString& serie, const QString& articulo,
                                  const QString& cliente)
 {
-    QString condicion = RangoFechasSQL(QStringLiteral("F.FECHA_FACTURA"), desde, hasta);
+    QString condicion = gConexion->dialecto().EntreDias(QStringLiteral("F.FECHA_FACTURA"), desde, hasta);
     if (!cliente.trimmed().isEmpty())
         condicion += QStringLiteral(" and T.COD_CLIENTE = %1").arg(NumeroSQL(cliente));
     return ConsultaFacturas(serie, condicion, articulo, 0);

@@ -10,11 +10,6 @@
 // lines counted, Null without lines), IMPORTE, then ANHO; the highest number
 // first.
 
-// The condition that `columna` (a date or a moment) lies on a day from
-// `desde` to `hasta`, both included, on the column itself so that an index
-// on it serves. Dates are bound through the dialect.
-QString RangoFechasSQL(const QString& columna, const QDate& desde, const QDate& hasta);
-
 // The register's search: invoice dates from `desde` to `hasta` (both
 // included), and, when given, only tickets with that article (its quantity
 // alone is summed) or of that customer code. Throws ErrorBD for a customer

@@ -2,7 +2,6 @@
 
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
-#include "invoices/FacturasDatos.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ QString ConsultaVentas(const QDate& desde, const QDate& hasta, const QString& co
                       " where T.NUM_CAJA = %2 and %3")
                       .arg(nombreCliente())
                       .arg(gbytNumCaja)
-                      .arg(RangoFechasSQL(QStringLiteral("T.FECHA"), desde, hasta));
+                      .arg(dialecto().EntreDias(QStringLiteral("T.FECHA"), desde, hasta));
     if (!condicion.isEmpty())
         sql += QStringLiteral(" and ") + condicion;
     return sql + QStringLiteral(" order by ") + orden;
@@ -73,7 +72,7 @@ QString ConsultaEstadisticas(const QDate& desde, const QDate& hasta, bool sinCom
                       " group by TA.COD_ARTICULO) V on A.COD_ARTICULO = V.COD_ARTICULO"
                       " where V.CTD_VENDIDA <> 0")
                       .arg(gbytNumCaja)
-                      .arg(RangoFechasSQL(QStringLiteral("T.FECHA"), desde, hasta));
+                      .arg(dialecto().EntreDias(QStringLiteral("T.FECHA"), desde, hasta));
     if (sinCompra)
         sql += QStringLiteral(" and A.PRECIO_COMPRA Is Not Null");
     return sql + QStringLiteral(" order by ")

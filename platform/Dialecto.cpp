@@ -32,6 +32,16 @@ QString Dialecto::SoloFecha(const QString& expr) const
     return m_motor == Motor::SQLite ? QStringLiteral("date(%1)").arg(expr) : QStringLiteral("CAST(%1 AS DATE)").arg(expr);
 }
 
+QString Dialecto::EntreDias(const QString& expr, const QDate& desde, const QDate& hasta) const
+{
+    QString rango = QStringLiteral("%1 >= %2").arg(expr, Fecha(desde));
+    // The day after 31/12/9999 has a five-digit year, which SQLite compares
+    // as text before every other date: such a range has no upper end.
+    if (const QDate siguiente = hasta.addDays(1); siguiente.year() <= 9999)
+        rango += QStringLiteral(" and %1 < %2").arg(expr, Fecha(siguiente));
+    return rango;
+}
+
 QString Dialecto::Mayusculas(const QString& expr) const
 {
     return m_motor == Motor::SQLite ? QStringLiteral("MAYUS(%1)").arg(expr)

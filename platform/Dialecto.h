@@ -20,6 +20,9 @@ public:
     // Expressions over a column or expression.
     QString Anho(const QString& expr) const;       // the year of a date, as an integer
     QString SoloFecha(const QString& expr) const;  // the date part of a date and time
+    // The moments of the days from `desde` to `hasta`, both included, as a
+    // range on the expression itself, so that an index on the column serves.
+    QString EntreDias(const QString& expr, const QDate& desde, const QDate& hasta) const;
     // The expression in capitals, accented letters included, for comparisons
     // that ignore case: Mayusculas(col) + " = " + Mayusculas(literal).
     QString Mayusculas(const QString& expr) const;

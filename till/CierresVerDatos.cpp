@@ -7,16 +7,11 @@
 
 namespace {
 
-// From the first day's start to the start of the day after the last: by day
-// on both engines, and the closing's index on (NUM_CAJA, FECHA) still serves.
-// After 31/12/9999 there is no day of four digits (SQLite would compare the
-// text "10000-01-01" and list nothing), so that last day bounds nothing.
+// By day on both engines, and the closing's index on (NUM_CAJA, FECHA) still serves.
 QString condicion(const Dialecto& d, const FiltroCierres& f)
 {
-    QString s = QStringLiteral(" where NUM_CAJA = ") + QString::number(f.numCaja) + QStringLiteral("   and FECHA >= ")
-        + d.Fecha(f.desde);
-    if (const QDate siguiente = f.hasta.addDays(1); siguiente.year() <= 9999)
-        s += QStringLiteral("   and FECHA < ") + d.Fecha(siguiente);
+    QString s = QStringLiteral(" where NUM_CAJA = ") + QString::number(f.numCaja) + QStringLiteral(" and ")
+        + d.EntreDias(QStringLiteral("FECHA"), f.desde, f.hasta);
     if (f.formaPago)
         s += QStringLiteral(" and COD_FORMA_PAGO = ") + QString::number(*f.formaPago);
     return s;
