@@ -706,6 +706,53 @@ private slots:
         QVERIFY(!gConexion->EnTransaccion());
     }
 
+    // Another till deletes the row being edited: the save says so instead of
+    // passing for done, writes nothing and keeps the typing.
+    void edicionDeFilaBorrada_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("alta");
+        QTest::addColumn<QString>("columna");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "customer") << m << "ClientesFrm"
+                << "insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (5, 'Zurita', 'B5', %1, 'N')" << "DIRECCION";
+            QTest::newRow(p + "VAT type") << m << "TiposIVAFrm"
+                << "insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (5, 'Zurita', 21, 5.2)" << "DESCRIPCION";
+        }
+    }
+    void edicionDeFilaBorrada()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, alta);
+        QFETCH(QString, columna);
+        Tienda t(motor);
+        t.ejecuta(alta.arg(gConexion->dialecto().Fecha(QDate(2026, 1, 2))));
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_End);
+        QCOMPARE(w->caja(w->diseno().clave().columna)->text(), QString("5"));
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        {
+            Conexion otra;
+            otra.Open(t.bd.origen());
+            otra.Execute(QStringLiteral("delete from %1 where %2 = 5").arg(w->diseno().tabla, w->diseno().clave().columna));
+        }
+        EscribeEn(*w, columna, "Calle Nueva");
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 1);
+        QVERIFY2(t.guion.textos[0].contains("ya no existe"), qPrintable(t.guion.textos[0]));
+        QVERIFY(w->blnModificando);
+        QCOMPARE(w->caja(columna)->text(), QString("Calle Nueva"));
+        QCOMPARE(t.cuenta(w->diseno().tabla, w->diseno().clave().columna + " = 5"), 0);
+        QVERIFY(!gConexion->EnTransaccion());
+        Tecla(*w, Qt::Key_Escape);
+        QVERIFY(!w->blnModificando);
+    }
+
     // Another till stores a customer under the code this one proposed: the
     // save is refused as a duplicate, nothing half-written, the typing kept.
     void mismoCodigoEnDosCajas_data() { motores(); }
