@@ -490,7 +490,9 @@ bool MantenimientoFrm::GrabarRegistro()
     ArrayControles obligatorias;
     for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)
         obligatorias.insert(it.key(), it.value());
-    const int desde = m_diseno.exigeClave ? 0 : 1;
+    // A new row's key is checked too: an emptied key box would store a row
+    // under no key, or one the engine picks.
+    const int desde = m_diseno.exigeClave || blnInsertando ? 0 : 1;
     if (TxtOb.size() > desde && HayCampoVacio(obligatorias, vacio, desde, int(TxtOb.size()) - 1)) {
         MsgBox(QStringLiteral("El campo ") + LblOb.value(vacio)->text() + m_diseno.faltanDatos, vbExclamation,
                QStringLiteral("Faltan datos"));

@@ -234,6 +234,11 @@ private slots:
             QTest::newRow(p + "VAT rate") << m << "TiposIVAFrm" << Valores{{"DESCRIPCION", "x"}, {"RE", "1"}} << "El campo % IVA" + amarillo;
             QTest::newRow(p + "clerk name") << m << "DependientesFrm" << Valores{} << "El campo Nombre" + amarillo;
             QTest::newRow(p + "clerk date") << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"FECHA_ALTA", ""}} << "El campo Fecha Alta" + amarillo;
+            // A new row's key box emptied by hand: no row under no key.
+            QTest::newRow(p + "payment method key") << m << "FormasPagoFrm" << Valores{{"COD_FORMA_PAGO", ""}, {"DESCRIPCION", "Tarjeta"}}
+                << "El campo Código" + amarillo;
+            QTest::newRow(p + "customer key") << m << "ClientesFrm"
+                << Valores{{"COD_CLIENTE", ""}, {"APELLIDOS", "Ruiz"}, {"CIF", "B9"}} << "El campo Código" + amarillo;
         }
     }
     void rechazos()
