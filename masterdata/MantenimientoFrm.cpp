@@ -18,6 +18,7 @@
 #include "settings/ControlesAjustes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -486,6 +487,11 @@ void MantenimientoFrm::Anular()
 
 bool MantenimientoFrm::GrabarRegistro()
 {
+    // Enter saves without leaving the box: the box's own rule runs first, so
+    // a wrong date or a repeated key is told as when the box is left.
+    auto* enFoco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (enFoco && m_porColumna.key(enFoco).size() && !Valida(enFoco))
+        return false;
     int vacio = 0;
     ArrayControles obligatorias;
     for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)

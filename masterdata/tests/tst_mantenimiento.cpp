@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -708,6 +709,62 @@ private slots:
         QCOMPARE(t.cuenta("DEPENDIENTES", "NOMBRE = 'Ana'"), 0);
         QVERIFY(w->blnInsertando);
         QCOMPARE(w->caja("NOMBRE")->text(), QString("Ana"));
+        QVERIFY(!gConexion->EnTransaccion());
+    }
+
+    // Enter saves from the box being typed in: its rule holds as if it had
+    // been left. A date that does not exist or a repeated key is refused in
+    // the screen's own words, nothing written; a real one is stored.
+    void enterAplicaLaReglaDeLaCaja_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<Valores>("valores");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("guardada");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            for (const char* fecha : {"31/02/2026", "29/02/2027", "0/1/2026", "1/13/26"})
+                QTest::newRow(p + fecha) << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"FECHA_ALTA", fecha}}
+                    << "Esa fecha no es válida." << QString();
+            QTest::newRow(p + "leap day") << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"FECHA_ALTA", "29/2/28"}}
+                << QString() << "2028-02-29";
+            QTest::newRow(p + "withdrawal") << m << "ClientesFrm"
+                << Valores{{"APELLIDOS", "Ruiz"}, {"CIF", "B9"}, {"FECHA_ALTA", "1/1/26"}, {"BAJA", ""}, {"FECHA_BAJA", "30/02/2026"}}
+                << "Esa fecha no es válida." << QString();
+            QTest::newRow(p + "repeated key") << m << "FormasPagoFrm" << Valores{{"DESCRIPCION", "Tarjeta"}, {"COD_FORMA_PAGO", "2"}}
+                << "Ese código ya existe." << QString();
+        }
+    }
+    void enterAplicaLaReglaDeLaCaja()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(Valores, valores);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, guardada);
+        Tienda t(motor);
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        const int antes = t.cuenta(w->diseno().tabla);
+        Tecla(*w, Qt::Key_N);
+        for (const auto& [columna, texto] : valores) {
+            if (columna == QLatin1String("BAJA"))
+                w->casilla(columna)->setChecked(true);
+            else
+                EscribeEn(*w, columna, texto);
+        }
+        QWidget* ultima = QApplication::focusWidget();
+        Tecla(*w, Qt::Key_Return);
+        if (mensaje.isEmpty()) {
+            QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+            QCOMPARE(t.valor("select FECHA_ALTA from DEPENDIENTES where NOMBRE = 'Ana'").toDate().toString(Qt::ISODate), guardada);
+            return;
+        }
+        QCOMPARE(t.guion.textos, QStringList{mensaje});
+        QVERIFY(w->blnInsertando);
+        QCOMPARE(QApplication::focusWidget(), ultima);
+        QCOMPARE(t.cuenta(w->diseno().tabla), antes);
         QVERIFY(!gConexion->EnTransaccion());
     }
 
