@@ -915,6 +915,33 @@ private slots:
         QCOMPARE(t.valor("select LOCALIDAD from DEPENDIENTES where NOMBRE = 'Ana'").toString(), QString("l'Hospitalet"));
     }
 
+    // A name typed into the "N" box longer than the column is held to its 40
+    // characters on both engines, in the town list and in the clerk saved;
+    // blanks alone add nothing.
+    void nuevaLocalidadLarga_data() { motores(); }
+    void nuevaLocalidadLarga()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        auto w = abre("DependientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        auto* n = w->findChild<QPushButton*>("BtnCmb");
+        t.guion.Escribe("   ");
+        QTest::mouseClick(n, Qt::LeftButton);
+        QCOMPARE(t.cuenta("LOCALIDADES"), 0);
+        const QString largo = "Villanueva de la Serena del Río Guadiana y Zújar";
+        t.guion.Escribe(largo);
+        QTest::mouseClick(n, Qt::LeftButton);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(t.valor("select LOCALIDAD from LOCALIDADES").toString(), largo.left(40).toUpper());
+        QCOMPARE(w->combo("LOCALIDAD")->currentText(), largo.left(40));
+        EscribeEn(*w, "NOMBRE", "Ana");
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(t.valor("select LOCALIDAD from DEPENDIENTES where NOMBRE = 'Ana'").toString(), largo.left(40));
+    }
+
 private:
     static QStringList columna_(const Recordset& rs) { return columna(rs, rs.Campos().value(0)); }
 };
