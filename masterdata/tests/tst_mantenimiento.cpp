@@ -942,6 +942,62 @@ private slots:
         QCOMPARE(t.valor("select LOCALIDAD from DEPENDIENTES where NOMBRE = 'Ana'").toString(), largo.left(40));
     }
 
+    // A customer whose town and province are no longer in the lists (deleted
+    // on their own screens since): editing another box keeps both; emptying
+    // the list by a double click on its caption, or choosing another name,
+    // still writes what the user did.
+    void nombreFueraDeLaLista_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("provincia");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "kept") << m << "" << "Girona";
+            QTest::newRow(p + "emptied") << m << "vacia" << "";
+            QTest::newRow(p + "chosen") << m << "elige" << "BARCELONA";
+        }
+    }
+    void nombreFueraDeLaLista()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, accion);
+        QFETCH(QString, provincia);
+        Tienda t(motor);
+        t.ejecuta("insert into PROVINCIAS (PROVINCIA) values ('BARCELONA')");
+        t.ejecuta(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA, LOCALIDAD, PROVINCIA) "
+                                 "values (5, 'Zurita', 'B5', %1, 'N', 'Reus', 'Girona')")
+                      .arg(gConexion->dialecto().Fecha(QDate(2026, 1, 2))));
+        auto w = abre("ClientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_End);
+        QCOMPARE(w->caja("COD_CLIENTE")->text(), QString("5"));
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        QComboBox* lista = w->combo("PROVINCIA");
+        if (accion == "vacia") {
+            for (QLabel* l : w->findChildren<QLabel*>("Lbls"))
+                if (l->buddy() == lista)
+                    QTest::mouseDClick(l, Qt::LeftButton);
+        } else if (accion == "elige") {
+            lista->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(lista, Qt::Key_B);
+            QCOMPARE(lista->currentText(), provincia);
+        }
+        EscribeEn(*w, "DIRECCION", "Calle Nueva");
+        const int avisos = int(t.guion.textos.size());
+        Tecla(*w, Qt::Key_Return);
+        // Showing the row again tells of the names the lists lack, as
+        // moving onto it does; nothing else is said.
+        for (const QString& texto : t.guion.textos.mid(avisos))
+            QVERIFY2(texto.startsWith("Error en un campo (Cmb"), qPrintable(texto));
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(t.valor("select DIRECCION from CLIENTES where COD_CLIENTE = 5").toString(), QString("Calle Nueva"));
+        QCOMPARE(t.valor("select LOCALIDAD from CLIENTES where COD_CLIENTE = 5").toString(), QString("Reus"));
+        QCOMPARE(t.valor("select PROVINCIA from CLIENTES where COD_CLIENTE = 5").toString(), provincia);
+        QCOMPARE(t.cuenta("CLIENTES", provincia.isEmpty() ? "COD_CLIENTE = 5 and PROVINCIA is null" : "COD_CLIENTE = 5"), 1);
+    }
+
 private:
     static QStringList columna_(const Recordset& rs) { return columna(rs, rs.Campos().value(0)); }
 };
