@@ -643,6 +643,29 @@ private slots:
         QCOMPARE(t.guion.textos.size(), 2);
     }
 
+    // "Editar" stays enabled while a new province is typed: pressing it
+    // leaves the insert as it was, and Grabar stores the name.
+    void provinciasEditarAlInsertar_data() { motores(); }
+    void provinciasEditarAlInsertar()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into PROVINCIAS (PROVINCIA) values ('BARCELONA')");
+        auto w = abre("ProvinciasFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        Escribe("Zamora");
+        boton(*w, "Editar")->trigger();
+        QVERIFY(w->blnInsertando);
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(Estado(*w), QString(" Insertando un registro"));
+        QVERIFY(w->caja("PROVINCIA")->isEnabled());
+        boton(*w, "Grabar")->trigger();
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(t.cuenta("PROVINCIAS", "PROVINCIA = 'Zamora'"), 1);
+        QVERIFY(!w->blnInsertando);
+    }
+
     // Customers, clerks and payment methods named by a ticket stay.
     void borradoConTicket_data()
     {
