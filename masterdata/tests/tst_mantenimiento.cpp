@@ -752,6 +752,8 @@ private slots:
                     << "Esa fecha no es válida." << QString();
             QTest::newRow(p + "leap day") << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"FECHA_ALTA", "29/2/28"}}
                 << QString() << "2028-02-29";
+            QTest::newRow(p + "e-mail") << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"MAIL", "ANA@EJEMPLO.ES"}}
+                << QString() << "ana@ejemplo.es";
             QTest::newRow(p + "withdrawal") << m << "ClientesFrm"
                 << Valores{{"APELLIDOS", "Ruiz"}, {"CIF", "B9"}, {"FECHA_ALTA", "1/1/26"}, {"BAJA", ""}, {"FECHA_BAJA", "30/02/2026"}}
                 << "Esa fecha no es válida." << QString();
@@ -781,7 +783,10 @@ private slots:
         Tecla(*w, Qt::Key_Return);
         if (mensaje.isEmpty()) {
             QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
-            QCOMPARE(t.valor("select FECHA_ALTA from DEPENDIENTES where NOMBRE = 'Ana'").toDate().toString(Qt::ISODate), guardada);
+            Recordset rs("select FECHA_ALTA, MAIL from DEPENDIENTES where NOMBRE = 'Ana'", *gConexion);
+            QVERIFY(!rs.Eof());
+            QVERIFY2(rs.Campo(0).toDate().toString(Qt::ISODate) == guardada || rs.Campo(1).toString() == guardada,
+                     qPrintable(rs.Campo(0).toString() + " " + rs.Campo(1).toString()));
             return;
         }
         QCOMPARE(t.guion.textos, QStringList{mensaje});
