@@ -25,9 +25,10 @@ inline CampoMantenimiento Opcional(int indice, const QString& columna, const QSt
 
 // The town and province lists of the party screens, filled from their tables.
 inline CampoMantenimiento ListaNombres(const QString& control, const QString& columna, const QString& titulo,
-                                       const QString& tabla)
+                                       const QString& tabla, int ancho)
 {
     CampoMantenimiento c;
+    c.ancho = ancho;
     c.clase = CampoMantenimiento::Combo;
     c.nombreControl = control;
     c.columna = columna;

@@ -13,7 +13,7 @@ struct CampoMantenimiento {
     int indice = 0;         // TxtOb(i) or TxtPres(i); unused for combos and check boxes
     QString columna;        // the Tag
     QString titulo;         // the caption beside it
-    int ancho = 0;          // the column's width: the box's maximum length
+    int ancho = 0;          // the column's width: the box's maximum length (a list's: of a name added to it)
     TipoCampo tipo = TipoCampo::Texto;
     bool soloDigitos = false;    // key filter of a number kept as text (postcode)
     bool minusculas = false;     // turned to lower case on leaving (e-mail)

@@ -27,9 +27,9 @@ DisenoMantenimiento DisenoTercero(const Tercero& t)
     if (t.conNombrePila)
         d.campos << Opcional(8, QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 30);
     d.campos << campoCif << Opcional(1, QStringLiteral("DIRECCION"), QStringLiteral("Dirección"), 80)
-             << ListaNombres(QStringLiteral("CmbLocalidad"), QStringLiteral("LOCALIDAD"), QStringLiteral("Localidad"), QStringLiteral("LOCALIDADES"))
+             << ListaNombres(QStringLiteral("CmbLocalidad"), QStringLiteral("LOCALIDAD"), QStringLiteral("Localidad"), QStringLiteral("LOCALIDADES"), 40)
              << postal
-             << ListaNombres(QStringLiteral("CmbProvincia"), QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), QStringLiteral("PROVINCIAS"))
+             << ListaNombres(QStringLiteral("CmbProvincia"), QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), QStringLiteral("PROVINCIAS"), 30)
              << Opcional(4, QStringLiteral("TLFN1"), QStringLiteral("Teléfonos") + QString(45, QLatin1Char(' ')) + QStringLiteral("------"), 15) << Opcional(5, QStringLiteral("TLFN2"), QString(), 15)
              << Opcional(6, QStringLiteral("FAX"), QStringLiteral("Fax"), 15) << mail << comentarios
              << Obligatorio(3, QStringLiteral("FECHA_ALTA"), QStringLiteral("Fecha Alta"), 10, TipoCampo::Fecha)

@@ -66,8 +66,13 @@ void GrabaRegistro(Conexion& conexion, const RegistroMantenimiento& registro, co
     // not read leaves nothing begun.
     const QStringList sentencias = SentenciasGrabar(registro, conexion.dialecto()) + ademas;
     Transaccion t(conexion);
-    for (const QString& s : sentencias)
-        conexion.Execute(s);
+    for (qsizetype i = 0; i < sentencias.size(); ++i) {
+        const int filas = conexion.Execute(sentencias[i]);
+        // An edit whose row another till deleted meanwhile changes nothing:
+        // said, instead of passing the lost typing off as saved.
+        if (i == 0 && !registro.insertando && filas == 0)
+            throw ErrorBD(3021, QStringLiteral("Este registro ya no existe: lo ha borrado otro puesto. No se ha grabado nada."));
+    }
     t.Confirma();
 }
 

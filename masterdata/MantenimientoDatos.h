@@ -42,7 +42,7 @@ struct RegistroMantenimiento {
 QStringList SentenciasGrabar(const RegistroMantenimiento& registro, const Dialecto& dialecto);
 
 // Runs the statements, and then `ademas`, in one transaction: all of them or none. Throws ErrorBD
-// with the first failure, after the rollback.
+// with the first failure, after the rollback; also when an edited row is no longer there.
 void GrabaRegistro(Conexion& conexion, const RegistroMantenimiento& registro, const QStringList& ademas = {});
 
 // "select * from <tabla> [where <restriccion>] [<condicion>] order by <orden>":

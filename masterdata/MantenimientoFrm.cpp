@@ -18,6 +18,7 @@
 #include "settings/ControlesAjustes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -246,6 +247,16 @@ QString MantenimientoFrm::textoCaja(const QString& columna) const
     return caja(columna)->text();
 }
 
+// A stored name the list does not hold (a town or province deleted since)
+// shows no item: an edit keeps it, unless the list was emptied on purpose.
+QString MantenimientoFrm::textoLista(const QString& columna) const
+{
+    const QComboBox* lista = combo(columna);
+    if (lista->currentIndex() >= 0 || !blnModificando || m_listasVaciadas.contains(columna) || mRecDatos.Bof() || mRecDatos.Eof())
+        return lista->currentText();
+    return mRecDatos.Campo(columna).toString();
+}
+
 QLineEdit* MantenimientoFrm::caja(const QString& columna) const { return qobject_cast<QLineEdit*>(m_porColumna.value(columna)); }
 QComboBox* MantenimientoFrm::combo(const QString& columna) const { return qobject_cast<QComboBox*>(m_porColumna.value(columna)); }
 QCheckBox* MantenimientoFrm::casilla(const QString& columna) const { return qobject_cast<QCheckBox*>(m_porColumna.value(columna)); }
@@ -441,6 +452,7 @@ void MantenimientoFrm::activaBotonCombo(bool activo)
 
 void MantenimientoFrm::Nuevo()
 {
+    m_listasVaciadas.clear();
     gclsTeln->NuevoForm(this);
     // The key box may have taken the focus while the grid was being
     // disabled, before the boxes were emptied: the new key comes now.
@@ -457,6 +469,7 @@ void MantenimientoFrm::Editar()
     // Without a row there is nothing to edit.
     if (mRecDatos.Bof() || mRecDatos.Eof() || !puedeCambiar(m_diseno.noSePuedeEditar))
         return;
+    m_listasVaciadas.clear();
     gclsTeln->EditarForm(this);
     activaBotonCombo(true);
 }
@@ -486,11 +499,18 @@ void MantenimientoFrm::Anular()
 
 bool MantenimientoFrm::GrabarRegistro()
 {
+    // Enter saves without leaving the box: the box's own rule runs first, so
+    // a wrong date or a repeated key is told as when the box is left.
+    auto* enFoco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (enFoco && m_porColumna.key(enFoco).size() && !Valida(enFoco))
+        return false;
     int vacio = 0;
     ArrayControles obligatorias;
     for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)
         obligatorias.insert(it.key(), it.value());
-    const int desde = m_diseno.exigeClave ? 0 : 1;
+    // A new row's key is checked too: an emptied key box would store a row
+    // under no key, or one the engine picks.
+    const int desde = m_diseno.exigeClave || blnInsertando ? 0 : 1;
     if (TxtOb.size() > desde && HayCampoVacio(obligatorias, vacio, desde, int(TxtOb.size()) - 1)) {
         MsgBox(QStringLiteral("El campo ") + LblOb.value(vacio)->text() + m_diseno.faltanDatos, vbExclamation,
                QStringLiteral("Faltan datos"));
@@ -511,7 +531,7 @@ bool MantenimientoFrm::GrabarRegistro()
         switch (c.clase) {
         case CampoMantenimiento::Obligatorio:
         case CampoMantenimiento::Opcional: v.texto = textoCaja(c.columna); break;
-        case CampoMantenimiento::Combo: v.texto = combo(c.columna)->currentText(); break;
+        case CampoMantenimiento::Combo: v.texto = textoLista(c.columna); break;
         case CampoMantenimiento::Casilla:
             v.tipo = TipoCampo::Casilla;
             v.texto = casilla(c.columna)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
@@ -612,7 +632,14 @@ void MantenimientoFrm::proponeClave()
 
 void MantenimientoFrm::anadeLocalidad()
 {
-    const QString nombre = InputBox(QStringLiteral("¿Nombre del elemento a añadir?"), QStringLiteral("Añadir nuevo elemento"));
+    // Held to the column's width as a box is, so that both engines store the
+    // same name (one would refuse it in its own words, the other keep it whole);
+    // blanks alone are no name.
+    const auto campo = std::find_if(m_diseno.campos.begin(), m_diseno.campos.end(),
+                                    [](const CampoMantenimiento& c) { return c.columna == QLatin1String("LOCALIDAD"); });
+    QString nombre = InputBox(QStringLiteral("¿Nombre del elemento a añadir?"), QStringLiteral("Añadir nuevo elemento")).trimmed();
+    if (campo != m_diseno.campos.end() && campo->ancho > 0)
+        nombre = nombre.left(campo->ancho).trimmed();
     if (nombre.isEmpty())
         return;
     if (!AnadeLocalidad(nombre))
@@ -679,8 +706,10 @@ bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
         // A double click on a list's caption empties the list, while editing.
         const int i = Lbls.indexOf(static_cast<QLabel*>(objeto));
         if (i >= 0 && (blnInsertando || blnModificando))
-            if (auto* lista = qobject_cast<QComboBox*>(Lbls[i]->buddy()))
+            if (auto* lista = qobject_cast<QComboBox*>(Lbls[i]->buddy())) {
                 lista->setCurrentIndex(-1);
+                m_listasVaciadas.insert(lista->property("Tag").toString());
+            }
         return false;
     }
     auto* caja = qobject_cast<QLineEdit*>(objeto);

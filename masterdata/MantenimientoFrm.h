@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
@@ -114,6 +115,7 @@ private:
     void muestraFechaBaja();
     QWidget* creaCajaLineas(const CampoMantenimiento& c);
     QString textoCaja(const QString& columna) const;
+    QString textoLista(const QString& columna) const;
 
     DisenoMantenimiento m_diseno;
     ModeloRecordset* m_modelo = nullptr;
@@ -122,4 +124,5 @@ private:
     QPushButton* BtnCmb = nullptr;
     QMap<QString, QWidget*> m_porColumna;
     bool m_validando = false;
+    QSet<QString> m_listasVaciadas; // emptied by a double click since Nuevo or Editar
 };

@@ -142,8 +142,9 @@ void ProvinciasFrm::Nuevo()
 
 void ProvinciasFrm::Editar()
 {
-    // Without a current row there is nothing to edit.
-    if (!hayFila())
+    // Without a current row there is nothing to edit; while inserting the
+    // button is still enabled, and a press on it would drop the new name.
+    if (!hayFila() || blnInsertando)
         return;
     blnModificando = true;
     estado(QStringLiteral(" Modificando el registro"));

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -234,6 +235,11 @@ private slots:
             QTest::newRow(p + "VAT rate") << m << "TiposIVAFrm" << Valores{{"DESCRIPCION", "x"}, {"RE", "1"}} << "El campo % IVA" + amarillo;
             QTest::newRow(p + "clerk name") << m << "DependientesFrm" << Valores{} << "El campo Nombre" + amarillo;
             QTest::newRow(p + "clerk date") << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"FECHA_ALTA", ""}} << "El campo Fecha Alta" + amarillo;
+            // A new row's key box emptied by hand: no row under no key.
+            QTest::newRow(p + "payment method key") << m << "FormasPagoFrm" << Valores{{"COD_FORMA_PAGO", ""}, {"DESCRIPCION", "Tarjeta"}}
+                << "El campo Código" + amarillo;
+            QTest::newRow(p + "customer key") << m << "ClientesFrm"
+                << Valores{{"COD_CLIENTE", ""}, {"APELLIDOS", "Ruiz"}, {"CIF", "B9"}} << "El campo Código" + amarillo;
         }
     }
     void rechazos()
@@ -637,6 +643,29 @@ private slots:
         QCOMPARE(t.guion.textos.size(), 2);
     }
 
+    // "Editar" stays enabled while a new province is typed: pressing it
+    // leaves the insert as it was, and Grabar stores the name.
+    void provinciasEditarAlInsertar_data() { motores(); }
+    void provinciasEditarAlInsertar()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into PROVINCIAS (PROVINCIA) values ('BARCELONA')");
+        auto w = abre("ProvinciasFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        Escribe("Zamora");
+        boton(*w, "Editar")->trigger();
+        QVERIFY(w->blnInsertando);
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(Estado(*w), QString(" Insertando un registro"));
+        QVERIFY(w->caja("PROVINCIA")->isEnabled());
+        boton(*w, "Grabar")->trigger();
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(t.cuenta("PROVINCIAS", "PROVINCIA = 'Zamora'"), 1);
+        QVERIFY(!w->blnInsertando);
+    }
+
     // Customers, clerks and payment methods named by a ticket stay.
     void borradoConTicket_data()
     {
@@ -704,6 +733,114 @@ private slots:
         QVERIFY(w->blnInsertando);
         QCOMPARE(w->caja("NOMBRE")->text(), QString("Ana"));
         QVERIFY(!gConexion->EnTransaccion());
+    }
+
+    // Enter saves from the box being typed in: its rule holds as if it had
+    // been left. A date that does not exist or a repeated key is refused in
+    // the screen's own words, nothing written; a real one is stored.
+    void enterAplicaLaReglaDeLaCaja_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<Valores>("valores");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("guardada");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            for (const char* fecha : {"31/02/2026", "29/02/2027", "0/1/2026", "1/13/26"})
+                QTest::newRow(p + fecha) << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"FECHA_ALTA", fecha}}
+                    << "Esa fecha no es válida." << QString();
+            QTest::newRow(p + "leap day") << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"FECHA_ALTA", "29/2/28"}}
+                << QString() << "2028-02-29";
+            QTest::newRow(p + "e-mail") << m << "DependientesFrm" << Valores{{"NOMBRE", "Ana"}, {"MAIL", "ANA@EJEMPLO.ES"}}
+                << QString() << "ana@ejemplo.es";
+            QTest::newRow(p + "withdrawal") << m << "ClientesFrm"
+                << Valores{{"APELLIDOS", "Ruiz"}, {"CIF", "B9"}, {"FECHA_ALTA", "1/1/26"}, {"BAJA", ""}, {"FECHA_BAJA", "30/02/2026"}}
+                << "Esa fecha no es válida." << QString();
+            QTest::newRow(p + "repeated key") << m << "FormasPagoFrm" << Valores{{"DESCRIPCION", "Tarjeta"}, {"COD_FORMA_PAGO", "2"}}
+                << "Ese código ya existe." << QString();
+        }
+    }
+    void enterAplicaLaReglaDeLaCaja()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(Valores, valores);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, guardada);
+        Tienda t(motor);
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        const int antes = t.cuenta(w->diseno().tabla);
+        Tecla(*w, Qt::Key_N);
+        for (const auto& [columna, texto] : valores) {
+            if (columna == QLatin1String("BAJA"))
+                w->casilla(columna)->setChecked(true);
+            else
+                EscribeEn(*w, columna, texto);
+        }
+        QWidget* ultima = QApplication::focusWidget();
+        Tecla(*w, Qt::Key_Return);
+        if (mensaje.isEmpty()) {
+            QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+            Recordset rs("select FECHA_ALTA, MAIL from DEPENDIENTES where NOMBRE = 'Ana'", *gConexion);
+            QVERIFY(!rs.Eof());
+            QVERIFY2(rs.Campo(0).toDate().toString(Qt::ISODate) == guardada || rs.Campo(1).toString() == guardada,
+                     qPrintable(rs.Campo(0).toString() + " " + rs.Campo(1).toString()));
+            return;
+        }
+        QCOMPARE(t.guion.textos, QStringList{mensaje});
+        QVERIFY(w->blnInsertando);
+        QCOMPARE(QApplication::focusWidget(), ultima);
+        QCOMPARE(t.cuenta(w->diseno().tabla), antes);
+        QVERIFY(!gConexion->EnTransaccion());
+    }
+
+    // Another till deletes the row being edited: the save says so instead of
+    // passing for done, writes nothing and keeps the typing.
+    void edicionDeFilaBorrada_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("alta");
+        QTest::addColumn<QString>("columna");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "customer") << m << "ClientesFrm"
+                << "insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (5, 'Zurita', 'B5', %1, 'N')" << "DIRECCION";
+            QTest::newRow(p + "VAT type") << m << "TiposIVAFrm"
+                << "insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (5, 'Zurita', 21, 5.2)" << "DESCRIPCION";
+        }
+    }
+    void edicionDeFilaBorrada()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, alta);
+        QFETCH(QString, columna);
+        Tienda t(motor);
+        t.ejecuta(alta.arg(gConexion->dialecto().Fecha(QDate(2026, 1, 2))));
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_End);
+        QCOMPARE(w->caja(w->diseno().clave().columna)->text(), QString("5"));
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        {
+            Conexion otra;
+            otra.Open(t.bd.origen());
+            otra.Execute(QStringLiteral("delete from %1 where %2 = 5").arg(w->diseno().tabla, w->diseno().clave().columna));
+        }
+        EscribeEn(*w, columna, "Calle Nueva");
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 1);
+        QVERIFY2(t.guion.textos[0].contains("ya no existe"), qPrintable(t.guion.textos[0]));
+        QVERIFY(w->blnModificando);
+        QCOMPARE(w->caja(columna)->text(), QString("Calle Nueva"));
+        QCOMPARE(t.cuenta(w->diseno().tabla, w->diseno().clave().columna + " = 5"), 0);
+        QVERIFY(!gConexion->EnTransaccion());
+        Tecla(*w, Qt::Key_Escape);
+        QVERIFY(!w->blnModificando);
     }
 
     // Another till stores a customer under the code this one proposed: the
@@ -804,6 +941,89 @@ private slots:
         Tecla(*w, Qt::Key_Return);
         QVERIFY(!n->isEnabled());
         QCOMPARE(t.valor("select LOCALIDAD from DEPENDIENTES where NOMBRE = 'Ana'").toString(), QString("l'Hospitalet"));
+    }
+
+    // A name typed into the "N" box longer than the column is held to its 40
+    // characters on both engines, in the town list and in the clerk saved;
+    // blanks alone add nothing.
+    void nuevaLocalidadLarga_data() { motores(); }
+    void nuevaLocalidadLarga()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        auto w = abre("DependientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        auto* n = w->findChild<QPushButton*>("BtnCmb");
+        t.guion.Escribe("   ");
+        QTest::mouseClick(n, Qt::LeftButton);
+        QCOMPARE(t.cuenta("LOCALIDADES"), 0);
+        const QString largo = "Villanueva de la Serena del Río Guadiana y Zújar";
+        t.guion.Escribe(largo);
+        QTest::mouseClick(n, Qt::LeftButton);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(t.valor("select LOCALIDAD from LOCALIDADES").toString(), largo.left(40).toUpper());
+        QCOMPARE(w->combo("LOCALIDAD")->currentText(), largo.left(40));
+        EscribeEn(*w, "NOMBRE", "Ana");
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(t.valor("select LOCALIDAD from DEPENDIENTES where NOMBRE = 'Ana'").toString(), largo.left(40));
+    }
+
+    // A customer whose town and province are no longer in the lists (deleted
+    // on their own screens since): editing another box keeps both; emptying
+    // the list by a double click on its caption, or choosing another name,
+    // still writes what the user did.
+    void nombreFueraDeLaLista_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("provincia");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "kept") << m << "" << "Girona";
+            QTest::newRow(p + "emptied") << m << "vacia" << "";
+            QTest::newRow(p + "chosen") << m << "elige" << "BARCELONA";
+        }
+    }
+    void nombreFueraDeLaLista()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, accion);
+        QFETCH(QString, provincia);
+        Tienda t(motor);
+        t.ejecuta("insert into PROVINCIAS (PROVINCIA) values ('BARCELONA')");
+        t.ejecuta(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA, LOCALIDAD, PROVINCIA) "
+                                 "values (5, 'Zurita', 'B5', %1, 'N', 'Reus', 'Girona')")
+                      .arg(gConexion->dialecto().Fecha(QDate(2026, 1, 2))));
+        auto w = abre("ClientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_End);
+        QCOMPARE(w->caja("COD_CLIENTE")->text(), QString("5"));
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        QComboBox* lista = w->combo("PROVINCIA");
+        if (accion == "vacia") {
+            for (QLabel* l : w->findChildren<QLabel*>("Lbls"))
+                if (l->buddy() == lista)
+                    QTest::mouseDClick(l, Qt::LeftButton);
+        } else if (accion == "elige") {
+            lista->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(lista, Qt::Key_B);
+            QCOMPARE(lista->currentText(), provincia);
+        }
+        EscribeEn(*w, "DIRECCION", "Calle Nueva");
+        const int avisos = int(t.guion.textos.size());
+        Tecla(*w, Qt::Key_Return);
+        // Showing the row again tells of the names the lists lack, as
+        // moving onto it does; nothing else is said.
+        for (const QString& texto : t.guion.textos.mid(avisos))
+            QVERIFY2(texto.startsWith("Error en un campo (Cmb"), qPrintable(texto));
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(t.valor("select DIRECCION from CLIENTES where COD_CLIENTE = 5").toString(), QString("Calle Nueva"));
+        QCOMPARE(t.valor("select LOCALIDAD from CLIENTES where COD_CLIENTE = 5").toString(), QString("Reus"));
+        QCOMPARE(t.valor("select PROVINCIA from CLIENTES where COD_CLIENTE = 5").toString(), provincia);
+        QCOMPARE(t.cuenta("CLIENTES", provincia.isEmpty() ? "COD_CLIENTE = 5 and PROVINCIA is null" : "COD_CLIENTE = 5"), 1);
     }
 
 private:
