@@ -632,20 +632,11 @@ void MantenimientoFrm::proponeClave()
 
 void MantenimientoFrm::anadeLocalidad()
 {
-    // Held to the column's width as a box is, so that both engines store the
-    // same name (one would refuse it in its own words, the other keep it whole);
-    // blanks alone are no name.
-    const auto campo = std::find_if(m_diseno.campos.begin(), m_diseno.campos.end(),
-                                    [](const CampoMantenimiento& c) { return c.columna == QLatin1String("LOCALIDAD"); });
-    QString nombre = InputBox(QStringLiteral("¿Nombre del elemento a añadir?"), QStringLiteral("Añadir nuevo elemento")).trimmed();
-    if (campo != m_diseno.campos.end() && campo->ancho > 0)
-        nombre = nombre.left(campo->ancho).trimmed();
-    if (nombre.isEmpty())
-        return;
-    if (!AnadeLocalidad(nombre))
+    const auto nombre = AnadeLocalidad(InputBox(QStringLiteral("¿Nombre del elemento a añadir?"), QStringLiteral("Añadir nuevo elemento")));
+    if (!nombre)
         return;
     QComboBox* lista = combo(QStringLiteral("LOCALIDAD"));
-    lista->addItem(nombre);
+    lista->addItem(*nombre);
     lista->setCurrentIndex(lista->count() - 1);
 }
 

@@ -39,15 +39,17 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
     }
 }
 
-bool AnadeLocalidad(const QString& localidad)
+std::optional<QString> AnadeLocalidad(const QString& localidad)
 {
+    const QString nombre = localidad.trimmed().left(40).trimmed();
+    if (nombre.isEmpty())
+        return std::nullopt;
     try {
-        gConexion->Execute(QStringLiteral("insert into ") + QStringLiteral("LOCALIDADES (LOCALIDAD) values (")
-                           + LiteralSQL(localidad.toUpper()) + QLatin1Char(')'));
-        return true;
+        gConexion->Execute(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values (") + LiteralSQL(nombre.toUpper()) + QLatin1Char(')'));
+        return nombre;
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -306,10 +306,10 @@ void VentasCobrarNuevoCliFrm::BtnCmb_Click(int Index)
 {
     if (Index != 0)
         return;
-    const QString localidad = InputBox(QStringLiteral("¿Nombre del elemento a añadir?"), QStringLiteral("Añadir nuevo elemento"));
-    if (localidad.isEmpty() || !AnadeLocalidad(localidad))
+    const auto localidad = AnadeLocalidad(InputBox(QStringLiteral("¿Nombre del elemento a añadir?"), QStringLiteral("Añadir nuevo elemento")));
+    if (!localidad)
         return;
-    CmbLocalidad->addItem(localidad);
+    CmbLocalidad->addItem(*localidad);
     CmbLocalidad->setCurrentIndex(CmbLocalidad->count() - 1);
 }
 
