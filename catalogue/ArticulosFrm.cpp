@@ -446,6 +446,14 @@ bool ArticulosFrm::Valida(QLineEdit* c)
     return MantenimientoFrm::Valida(c);
 }
 
+bool ArticulosFrm::stockTecleado() const
+{
+    bool ok = false;
+    const qint64 tecleado = caja(QStringLiteral("STOCK"))->text().trimmed().toLongLong(&ok);
+    const QVariant guardado = mRecDatos.Campo(QStringLiteral("STOCK"));
+    return !ok || guardado.isNull() || tecleado != guardado.toLongLong();
+}
+
 void ArticulosFrm::Grabar()
 {
     // Saved or not, the label button follows the grid's current row.
@@ -483,6 +491,12 @@ void ArticulosFrm::Grabar()
                       ValorCampo{QStringLiteral("COD_IVA"), CmbCodIVA->currentText(), TipoCampo::Entero}};
     r.opcionales = {valor(kCompra, TipoCampo::Numero), valor(kProveedor, TipoCampo::Entero)};
     QStringList ademas;
+    if (blnModificando && !stockTecleado()) {
+        // Sales and receipts move the stock by relative statements while the
+        // row is being edited: a stock left as shown is not written back
+        // over them. One typed over is a count, and is stored as typed.
+        r.obligatorios.removeIf([](const ValorCampo& v) { return v.columna == QLatin1String("STOCK"); });
+    }
     if (blnModificando) {
         // The delisting is written only when it changed, with its date.
         const bool antes = mRecDatos.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S");

@@ -165,6 +165,39 @@ private slots:
         }
     }
 
+    // An edit that leaves the stock as shown does not write it back: units
+    // sold at another till (or booked through "E.M.") while the row was being
+    // edited stay counted. A stock typed over is stored as typed.
+    void edicionConservaElStock_data() { motores(); }
+    void edicionConservaElStock()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        tiposIva();
+        articulo("A1");
+        Tienda::ejecuta("update ARTICULOS set STOCK = 10");
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        const auto stock = [] { return Tienda::valor("select STOCK from ARTICULOS").toInt(); };
+
+        Tecla(w, Qt::Key_E);
+        QCOMPARE(w.caja("STOCK")->text(), QString("10"));
+        EscribeEn(w, "DESCRIPCION", "Tuerca");
+        Tienda::ejecuta("update ARTICULOS set STOCK = STOCK - 3"); // a sale elsewhere
+        Tecla(w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(Tienda::valor("select DESCRIPCION from ARTICULOS").toString(), QString("Tuerca"));
+        QCOMPARE(stock(), 7);
+        QCOMPARE(w.caja("STOCK")->text(), QString("7"));
+
+        Tecla(w, Qt::Key_E);
+        EscribeEn(w, "STOCK", "25");
+        Tienda::ejecuta("update ARTICULOS set STOCK = STOCK - 1");
+        Tecla(w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(stock(), 25);
+    }
+
     // Ctrl+D in the VAT list takes the taxes out of the sale price; a second
     // one warns first. The code is required.
     void ctrlDYCodigoVacio_data() { motores(); }
