@@ -229,6 +229,50 @@ private slots:
         QCOMPARE(guion.textos, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
     }
 
+    // "&Añadir" pressed by its key while the code box still holds a code
+    // that was not looked up (typed over the article shown) books that code
+    // with its own description and price, never the previous article's; the
+    // code takes its mask first.
+    void anadirSinConfirmarElCodigo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("tecleado");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " sin máscara")) << m << QString() << QStringLiteral("000042");
+            QTest::newRow(qPrintable(m + " con máscara")) << m << QStringLiteral("000000") << QStringLiteral("42");
+        }
+    }
+    void anadirSinConfirmarElCodigo()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, mascara);
+        QFETCH(QString, tecleado);
+        TiendaPrueba t(motor);
+        articulo(t);
+        t.articulo(QStringLiteral("000042"), 20, 2, 1);
+        gstrFormatoArt = mascara;
+        GuionMensajes guion;
+        Pantalla p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.w));
+        p.escribe(0, QStringLiteral("O'B"));
+        QTest::keyClick(p.caja(0), Qt::Key_Return);
+        p.escribe(3, QStringLiteral("4"));
+        p.escribe(0, tecleado);
+        QTest::keyClick(p.caja(0), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300); // a button's key clicks it a moment later
+        gstrFormatoArt.clear();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join('|')));
+        QCOMPARE(t.stock(QStringLiteral("000042")), 5);
+        QCOMPARE(t.stock(QStringLiteral("O''B")), 5);
+        QCOMPARE(p.ultima(1), QStringLiteral("000042"));
+        QCOMPARE(p.ultima(3), QStringLiteral("ART 000042"));
+        guion.Escribe(QStringLiteral("1"));
+        p.tecla(Qt::Key_F8);
+        QTRY_VERIFY(!p.w.ImprimiendoEtiquetas());
+        QCOMPARE(p.etiquetas, QStringList{QStringLiteral("000042|ART 000042|22.00")});
+    }
+
     // A label that fails stops the run at once, is told, and the screen stays.
     void etiquetaQueFalla()
     {
