@@ -43,7 +43,9 @@ QString SumaUnoDigitos(const QString& digitos);
 // The next automatic article code: the highest value among the codes made
 // only of digits (leading zeros do not count, so "000124" is 124 and beats
 // "99"), plus one; "1" for a table without such codes. Codes with other
-// characters are left out. One query that returns one row. Throws ErrorBD.
+// characters, and numbers of more than nine digits (beyond what the code box
+// takes while proposing one), are left out. One query that returns one row.
+// Throws ErrorBD.
 QString SiguienteCodigoArticulo(Conexion& c);
 
 // The next automatic code for one insert, read from the database once and

@@ -107,8 +107,10 @@ private slots:
         Tienda t(motor);
         tiposIva();
         QCOMPARE(SiguienteCodigoArticulo(*gConexion), QStringLiteral("1"));
-        // Codes of other widths and forms do not get in the way.
-        for (const char* c : {"9", "000124", "AB-1", "99X", "L'1"})
+        // Codes of other widths and forms do not get in the way, nor a
+        // product's own barcode kept as its code (more digits than the box
+        // takes while it proposes a code).
+        for (const char* c : {"9", "000124", "AB-1", "99X", "L'1", "8412345678905"})
             articulo(QLatin1String(c));
         QCOMPARE(SiguienteCodigoArticulo(*gConexion), QStringLiteral("125"));
     }
