@@ -182,6 +182,16 @@ private slots:
             QVERIFY(!g.iniciado);
         }
         {
+            // A quantity beyond a 16-bit count (a slip of the editor) would
+            // print for ever: refused before the job starts.
+            GrabacionPagina g;
+            LienzoGrabacion lienzo(&g);
+            QCOMPARE(ImprimeHojaEtiquetas(lienzo, &control, t.c(), {11, 4, 4.85, 2.54}, cola({2, 40000})),
+                     QStringLiteral("Desbordamiento: 40000 etiquetas de A1 (el máximo es 32767)."));
+            QVERIFY(!g.iniciado);
+            QVERIFY(g.trazos.empty());
+        }
+        {
             GrabacionPagina g;
             g.fallaEnTrazo = 2;
             LienzoGrabacion lienzo(&g);
