@@ -313,7 +313,8 @@ void EntradaArticulosFrm::GrabaEntrada()
             MuestraFallo(QStringLiteral("No coinciden los tipos"));
             return;
         }
-        (i == 1 ? compra : venta) = p;
+        // Prices are stored to the cent, as every other screen stores them.
+        (i == 1 ? compra : venta) = p->Redondea(2);
     }
     bool grabada = false;
     try {

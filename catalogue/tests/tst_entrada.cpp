@@ -92,6 +92,8 @@ private slots:
             QTest::newRow(qPrintable(m + " sin precios")) << m << "3" << "" << "" << "8|N|1.00|10.00";
             QTest::newRow(qPrintable(m + " solo venta")) << m << "3" << "" << "12,5" << "8|N|1.00|12.50";
             QTest::newRow(qPrintable(m + " ambos")) << m << "1" << "0,75" << "9" << "6|N|0.75|9.00";
+            // Prices are kept to the cent, as the article screen keeps them.
+            QTest::newRow(qPrintable(m + " tres decimales")) << m << "1" << "0,755" << "12,345" << "6|N|0.76|12.35";
             QTest::newRow(qPrintable(m + " cero")) << m << "0" << "" << "" << "5|N|1.00|10.00";
             QTest::newRow(qPrintable(m + " negativa")) << m << "-3" << "" << "" << "2|N|1.00|10.00";
             QTest::newRow(qPrintable(m + " fuera de 16 bits")) << m << "40000" << "" << "" << "5|S|1.00|10.00";
