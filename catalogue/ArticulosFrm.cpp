@@ -417,7 +417,11 @@ bool ArticulosFrm::Valida(QLineEdit* c)
         if (c->text().isEmpty() || !c->isEnabled() || !blnInsertando)
             return true;
         c->setText(FormateaCodigoArticulo(c->text(), gstrFormatoArt));
-        return MantenimientoFrm::Valida(c);
+        if (MantenimientoFrm::Valida(c))
+            return true;
+        // Taken meanwhile (another till): the next proposal is read afresh.
+        mCodigoAutomatico.Nuevo();
+        return false;
     }
     if (c->text().isEmpty() || !c->isVisible())
         return MantenimientoFrm::Valida(c);
@@ -508,6 +512,8 @@ void ArticulosFrm::Grabar()
         GrabaRegistro(*gConexion, r, ademas);
     } catch (const ErrorBD& e) {
         AvisaErrorBD(e);
+        // The proposed code may be the one another till has just saved.
+        mCodigoAutomatico.Nuevo();
         return;
     }
     TrasGrabar(r.clave);

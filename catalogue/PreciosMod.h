@@ -54,7 +54,8 @@ class CodigoAutomatico {
 public:
     // The code formatted with the mask; read on the first call after Nuevo().
     QString Codigo(Conexion& c, const QString& mascara);
-    // A new insert starts (or one was saved): the next call reads again.
+    // A new insert starts, or the code given proved taken: the next call
+    // reads again.
     void Nuevo() { m_codigo.reset(); }
 
 private:

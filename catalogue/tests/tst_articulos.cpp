@@ -252,6 +252,45 @@ private slots:
         QVERIFY(PantallaRegistrada("ArticulosFrm"));
     }
 
+    // Another till takes the code proposed while this insert is open: the
+    // save is refused, and the code box proposes the next free code again
+    // instead of the taken one for the rest of the insert.
+    void codigoAutomaticoTomadoPorOtraCaja_data() { motores(); }
+    void codigoAutomaticoTomadoPorOtraCaja()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        tiposIva();
+        articulo("000124");
+        gblnCodArtAuto = true;
+        gstrFormatoArt = "000000";
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        Tecla(w, Qt::Key_N);
+        QCOMPARE(w.caja("COD_ARTICULO")->text(), QString("000125"));
+        EscribeEn(w, "DESCRIPCION", "x");
+        articulo("000125"); // saved at another till meanwhile
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 1);
+        QVERIFY(w.blnInsertando);
+        w.caja("COD_ARTICULO")->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.caja("COD_ARTICULO")->text(), QString("000126"));
+        EscribeEn(w, "DESCRIPCION", "y");
+        articulo("000126");
+        QCOMPARE(t.guion.textos.size(), 1);
+        w.caja("COD_ARTICULO")->setFocus(Qt::MouseFocusReason);
+        EscribeEn(w, "DESCRIPCION", "y"); // leaving the box finds the code taken
+        QCOMPARE(t.guion.textos.size(), 2);
+        QCOMPARE(t.guion.textos.last(), QString("Ese código ya existe."));
+        w.caja("DESCRIPCION")->setFocus(Qt::MouseFocusReason);
+        w.caja("COD_ARTICULO")->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.caja("COD_ARTICULO")->text(), QString("000127"));
+        EscribeEn(w, "DESCRIPCION", "z");
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 2);
+        QCOMPARE(t.cuenta("ARTICULOS", "COD_ARTICULO = '000127' and DESCRIPCION = 'z'"), 1);
+    }
+
     // The list's columns: the code left and the delisting centred as the
     // screen sets them, the VAT code right by its field name, the prices right.
     void alineacionDeLaLista_data() { motores(); }
