@@ -205,6 +205,8 @@ private slots:
         QTest::newRow("letras") << "abc" << 0 << aviso;
         QTest::newRow("exponente") << "1e9" << 0 << aviso;
         QTest::newRow("tres cifras de cuatro") << "1500" << 150 << "";
+        // Leading zeros are no figures: "0005" is five labels, not none.
+        QTest::newRow("ceros delante") << "0005" << 5 << "";
     }
     // F8: the count read from at most three characters, the price from the
     // new sale price and the article's stored VAT type (21 + 5.2).
