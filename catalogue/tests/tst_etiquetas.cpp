@@ -286,6 +286,29 @@ private slots:
         QVERIFY(guion.textos.isEmpty());
     }
 
+    // "&Añadir" pressed by its key from the code box checks the code first,
+    // as leaving the box would: the mask is applied and the article queued.
+    void anadirDesdeElCodigo()
+    {
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        LlenaParametros(t.c(), {{"PAPEL_FILAS", "11"}, {"PAPEL_COL", "4"}, {"PAPEL_ANCHO", "4.85"}, {"PAPEL_ALTO", "2.54"}});
+        t.articulo(QStringLiteral("000042"), 10);
+        gstrFormatoArt = QStringLiteral("000000");
+        GuionMensajes guion;
+        ArticulosGeneraCodBarrasFrm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* porArticulo = static_cast<QRadioButton*>(hijo(w, "Opt", 1));
+        QTest::mouseClick(porArticulo, Qt::LeftButton, {}, QPoint(6, porArticulo->height() / 2));
+        escribe(hijo(w, "TxtOb", 0), QStringLiteral("42"));
+        QTest::keyClick(hijo(w, "TxtOb", 0), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300); // a button's key clicks it a moment later
+        gstrFormatoArt.clear();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join('|')));
+        QCOMPARE(t.valor(QStringLiteral("select COD_ARTICULO from IMPRESION_COD_BARRA")).toString(), QStringLiteral("000042"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblDesc"))->text(), QStringLiteral("Descripción: ART 000042"));
+    }
+
     // What the screen refuses before any statement.
     void rechazos()
     {
