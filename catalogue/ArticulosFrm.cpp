@@ -484,6 +484,13 @@ void ArticulosFrm::Grabar()
         CmbIVA->setFocus();
         return;
     }
+    // A discount beyond the whole price would sell the article below zero.
+    double dto = 0;
+    if (LeeNumero(caja(QStringLiteral("DTO"))->text(), &dto) && dto > 100) {
+        MsgBox(QStringLiteral("El descuento no puede ser mayor del 100%."), vbExclamation);
+        caja(QStringLiteral("DTO"))->setFocus();
+        return;
+    }
     const auto valor = [&](const QString& columna, TipoCampo tipo) { return ValorCampo{columna, caja(columna)->text(), tipo}; };
     RegistroMantenimiento r;
     r.tabla = diseno().tabla;

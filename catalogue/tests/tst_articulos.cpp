@@ -200,6 +200,36 @@ private slots:
         QCOMPARE(stock(), 25);
     }
 
+    // A discount above 100% would sell the article below zero at the till:
+    // the save refuses it; 100% itself is kept.
+    void descuentoMayorDelCien_data()
+    {
+        QTest::addColumn<QString>("dto");
+        QTest::addColumn<bool>("grabado");
+        QTest::newRow("150") << "150" << false;
+        QTest::newRow("100,5") << "100,5" << false;
+        QTest::newRow("100") << "100" << true;
+    }
+    void descuentoMayorDelCien()
+    {
+        QFETCH(QString, dto);
+        QFETCH(bool, grabado);
+        Tienda t("sqlite");
+        tiposIva();
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        Tecla(w, Qt::Key_N);
+        EscribeEn(w, "COD_ARTICULO", "D1");
+        EscribeEn(w, "DESCRIPCION", "Saco");
+        EscribeEn(w, "DTO", dto);
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(t.cuenta("ARTICULOS"), grabado ? 1 : 0);
+        QCOMPARE(t.guion.textos, grabado ? QStringList() : QStringList{"El descuento no puede ser mayor del 100%."});
+        QCOMPARE(w.blnInsertando, !grabado);
+        if (!grabado)
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.caja("DTO")));
+    }
+
     // Ctrl+D in the VAT list takes the taxes out of the sale price; a second
     // one warns first. The code is required.
     void ctrlDYCodigoVacio_data() { motores(); }
