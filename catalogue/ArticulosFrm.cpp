@@ -417,7 +417,11 @@ bool ArticulosFrm::Valida(QLineEdit* c)
         if (c->text().isEmpty() || !c->isEnabled() || !blnInsertando)
             return true;
         c->setText(FormateaCodigoArticulo(c->text(), gstrFormatoArt));
-        return MantenimientoFrm::Valida(c);
+        if (MantenimientoFrm::Valida(c))
+            return true;
+        // Taken meanwhile (another till): the next proposal is read afresh.
+        mCodigoAutomatico.Nuevo();
+        return false;
     }
     if (c->text().isEmpty() || !c->isVisible())
         return MantenimientoFrm::Valida(c);
@@ -446,6 +450,14 @@ bool ArticulosFrm::Valida(QLineEdit* c)
     return MantenimientoFrm::Valida(c);
 }
 
+bool ArticulosFrm::stockTecleado() const
+{
+    bool ok = false;
+    const qint64 tecleado = caja(QStringLiteral("STOCK"))->text().trimmed().toLongLong(&ok);
+    const QVariant guardado = mRecDatos.Campo(QStringLiteral("STOCK"));
+    return !ok || guardado.isNull() || tecleado != guardado.toLongLong();
+}
+
 void ArticulosFrm::Grabar()
 {
     // Saved or not, the label button follows the grid's current row.
@@ -472,6 +484,13 @@ void ArticulosFrm::Grabar()
         CmbIVA->setFocus();
         return;
     }
+    // A discount beyond the whole price would sell the article below zero.
+    double dto = 0;
+    if (LeeNumero(caja(QStringLiteral("DTO"))->text(), &dto) && dto > 100) {
+        MsgBox(QStringLiteral("El descuento no puede ser mayor del 100%."), vbExclamation);
+        caja(QStringLiteral("DTO"))->setFocus();
+        return;
+    }
     const auto valor = [&](const QString& columna, TipoCampo tipo) { return ValorCampo{columna, caja(columna)->text(), tipo}; };
     RegistroMantenimiento r;
     r.tabla = diseno().tabla;
@@ -483,6 +502,12 @@ void ArticulosFrm::Grabar()
                       ValorCampo{QStringLiteral("COD_IVA"), CmbCodIVA->currentText(), TipoCampo::Entero}};
     r.opcionales = {valor(kCompra, TipoCampo::Numero), valor(kProveedor, TipoCampo::Entero)};
     QStringList ademas;
+    if (blnModificando && !stockTecleado()) {
+        // Sales and receipts move the stock by relative statements while the
+        // row is being edited: a stock left as shown is not written back
+        // over them. One typed over is a count, and is stored as typed.
+        r.obligatorios.removeIf([](const ValorCampo& v) { return v.columna == QLatin1String("STOCK"); });
+    }
     if (blnModificando) {
         // The delisting is written only when it changed, with its date.
         const bool antes = mRecDatos.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S");
@@ -494,6 +519,8 @@ void ArticulosFrm::Grabar()
         GrabaRegistro(*gConexion, r, ademas);
     } catch (const ErrorBD& e) {
         AvisaErrorBD(e);
+        // The proposed code may be the one another till has just saved.
+        mCodigoAutomatico.Nuevo();
         return;
     }
     TrasGrabar(r.clave);

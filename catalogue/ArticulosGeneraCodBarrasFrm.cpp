@@ -406,6 +406,10 @@ void ArticulosGeneraCodBarrasFrm::BtnAcumular_Click()
             MsgBox(QStringLiteral("No ha seleccionado ningún Artículo para imprimir las etiquetas."), vbInformation);
             return;
         }
+        // The button's key can press it before the code box is left: the
+        // code is checked (and given its mask) as leaving the box would.
+        if (!LblDesc->text().startsWith(QStringLiteral("Descripción: ")) && !CompruebaCodigo())
+            return;
         condicion = QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(TxtOb[0]->text()));
     }
     try {

@@ -62,5 +62,10 @@ void ArticulosPreciosFrm::ModificaPrecios(bool aumento)
         MsgBox(QStringLiteral("Aplicar un 0% no modificará nada."), vbInformation);
         return;
     }
+    // Taking off more than the whole price would store prices below zero.
+    if (!aumento && porcentaje > 100) {
+        MsgBox(QStringLiteral("No se puede aplicar una disminución de más del 100%."), vbInformation);
+        return;
+    }
     lanza(QStringLiteral("¿Seguro que desea empezar el proceso?"), CambioPorcentaje(porcentaje, aumento));
 }

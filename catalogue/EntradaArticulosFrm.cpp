@@ -293,6 +293,11 @@ void EntradaArticulosFrm::GrabaEntrada()
         MsgBox(QStringLiteral("No puede quedar ningún campo amarillo vacío."), vbInformation);
         return;
     }
+    // The button's key can press it before the code box is left: a code not
+    // yet looked up is looked up now, so that the receipt, its last entry and
+    // its labels are those of the article booked, not of the one shown.
+    if (TxtOb[0]->text() != mCodigoCargado && !CompruebaCodigo())
+        return;
     const QString codigo = TxtOb[0]->text();
     const std::optional<qint32> cantidad = LeeCantidadEntrada(TxtOb[3]->text());
     if (!cantidad) {
@@ -308,7 +313,8 @@ void EntradaArticulosFrm::GrabaEntrada()
             MuestraFallo(QStringLiteral("No coinciden los tipos"));
             return;
         }
-        (i == 1 ? compra : venta) = p;
+        // Prices are stored to the cent, as every other screen stores them.
+        (i == 1 ? compra : venta) = p->Redondea(2);
     }
     bool grabada = false;
     try {

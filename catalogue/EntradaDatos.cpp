@@ -89,8 +89,13 @@ std::optional<int> LeeNumeroEtiquetas(const QString& respuesta)
     double v = 0;
     if (!LeeNumero(respuesta, &v))
         return -1;
+    // The first three figures: leading zeros (the quantity as it was typed
+    // is the answer offered) are not figures, so "0012" is twelve, not one.
+    QString cifras = respuesta.trimmed();
+    while (cifras.size() > 1 && cifras.startsWith(QLatin1Char('0')))
+        cifras.remove(0, 1);
     double tres = 0;
-    if (!LeeNumero(respuesta.left(3), &tres))
+    if (!LeeNumero(cifras.left(3), &tres))
         return 0;
     const double n = std::trunc(tres);
     return n < 1 ? 0 : int(std::min(n, 999.0));

@@ -43,6 +43,7 @@ Importe PrecioEtiquetaArticulo(Conexion& c, const QString& codigo, const Importe
 
 // The count of labels from the answer to "how many": nothing for an empty
 // answer; -1 for an answer that is not a number; otherwise the number its
-// first three characters make, within 0 (print nothing) and 999, so that no
-// answer ("1e9", "99999") can make an endless run.
+// first three characters make (leading zeros left out), within 0 (print
+// nothing) and 999, so that no answer ("1e9", "99999") can make an endless
+// run.
 std::optional<int> LeeNumeroEtiquetas(const QString& respuesta);

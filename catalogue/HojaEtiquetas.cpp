@@ -36,6 +36,14 @@ QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c
         return QStringLiteral("No tiene configurado el programa para impresión de etiquetas.");
     if (!control)
         return QStringLiteral("No está disponible el control de códigos de barras.");
+    // A quantity is read as a 16-bit count: one beyond it (a slip in the
+    // quantity editor) would keep the printer busy for ever; nothing starts.
+    for (const EtiquetaCola& e : cola)
+        if (e.cantidad > MaximoEtiquetasArticulo)
+            return QStringLiteral("Desbordamiento: %1 etiquetas de %2 (el máximo es %3).")
+                .arg(e.cantidad)
+                .arg(e.codigo)
+                .arg(MaximoEtiquetasArticulo);
     const auto falla = [&lienzo](const QString& motivo) {
         lienzo.Cancela();
         return motivo;

@@ -55,10 +55,14 @@ QString SiguienteCodigoArticulo(Conexion& c)
 {
     // Leading zeros are taken off before comparing, then the longer value is
     // the greater and values of one length compare digit by digit: the
-    // highest number, whatever the widths the codes were typed with.
+    // highest number, whatever the widths the codes were typed with. An
+    // automatic code has at most nine digits (the box takes no more): longer
+    // numbers, such as a product's own barcode kept as its code, are not in
+    // that series and would make every proposal one the box cannot hold.
     const Dialecto& d = c.dialecto();
     const QString valor = QStringLiteral("ltrim(COD_ARTICULO, '0')");
-    Recordset rs(QStringLiteral("select %1 as VALOR from ARTICULOS where %2 order by length(%1) desc, %3 desc limit 1")
+    Recordset rs(QStringLiteral("select %1 as VALOR from ARTICULOS where %2 and length(%1) <= 9 "
+                                "order by length(%1) desc, %3 desc limit 1")
                      .arg(valor, d.SoloDigitos(QStringLiteral("COD_ARTICULO")), d.PrefijoTexto(valor, 20)),
                  c);
     return SumaUnoDigitos(rs.Eof() ? QString() : rs.Campo(0).toString());

@@ -43,7 +43,9 @@ QString SumaUnoDigitos(const QString& digitos);
 // The next automatic article code: the highest value among the codes made
 // only of digits (leading zeros do not count, so "000124" is 124 and beats
 // "99"), plus one; "1" for a table without such codes. Codes with other
-// characters are left out. One query that returns one row. Throws ErrorBD.
+// characters, and numbers of more than nine digits (beyond what the code box
+// takes while proposing one), are left out. One query that returns one row.
+// Throws ErrorBD.
 QString SiguienteCodigoArticulo(Conexion& c);
 
 // The next automatic code for one insert, read from the database once and
@@ -52,7 +54,8 @@ class CodigoAutomatico {
 public:
     // The code formatted with the mask; read on the first call after Nuevo().
     QString Codigo(Conexion& c, const QString& mascara);
-    // A new insert starts (or one was saved): the next call reads again.
+    // A new insert starts, or the code given proved taken: the next call
+    // reads again.
     void Nuevo() { m_codigo.reset(); }
 
 private:

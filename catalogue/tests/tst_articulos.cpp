@@ -107,8 +107,10 @@ private slots:
         Tienda t(motor);
         tiposIva();
         QCOMPARE(SiguienteCodigoArticulo(*gConexion), QStringLiteral("1"));
-        // Codes of other widths and forms do not get in the way.
-        for (const char* c : {"9", "000124", "AB-1", "99X", "L'1"})
+        // Codes of other widths and forms do not get in the way, nor a
+        // product's own barcode kept as its code (more digits than the box
+        // takes while it proposes a code).
+        for (const char* c : {"9", "000124", "AB-1", "99X", "L'1", "8412345678905"})
             articulo(QLatin1String(c));
         QCOMPARE(SiguienteCodigoArticulo(*gConexion), QStringLiteral("125"));
     }
@@ -165,6 +167,69 @@ private slots:
         }
     }
 
+    // An edit that leaves the stock as shown does not write it back: units
+    // sold at another till (or booked through "E.M.") while the row was being
+    // edited stay counted. A stock typed over is stored as typed.
+    void edicionConservaElStock_data() { motores(); }
+    void edicionConservaElStock()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        tiposIva();
+        articulo("A1");
+        Tienda::ejecuta("update ARTICULOS set STOCK = 10");
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        const auto stock = [] { return Tienda::valor("select STOCK from ARTICULOS").toInt(); };
+
+        Tecla(w, Qt::Key_E);
+        QCOMPARE(w.caja("STOCK")->text(), QString("10"));
+        EscribeEn(w, "DESCRIPCION", "Tuerca");
+        Tienda::ejecuta("update ARTICULOS set STOCK = STOCK - 3"); // a sale elsewhere
+        Tecla(w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(Tienda::valor("select DESCRIPCION from ARTICULOS").toString(), QString("Tuerca"));
+        QCOMPARE(stock(), 7);
+        QCOMPARE(w.caja("STOCK")->text(), QString("7"));
+
+        Tecla(w, Qt::Key_E);
+        EscribeEn(w, "STOCK", "25");
+        Tienda::ejecuta("update ARTICULOS set STOCK = STOCK - 1");
+        Tecla(w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(stock(), 25);
+    }
+
+    // A discount above 100% would sell the article below zero at the till:
+    // the save refuses it; 100% itself is kept.
+    void descuentoMayorDelCien_data()
+    {
+        QTest::addColumn<QString>("dto");
+        QTest::addColumn<bool>("grabado");
+        QTest::newRow("150") << "150" << false;
+        QTest::newRow("100,5") << "100,5" << false;
+        QTest::newRow("100") << "100" << true;
+    }
+    void descuentoMayorDelCien()
+    {
+        QFETCH(QString, dto);
+        QFETCH(bool, grabado);
+        Tienda t("sqlite");
+        tiposIva();
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        Tecla(w, Qt::Key_N);
+        EscribeEn(w, "COD_ARTICULO", "D1");
+        EscribeEn(w, "DESCRIPCION", "Saco");
+        EscribeEn(w, "DTO", dto);
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(t.cuenta("ARTICULOS"), grabado ? 1 : 0);
+        QCOMPARE(t.guion.textos, grabado ? QStringList() : QStringList{"El descuento no puede ser mayor del 100%."});
+        QCOMPARE(w.blnInsertando, !grabado);
+        if (!grabado)
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.caja("DTO")));
+    }
+
     // Ctrl+D in the VAT list takes the taxes out of the sale price; a second
     // one warns first. The code is required.
     void ctrlDYCodigoVacio_data() { motores(); }
@@ -215,6 +280,45 @@ private slots:
         Tecla(w, Qt::Key_Return);
         QCOMPARE(t.cuenta("ARTICULOS", "COD_ARTICULO = '000125'"), 1);
         QVERIFY(PantallaRegistrada("ArticulosFrm"));
+    }
+
+    // Another till takes the code proposed while this insert is open: the
+    // save is refused, and the code box proposes the next free code again
+    // instead of the taken one for the rest of the insert.
+    void codigoAutomaticoTomadoPorOtraCaja_data() { motores(); }
+    void codigoAutomaticoTomadoPorOtraCaja()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        tiposIva();
+        articulo("000124");
+        gblnCodArtAuto = true;
+        gstrFormatoArt = "000000";
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        Tecla(w, Qt::Key_N);
+        QCOMPARE(w.caja("COD_ARTICULO")->text(), QString("000125"));
+        EscribeEn(w, "DESCRIPCION", "x");
+        articulo("000125"); // saved at another till meanwhile
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 1);
+        QVERIFY(w.blnInsertando);
+        w.caja("COD_ARTICULO")->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.caja("COD_ARTICULO")->text(), QString("000126"));
+        EscribeEn(w, "DESCRIPCION", "y");
+        articulo("000126");
+        QCOMPARE(t.guion.textos.size(), 1);
+        w.caja("COD_ARTICULO")->setFocus(Qt::MouseFocusReason);
+        EscribeEn(w, "DESCRIPCION", "y"); // leaving the box finds the code taken
+        QCOMPARE(t.guion.textos.size(), 2);
+        QCOMPARE(t.guion.textos.last(), QString("Ese código ya existe."));
+        w.caja("DESCRIPCION")->setFocus(Qt::MouseFocusReason);
+        w.caja("COD_ARTICULO")->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.caja("COD_ARTICULO")->text(), QString("000127"));
+        EscribeEn(w, "DESCRIPCION", "z");
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(t.guion.textos.size(), 2);
+        QCOMPARE(t.cuenta("ARTICULOS", "COD_ARTICULO = '000127' and DESCRIPCION = 'z'"), 1);
     }
 
     // The list's columns: the code left and the delisting centred as the

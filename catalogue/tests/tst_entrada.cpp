@@ -92,6 +92,8 @@ private slots:
             QTest::newRow(qPrintable(m + " sin precios")) << m << "3" << "" << "" << "8|N|1.00|10.00";
             QTest::newRow(qPrintable(m + " solo venta")) << m << "3" << "" << "12,5" << "8|N|1.00|12.50";
             QTest::newRow(qPrintable(m + " ambos")) << m << "1" << "0,75" << "9" << "6|N|0.75|9.00";
+            // Prices are kept to the cent, as the article screen keeps them.
+            QTest::newRow(qPrintable(m + " tres decimales")) << m << "1" << "0,755" << "12,345" << "6|N|0.76|12.35";
             QTest::newRow(qPrintable(m + " cero")) << m << "0" << "" << "" << "5|N|1.00|10.00";
             QTest::newRow(qPrintable(m + " negativa")) << m << "-3" << "" << "" << "2|N|1.00|10.00";
             QTest::newRow(qPrintable(m + " fuera de 16 bits")) << m << "40000" << "" << "" << "5|S|1.00|10.00";
@@ -203,6 +205,8 @@ private slots:
         QTest::newRow("letras") << "abc" << 0 << aviso;
         QTest::newRow("exponente") << "1e9" << 0 << aviso;
         QTest::newRow("tres cifras de cuatro") << "1500" << 150 << "";
+        // Leading zeros are no figures: "0005" is five labels, not none.
+        QTest::newRow("ceros delante") << "0005" << 5 << "";
     }
     // F8: the count read from at most three characters, the price from the
     // new sale price and the article's stored VAT type (21 + 5.2).
@@ -227,6 +231,50 @@ private slots:
         if (impresas > 0)
             QCOMPARE(p.etiquetas.first(), QStringLiteral("O'B|ART O'B|12.62"));
         QCOMPARE(guion.textos, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    }
+
+    // "&Añadir" pressed by its key while the code box still holds a code
+    // that was not looked up (typed over the article shown) books that code
+    // with its own description and price, never the previous article's; the
+    // code takes its mask first.
+    void anadirSinConfirmarElCodigo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("tecleado");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " sin máscara")) << m << QString() << QStringLiteral("000042");
+            QTest::newRow(qPrintable(m + " con máscara")) << m << QStringLiteral("000000") << QStringLiteral("42");
+        }
+    }
+    void anadirSinConfirmarElCodigo()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, mascara);
+        QFETCH(QString, tecleado);
+        TiendaPrueba t(motor);
+        articulo(t);
+        t.articulo(QStringLiteral("000042"), 20, 2, 1);
+        gstrFormatoArt = mascara;
+        GuionMensajes guion;
+        Pantalla p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.w));
+        p.escribe(0, QStringLiteral("O'B"));
+        QTest::keyClick(p.caja(0), Qt::Key_Return);
+        p.escribe(3, QStringLiteral("4"));
+        p.escribe(0, tecleado);
+        QTest::keyClick(p.caja(0), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300); // a button's key clicks it a moment later
+        gstrFormatoArt.clear();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join('|')));
+        QCOMPARE(t.stock(QStringLiteral("000042")), 5);
+        QCOMPARE(t.stock(QStringLiteral("O''B")), 5);
+        QCOMPARE(p.ultima(1), QStringLiteral("000042"));
+        QCOMPARE(p.ultima(3), QStringLiteral("ART 000042"));
+        guion.Escribe(QStringLiteral("1"));
+        p.tecla(Qt::Key_F8);
+        QTRY_VERIFY(!p.w.ImprimiendoEtiquetas());
+        QCOMPARE(p.etiquetas, QStringList{QStringLiteral("000042|ART 000042|22.00")});
     }
 
     // A label that fails stops the run at once, is told, and the screen stays.

@@ -182,6 +182,16 @@ private slots:
             QVERIFY(!g.iniciado);
         }
         {
+            // A quantity beyond a 16-bit count (a slip of the editor) would
+            // print for ever: refused before the job starts.
+            GrabacionPagina g;
+            LienzoGrabacion lienzo(&g);
+            QCOMPARE(ImprimeHojaEtiquetas(lienzo, &control, t.c(), {11, 4, 4.85, 2.54}, cola({2, 40000})),
+                     QStringLiteral("Desbordamiento: 40000 etiquetas de A1 (el máximo es 32767)."));
+            QVERIFY(!g.iniciado);
+            QVERIFY(g.trazos.empty());
+        }
+        {
             GrabacionPagina g;
             g.fallaEnTrazo = 2;
             LienzoGrabacion lienzo(&g);
@@ -274,6 +284,29 @@ private slots:
         w.BtnVaciar_Click();
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(guion.textos.isEmpty());
+    }
+
+    // "&Añadir" pressed by its key from the code box checks the code first,
+    // as leaving the box would: the mask is applied and the article queued.
+    void anadirDesdeElCodigo()
+    {
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        LlenaParametros(t.c(), {{"PAPEL_FILAS", "11"}, {"PAPEL_COL", "4"}, {"PAPEL_ANCHO", "4.85"}, {"PAPEL_ALTO", "2.54"}});
+        t.articulo(QStringLiteral("000042"), 10);
+        gstrFormatoArt = QStringLiteral("000000");
+        GuionMensajes guion;
+        ArticulosGeneraCodBarrasFrm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* porArticulo = static_cast<QRadioButton*>(hijo(w, "Opt", 1));
+        QTest::mouseClick(porArticulo, Qt::LeftButton, {}, QPoint(6, porArticulo->height() / 2));
+        escribe(hijo(w, "TxtOb", 0), QStringLiteral("42"));
+        QTest::keyClick(hijo(w, "TxtOb", 0), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300); // a button's key clicks it a moment later
+        gstrFormatoArt.clear();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join('|')));
+        QCOMPARE(t.valor(QStringLiteral("select COD_ARTICULO from IMPRESION_COD_BARRA")).toString(), QStringLiteral("000042"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblDesc"))->text(), QStringLiteral("Descripción: ART 000042"));
     }
 
     // What the screen refuses before any statement.

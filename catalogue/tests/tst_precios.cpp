@@ -73,11 +73,15 @@ private slots:
         t.articulo(QStringLiteral("12A"));
         // As text "99" is the highest: the old rule proposed 100 for ever.
         QCOMPARE(SiguienteCodigoArticulo(t.c()), QStringLiteral("125"));
+        // A number longer than the nine digits the code box takes (a
+        // product's own barcode) is not an automatic code: it is left out.
         t.articulo(QStringLiteral("999999999999"));
-        QCOMPARE(SiguienteCodigoArticulo(t.c()), QStringLiteral("1000000000000"));
+        QCOMPARE(SiguienteCodigoArticulo(t.c()), QStringLiteral("125"));
+        t.articulo(QStringLiteral("000123456789"));
+        QCOMPARE(SiguienteCodigoArticulo(t.c()), QStringLiteral("123456790"));
 
         CodigoAutomatico automatico;
-        t.sql(QStringLiteral("DELETE FROM ARTICULOS WHERE COD_ARTICULO = '999999999999'"));
+        t.sql(QStringLiteral("DELETE FROM ARTICULOS WHERE COD_ARTICULO IN ('999999999999', '000123456789')"));
         QCOMPARE(automatico.Codigo(t.c(), QStringLiteral("000000")), QStringLiteral("000125"));
         t.articulo(QStringLiteral("000125"));
         QCOMPARE(automatico.Codigo(t.c(), QStringLiteral("000000")), QStringLiteral("000125"));

@@ -123,14 +123,19 @@ private slots:
         QTest::addColumn<QString>("hasta");
         QTest::addColumn<QString>("porcentaje");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("vacio") << "1" << "2" << "" << "Introduzca un tanto por ciento a aplicar";
-        QTest::newRow("separador solo") << "1" << "2" << "," << "Introduzca un tanto por ciento a aplicar";
-        QTest::newRow("cero") << "1" << "2" << "0" << "Aplicar un 0% no modificará nada.";
-        QTest::newRow("cero con decimales") << "1" << "2" << "0,00" << "Aplicar un 0% no modificará nada.";
-        QTest::newRow("sin grupo") << "" << "2" << "5" << "Seleccione Desde-Hasta.";
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("vacio") << "1" << "2" << "" << "Introduzca un tanto por ciento a aplicar" << "";
+        QTest::newRow("separador solo") << "1" << "2" << "," << "Introduzca un tanto por ciento a aplicar" << "";
+        QTest::newRow("cero") << "1" << "2" << "0" << "Aplicar un 0% no modificará nada." << "";
+        QTest::newRow("cero con decimales") << "1" << "2" << "0,00" << "Aplicar un 0% no modificará nada." << "";
+        QTest::newRow("sin grupo") << "" << "2" << "5" << "Seleccione Desde-Hasta." << "";
         QTest::newRow("largos distintos") << "100" << "1000" << "5"
-                                          << "Los grupos deben ser del mismo número de cifras, por ejemplo desde 100 a 499.";
-        QTest::newRow("respuesta no") << "1" << "2" << "5" << "¿Seguro que desea empezar el proceso?";
+                                          << "Los grupos deben ser del mismo número de cifras, por ejemplo desde 100 a 499." << "";
+        QTest::newRow("respuesta no") << "1" << "2" << "5" << "¿Seguro que desea empezar el proceso?" << "";
+        // A decrease beyond the whole price would leave prices below zero.
+        QTest::newRow("disminucion de mas del 100") << "1" << "2" << "150"
+                                                    << "No se puede aplicar una disminución de más del 100%." << "BtnDismin";
+        QTest::newRow("disminucion del 100") << "1" << "2" << "100" << "¿Seguro que desea empezar el proceso?" << "BtnDismin";
     }
     void rechazos()
     {
@@ -138,6 +143,7 @@ private slots:
         QFETCH(QString, hasta);
         QFETCH(QString, porcentaje);
         QFETCH(QString, mensaje);
+        QFETCH(QString, boton);
         TiendaPrueba t(QStringLiteral("sqlite"));
         t.articulo(QStringLiteral("1"), 10);
         GuionMensajes guion;
@@ -148,7 +154,7 @@ private slots:
         escribe(caja(w, "TxtOb", 1), desde);
         escribe(caja(w, "TxtOb", 2), hasta);
         escribe(w.findChild<QLineEdit*>(QStringLiteral("TxtCtd")), porcentaje);
-        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("BtnAumen")), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>(boton.isEmpty() ? QStringLiteral("BtnAumen") : boton), Qt::LeftButton);
         QCOMPARE(guion.textos, QStringList{mensaje});
         QCOMPARE(t.precio("1"), QStringLiteral("10.00"));
     }
