@@ -1,8 +1,7 @@
 #pragma once
 // The rules that decide what an article row holds: prices derived from one
-// another, the automatic code and the checks and statements of a save. They
-// know no widget; the article screen reads its boxes into DatosArticulo and
-// calls them. Every amount is exact to the cent: each step rounds half away
+// another and the automatic code. They know no widget; the article screen,
+// goods receipt and the labels call them. Every amount is exact to the cent: each step rounds half away
 // from zero through Redondea (core/GeneralMod.h), never in single precision.
 #include <QString>
 #include <QVariant>
@@ -62,40 +61,3 @@ private:
     std::optional<QString> m_codigo;
 };
 
-// ---- Save --------------------------------------------------------------------
-
-// The boxes of the article screen, as typed. Amounts, stock and dates are
-// read (and refused when unreadable) by CompruebaDatosArticulo.
-struct DatosArticulo {
-    QString codigo;
-    QString descripcion;
-    QString precioVenta;   // without VAT, regional text
-    QString dto;           // percent, regional text
-    QString stock;
-    QString stockMin;
-    QString fechaAlta;     // dd/mm/yyyy
-    QString codIva;        // the code of the VAT type chosen; empty for none
-    QString precioCompra;  // optional: empty stores Null
-    QString codProveedor;  // optional: empty stores Null
-    bool baja = false;     // the "Baja" box; written on an edit only
-};
-
-// The first reason the boxes cannot be saved, as the message to show and the
-// name of the box to take the focus ("Código", "Descripción", "Precio Venta",
-// "% Dto", "Stock", "Stock Mín.", "Fecha Alta", "IVA", "Precio Compra",
-// "Proveedor"); nothing when they can. An empty code is refused like any
-// other required box, so that no article is stored without a code.
-struct FaltaArticulo {
-    QString mensaje;
-    QString titulo; // "Faltan datos" for an empty box, empty otherwise
-    QString caja;
-};
-std::optional<FaltaArticulo> CompruebaDatosArticulo(const DatosArticulo& datos);
-
-// Writes the article in one transaction on `c`: an insert of the new row
-// (purchase price and supplier in statements of their own, BAJA left to the
-// table's default), or an update of the row `datos.codigo`; on an edit, when
-// `bajaGuardada` (the stored BAJA is 'S') differs from datos.baja, BAJA and
-// FECHA_BAJA are set too. Every text through ComillaSQL, every number parsed
-// first. Call CompruebaDatosArticulo first. Throws ErrorBD; then nothing was kept.
-void GrabaArticulo(Conexion& c, const DatosArticulo& datos, bool insertando, bool bajaGuardada = false);
