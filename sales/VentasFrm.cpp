@@ -580,6 +580,12 @@ void VentasFrm::BtnGrabar_Click()
             return;
         }
     }
+    // More than the whole price off would pay the customer for the article.
+    if (dto > 100) {
+        MsgBox(QStringLiteral("El descuento no puede ser mayor del 100%."), vbExclamation);
+        TxtOb[2]->setFocus();
+        return;
+    }
     {
         CursorEspera reloj;
         try {

@@ -305,8 +305,8 @@ private slots:
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
     }
 
-    // A price or discount pasted that is not a number is named as such, and
-    // nothing is written.
+    // A price or discount pasted that is not a number is named as such, as is
+    // a discount of more than the whole price; nothing is written.
     void precioODescuentoQueNoEsNumero_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
     void precioODescuentoQueNoEsNumero()
     {
@@ -325,6 +325,8 @@ private slots:
             {1, "1.2.3,4,5", "El precio (\"1.2.3,4,5\") no es un número válido."},
             {2, "diez", "El descuento (\"diez\") no es un número válido."},
             {2, "5%", "El descuento (\"5%\") no es un número válido."},
+            {2, "150", "El descuento no puede ser mayor del 100%."},
+            {2, "100,5", "El descuento no puede ser mayor del 100%."},
         };
         for (const auto& c : casos) {
             caja(*w, 0)->setFocus();
