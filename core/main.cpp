@@ -1,6 +1,7 @@
 #include "core/Programa.h"
 
 #include "platform/Fuentes.h"
+#include "platform/Idioma.h"
 #include "platform/TextoTecleado.h"
 
 #include <QApplication>
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SustituyeFuentes();
     InstalaRechazoControles();
+    TraduceQt();
     return EjecutaPrograma();
 }

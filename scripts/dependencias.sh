@@ -3,7 +3,7 @@
 set -euo pipefail
 PAQUETES=(g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql
           libsqlite3-dev libpq-dev libzint-dev fonts-liberation2 fonts-dejavu-core postgresql-15 postgresql-client-15 poppler-utils
-          libbenchmark-dev qt6-svg-dev zbar-tools cups printer-driver-cups-pdf)
+          libbenchmark-dev qt6-svg-dev qt6-translations-l10n zbar-tools cups printer-driver-cups-pdf)
 faltan=()
 for p in "${PAQUETES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

@@ -1,6 +1,7 @@
 #include "setup/ConfigFrm.h"
 
 #include "platform/Fuentes.h"
+#include "platform/Idioma.h"
 #include "platform/TextoTecleado.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Config"));
     SustituyeFuentes();
     InstalaRechazoControles();
+    TraduceQt();
     ConfigFrm ventana;
     ventana.exec();
     return 0;
