@@ -26,6 +26,4 @@ private:
     QList<QLabel*> Lbls;
     QPushButton* BtnAceptar;
     QPushButton* BtnSalir;
-    // Whether the table was empty at load; unknown when the load failed.
-    std::optional<bool> m_tablaVacia;
 };

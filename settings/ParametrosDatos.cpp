@@ -161,11 +161,10 @@ QString SentenciaParametros(const ValoresParametros& v, bool insertar)
     return SentenciaFilaUnica(QStringLiteral("PARAMETROS"), columnas, literales, insertar);
 }
 
-void GrabaParametros(Conexion& conexion, const ValoresParametros& v, bool insertar)
+void GrabaParametros(Conexion& conexion, const ValoresParametros& v)
 {
-    const QString sql = SentenciaParametros(v, insertar);
     Transaccion t(conexion);
-    conexion.Execute(sql);
+    conexion.Execute(SentenciaParametros(v, SinFilaUnica(conexion, QStringLiteral("PARAMETROS"))));
     if (!escribeAjuste("DtoTicket", v.dtoTicket) || !escribeAjuste("SeparacionArt", v.separacionArt))
         throw ErrorBD(75, QStringLiteral("No se pudo escribir la configuración del equipo (DtoTicket, SeparacionArt)."));
     t.Confirma();

@@ -79,11 +79,10 @@ QString SentenciaParametrosHard(const ValoresParametrosHard& v, bool insertar)
     return SentenciaFilaUnica(QStringLiteral("PARAMETROS_HARD"), columnas, literales, insertar);
 }
 
-void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v, bool insertar)
+void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v)
 {
-    const QString sql = SentenciaParametrosHard(v, insertar);
     Transaccion t(conexion);
-    conexion.Execute(sql);
+    conexion.Execute(SentenciaParametrosHard(v, SinFilaUnica(conexion, QStringLiteral("PARAMETROS_HARD"))));
     if (!SaveSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), v.numCaja))
         throw ErrorBD(75, QStringLiteral("No se pudo escribir el número de caja en la configuración del equipo."));
     t.Confirma();

@@ -29,6 +29,7 @@ QString CompruebaParametrosHard(const ValoresParametrosHard& v, int* indice = nu
 // other value as a text literal exactly as typed, Null when empty.
 QString SentenciaParametrosHard(const ValoresParametrosHard& v, bool insertar);
 
-// Writes the row and NumCaja (as typed). When the settings store cannot be
+// Writes the row (inserted when the table has none now, otherwise every row
+// set) and NumCaja (as typed). When the settings store cannot be
 // written the row is not written either. Throws ErrorBD.
-void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v, bool insertar);
+void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v);

@@ -168,7 +168,6 @@ void ParametrosHardFrm::carga()
 {
     try {
         const std::optional<QVariantMap> fila = LeeFilaUnica(*gConexion, kTabla);
-        m_tablaVacia = !fila.has_value();
         if (!fila) {
             muestra(ParametrosHardPorDefecto()); // the settings store is not read for a new row
             return;
@@ -254,8 +253,7 @@ void ParametrosHardFrm::BtnGrabar_Click()
         return;
     }
     try {
-        const bool insertar = m_tablaVacia ? *m_tablaVacia : !LeeFilaUnica(*gConexion, kTabla);
-        GrabaParametrosHard(*gConexion, v, insertar);
+        GrabaParametrosHard(*gConexion, v);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
         return; // nothing stored; the screen keeps what was typed

@@ -35,5 +35,4 @@ private:
     QList<QLabel*> Lbls;      // captions of the parameter boxes
     QPushButton* BtnGrabar;
     QPushButton* BtnSalir;
-    std::optional<bool> m_tablaVacia; // unknown when the load failed
 };

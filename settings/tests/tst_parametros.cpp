@@ -134,7 +134,7 @@ private slots:
         v.arqueoCiego = true;
         v.acceso[7] = true;
         v.dtoTicket = true;
-        GrabaParametros(b.c(), v, true);
+        GrabaParametros(b.c(), v);
 
         auto filas = b.filas(kCampos);
         QCOMPARE(filas.size(), 1);
@@ -169,7 +169,7 @@ private slots:
         v.palabraClave = v.repeticion = QString();
         v.fraseFinal2.clear();
         v.maxRows = QStringLiteral("250");
-        GrabaParametros(b.c(), v, false);
+        GrabaParametros(b.c(), v);
         filas = b.filas(kCampos);
         QCOMPARE(filas.size(), 2);
         for (const QVariantList& g : filas) {
@@ -209,7 +209,7 @@ private slots:
         v.formaPago = QStringLiteral("2");
         v.papel[2] = QStringLiteral("4,85");
         v.imprimirTickets = true;
-        GrabaParametros(b.c(), v, true);
+        GrabaParametros(b.c(), v);
         const auto antes = b.filas(kCampos);
 
         ParametrosFrm frm;
@@ -310,7 +310,7 @@ private slots:
     void filaGuardadaConValoresRaros()
     {
         BaseAjustes b(QStringLiteral("sqlite"));
-        GrabaParametros(b.c(), validos(), true);
+        GrabaParametros(b.c(), validos());
         b.c().Execute(QStringLiteral("update PARAMETROS set OPCION_CIF = Null, OPCION_IVA = 'IGIC', COD_ART_AUTO = 'N', "
                                      "FORMATO_ART = '0000', IMPRIMIR_TICKETS = 'N', PREGUNTA_IMPRIMIR_TICKET = 'S', "
                                      "ARQUEO_CIEGO = 'X', AVISAR_STOCK = Null, PAPEL_ANCHO = Null, DEPENDIENTE_DEFECTO = 99"));
@@ -449,6 +449,36 @@ private slots:
         QVERIFY(frm.isVisible());
         QCOMPARE(GetSetting(QStringLiteral("Config"), QStringLiteral("DtoTicket")), QString());
         QVERIFY(!gblnDtoTicket);
+    }
+
+    // Between the load and the save another till may save the first row (two
+    // first starts at once), or the row may go: the save still leaves exactly
+    // one row, the one on the screen, and never says it saved when it set nothing.
+    void otroPuestoCambiaLaTablaMientrasSeEdita_data()
+    {
+        FilasPorMotorYCaso("habiaFila", "otro puesto guarda la primera fila", "la fila desaparece");
+    }
+    void otroPuestoCambiaLaTablaMientrasSeEdita()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, habiaFila);
+        BaseAjustes b(motor);
+        if (habiaFila)
+            GrabaParametros(b.c(), validos());
+        ParametrosFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        b.c().Execute(habiaFila ? QStringLiteral("delete from PARAMETROS")
+                                : QStringLiteral("insert into PARAMETROS (MAXROWS) values (9)"));
+        escribe(txts(&frm, 2), QStringLiteral("250"));
+        b.guion.textos.clear();
+        Pulsa(Control<QPushButton>(&frm, "BtnGrabar"));
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(b.guion.textos.last(), kHecho);
+        const auto filas = b.filas(QStringLiteral("select MAXROWS, PAPEL_FILAS from PARAMETROS"));
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas[0][0].toInt(), 250);
+        QCOMPARE(filas[0][1].toInt(), 11);
     }
 
     void f1AbreSuAyudaYEscSaleSinGuardar()

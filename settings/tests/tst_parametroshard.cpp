@@ -229,9 +229,9 @@ private slots:
         v.txts[0] = QStringLiteral("a'b''c'd'e'f'g'h'i'j"); // 20 characters
         v.txts[8] = QStringLiteral("1'2");
         v.numCaja = QStringLiteral("2");
-        GrabaParametrosHard(b.c(), v, true);
+        GrabaParametrosHard(b.c(), v);
         v.txts[1] = QStringLiteral("'");
-        GrabaParametrosHard(b.c(), v, false);
+        GrabaParametrosHard(b.c(), v);
         const auto filas = b.filas(kFila);
         QCOMPARE(filas.size(), 1);
         QCOMPARE(filas[0][2].toString(), v.txts[0]);
@@ -252,6 +252,32 @@ private slots:
         QVERIFY(b.guion.textos[0].startsWith(QStringLiteral("Se produjo un error: ")));
         QVERIFY(frm.isVisible());
         QCOMPARE(numCaja(), QString());
+    }
+
+    // Between the load and the save another till may save the first row, or
+    // the row may go: the save still leaves exactly one row, the one on the
+    // screen, and never says it saved when it set nothing.
+    void otroPuestoCambiaLaTablaMientrasSeEdita_data()
+    {
+        FilasPorMotorYCaso("habiaFila", "otro puesto guarda la primera fila", "la fila desaparece");
+    }
+    void otroPuestoCambiaLaTablaMientrasSeEdita()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, habiaFila);
+        BaseAjustes b(motor);
+        if (habiaFila)
+            b.c().Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION) values (1, 'LPT1')"));
+        ParametrosHardFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        b.c().Execute(habiaFila ? QStringLiteral("delete from PARAMETROS_HARD")
+                                : QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION) values (1, 'COM4')"));
+        elige(lista(&frm, 0), QStringLiteral("USB"));
+        QTest::keyClick(caja(&frm, 13), Qt::Key_Return);
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(b.filas(QStringLiteral("select PUERTO_IMPRESION, PARAMETROS_PUERTO_IMPRESION from PARAMETROS_HARD")),
+                 (QList<QVariantList>{{QStringLiteral("USB"), QStringLiteral("7")}}));
     }
 
     void f1AbreSuAyudaYEscSaleSinGuardar()
