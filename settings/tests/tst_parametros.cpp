@@ -7,6 +7,7 @@
 #include "settings/tests/BaseAjustes.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,11 @@ private slots:
         QTest::newRow("líneas enormes") << "lineas" << "99999999999" << QStringLiteral("El campo 'Líneas a añadir para corte del ticket' debe ser un número entero escrito solo con cifras (no \"99999999999\").");
         QTest::newRow("filas decimales") << "papel0" << "2,5" << QStringLiteral("El campo 'Filas del Tipo de Papel' debe ser un número entero escrito solo con cifras (no \"2,5\").");
         QTest::newRow("ancho con letras") << "papel2" << "dos" << QStringLiteral("El campo 'Ancho del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"dos\").");
+        QTest::newRow("ancho negativo pegado") << "papel2" << "-4" << QStringLiteral("El campo 'Ancho del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"-4\").");
+        QTest::newRow("alto negativo pegado") << "papel3" << "-0,5" << QStringLiteral("El campo 'Alto del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"-0,5\").");
+        QTest::newRow("formato con otras cifras pegadas") << "formato" << "000500" << QStringLiteral("El campo 'Formato' solo admite ceros, uno por cada cifra del código (no \"000500\").");
+        QTest::newRow("formato con letras pegadas") << "formato" << "00x" << QStringLiteral("El campo 'Formato' solo admite ceros, uno por cada cifra del código (no \"00x\").");
+        QTest::newRow("sin códigos automáticos el formato no cuenta") << "sinAuto" << "" << QString();
         QTest::newRow("alto decimal vale") << "papel3" << "2,75" << QString();
         QTest::newRow("filas 0") << "papel0" << "0" << cero;
         QTest::newRow("filas 00") << "papel0" << "00" << cero;
@@ -107,6 +113,10 @@ private slots:
             v.cantidadVenta = valor;
         else if (campo == QLatin1String("lineas"))
             v.lineasCorte = valor;
+        else if (campo == QLatin1String("formato"))
+            v.formatoArt = valor;
+        else if (campo == QLatin1String("sinAuto"))
+            v.codArtAuto = false, v.formatoArt = valor;
         else if (campo.startsWith(QLatin1String("papel")))
             v.papel[size_t(campo.back().digitValue())] = valor;
         QCOMPARE(CompruebaParametros(v), mensaje);
@@ -343,6 +353,39 @@ private slots:
         QCOMPARE(f[2].toString(), QStringLiteral("S")); // kept while disabled
         QVERIFY(f[3].isNull());
         QCOMPARE(f[4].toDouble(), 4.85);
+    }
+
+    // A paste passes no key filter: what the boxes would refuse as keys is
+    // refused at the save, and nothing is stored.
+    void pegadoQueLasTeclasNoAdmitenNoSeGuarda_data()
+    {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("formato") << "Txts7" << "12" << QStringLiteral("El campo 'Formato' solo admite ceros, uno por cada cifra del código (no \"12\").");
+        QTest::newRow("ancho") << "TxtEti2" << "-4" << QStringLiteral("El campo 'Ancho del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"-4\").");
+    }
+    void pegadoQueLasTeclasNoAdmitenNoSeGuarda()
+    {
+        QFETCH(QString, caja);
+        QFETCH(QString, pegado);
+        QFETCH(QString, mensaje);
+        BaseAjustes b(QStringLiteral("sqlite"));
+        ParametrosFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QLineEdit* destino = caja.startsWith(QLatin1String("TxtEti")) ? eti(&frm, caja.back().digitValue())
+                                                                      : txts(&frm, caja.back().digitValue());
+        destino->setFocus();
+        QTest::keyClick(destino, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(pegado);
+        QTest::keyClick(destino, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(destino->text(), pegado);
+        b.guion.textos.clear();
+        Pulsa(Control<QPushButton>(&frm, "BtnGrabar"));
+        QCOMPARE(b.guion.textos, QStringList{mensaje});
+        QVERIFY(frm.isVisible());
+        QVERIFY(b.filas(QStringLiteral("select * from PARAMETROS")).isEmpty());
     }
 
     void reglasDeLosControlesConTeclas()
