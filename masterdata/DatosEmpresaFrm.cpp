@@ -6,7 +6,6 @@
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
 #include "settings/ControlesAjustes.h"
-#include "settings/FilaUnica.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

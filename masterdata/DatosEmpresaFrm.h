@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
