@@ -22,7 +22,9 @@ const QStringList& ColumnasPuertosHard();
 ValoresParametrosHard ParametrosHardPorDefecto();
 
 // The first failed check's message, or "" when the values can be stored;
-// `indice` tells the box (Txts index) at fault.
+// `indice` tells the box (Txts index) at fault, or IndiceListaPuerto(n) for
+// the port list n.
+constexpr int IndiceListaPuerto(int lista) { return 14 + lista; }
 QString CompruebaParametrosHard(const ValoresParametrosHard& v, int* indice = nullptr);
 
 // The insert (NUM_CAJA 1) or the update of every row (NUM_CAJA = 1); every

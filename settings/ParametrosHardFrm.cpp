@@ -248,8 +248,10 @@ void ParametrosHardFrm::BtnGrabar_Click()
     const QString fallo = CompruebaParametrosHard(v, &indice);
     if (!fallo.isEmpty()) {
         MsgBox(fallo, vbInformation);
-        if (Txts[indice]->isVisible())
-            Txts[indice]->setFocus();
+        QWidget* culpable = indice >= IndiceListaPuerto(0) ? static_cast<QWidget*>(CmbPuerto[indice - IndiceListaPuerto(0)])
+                                                           : Txts[indice];
+        if (culpable->isVisible())
+            culpable->setFocus();
         return;
     }
     try {

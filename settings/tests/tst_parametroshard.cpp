@@ -175,6 +175,11 @@ private slots:
         QTest::newRow("código 255") << "255" << 4 << QString();
         QTest::newRow("código vacío") << "" << 6 << QString();
         QTest::newRow("display 999 no se envía") << "999" << 8 << QString();
+        QTest::newRow("impresora sin elegir") << "" << IndiceListaPuerto(0)
+                                              << QStringLiteral("Seleccione en la lista dónde está la impresora de tickets.");
+        QTest::newRow("cajón sin elegir") << "" << IndiceListaPuerto(1)
+                                          << QStringLiteral("Seleccione en la lista dónde está el cajón (o \"Sin Cajón\").");
+        QTest::newRow("display sin elegir vale: no se muestra") << "" << IndiceListaPuerto(2) << QString();
     }
     void comprobaciones()
     {
@@ -184,12 +189,44 @@ private slots:
         ValoresParametrosHard v = ParametrosHardPorDefecto();
         if (indice == 13)
             v.numCaja = caja;
+        else if (indice >= IndiceListaPuerto(0))
+            v.puertos[size_t(indice - IndiceListaPuerto(0))] = caja;
         else
             v.txts[size_t(indice)] = caja;
         int enFallo = -1;
         QCOMPARE(CompruebaParametrosHard(v, &enFallo), mensaje);
         if (!mensaje.isEmpty())
             QCOMPARE(enFallo, indice);
+    }
+
+    // A stored port the list does not hold is told at load and shows no
+    // choice; saving then asks for one instead of storing no printer or
+    // drawer, and the stored row stays as it was until one is chosen.
+    void puertoGuardadoFueraDeLaListaNoSeBorra()
+    {
+        BaseAjustes b(QStringLiteral("sqlite"));
+        b.c().Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION, PUERTO_CAJON, PUERTO_DISPLAY) "
+                                     "values (1, 'COM5', Null, 'Sin Display')"));
+        const auto antes = b.filas(kFila);
+        ParametrosHardFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QCOMPARE(b.guion.textos.size(), 2); // one for each list that could not show its value
+        b.guion.textos.clear();
+        QTest::keyClick(caja(&frm, 13), Qt::Key_Return);
+        QCOMPARE(b.guion.textos, QStringList{QStringLiteral("Seleccione en la lista dónde está la impresora de tickets.")});
+        QCOMPARE(QApplication::focusWidget(), lista(&frm, 0));
+        elige(lista(&frm, 0), QStringLiteral("COM4"));
+        QTest::keyClick(caja(&frm, 13), Qt::Key_Return);
+        QCOMPARE(b.guion.textos.value(1), QStringLiteral("Seleccione en la lista dónde está el cajón (o \"Sin Cajón\")."));
+        QCOMPARE(QApplication::focusWidget(), lista(&frm, 1));
+        QCOMPARE(b.filas(kFila), antes);
+        elige(lista(&frm, 1), QStringLiteral("Sin Cajón"));
+        QTest::keyClick(caja(&frm, 13), Qt::Key_Return);
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        const auto f = b.filas(kFila)[0];
+        QCOMPARE(f[1].toString(), QStringLiteral("COM4"));
+        QCOMPARE(f[3].toString(), QStringLiteral("Sin Cajón"));
     }
 
     void unaComprobacionFallidaNoGuardaNada()
@@ -267,7 +304,7 @@ private slots:
         QFETCH(bool, habiaFila);
         BaseAjustes b(motor);
         if (habiaFila)
-            b.c().Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION) values (1, 'LPT1')"));
+            b.c().Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION, PUERTO_CAJON) values (1, 'LPT1', 'Sin Cajón')"));
         ParametrosHardFrm frm;
         frm.show();
         QVERIFY(QTest::qWaitForWindowActive(&frm));
