@@ -37,16 +37,22 @@ QString leeTexto(const Recordset& rs, const QString& nombre)
     return v.isNull() ? QString() : v.toString();
 }
 
-int leeNumero16(const QString& texto, const QString& nombre)
+template <typename Entero>
+int leeEntero(const QString& texto, const QString& nombre)
 {
     bool ok = false;
     const double valor = texto.trimmed().toDouble(&ok);
     if (!ok)
         throw FalloParametro{QStringLiteral("No coinciden los tipos (%1)").arg(nombre)};
     const double redondeado = std::round(valor);
-    if (redondeado < std::numeric_limits<qint16>::min() || redondeado > std::numeric_limits<qint16>::max())
+    if (redondeado < std::numeric_limits<Entero>::min() || redondeado > std::numeric_limits<Entero>::max())
         throw FalloParametro{QStringLiteral("Desbordamiento (%1)").arg(nombre)};
     return int(redondeado);
+}
+
+int leeNumero16(const QString& texto, const QString& nombre)
+{
+    return leeEntero<qint16>(texto, nombre);
 }
 
 int leeNumero(const Recordset& rs, const QString& nombre)
@@ -107,7 +113,9 @@ void CargaParametrosAplicacion(const Recordset& rs)
         },
         [&] {
             const QVariant v = columna(rs, QStringLiteral("MAXROWS"));
-            gintMaxRows = leeNumero16(v.isNull() ? QString() : v.toString(), QStringLiteral("MAXROWS"));
+            // The settings screen takes up to six digits: a 16-bit reading
+            // would refuse 32768 and more at every start and load every row.
+            gintMaxRows = leeEntero<qint32>(v.isNull() ? QString() : v.toString(), QStringLiteral("MAXROWS"));
         },
         indicador(gblnImprimirTickets, "IMPRIMIR_TICKETS"),
         indicador(gblnMostrarTotal, "MOSTRAR_TOTAL"),

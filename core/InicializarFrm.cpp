@@ -165,12 +165,11 @@ void InicializarFrm::BtnGrabar_Click()
         return;
     }
     const auto hecho = ejecuta([&] {
-        for (const QString& sql : SentenciasBorrado(s))
-            gConexion->Execute(sql);
+        BorraSeleccion(*gConexion, s);
         return true;
     });
     if (!hecho)
-        return; // what ran before the error stays done; the screen stays open
+        return; // nothing deleted; the screen stays open
     MsgBox(QStringLiteral("Proceso terminado."), vbInformation);
     accept();
 }

@@ -1,5 +1,6 @@
 #include "core/ReinicioDatos.h"
 #include "platform/Conexion.h"
+#include "platform/Transaccion.h"
 
 QList<int> CasillasArrastradas(int casilla)
 {
@@ -41,6 +42,14 @@ QStringList SentenciasBorrado(const SeleccionReinicio& s)
     if (s[CasClientes])
         r << borra + QStringLiteral("CLIENTES where COD_CLIENTE <> 1");
     return r;
+}
+
+void BorraSeleccion(Conexion& c, const SeleccionReinicio& s)
+{
+    Transaccion t(c);
+    for (const QString& sql : SentenciasBorrado(s))
+        c.Execute(sql);
+    t.Confirma();
 }
 
 ReinicioArticulos ReinicioStocks()

@@ -24,6 +24,11 @@ QString CompruebaSeleccion(const SeleccionReinicio& s);
 // suppliers, customers (the counter customer 1 stays).
 QStringList SentenciasBorrado(const SeleccionReinicio& s);
 
+// Runs those statements in one transaction: a failure part way deletes
+// nothing, rather than leaving, say, the invoices gone and their tickets
+// kept. Throws ErrorBD.
+void BorraSeleccion(Conexion& c, const SeleccionReinicio& s);
+
 // The article resets: the question asked first and the clause of
 // "update ARTICULOS set <clausula>".
 struct ReinicioArticulos {

@@ -2,6 +2,7 @@
 
 #include "platform/Conexion.h"
 #include "platform/LiteralesSQL.h"
+#include "platform/Transaccion.h"
 #include "settings/FilaUnica.h"
 
 namespace {
@@ -37,7 +38,9 @@ QString SentenciaDatosEmpresa(const CamposEmpresa& campos, bool insertar)
     return SentenciaFilaUnica(kTabla, ColumnasEmpresa(), literales, insertar);
 }
 
-void GrabaDatosEmpresa(Conexion& conexion, const CamposEmpresa& campos, bool insertar)
+void GrabaDatosEmpresa(Conexion& conexion, const CamposEmpresa& campos)
 {
-    conexion.Execute(SentenciaDatosEmpresa(campos, insertar));
+    Transaccion t(conexion);
+    conexion.Execute(SentenciaDatosEmpresa(campos, SinFilaUnica(conexion, kTabla)));
+    t.Confirma();
 }

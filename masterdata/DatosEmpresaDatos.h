@@ -23,5 +23,6 @@ std::optional<CamposEmpresa> LeeCamposEmpresa(Conexion& conexion);
 // as the empty text because what prints it expects a text.
 QString SentenciaDatosEmpresa(const CamposEmpresa& campos, bool insertar);
 
-// Runs that statement. Throws ErrorBD.
-void GrabaDatosEmpresa(Conexion& conexion, const CamposEmpresa& campos, bool insertar);
+// Runs that statement: an insert when the table has no row now, otherwise
+// the update of every row. Throws ErrorBD.
+void GrabaDatosEmpresa(Conexion& conexion, const CamposEmpresa& campos);

@@ -6,7 +6,6 @@
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
 #include "settings/ControlesAjustes.h"
-#include "settings/FilaUnica.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,7 +98,6 @@ void DatosEmpresaFrm::carga()
 {
     try {
         const std::optional<CamposEmpresa> fila = LeeCamposEmpresa(*gConexion);
-        m_tablaVacia = !fila.has_value();
         if (fila)
             for (int i = 0; i < NumCamposEmpresa; ++i)
                 Txts[i]->setText((*fila)[size_t(i)]);
@@ -119,9 +117,7 @@ CamposEmpresa DatosEmpresaFrm::campos() const
 void DatosEmpresaFrm::BtnAceptar_Click()
 {
     try {
-        // After a failed load an insert could add a second row: look again.
-        const bool insertar = m_tablaVacia ? *m_tablaVacia : !LeeFilaUnica(*gConexion, QStringLiteral("DATOS_EMPRESA"));
-        GrabaDatosEmpresa(*gConexion, campos(), insertar);
+        GrabaDatosEmpresa(*gConexion, campos());
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
         return; // the screen stays open with what was typed

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +25,4 @@ private:
     QList<QLabel*> Lbls;
     QPushButton* BtnAceptar;
     QPushButton* BtnSalir;
-    // Whether the table was empty at load; unknown when the load failed.
-    std::optional<bool> m_tablaVacia;
 };

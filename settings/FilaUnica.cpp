@@ -17,6 +17,11 @@ std::optional<QVariantMap> LeeFilaUnica(Conexion& conexion, const QString& tabla
     return fila;
 }
 
+bool SinFilaUnica(Conexion& conexion, const QString& tabla)
+{
+    return Recordset(QStringLiteral("select count(*) from ") + tabla, conexion).Campo(0).toLongLong() == 0;
+}
+
 QString SentenciaFilaUnica(const QString& tabla, const QStringList& columnas, const QStringList& literales, bool insertar)
 {
     Q_ASSERT(columnas.size() == literales.size());

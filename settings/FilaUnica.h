@@ -16,6 +16,13 @@ class Conexion;
 // the table has no row. Throws ErrorBD.
 std::optional<QVariantMap> LeeFilaUnica(Conexion& conexion, const QString& tabla);
 
+// Whether the table holds no row at this moment. A write asks again inside its
+// transaction rather than trusting what its screen saw at load: by then
+// another till may have saved the first row (an insert would add a second
+// one) or the row may have gone (an update would set nothing and the screen
+// would still say it saved). Throws ErrorBD.
+bool SinFilaUnica(Conexion& conexion, const QString& tabla);
+
 // "insert into T (c1,c2) values (v1,v2)" or "update T set c1=v1, c2=v2"
 // (no where clause). `literales` are SQL literals already, one per column.
 QString SentenciaFilaUnica(const QString& tabla, const QStringList& columnas, const QStringList& literales, bool insertar);

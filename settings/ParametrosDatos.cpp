@@ -9,6 +9,7 @@
 #include "platform/Transaccion.h"
 #include "settings/FilaUnica.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -91,12 +92,19 @@ QString CompruebaParametros(const ValoresParametros& v)
         {&v.papel[2], "Ancho del Tipo de Papel"},
         {&v.papel[3], "Alto del Tipo de Papel"},
     };
+    // The boxes take no sign when typed, but a pasted one would store a label
+    // of negative size.
     for (const auto& [texto, nombre] : medidas)
-        if (ImporteSQL(*texto).isEmpty())
+        if (double cm = 0; !LeeNumero(*texto, &cm) || cm < 0)
             return QStringLiteral("El campo '%1' debe ser una medida en centímetros, como 2,50 (no \"%2\").")
                 .arg(QString::fromUtf8(nombre), *texto);
     if (esCero(v.papel[0]) || esCero(v.papel[1]))
         return QStringLiteral("Filas y columnas no pueden ser 0.");
+    // The box drops every typed key but "0"; a pasted mask of other digits
+    // would turn each code typed at the sale screen into another code.
+    if (v.codArtAuto && !QRegularExpression(QStringLiteral("^0*$")).match(v.formatoArt).hasMatch())
+        return QStringLiteral("El campo 'Formato' solo admite ceros, uno por cada cifra del código (no \"%1\").")
+            .arg(v.formatoArt);
     return QString();
 }
 
@@ -161,11 +169,10 @@ QString SentenciaParametros(const ValoresParametros& v, bool insertar)
     return SentenciaFilaUnica(QStringLiteral("PARAMETROS"), columnas, literales, insertar);
 }
 
-void GrabaParametros(Conexion& conexion, const ValoresParametros& v, bool insertar)
+void GrabaParametros(Conexion& conexion, const ValoresParametros& v)
 {
-    const QString sql = SentenciaParametros(v, insertar);
     Transaccion t(conexion);
-    conexion.Execute(sql);
+    conexion.Execute(SentenciaParametros(v, SinFilaUnica(conexion, QStringLiteral("PARAMETROS"))));
     if (!escribeAjuste("DtoTicket", v.dtoTicket) || !escribeAjuste("SeparacionArt", v.separacionArt))
         throw ErrorBD(75, QStringLiteral("No se pudo escribir la configuración del equipo (DtoTicket, SeparacionArt)."));
     t.Confirma();

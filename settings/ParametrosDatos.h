@@ -59,7 +59,8 @@ QString NotaCodigosAutonumericos();
 // not one, a password that cannot be scrambled).
 QString SentenciaParametros(const ValoresParametros& v, bool insertar);
 
-// Writes the row and the two values of the settings store, then sets
+// Writes the row (inserted when the table has none now, otherwise every row
+// set) and the two values of the settings store, then sets
 // gblnDtoTicket and gblnSeparacionArt. When the store cannot be written the
 // row is not written either. Throws ErrorBD.
-void GrabaParametros(Conexion& conexion, const ValoresParametros& v, bool insertar);
+void GrabaParametros(Conexion& conexion, const ValoresParametros& v);

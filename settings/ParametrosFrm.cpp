@@ -550,7 +550,6 @@ void ParametrosFrm::carga()
 {
     try {
         const std::optional<QVariantMap> fila = LeeFilaUnica(*gConexion, QStringLiteral("PARAMETROS"));
-        m_tablaVacia = !fila.has_value();
         if (fila)
             cargaFila(*fila);
         else
@@ -732,8 +731,7 @@ void ParametrosFrm::BtnGrabar_Click()
     if (v.codArtAuto)
         MsgBox(NotaCodigosAutonumericos(), vbInformation);
     try {
-        const bool insertar = m_tablaVacia ? *m_tablaVacia : !LeeFilaUnica(*gConexion, QStringLiteral("PARAMETROS"));
-        GrabaParametros(*gConexion, v, insertar);
+        GrabaParametros(*gConexion, v);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
         MsgBox(QStringLiteral("Este error es posible que sea debido a que la versión de su programa y de su base de datos "

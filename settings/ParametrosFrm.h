@@ -70,5 +70,4 @@ private:
     QList<QComboBox*> m_codigos;
     QPushButton* BtnGrabar;
     QPushButton* BtnSalir;
-    std::optional<bool> m_tablaVacia; // unknown when the load failed
 };

@@ -50,6 +50,17 @@ QString CompruebaParametrosHard(const ValoresParametrosHard& v, int* indice)
             *indice = 13;
         return QStringLiteral("El Nº de Caja debe ser un número entero de 0 a 99, escrito solo con cifras.");
     }
+    // A stored port the list does not hold loads as no choice (and is told);
+    // saving that would store no printer or drawer at all, which fails every
+    // ticket or every sale's drawer. The display list is never shown.
+    const char* sinElegir[] = {"Seleccione en la lista dónde está la impresora de tickets.",
+                               "Seleccione en la lista dónde está el cajón (o \"Sin Cajón\")."};
+    for (int lista = 0; lista < 2; ++lista)
+        if (v.puertos[size_t(lista)].isEmpty()) {
+            if (indice)
+                *indice = IndiceListaPuerto(lista);
+            return QString::fromUtf8(sinElegir[lista]);
+        }
     // Each drawer code goes to the port as one byte.
     for (int i = PrimerCodigoCajon; i <= UltimoCodigoCajon; ++i) {
         const QString& codigo = v.txts[size_t(i)];
@@ -79,11 +90,10 @@ QString SentenciaParametrosHard(const ValoresParametrosHard& v, bool insertar)
     return SentenciaFilaUnica(QStringLiteral("PARAMETROS_HARD"), columnas, literales, insertar);
 }
 
-void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v, bool insertar)
+void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v)
 {
-    const QString sql = SentenciaParametrosHard(v, insertar);
     Transaccion t(conexion);
-    conexion.Execute(sql);
+    conexion.Execute(SentenciaParametrosHard(v, SinFilaUnica(conexion, QStringLiteral("PARAMETROS_HARD"))));
     if (!SaveSetting(QStringLiteral("Config"), QStringLiteral("NumCaja"), v.numCaja))
         throw ErrorBD(75, QStringLiteral("No se pudo escribir el número de caja en la configuración del equipo."));
     t.Confirma();

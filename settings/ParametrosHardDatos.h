@@ -22,13 +22,16 @@ const QStringList& ColumnasPuertosHard();
 ValoresParametrosHard ParametrosHardPorDefecto();
 
 // The first failed check's message, or "" when the values can be stored;
-// `indice` tells the box (Txts index) at fault.
+// `indice` tells the box (Txts index) at fault, or IndiceListaPuerto(n) for
+// the port list n.
+constexpr int IndiceListaPuerto(int lista) { return 14 + lista; }
 QString CompruebaParametrosHard(const ValoresParametrosHard& v, int* indice = nullptr);
 
 // The insert (NUM_CAJA 1) or the update of every row (NUM_CAJA = 1); every
 // other value as a text literal exactly as typed, Null when empty.
 QString SentenciaParametrosHard(const ValoresParametrosHard& v, bool insertar);
 
-// Writes the row and NumCaja (as typed). When the settings store cannot be
+// Writes the row (inserted when the table has none now, otherwise every row
+// set) and NumCaja (as typed). When the settings store cannot be
 // written the row is not written either. Throws ErrorBD.
-void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v, bool insertar);
+void GrabaParametrosHard(Conexion& conexion, const ValoresParametrosHard& v);

@@ -168,7 +168,6 @@ void ParametrosHardFrm::carga()
 {
     try {
         const std::optional<QVariantMap> fila = LeeFilaUnica(*gConexion, kTabla);
-        m_tablaVacia = !fila.has_value();
         if (!fila) {
             muestra(ParametrosHardPorDefecto()); // the settings store is not read for a new row
             return;
@@ -249,13 +248,14 @@ void ParametrosHardFrm::BtnGrabar_Click()
     const QString fallo = CompruebaParametrosHard(v, &indice);
     if (!fallo.isEmpty()) {
         MsgBox(fallo, vbInformation);
-        if (Txts[indice]->isVisible())
-            Txts[indice]->setFocus();
+        QWidget* culpable = indice >= IndiceListaPuerto(0) ? static_cast<QWidget*>(CmbPuerto[indice - IndiceListaPuerto(0)])
+                                                           : Txts[indice];
+        if (culpable->isVisible())
+            culpable->setFocus();
         return;
     }
     try {
-        const bool insertar = m_tablaVacia ? *m_tablaVacia : !LeeFilaUnica(*gConexion, kTabla);
-        GrabaParametrosHard(*gConexion, v, insertar);
+        GrabaParametrosHard(*gConexion, v);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
         return; // nothing stored; the screen keeps what was typed

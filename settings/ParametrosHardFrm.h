@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 #include <QList>
-#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -35,5 +34,4 @@ private:
     QList<QLabel*> Lbls;      // captions of the parameter boxes
     QPushButton* BtnGrabar;
     QPushButton* BtnSalir;
-    std::optional<bool> m_tablaVacia; // unknown when the load failed
 };

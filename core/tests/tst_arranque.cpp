@@ -240,6 +240,27 @@ private slots:
         QCOMPARE(gintTamanoFuenteUSB, 7);
     }
 
+    // The settings screen takes up to six digits for the grids' row limit;
+    // start-up reads every one of them without a word.
+    void limiteDeFilasDeSeisCifras_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("maximo");
+        for (const QString& motor : MotoresDePrueba())
+            for (int maximo : {32768, 999999})
+                QTest::addRow("%s %d", qPrintable(motor), maximo) << motor << maximo;
+    }
+    void limiteDeFilasDeSeisCifras()
+    {
+        QFETCH(int, maximo);
+        Conexion& c = preparaBase();
+        LlenaParametros(c, {{QStringLiteral("MAXROWS"), QString::number(maximo)}});
+        llenaParametrosHard(c);
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(gintMaxRows, maximo);
+    }
+
     // A stored password that cannot be read keeps the guarded entries shut and
     // says how to set a new one; it never lets everyone in.
     void claveIlegibleCierraLasPuertas_data()

@@ -223,17 +223,19 @@ private slots:
         QCOMPARE(frm->result(), int(QDialog::Accepted));
     }
 
-    // Without a transaction a failure keeps what ran before it and stops.
-    void errorAMitadDejaLoHecho_data()
+    // A failure part way deletes nothing: no invoices gone with their
+    // tickets kept.
+    void errorAMitadNoBorraNada_data()
     {
         QTest::addColumn<QString>("motor");
         FilasPorMotor();
     }
-    void errorAMitadDejaLoHecho()
+    void errorAMitadNoBorraNada()
     {
         QFETCH(QString, motor);
         preparaBase(motor);
-        gConexion->Execute(QStringLiteral("DROP TABLE TICKETS_B"));
+        // The till closings are the last of the sales to go.
+        fallaAlEscribir(*gConexion, motor, QStringLiteral("CIERRE_CAJA"), QStringLiteral("DELETE"), QStringLiteral("disco lleno"));
         abre();
         pulsaCasilla(3);
         GuionMensajes guion;
@@ -241,11 +243,7 @@ private slots:
         QCOMPARE(guion.textos.size(), 1);
         QVERIFY2(guion.textos[0].startsWith(QStringLiteral("Se produjo un error: ")), qPrintable(guion.textos[0]));
         QCOMPARE(guion.titulos[0], QStringLiteral("Error con la Base de Datos"));
-        QCOMPARE(cuenta(QStringLiteral("FACTURAS")), 0);
-        QCOMPARE(cuenta(QStringLiteral("TICKETS_ARTICULOS_B")), 0);
-        QCOMPARE(cuenta(QStringLiteral("TICKETS_ARTICULOS")), 0);
-        QCOMPARE(cuenta(QStringLiteral("TICKETS")), 2);
-        QCOMPARE(cuenta(QStringLiteral("CIERRE_CAJA")), 1);
+        QCOMPARE(cuentas(), kSembrado);
         QVERIFY(frm->isVisible());
     }
 

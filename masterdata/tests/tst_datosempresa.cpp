@@ -201,6 +201,31 @@ private slots:
         QCOMPARE(caja(&frm, 0)->text(), QStringLiteral("Tienda"));
     }
 
+    // Between the load and the save another till may save the first row, or
+    // the row may go: the save still leaves exactly one row, the one typed,
+    // and never says it saved when it set nothing.
+    void otroPuestoCambiaLaTablaMientrasSeEdita_data()
+    {
+        FilasPorMotorYCaso("habiaFila", "otro puesto guarda la primera fila", "la fila desaparece");
+    }
+    void otroPuestoCambiaLaTablaMientrasSeEdita()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, habiaFila);
+        BaseAjustes b(motor);
+        if (habiaFila)
+            b.c().Execute(QStringLiteral("insert into DATOS_EMPRESA (NOMBRE) values ('Antes')"));
+        DatosEmpresaFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        b.c().Execute(habiaFila ? QStringLiteral("delete from DATOS_EMPRESA")
+                                : QStringLiteral("insert into DATOS_EMPRESA (NOMBRE) values ('Otro puesto')"));
+        escribe(caja(&frm, 0), QStringLiteral("Mía"));
+        Pulsa(Control<QPushButton>(&frm, "BtnAceptar"));
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(b.filas(QStringLiteral("select NOMBRE from DATOS_EMPRESA")), (QList<QVariantList>{{QStringLiteral("Mía")}}));
+    }
+
     void despuesDeUnaCargaFallidaNoSeDuplicaLaFila()
     {
         // A load that failed does not know whether the row exists: the save looks again.

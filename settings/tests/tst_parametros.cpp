@@ -7,6 +7,7 @@
 #include "settings/tests/BaseAjustes.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,11 @@ private slots:
         QTest::newRow("líneas enormes") << "lineas" << "99999999999" << QStringLiteral("El campo 'Líneas a añadir para corte del ticket' debe ser un número entero escrito solo con cifras (no \"99999999999\").");
         QTest::newRow("filas decimales") << "papel0" << "2,5" << QStringLiteral("El campo 'Filas del Tipo de Papel' debe ser un número entero escrito solo con cifras (no \"2,5\").");
         QTest::newRow("ancho con letras") << "papel2" << "dos" << QStringLiteral("El campo 'Ancho del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"dos\").");
+        QTest::newRow("ancho negativo pegado") << "papel2" << "-4" << QStringLiteral("El campo 'Ancho del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"-4\").");
+        QTest::newRow("alto negativo pegado") << "papel3" << "-0,5" << QStringLiteral("El campo 'Alto del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"-0,5\").");
+        QTest::newRow("formato con otras cifras pegadas") << "formato" << "000500" << QStringLiteral("El campo 'Formato' solo admite ceros, uno por cada cifra del código (no \"000500\").");
+        QTest::newRow("formato con letras pegadas") << "formato" << "00x" << QStringLiteral("El campo 'Formato' solo admite ceros, uno por cada cifra del código (no \"00x\").");
+        QTest::newRow("sin códigos automáticos el formato no cuenta") << "sinAuto" << "" << QString();
         QTest::newRow("alto decimal vale") << "papel3" << "2,75" << QString();
         QTest::newRow("filas 0") << "papel0" << "0" << cero;
         QTest::newRow("filas 00") << "papel0" << "00" << cero;
@@ -107,6 +113,10 @@ private slots:
             v.cantidadVenta = valor;
         else if (campo == QLatin1String("lineas"))
             v.lineasCorte = valor;
+        else if (campo == QLatin1String("formato"))
+            v.formatoArt = valor;
+        else if (campo == QLatin1String("sinAuto"))
+            v.codArtAuto = false, v.formatoArt = valor;
         else if (campo.startsWith(QLatin1String("papel")))
             v.papel[size_t(campo.back().digitValue())] = valor;
         QCOMPARE(CompruebaParametros(v), mensaje);
@@ -134,7 +144,7 @@ private slots:
         v.arqueoCiego = true;
         v.acceso[7] = true;
         v.dtoTicket = true;
-        GrabaParametros(b.c(), v, true);
+        GrabaParametros(b.c(), v);
 
         auto filas = b.filas(kCampos);
         QCOMPARE(filas.size(), 1);
@@ -169,7 +179,7 @@ private slots:
         v.palabraClave = v.repeticion = QString();
         v.fraseFinal2.clear();
         v.maxRows = QStringLiteral("250");
-        GrabaParametros(b.c(), v, false);
+        GrabaParametros(b.c(), v);
         filas = b.filas(kCampos);
         QCOMPARE(filas.size(), 2);
         for (const QVariantList& g : filas) {
@@ -209,7 +219,7 @@ private slots:
         v.formaPago = QStringLiteral("2");
         v.papel[2] = QStringLiteral("4,85");
         v.imprimirTickets = true;
-        GrabaParametros(b.c(), v, true);
+        GrabaParametros(b.c(), v);
         const auto antes = b.filas(kCampos);
 
         ParametrosFrm frm;
@@ -310,7 +320,7 @@ private slots:
     void filaGuardadaConValoresRaros()
     {
         BaseAjustes b(QStringLiteral("sqlite"));
-        GrabaParametros(b.c(), validos(), true);
+        GrabaParametros(b.c(), validos());
         b.c().Execute(QStringLiteral("update PARAMETROS set OPCION_CIF = Null, OPCION_IVA = 'IGIC', COD_ART_AUTO = 'N', "
                                      "FORMATO_ART = '0000', IMPRIMIR_TICKETS = 'N', PREGUNTA_IMPRIMIR_TICKET = 'S', "
                                      "ARQUEO_CIEGO = 'X', AVISAR_STOCK = Null, PAPEL_ANCHO = Null, DEPENDIENTE_DEFECTO = 99"));
@@ -343,6 +353,39 @@ private slots:
         QCOMPARE(f[2].toString(), QStringLiteral("S")); // kept while disabled
         QVERIFY(f[3].isNull());
         QCOMPARE(f[4].toDouble(), 4.85);
+    }
+
+    // A paste passes no key filter: what the boxes would refuse as keys is
+    // refused at the save, and nothing is stored.
+    void pegadoQueLasTeclasNoAdmitenNoSeGuarda_data()
+    {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("formato") << "Txts7" << "12" << QStringLiteral("El campo 'Formato' solo admite ceros, uno por cada cifra del código (no \"12\").");
+        QTest::newRow("ancho") << "TxtEti2" << "-4" << QStringLiteral("El campo 'Ancho del Tipo de Papel' debe ser una medida en centímetros, como 2,50 (no \"-4\").");
+    }
+    void pegadoQueLasTeclasNoAdmitenNoSeGuarda()
+    {
+        QFETCH(QString, caja);
+        QFETCH(QString, pegado);
+        QFETCH(QString, mensaje);
+        BaseAjustes b(QStringLiteral("sqlite"));
+        ParametrosFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QLineEdit* destino = caja.startsWith(QLatin1String("TxtEti")) ? eti(&frm, caja.back().digitValue())
+                                                                      : txts(&frm, caja.back().digitValue());
+        destino->setFocus();
+        QTest::keyClick(destino, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(pegado);
+        QTest::keyClick(destino, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(destino->text(), pegado);
+        b.guion.textos.clear();
+        Pulsa(Control<QPushButton>(&frm, "BtnGrabar"));
+        QCOMPARE(b.guion.textos, QStringList{mensaje});
+        QVERIFY(frm.isVisible());
+        QVERIFY(b.filas(QStringLiteral("select * from PARAMETROS")).isEmpty());
     }
 
     void reglasDeLosControlesConTeclas()
@@ -449,6 +492,36 @@ private slots:
         QVERIFY(frm.isVisible());
         QCOMPARE(GetSetting(QStringLiteral("Config"), QStringLiteral("DtoTicket")), QString());
         QVERIFY(!gblnDtoTicket);
+    }
+
+    // Between the load and the save another till may save the first row (two
+    // first starts at once), or the row may go: the save still leaves exactly
+    // one row, the one on the screen, and never says it saved when it set nothing.
+    void otroPuestoCambiaLaTablaMientrasSeEdita_data()
+    {
+        FilasPorMotorYCaso("habiaFila", "otro puesto guarda la primera fila", "la fila desaparece");
+    }
+    void otroPuestoCambiaLaTablaMientrasSeEdita()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, habiaFila);
+        BaseAjustes b(motor);
+        if (habiaFila)
+            GrabaParametros(b.c(), validos());
+        ParametrosFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        b.c().Execute(habiaFila ? QStringLiteral("delete from PARAMETROS")
+                                : QStringLiteral("insert into PARAMETROS (MAXROWS) values (9)"));
+        escribe(txts(&frm, 2), QStringLiteral("250"));
+        b.guion.textos.clear();
+        Pulsa(Control<QPushButton>(&frm, "BtnGrabar"));
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(b.guion.textos.last(), kHecho);
+        const auto filas = b.filas(QStringLiteral("select MAXROWS, PAPEL_FILAS from PARAMETROS"));
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas[0][0].toInt(), 250);
+        QCOMPARE(filas[0][1].toInt(), 11);
     }
 
     void f1AbreSuAyudaYEscSaleSinGuardar()

@@ -175,6 +175,11 @@ private slots:
         QTest::newRow("código 255") << "255" << 4 << QString();
         QTest::newRow("código vacío") << "" << 6 << QString();
         QTest::newRow("display 999 no se envía") << "999" << 8 << QString();
+        QTest::newRow("impresora sin elegir") << "" << IndiceListaPuerto(0)
+                                              << QStringLiteral("Seleccione en la lista dónde está la impresora de tickets.");
+        QTest::newRow("cajón sin elegir") << "" << IndiceListaPuerto(1)
+                                          << QStringLiteral("Seleccione en la lista dónde está el cajón (o \"Sin Cajón\").");
+        QTest::newRow("display sin elegir vale: no se muestra") << "" << IndiceListaPuerto(2) << QString();
     }
     void comprobaciones()
     {
@@ -184,12 +189,44 @@ private slots:
         ValoresParametrosHard v = ParametrosHardPorDefecto();
         if (indice == 13)
             v.numCaja = caja;
+        else if (indice >= IndiceListaPuerto(0))
+            v.puertos[size_t(indice - IndiceListaPuerto(0))] = caja;
         else
             v.txts[size_t(indice)] = caja;
         int enFallo = -1;
         QCOMPARE(CompruebaParametrosHard(v, &enFallo), mensaje);
         if (!mensaje.isEmpty())
             QCOMPARE(enFallo, indice);
+    }
+
+    // A stored port the list does not hold is told at load and shows no
+    // choice; saving then asks for one instead of storing no printer or
+    // drawer, and the stored row stays as it was until one is chosen.
+    void puertoGuardadoFueraDeLaListaNoSeBorra()
+    {
+        BaseAjustes b(QStringLiteral("sqlite"));
+        b.c().Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION, PUERTO_CAJON, PUERTO_DISPLAY) "
+                                     "values (1, 'COM5', Null, 'Sin Display')"));
+        const auto antes = b.filas(kFila);
+        ParametrosHardFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QCOMPARE(b.guion.textos.size(), 2); // one for each list that could not show its value
+        b.guion.textos.clear();
+        QTest::keyClick(caja(&frm, 13), Qt::Key_Return);
+        QCOMPARE(b.guion.textos, QStringList{QStringLiteral("Seleccione en la lista dónde está la impresora de tickets.")});
+        QCOMPARE(QApplication::focusWidget(), lista(&frm, 0));
+        elige(lista(&frm, 0), QStringLiteral("COM4"));
+        QTest::keyClick(caja(&frm, 13), Qt::Key_Return);
+        QCOMPARE(b.guion.textos.value(1), QStringLiteral("Seleccione en la lista dónde está el cajón (o \"Sin Cajón\")."));
+        QCOMPARE(QApplication::focusWidget(), lista(&frm, 1));
+        QCOMPARE(b.filas(kFila), antes);
+        elige(lista(&frm, 1), QStringLiteral("Sin Cajón"));
+        QTest::keyClick(caja(&frm, 13), Qt::Key_Return);
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        const auto f = b.filas(kFila)[0];
+        QCOMPARE(f[1].toString(), QStringLiteral("COM4"));
+        QCOMPARE(f[3].toString(), QStringLiteral("Sin Cajón"));
     }
 
     void unaComprobacionFallidaNoGuardaNada()
@@ -229,9 +266,9 @@ private slots:
         v.txts[0] = QStringLiteral("a'b''c'd'e'f'g'h'i'j"); // 20 characters
         v.txts[8] = QStringLiteral("1'2");
         v.numCaja = QStringLiteral("2");
-        GrabaParametrosHard(b.c(), v, true);
+        GrabaParametrosHard(b.c(), v);
         v.txts[1] = QStringLiteral("'");
-        GrabaParametrosHard(b.c(), v, false);
+        GrabaParametrosHard(b.c(), v);
         const auto filas = b.filas(kFila);
         QCOMPARE(filas.size(), 1);
         QCOMPARE(filas[0][2].toString(), v.txts[0]);
@@ -252,6 +289,32 @@ private slots:
         QVERIFY(b.guion.textos[0].startsWith(QStringLiteral("Se produjo un error: ")));
         QVERIFY(frm.isVisible());
         QCOMPARE(numCaja(), QString());
+    }
+
+    // Between the load and the save another till may save the first row, or
+    // the row may go: the save still leaves exactly one row, the one on the
+    // screen, and never says it saved when it set nothing.
+    void otroPuestoCambiaLaTablaMientrasSeEdita_data()
+    {
+        FilasPorMotorYCaso("habiaFila", "otro puesto guarda la primera fila", "la fila desaparece");
+    }
+    void otroPuestoCambiaLaTablaMientrasSeEdita()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, habiaFila);
+        BaseAjustes b(motor);
+        if (habiaFila)
+            b.c().Execute(QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION, PUERTO_CAJON) values (1, 'LPT1', 'Sin Cajón')"));
+        ParametrosHardFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        b.c().Execute(habiaFila ? QStringLiteral("delete from PARAMETROS_HARD")
+                                : QStringLiteral("insert into PARAMETROS_HARD (NUM_CAJA, PUERTO_IMPRESION) values (1, 'COM4')"));
+        elige(lista(&frm, 0), QStringLiteral("USB"));
+        QTest::keyClick(caja(&frm, 13), Qt::Key_Return);
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(b.filas(QStringLiteral("select PUERTO_IMPRESION, PARAMETROS_PUERTO_IMPRESION from PARAMETROS_HARD")),
+                 (QList<QVariantList>{{QStringLiteral("USB"), QStringLiteral("7")}}));
     }
 
     void f1AbreSuAyudaYEscSaleSinGuardar()

@@ -176,7 +176,7 @@ private slots:
         ValoresParametros v;
         v.maxRows = v.cantidadVenta = v.lineasCorte = QStringLiteral("1");
         v.papel = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
-        GrabaParametros(bd->conexion(), v, true);
+        GrabaParametros(bd->conexion(), v);
         guion.reset(); // the old answerer uninstalls itself when it goes
         guion = std::make_unique<GuionMensajes>();
 
