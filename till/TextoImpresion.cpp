@@ -3,6 +3,7 @@
 #include "core/GeneralDatos.h"
 #include "platform/Formato.h"
 #include "platform/Regional.h"
+#include "platform/Reloj.h"
 
 #include <QStringEncoder>
 
@@ -412,6 +413,23 @@ QString TextoFechaCierre(const QDateTime& momento)
         + momento.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(":00");
 }
 
+namespace {
+
+// A two-digit year reads as 19yy. A closing is never in the future nor a
+// century old: the year is taken in the century that puts it at most 20
+// years ahead of today (26 is 2026, 99 is 1999).
+QDate enSuSiglo(QDate fecha, const QString& formato)
+{
+    if (!fecha.isValid() || formato.contains(QLatin1String("yyyy")) || !formato.contains(QLatin1String("yy")))
+        return fecha;
+    const int limite = Reloj::Hoy().year() + 20;
+    while (fecha.year() + 100 <= limite)
+        fecha = fecha.addYears(100);
+    return fecha;
+}
+
+} // namespace
+
 QDateTime LeeFechaCierre(const QString& texto)
 {
     const QString t = texto.trimmed();
@@ -421,8 +439,8 @@ QDateTime LeeFechaCierre(const QString& texto)
                                    QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {
         const QDateTime m = QDateTime::fromString(t, formato);
         if (m.isValid())
-            return m;
+            return QDateTime(enSuSiglo(m.date(), formato), m.time());
     }
-    const QDate d = QDate::fromString(t, corta);
+    const QDate d = enSuSiglo(QDate::fromString(t, corta), corta);
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
