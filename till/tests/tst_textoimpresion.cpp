@@ -464,6 +464,12 @@ private slots:
         QCOMPARE(LeeFechaCierre(QStringLiteral("29/2/28 9:05:00")), QDateTime(QDate(2028, 2, 29), QTime(9, 5)));
         QCOMPARE(LeeFechaCierre(QStringLiteral("31/12/99 23:59:00")), QDateTime(QDate(1999, 12, 31), QTime(23, 59)));
         QVERIFY(!LeeFechaCierre(QStringLiteral("31/2/26 9:05:00")).isValid());
+        // The hour Madrid skipped on 17 April 1926 is an ordinary hour of 2026.
+        const QByteArray zona = qgetenv("TZ");
+        qputenv("TZ", "Europe/Madrid");
+        const QDateTime tarde = LeeFechaCierre(QStringLiteral("17/4/26 23:30:00"));
+        zona.isNull() ? qunsetenv("TZ") : qputenv("TZ", zona);
+        QCOMPARE(tarde, QDateTime(QDate(2026, 4, 17), QTime(23, 30)));
         Reloj::Fija(QDateTime());
         Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
     }
