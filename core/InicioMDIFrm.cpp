@@ -98,7 +98,7 @@ static const EntradaMenu kEntradas[] = {
     {Menu::Datos, 55, nullptr, nullptr, nullptr, S},
     {Menu::Datos, 60, "Borrar &Datos...", nullptr, nullptr, P},
 
-    {Menu::Movimientos, 0, "&AperturaMenu de Caja", nullptr, "AperturaCajaFrm", M},
+    {Menu::Movimientos, 0, "&Apertura de Caja", nullptr, "AperturaCajaFrm", M},
     {Menu::Movimientos, 5, "&Entrada de Mercancía", nullptr, "EntradaArticulosFrm", H},
     {Menu::Movimientos, 10, "&Ventas", nullptr, "VentasFrm", M},
     {Menu::Movimientos, 15, "&Cierre de Caja", nullptr, "CierreCajaFrm", M},

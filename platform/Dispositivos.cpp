@@ -48,7 +48,10 @@ QString ajustaSerie(int fd, const Dispositivos::ParametrosSerie& p)
         return QStringLiteral("velocidad de %1 baudios no admitida").arg(p.baudios);
     ::cfsetispeed(&t, v);
     ::cfsetospeed(&t, v);
-    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB | CMSPAR);
+    // The settings text names no flow control, so none: a hardware flow
+    // control left on by another program would hold the bytes back from a
+    // printer that does not drive CTS.
+    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB | CMSPAR | CRTSCTS);
     t.c_cflag |= CLOCAL | CREAD;
     switch (p.bitsDatos) {
     case QSerialPort::Data5: t.c_cflag |= CS5; break;

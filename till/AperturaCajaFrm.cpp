@@ -100,7 +100,9 @@ void AperturaCajaFrm::BtnAceptar_Click()
         return;
     }
     double apertura = 0;
-    if (!LeeNumero(TxtOb->text(), &apertura)) {
+    // The box's keys take no sign, but a pasted one gets in: a float is money
+    // put in the drawer and is never below 0.
+    if (!LeeNumero(TxtOb->text(), &apertura) || apertura < 0) {
         MsgBox(QStringLiteral("La cantidad introducida no es válida."), vbInformation);
         TxtOb->setFocus();
         SeleccionaTexto(TxtOb);

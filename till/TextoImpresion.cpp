@@ -3,7 +3,9 @@
 #include "core/GeneralDatos.h"
 #include "platform/Formato.h"
 #include "platform/Regional.h"
+#include "platform/Reloj.h"
 
+#include <QRegularExpression>
 #include <QStringEncoder>
 
 namespace {
@@ -412,17 +414,47 @@ QString TextoFechaCierre(const QDateTime& momento)
         + momento.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(":00");
 }
 
+namespace {
+
+// The date of a closing's text in one format. A two-digit year reads as 19yy;
+// a closing is never in the future nor a century old, so the year is taken in
+// the century that puts it at most 20 years ahead of today (26 is 2026, 99 is
+// 1999).
+QDate leeDia(const QString& texto, const QString& formato)
+{
+    QDate fecha = QDate::fromString(texto, formato);
+    if (!fecha.isValid() || formato.contains(QLatin1String("yyyy")) || !formato.contains(QLatin1String("yy")))
+        return fecha;
+    const int limite = Reloj::Hoy().year() + 20;
+    while (fecha.year() + 100 <= limite)
+        fecha = fecha.addYears(100);
+    return fecha;
+}
+
+} // namespace
+
+// The date and the time are read apart: read together they would be a local
+// moment of the year as first parsed (19yy for a two-digit year), whose
+// daylight-saving gaps are not this year's.
 QDateTime LeeFechaCierre(const QString& texto)
 {
     const QString t = texto.trimmed();
-    const QString corta = Regional::FormatoFechaCorta();
-    for (const QString& formato : {corta + QStringLiteral(" HH:mm:ss"), corta + QStringLiteral(" H:mm:ss"),
-                                   corta + QStringLiteral(" HH:mm"), corta + QStringLiteral(" H:mm"),
-                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {
-        const QDateTime m = QDateTime::fromString(t, formato);
-        if (m.isValid())
-            return m;
+    static const QRegularExpression conHora(QStringLiteral("^(.*\\S)[ T](\\d{1,2}:\\d{2}(?::\\d{2})?)$"));
+    const QRegularExpressionMatch m = conHora.match(t);
+    const QString dia = m.hasMatch() ? m.captured(1) : t;
+    QTime hora(0, 0);
+    if (m.hasMatch()) {
+        QString h = m.captured(2);
+        if (h.indexOf(QLatin1Char(':')) == 1) // "9:05" as "09:05"
+            h.prepend(QLatin1Char('0'));
+        hora = QTime::fromString(h, h.size() == 8 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        if (!hora.isValid())
+            return QDateTime();
     }
-    const QDate d = QDate::fromString(t, corta);
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    for (const QString& formato : {Regional::FormatoFechaCorta(), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate d = leeDia(dia, formato);
+        if (d.isValid())
+            return QDateTime(d, hora);
+    }
+    return QDateTime();
 }

@@ -245,6 +245,11 @@ private slots:
             menus << a->text();
         QCOMPARE(menus, (QStringList{"&Aplicación", "&Datos", "&Movimientos", "&Informes", "&Otros", "&Listados",
                                      "&Copia...", "&Ventana", "Ay&uda"}));
+        QStringList movimientos;
+        for (QAction* a : v->menuBar()->actions().at(2)->menu()->actions())
+            movimientos << a->text();
+        QCOMPARE(movimientos, (QStringList{"&Apertura de Caja", "&Entrada de Mercancía", "&Ventas", "&Cierre de Caja",
+                                           "Anular &Ultima Factura"}));
         QCOMPARE(v->Panel(1)->text(), QString());
         QCOMPARE(v->Panel(2)->text(), QStringLiteral("Jueves, 10 de Diciembre de 2026"));
         QCOMPARE(v->Panel(3)->text(), QStringLiteral("09:41"));

@@ -137,13 +137,16 @@ private slots:
         Pseudoterminal pty;
         QVERIFY(!pty.esclavo.isEmpty());
         SaveSetting(QStringLiteral("Dispositivos"), QStringLiteral("COM3"), pty.esclavo);
-        // The port left at another speed, as another program might leave it.
+        // The port left at another speed and with hardware flow control, as
+        // another program might leave it: a printer that does not drive CTS
+        // would then never get the bytes.
         const int fd = ::open(QFile::encodeName(pty.esclavo).constData(), O_RDWR | O_NOCTTY);
         QVERIFY(fd >= 0);
         termios t{};
         QCOMPARE(::tcgetattr(fd, &t), 0);
         ::cfsetospeed(&t, B1200);
         ::cfsetispeed(&t, B1200);
+        t.c_cflag |= CRTSCTS;
         QCOMPARE(::tcsetattr(fd, TCSANOW, &t), 0);
 
         const QByteArray datos = Bytes({'T', 27, 112, 0, 13, 10});
@@ -161,6 +164,7 @@ private slots:
         QCOMPARE(pty.lee(datos.size()), datos); // raw: nothing added or translated
         QCOMPARE(int(::cfgetospeed(&t)), velocidad);
         QCOMPARE(bool(t.c_cflag & CSTOPB), dosParada);
+        QVERIFY(!(t.c_cflag & CRTSCTS));
         // A pseudo-terminal always keeps 8 bits and no parity check (the
         // kernel puts CS8 back and clears PARENB); the kind of parity stays.
         QCOMPARE(int(t.c_cflag & (PARODD | CMSPAR)), paridad & int(PARODD | CMSPAR));

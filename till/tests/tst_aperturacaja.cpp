@@ -6,6 +6,7 @@
 #include "till/AperturaCajaFrm.h"
 #include "till/DatosImpresion.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -84,26 +85,42 @@ private slots:
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("TxtOb"))->text(), mostrado);
     }
 
-    // An empty box and a lone separator are refused with a message and the
-    // stored float stays; the screen stays open.
+    // An empty box, a lone separator and a negative amount (the key filter
+    // lets no sign through, but a paste does) are refused with a message and
+    // the stored float stays; the screen stays open.
     void rechazosSinEscribir_data()
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<bool>("pegado");
         QTest::addColumn<QString>("mensaje");
         for (const QString& m : MotoresDePrueba()) {
-            QTest::newRow(qPrintable(m + QStringLiteral(" vacío"))) << m << "" << "No puede quedar ningún campo vacío.";
-            QTest::newRow(qPrintable(m + QStringLiteral(" separador"))) << m << "," << "La cantidad introducida no es válida.";
+            QTest::newRow(qPrintable(m + QStringLiteral(" vacío"))) << m << "" << false << "No puede quedar ningún campo vacío.";
+            QTest::newRow(qPrintable(m + QStringLiteral(" separador"))) << m << "," << false << "La cantidad introducida no es válida.";
+            QTest::newRow(qPrintable(m + QStringLiteral(" negativo pegado"))) << m << "-50" << true << "La cantidad introducida no es válida.";
+            QTest::newRow(qPrintable(m + QStringLiteral(" texto pegado"))) << m << "1e3" << true << "La cantidad introducida no es válida.";
         }
     }
     void rechazosSinEscribir()
     {
         QFETCH(QString, tecleado);
+        QFETCH(bool, pegado);
         QFETCH(QString, mensaje);
         caja->apertura(1, 30);
         GuionMensajes guion;
         AperturaCajaFrm w;
-        escribeYPulsa(w, tecleado, Qt::Key_Return);
+        if (pegado) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            auto* txt = w.findChild<QLineEdit*>(QStringLiteral("TxtOb"));
+            QApplication::clipboard()->setText(tecleado);
+            txt->selectAll();
+            QTest::keyClick(txt, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(txt->text(), tecleado);
+            QTest::keyClick(txt, Qt::Key_Return);
+        } else {
+            escribeYPulsa(w, tecleado, Qt::Key_Return);
+        }
         QCOMPARE(guion.textos, QStringList{mensaje});
         QCOMPARE(guion.botones.value(0), int(vbInformation));
         QVERIFY(w.isVisible());

@@ -7,7 +7,9 @@
 #include "till/AperturaCajaFrm.h"
 #include "till/CierreCajaDatos.h"
 #include "till/CierreCajaFrm.h"
+#include "till/CierresVerDatos.h"
 #include "till/DatosImpresion.h"
+#include "till/ImpresionMod.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +297,48 @@ private slots:
         QVERIFY2(informe.startsWith(" Cierre de Caja -- 07/03/2026 21:30:00\r\r\n"), informe.constData());
         QVERIFY(informe.contains("   175,25      170,00            5,25\r\r\n"));
         QVERIFY(informe.contains("Cheque d'Or\r\r\n"));
+    }
+
+    // The report is found whatever the machine's short date: a two-digit year
+    // (the Spanish locale's own "d/M/yy") is this century's, both when the
+    // closing prints and when the browser reprints it.
+    void informeConCualquierFechaCorta_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void informeConCualquierFechaCorta()
+    {
+        const struct {
+            const char* formato;
+            const char* titulo;
+        } casos[] = {
+            {"d/M/yy", " Cierre de Caja -- 7/3/26 21:30:00"},
+            {"dd.MM.yy", " Cierre de Caja -- 07.03.26 21:30:00"},
+            {"yy-MM-dd", " Cierre de Caja -- 26-03-07 21:30:00"},
+            {"M/d/yyyy", " Cierre de Caja -- 3/7/2026 21:30:00"},
+        };
+        int numero = 0;
+        for (const auto& caso : casos) {
+            Regional::GuardaFormatoFechaCorta(QString::fromLatin1(caso.formato));
+            caja->ticket(1, ++numero, 1, 10);
+            QFile::remove(caja->archivo());
+            GuionMensajes guion;
+            {
+                CierreCajaFrm w;
+                w.show();
+                QVERIFY(QTest::qWaitForWindowActive(&w));
+                QTest::keyClick(w.findChild<QTableWidget*>(QStringLiteral("Flx")), Qt::Key_F12);
+                QCOMPARE(w.result(), int(QDialog::Accepted));
+            }
+            QCOMPARE(guion.textos, QStringList{"¿Seguro que desea Cerrar Caja?"});
+            const QByteArray titulo = QByteArray(caso.titulo) + "\r\r\n";
+            QVERIFY2(caja->impreso().startsWith(titulo), caja->impreso().constData());
+
+            // The browser names the stored closing the same way.
+            QFile::remove(caja->archivo());
+            const QDateTime guardado = LeeMomento(caja->valor(QStringLiteral("select max(FECHA) from CIERRE_CAJA")));
+            ImprimeCierreCaja(TextoCierreGuardado(guardado));
+            QCOMPARE(guion.textos.size(), 1);
+            QVERIFY2(caja->impreso().startsWith(titulo), caja->impreso().constData());
+            caja->sql("DELETE FROM CIERRE_CAJA");
+        }
     }
 
     // Esc in the editor keeps the cell; a value left without Enter is not

@@ -457,6 +457,21 @@ private slots:
         QCOMPARE(texto, QStringLiteral("07/03/2026 09:05:00"));
         QCOMPARE(LeeFechaCierre(texto), QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
         QVERIFY(!LeeFechaCierre(QStringLiteral("ayer")).isValid());
+
+        // A two-digit year is this century's, or the last one's when it would be far ahead.
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("d/M/yy"));
+        Reloj::Fija(QDateTime(QDate(2026, 3, 7), QTime(12, 0)));
+        QCOMPARE(LeeFechaCierre(QStringLiteral("29/2/28 9:05:00")), QDateTime(QDate(2028, 2, 29), QTime(9, 5)));
+        QCOMPARE(LeeFechaCierre(QStringLiteral("31/12/99 23:59:00")), QDateTime(QDate(1999, 12, 31), QTime(23, 59)));
+        QVERIFY(!LeeFechaCierre(QStringLiteral("31/2/26 9:05:00")).isValid());
+        // The hour Madrid skipped on 17 April 1926 is an ordinary hour of 2026.
+        const QByteArray zona = qgetenv("TZ");
+        qputenv("TZ", "Europe/Madrid");
+        const QDateTime tarde = LeeFechaCierre(QStringLiteral("17/4/26 23:30:00"));
+        zona.isNull() ? qunsetenv("TZ") : qputenv("TZ", zona);
+        QCOMPARE(tarde, QDateTime(QDate(2026, 4, 17), QTime(23, 30)));
+        Reloj::Fija(QDateTime());
+        Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
     }
 };
 
