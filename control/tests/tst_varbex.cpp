@@ -253,6 +253,24 @@ private slots:
         c.setCaption(QStringLiteral("ABC"));
         QVERIFY(c.picture().isNull());
         QVERIFY(c.ErrorCode() >= 5);
+
+        // Code 128 takes any Latin-1 text; a character beyond it cannot reach
+        // the engine, and must not turn into another code ("AB?").
+        c.setCodeType(10);
+        c.setCaption(QStringLiteral("A\u00f1'%_\\"));
+        QVERIFY(!c.picture().isNull());
+        QCOMPARE(c.ErrorCode(), short(0));
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("c.png"));
+        for (const QString& caption : {QStringLiteral("AB\u20ac"), QStringLiteral("\u0394-1")}) {
+            c.setCaption(caption);
+            QVERIFY(c.picture().isNull());
+            QCOMPARE(c.ErrorCode(), short(6));
+            QCOMPARE(c.CopyImage(), short(0));
+            QCOMPARE(c.CopyBitmap(), short(0));
+            QCOMPARE(c.SaveImage(png), short(6));
+            QVERIFY(!QFile::exists(png));
+        }
     }
 
     // A caption longer than the engine's field is cut to 47 characters.
