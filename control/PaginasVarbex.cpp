@@ -354,7 +354,7 @@ bool PaginasVarbex::recoge(QVariantMap& valores)
         const double n = c->text().trimmed().toDouble(&ok);
         if (!ok)
             return falla(c, QStringLiteral("Please enter a number."));
-        if (n < 1 || n > 100)
+        if (!(n >= 1 && n <= 100)) // a "nan" typed in parses, and compares false both ways
             return falla(c, QStringLiteral("Please enter a number between 1 and 100."));
         destino = n;
         valores.insert(QLatin1String(nombre), n);

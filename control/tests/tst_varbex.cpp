@@ -566,7 +566,7 @@ private slots:
         QCOMPARE(required->text(), QStringLiteral("7"));
 
         // A height out of range is refused and nothing is written.
-        for (const char* malo : {"0.5", "150", "abc"}) {
+        for (const char* malo : {"0.5", "150", "abc", "nan", "-nan", "inf"}) {
             alto->setFocus();
             alto->selectAll();
             QTest::keyClicks(alto, QLatin1String(malo));
