@@ -443,7 +443,14 @@ private slots:
         QCOMPARE(otro.Caption(), QStringLiteral("54321"));
         QCOMPARE(otro.CharSpacing(), short(0));
 
-        QVERIFY(!otro.CargaFlujo(d.left(30))); // cut short
+        // A stream cut short, anywhere, leaves the control as it was.
+        CVarbexCtrl intacto;
+        intacto.resize(50, 20);
+        const QByteArray original = intacto.GuardaFlujo();
+        for (const int largo : {30, 60, int(d.size()) - 1}) {
+            QVERIFY(!intacto.CargaFlujo(d.left(largo)));
+            QCOMPARE(intacto.GuardaFlujo(), original);
+        }
         QVERIFY(!otro.CargaFlujo(QByteArray(4, '\x7f')));
     }
 
