@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDataStream>
+#include <QFontDialog>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QLineEdit>
@@ -601,6 +603,47 @@ private slots:
         QCOMPARE(c.ImageWidth(), 37.3f);
         QCOMPARE(c.BorderSize(), short(6));
         QCOMPARE(c.CharSpacing(), short(15));
+        QVERIFY(c.Modificado());
+    }
+
+    // The font and colour pages: untouched, applying keeps the stored font
+    // (a face this system lacks included) and a system colour; what is
+    // chosen on them is written.
+    void paginasFuenteYColor_data()
+    {
+        QTest::addColumn<QFont>("fuente");
+        QTest::newRow("Small Fonts") << QFont(QStringLiteral("Small Fonts"), 6, QFont::Normal);
+        QTest::newRow("MS Sans Serif bold") << QFont(QStringLiteral("MS Sans Serif"), 10, QFont::Bold);
+    }
+    void paginasFuenteYColor()
+    {
+        QFETCH(QFont, fuente);
+        CVarbexCtrl c;
+        c.setCodeFont(fuente);
+        c.setBackColor(0x8000000F);
+        c.GuardaBolsa();
+        PaginasVarbex p(&c);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        QVERIFY(p.Aplica());
+        QCOMPARE(c.CodeFont().family(), fuente.family());
+        QCOMPARE(c.CodeFont().pointSize(), fuente.pointSize());
+        QCOMPARE(c.CodeFont().weight(), fuente.weight());
+        QCOMPARE(c.BackColor(), 0x8000000Fu);
+        QVERIFY(!c.Modificado());
+
+        auto* paginaFuente = p.findChild<QFontDialog*>(QStringLiteral("PaginaFuente"));
+        paginaFuente->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold));
+        const QFont elegida = paginaFuente->currentFont();
+        auto* propiedad = p.findChild<QComboBox*>(QStringLiteral("CmbColorProperty"));
+        propiedad->setFocus();
+        QTest::keyClick(propiedad, Qt::Key_Down);
+        QCOMPARE(propiedad->currentText(), QStringLiteral("BackColor"));
+        p.findChild<QColorDialog*>(QStringLiteral("PaginaColor"))->setCurrentColor(QColor(255, 0, 0));
+        QVERIFY(p.Aplica());
+        QCOMPARE(c.CodeFont(), elegida);
+        QCOMPARE(c.BackColor(), 0x0000FFu);
+        QCOMPARE(c.ForeColor(), 0u);
         QVERIFY(c.Modificado());
     }
 
