@@ -249,6 +249,7 @@ void PaginasVarbex::carga()
     ChkExtra1->setChecked(v.value(QStringLiteral("Extra1")).toBool());
     ChkExtra2->setChecked(v.value(QStringLiteral("Extra2")).toBool());
     m_fuente->setCurrentFont(v.value(QStringLiteral("CodeFont")).value<QFont>());
+    m_fuenteMostrada = m_fuente->currentFont();
     m_color->setCurrentColor(ColorOle(m_colores[0]));
 }
 
@@ -354,7 +355,7 @@ bool PaginasVarbex::recoge(QVariantMap& valores)
         const double n = c->text().trimmed().toDouble(&ok);
         if (!ok)
             return falla(c, QStringLiteral("Please enter a number."));
-        if (n < 1 || n > 100)
+        if (!(n >= 1 && n <= 100)) // a "nan" typed in parses, and compares false both ways
             return falla(c, QStringLiteral("Please enter a number between 1 and 100."));
         destino = n;
         valores.insert(QLatin1String(nombre), n);
@@ -382,7 +383,11 @@ bool PaginasVarbex::recoge(QVariantMap& valores)
     valores.insert(QStringLiteral("Extra2"), ChkExtra2->isChecked());
     if (!entero(TxtBarRatio, "BarRatio", -32768, 32767))
         return false;
-    valores.insert(QStringLiteral("CodeFont"), m_fuente->currentFont());
+    // The font page shows an installed face: a stored one it lacks ("Small
+    // Fonts") comes back as another face and weight, so an untouched page
+    // keeps the control's font.
+    const QFont fuente = m_fuente->currentFont();
+    valores.insert(QStringLiteral("CodeFont"), fuente == m_fuenteMostrada ? m_originales.value(QStringLiteral("CodeFont")) : fuente);
     valores.insert(QStringLiteral("ForeColor"), uint(m_colores[0]));
     valores.insert(QStringLiteral("BackColor"), uint(m_colores[1]));
     m_autoParity = ChkAutoCheck->isChecked();

@@ -88,4 +88,5 @@ private:
     int m_provided = 0;
     quint32 m_colores[2] = {0, 0}; // ForeColor, BackColor
     QVariantMap m_originales;      // the control's values at opening or at the last apply
+    QFont m_fuenteMostrada;        // what the font page showed at opening, for a font nobody touched
 };

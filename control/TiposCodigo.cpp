@@ -113,18 +113,22 @@ Codificacion Codifica(const BarcodeParams& p)
 {
     if (!TipoPorNumero(p.tipo))
         return falla(2, QStringLiteral("No such code type"));
-    const bool autoParidad = p.autoParidad != 0;
+    bool autoParidad = p.autoParidad != 0;
     QByteArray datos(p.texto, int(strnlen(p.texto, sizeof p.texto)));
 
     // The EAN and UPC lengths are the type's: zint alone would take a short
-    // text for the other length of the family.
+    // text for the other length of the family, and a full EAN-8 code for the
+    // data of an EAN-13. A code of the full length carries its check digit,
+    // which is verified; an empty one is no code, not a row of zeros.
     const int tipo = p.tipo;
     if (tipo == EAN13 || tipo == EAN8) {
         const int completo = kTipos[tipo].requeridos;
         if (datos.size() > completo)
             return falla(ZINT_ERROR_TOO_LONG, QStringLiteral("Input too long (%1 character maximum)").arg(completo));
-        if (soloDigitos(datos))
-            datos = datos.rightJustified(autoParidad && datos.size() < completo ? completo - 1 : completo, '0');
+        if (datos.size() == completo)
+            autoParidad = false;
+        if (!datos.isEmpty() && soloDigitos(datos))
+            datos = datos.rightJustified(autoParidad ? completo - 1 : completo, '0');
     }
     // ITF-14 with its check digit given: zint takes the 13 data digits only,
     // so the given digit is compared with the one zint computes.

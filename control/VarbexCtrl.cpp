@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -130,7 +131,14 @@ int CVarbexCtrl::PreparaParametros(Preparacion& p)
         b.espaciado += m_barRatio * 256;
     b.indicadores = (m_lightMargins ? MargenesLibres : 0) | (m_bearers ? Portadoras : 0) | (m_transparent ? Transparente : 0)
         | (m_extra1 ? IndicadorExtra1 : 0) | (m_extra2 ? IndicadorExtra2 : 0);
-    const QByteArray texto = m_caption.left(LargoMaximoCaption).toLatin1();
+    const QString caption = m_caption.left(LargoMaximoCaption);
+    // The engine's text is one byte a character: a character beyond Latin-1
+    // would reach it as "?" and the symbol would read as another code.
+    if (std::any_of(caption.cbegin(), caption.cend(), [](QChar ch) { return ch.unicode() > 0xFF; })) {
+        m_errorCode = ErrorTextoNoCodificable;
+        return ErrorTextoNoCodificable;
+    }
+    const QByteArray texto = caption.toLatin1();
     std::strncpy(b.texto, texto.constData(), sizeof b.texto - 1);
     std::memcpy(p.info.texto, b.texto, sizeof b.texto);
     p.info.autoParidad = b.autoParidad;
@@ -155,7 +163,7 @@ int CVarbexCtrl::PreparaParametros(Preparacion& p)
 std::unique_ptr<QPicture> CVarbexCtrl::construyeMetarchivo()
 {
     Preparacion p;
-    if (PreparaParametros(p) == 2)
+    if (PreparaParametros(p) != 0)
         return nullptr;
     char patron[LargoPatron] = "000";
     std::unique_ptr<QPicture> imagen;
@@ -174,7 +182,7 @@ std::unique_ptr<QPicture> CVarbexCtrl::construyeMetarchivo()
 std::unique_ptr<QImage> CVarbexCtrl::construyeMapa()
 {
     Preparacion p;
-    if (PreparaParametros(p) == 2)
+    if (PreparaParametros(p) != 0)
         return nullptr;
     char patron[LargoPatron] = "000";
     std::unique_ptr<QImage> mapa;
@@ -249,8 +257,8 @@ short CVarbexCtrl::CopyBitmap()
 short CVarbexCtrl::SaveImage(const QString& szFileName)
 {
     Preparacion p;
-    if (PreparaParametros(p) == 2)
-        return 2;
+    if (const int fallo = PreparaParametros(p))
+        return short(fallo);
     return short(BarCodef(GhNopzir(), &p.rect, p.fuente, &p.parametros, szFileName));
 }
 

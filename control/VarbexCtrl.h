@@ -154,7 +154,9 @@ protected:
 
 public:
     // What a build hands the engine: the parameters, the type's information,
-    // the font and the rectangle. 0, or 2 (ErrorCode 2) for an unknown type.
+    // the font and the rectangle. 0, or 2 (ErrorCode 2) for an unknown type,
+    // or ErrorTextoNoCodificable for a Caption the engine's text cannot hold.
+    static constexpr int ErrorTextoNoCodificable = 6; // the engine's "invalid data"
     struct Preparacion {
         BarcodeParams parametros;
         BarcodeParams info;

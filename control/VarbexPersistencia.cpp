@@ -175,12 +175,22 @@ bool CVarbexCtrl::CargaFlujo(const QByteArray& datos)
     s >> ancho >> alto >> activo;
     if (s.status() != QDataStream::Ok)
         return false;
+    // A stream cut short loads nothing: the values it held are put back,
+    // so that the control is never left half loaded.
+    QVariantMap antes;
+    GuardaEnBolsa copia(antes);
+    intercambia(copia);
+    LeeDeFlujo px(s);
+    intercambia(px);
+    if (!px.ok()) {
+        LeeDeBolsa vuelta(antes);
+        intercambia(vuelta);
+        return false;
+    }
     if (ancho > 0 && alto > 0)
         resize(ancho, alto);
     setEnabled(activo != 0);
-    LeeDeFlujo px(s);
-    intercambia(px);
-    return px.ok();
+    return true;
 }
 
 QVariantMap CVarbexCtrl::GuardaBolsa()

@@ -11,5 +11,10 @@ std::optional<TamanoEtiqueta> LeeTamanoEtiqueta(Conexion& c)
     const QVariant alto = rs.Campo(QStringLiteral("PAPEL_ALTO"));
     if (ancho.isNull() || alto.isNull())
         return std::nullopt;
-    return TamanoEtiqueta{ancho.toDouble(), alto.toDouble()};
+    // The barcode takes the label less 0.5 cm each way: a smaller label has
+    // no room for it and would print an empty or mirrored picture.
+    const TamanoEtiqueta t{ancho.toDouble(), alto.toDouble()};
+    if (!(t.anchoCm > MargenEtiquetaCm) || !(t.altoCm > MargenEtiquetaCm))
+        return std::nullopt;
+    return t;
 }

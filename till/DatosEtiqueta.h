@@ -9,6 +9,9 @@ struct TamanoEtiqueta {
     double altoCm = 0;  // PAPEL_ALTO
 };
 
-// None when PARAMETROS has no row or either size is Null: the installation
-// is not set up for labels. Throws ErrorBD.
+// Where the barcode starts on a label, in cm from its top-left corner.
+constexpr double MargenEtiquetaCm = 0.5;
+
+// None when PARAMETROS has no row, either size is Null, or a size leaves no
+// room for the barcode: the installation is not set up for labels. Throws ErrorBD.
 std::optional<TamanoEtiqueta> LeeTamanoEtiqueta(Conexion& c);

@@ -200,7 +200,8 @@ QString ImprimeEtiqueta(LienzoPagina& lienzo, QObject* control, const QString& c
         lienzo.Termina();
         return lienzo.Error();
     };
-    if (!lienzo.Dibujo(0.5, 0.5, tamano->anchoCm - 0.5, tamano->altoCm - 0.5, dibujo))
+    if (!lienzo.Dibujo(MargenEtiquetaCm, MargenEtiquetaCm, tamano->anchoCm - MargenEtiquetaCm, tamano->altoCm - MargenEtiquetaCm,
+                       dibujo))
         return falla();
     if (gblnPrecioCodBarras) {
         if (!lienzo.Texto(0.5, tamano->altoCm, descripcion))

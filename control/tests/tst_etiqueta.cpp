@@ -174,6 +174,12 @@ private slots:
         QCOMPARE(grabacion.terminaciones, 0);
         control()->setProperty("CodeType", 10);
 
+        // A code with a character the barcode cannot carry is refused, not
+        // printed as a symbol that reads as another code.
+        QCOMPARE(ImprimeEtiqueta(QStringLiteral("AB\u20ac"), QStringLiteral("X"), Importe::DeCentimos(1)),
+                 QStringLiteral("No se puede dibujar el código de barras de \"AB\u20ac\" (error 6)."));
+        QVERIFY(!grabacion.iniciado);
+
         // A printer that stops after the barcode: the job is ended all the same.
         grabacion = GrabacionPagina();
         grabacion.fallaEnTrazo = 1;
@@ -182,8 +188,12 @@ private slots:
         QCOMPARE(grabacion.terminaciones, 1);
         QCOMPARE(guion->textos, QStringList());
 
-        // A label size that is Null, or no settings row: told, nothing printed.
-        for (const char* sql : {"update PARAMETROS set PAPEL_ALTO = Null", "delete from PARAMETROS"}) {
+        // A label size that is Null, one that leaves no room for the barcode
+        // (it starts 0.5 cm in), or no settings row: told, nothing printed.
+        for (const char* sql : {"update PARAMETROS set PAPEL_ANCHO = 4, PAPEL_ALTO = 0",
+                                "update PARAMETROS set PAPEL_ANCHO = -3, PAPEL_ALTO = 2",
+                                "update PARAMETROS set PAPEL_ANCHO = 4, PAPEL_ALTO = 0.5",
+                                "update PARAMETROS set PAPEL_ALTO = Null", "delete from PARAMETROS"}) {
             grabacion = GrabacionPagina();
             guion->textos.clear();
             bd->conexion().Execute(QLatin1String(sql));

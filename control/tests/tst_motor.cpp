@@ -180,6 +180,12 @@ private slots:
         QTest::newRow("Code 39 hidden") << 8 << QByteArray("ABC") << true << false << 0 << "*ABC*";
         QTest::newRow("Code 39 none") << 8 << QByteArray("ABC") << false << true << 0 << "*ABC*";
         QTest::newRow("ITF shown") << 4 << QByteArray("1234") << true << true << 0 << "012348";
+        // A full code typed with AutoParity on keeps its type and its check digit is verified.
+        QTest::newRow("EAN-8 full, auto") << 1 << QByteArray("96385074") << true << false << 0 << "96385074";
+        QTest::newRow("EAN-8 full wrong, auto") << 1 << QByteArray("96385075") << true << false << int(ZINT_ERROR_INVALID_CHECK) << "";
+        QTest::newRow("EAN-13 full, auto") << 0 << QByteArray("5901234123457") << true << false << 0 << "5901234123457";
+        QTest::newRow("UPC-A full, auto") << 2 << QByteArray("725272702703") << true << false << 0 << "725272702703";
+        QTest::newRow("UPC-E full wrong, auto") << 3 << QByteArray("01234566") << true << false << int(ZINT_ERROR_INVALID_CHECK) << "";
     }
     void digitoDeControl()
     {
@@ -214,6 +220,9 @@ private slots:
         QTest::newRow("Code 93 accent") << 7 << QByteArray("ABC\xE9");
         QTest::newRow("Code 39 tilde") << 8 << QByteArray("AB~");
         QTest::newRow("GS1-128 without AI") << 11 << QByteArray("abc");
+        QTest::newRow("empty EAN-13") << 0 << QByteArray("");
+        QTest::newRow("empty EAN-8") << 1 << QByteArray("");
+        QTest::newRow("empty Code 128") << 10 << QByteArray("");
     }
     void entradaNoValida()
     {

@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDataStream>
+#include <QFontDialog>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QLineEdit>
@@ -253,6 +255,24 @@ private slots:
         c.setCaption(QStringLiteral("ABC"));
         QVERIFY(c.picture().isNull());
         QVERIFY(c.ErrorCode() >= 5);
+
+        // Code 128 takes any Latin-1 text; a character beyond it cannot reach
+        // the engine, and must not turn into another code ("AB?").
+        c.setCodeType(10);
+        c.setCaption(QStringLiteral("A\u00f1'%_\\"));
+        QVERIFY(!c.picture().isNull());
+        QCOMPARE(c.ErrorCode(), short(0));
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("c.png"));
+        for (const QString& caption : {QStringLiteral("AB\u20ac"), QStringLiteral("\u0394-1")}) {
+            c.setCaption(caption);
+            QVERIFY(c.picture().isNull());
+            QCOMPARE(c.ErrorCode(), short(6));
+            QCOMPARE(c.CopyImage(), short(0));
+            QCOMPARE(c.CopyBitmap(), short(0));
+            QCOMPARE(c.SaveImage(png), short(6));
+            QVERIFY(!QFile::exists(png));
+        }
     }
 
     // A caption longer than the engine's field is cut to 47 characters.
@@ -425,7 +445,14 @@ private slots:
         QCOMPARE(otro.Caption(), QStringLiteral("54321"));
         QCOMPARE(otro.CharSpacing(), short(0));
 
-        QVERIFY(!otro.CargaFlujo(d.left(30))); // cut short
+        // A stream cut short, anywhere, leaves the control as it was.
+        CVarbexCtrl intacto;
+        intacto.resize(50, 20);
+        const QByteArray original = intacto.GuardaFlujo();
+        for (const int largo : {30, 60, int(d.size()) - 1}) {
+            QVERIFY(!intacto.CargaFlujo(d.left(largo)));
+            QCOMPARE(intacto.GuardaFlujo(), original);
+        }
         QVERIFY(!otro.CargaFlujo(QByteArray(4, '\x7f')));
     }
 
@@ -548,7 +575,7 @@ private slots:
         QCOMPARE(required->text(), QStringLiteral("7"));
 
         // A height out of range is refused and nothing is written.
-        for (const char* malo : {"0.5", "150", "abc"}) {
+        for (const char* malo : {"0.5", "150", "abc", "nan", "-nan", "inf"}) {
             alto->setFocus();
             alto->selectAll();
             QTest::keyClicks(alto, QLatin1String(malo));
@@ -576,6 +603,47 @@ private slots:
         QCOMPARE(c.ImageWidth(), 37.3f);
         QCOMPARE(c.BorderSize(), short(6));
         QCOMPARE(c.CharSpacing(), short(15));
+        QVERIFY(c.Modificado());
+    }
+
+    // The font and colour pages: untouched, applying keeps the stored font
+    // (a face this system lacks included) and a system colour; what is
+    // chosen on them is written.
+    void paginasFuenteYColor_data()
+    {
+        QTest::addColumn<QFont>("fuente");
+        QTest::newRow("Small Fonts") << QFont(QStringLiteral("Small Fonts"), 6, QFont::Normal);
+        QTest::newRow("MS Sans Serif bold") << QFont(QStringLiteral("MS Sans Serif"), 10, QFont::Bold);
+    }
+    void paginasFuenteYColor()
+    {
+        QFETCH(QFont, fuente);
+        CVarbexCtrl c;
+        c.setCodeFont(fuente);
+        c.setBackColor(0x8000000F);
+        c.GuardaBolsa();
+        PaginasVarbex p(&c);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        QVERIFY(p.Aplica());
+        QCOMPARE(c.CodeFont().family(), fuente.family());
+        QCOMPARE(c.CodeFont().pointSize(), fuente.pointSize());
+        QCOMPARE(c.CodeFont().weight(), fuente.weight());
+        QCOMPARE(c.BackColor(), 0x8000000Fu);
+        QVERIFY(!c.Modificado());
+
+        auto* paginaFuente = p.findChild<QFontDialog*>(QStringLiteral("PaginaFuente"));
+        paginaFuente->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold));
+        const QFont elegida = paginaFuente->currentFont();
+        auto* propiedad = p.findChild<QComboBox*>(QStringLiteral("CmbColorProperty"));
+        propiedad->setFocus();
+        QTest::keyClick(propiedad, Qt::Key_Down);
+        QCOMPARE(propiedad->currentText(), QStringLiteral("BackColor"));
+        p.findChild<QColorDialog*>(QStringLiteral("PaginaColor"))->setCurrentColor(QColor(255, 0, 0));
+        QVERIFY(p.Aplica());
+        QCOMPARE(c.CodeFont(), elegida);
+        QCOMPARE(c.BackColor(), 0x0000FFu);
+        QCOMPARE(c.ForeColor(), 0u);
         QVERIFY(c.Modificado());
     }
 
