@@ -200,7 +200,7 @@ void VentasCobrarFrm::Carga()
     // Shown in the regional form whatever form the caller passed, so the
     // amount tendered reads back as the total it was filled with.
     LblTotal->setText(Formato::Formatea(mstrTotalVenta, kMascara));
-    TxtOb[0]->setText(LblTotal->text());
+    PonImporte(TxtOb[0], LblTotal->text());
     TxtOb[1]->setText(gstrDependienteActual);
     TxtOb[2]->setText(gstrFormaPagoDefecto);
     TxtOb[3]->setText(gstrClienteDefecto);
@@ -269,6 +269,18 @@ void VentasCobrarFrm::FormateaImporte(QLineEdit* c)
     }
 }
 
+// An amount written into a box by the dialog itself (the total, the total
+// less the voucher): without its thousands points when the formatted text
+// is longer than the box, which would cut its last figures off.
+void VentasCobrarFrm::PonImporte(QLineEdit* c, const QString& texto)
+{
+    const std::optional<Importe> valor = Importe::Lee(texto);
+    if (valor && texto.size() > c->maxLength())
+        c->setText(valor->Formatea(QStringLiteral("0.00")));
+    else
+        c->setText(texto);
+}
+
 // ---- The change -----------------------------------------------------------------
 
 void VentasCobrarFrm::CambiaEntregado()
@@ -292,7 +304,7 @@ void VentasCobrarFrm::CambiaVale()
     if (!aPagar)
         return;
     LblTotal2->setText(Formato::Numero(*aPagar, kMascara));
-    TxtOb[0]->setText(LblTotal2->text());
+    PonImporte(TxtOb[0], LblTotal2->text());
 }
 
 // ---- Keys ---------------------------------------------------------------------

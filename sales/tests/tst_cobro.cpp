@@ -580,6 +580,31 @@ private slots:
         QVERIFY(w->mstrNumFactura.isEmpty());
         QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("Ticket Nº: 41"));
     }
+    // A total too long for the amount box with its thousands points: the
+    // amount tendered starts as the whole total (or the whole total less the
+    // voucher), never a copy cut to the box, and is stored to the cent.
+    void totalLargo_data() { FilasPorMotorYCaso("vale", "venta", "vale"); }
+    void totalLargo()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, vale);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = AbreCobro(vale, QStringLiteral("12.345.678,91"));
+        if (vale) {
+            teclea("0,01");
+            pulsa(Qt::Key_Return);
+        }
+        const QString aPagar = vale ? QStringLiteral("12345678,90") : QStringLiteral("12345678,91");
+        QCOMPARE(w->TxtOb[0]->text(), aPagar);
+        QCOMPARE(w->LblCambio->text(), QStringLiteral("0,00"));
+        w->BtnAceptar->click();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QVERIFY(w->isHidden());
+        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "TOTAL_TICKET")), Importe::DeCentimos(1234567891));
+        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "PAGADO")), Importe::DeCentimos(vale ? 1234567890 : 1234567891));
+    }
 };
 
 QTEST_MAIN(TestCobro)
