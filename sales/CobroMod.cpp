@@ -140,7 +140,9 @@ QString RechazoImportesCobro(const DatosCobro& d)
     }
     if (fuera(d.entregado))
         return QStringLiteral("El importe entregado es demasiado grande.");
-    if (d.entregado < Importe())
+    // A ticket of returns (a negative total) gives money back: the amount
+    // tendered may then be negative, down to the refund itself.
+    if (d.entregado < Importe() && d.entregado < d.total - d.vale)
         return QStringLiteral("El importe entregado no puede ser negativo.");
     return {};
 }
