@@ -270,15 +270,12 @@ void VentasCobrarFrm::FormateaImporte(QLineEdit* c)
 }
 
 // An amount written into a box by the dialog itself (the total, the total
-// less the voucher): without its thousands points when the formatted text
-// is longer than the box, which would cut its last figures off.
+// less the voucher) goes in whole: the typing limit must not cut the last
+// figures off a long total, which would read as another sum.
 void VentasCobrarFrm::PonImporte(QLineEdit* c, const QString& texto)
 {
-    const std::optional<Importe> valor = Importe::Lee(texto);
-    if (valor && texto.size() > c->maxLength())
-        c->setText(valor->Formatea(QStringLiteral("0.00")));
-    else
-        c->setText(texto);
+    c->setMaxLength(std::max(c->maxLength(), int(texto.size())));
+    c->setText(texto);
 }
 
 // ---- The change -----------------------------------------------------------------

@@ -639,19 +639,20 @@ private slots:
         TiendaCobro t(motor);
         GuionMensajes guion;
         TiendaCobro::porCobrar(41);
-        auto w = AbreCobro(vale, QStringLiteral("12.345.678,91"));
+        auto w = AbreCobro(vale, QStringLiteral("1.234.567.890,12"));
+        QCOMPARE(w->LblTotal->text(), QStringLiteral("1.234.567.890,12"));
         if (vale) {
             teclea("0,01");
             pulsa(Qt::Key_Return);
         }
-        const QString aPagar = vale ? QStringLiteral("12345678,90") : QStringLiteral("12345678,91");
+        const QString aPagar = vale ? QStringLiteral("1.234.567.890,11") : QStringLiteral("1.234.567.890,12");
         QCOMPARE(w->TxtOb[0]->text(), aPagar);
         QCOMPARE(w->LblCambio->text(), QStringLiteral("0,00"));
         w->BtnAceptar->click();
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
         QVERIFY(w->isHidden());
-        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "TOTAL_TICKET")), Importe::DeCentimos(1234567891));
-        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "PAGADO")), Importe::DeCentimos(vale ? 1234567890 : 1234567891));
+        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "TOTAL_TICKET")), Importe::DeCentimos(123456789012));
+        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "PAGADO")), Importe::DeCentimos(vale ? 123456789011 : 123456789012));
     }
 };
 
