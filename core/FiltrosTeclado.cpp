@@ -5,6 +5,7 @@
 #include "platform/Reloj.h"
 
 #include <QAbstractSpinBox>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -159,6 +160,12 @@ void InstalaFiltro(QWidget* caja, Filtro filtro)
 {
     if (caja)
         caja->installEventFilter(new FiltroTeclas(caja, filtro));
+}
+
+void PonTextoEntero(QLineEdit* caja, const QString& texto, int limite)
+{
+    caja->setMaxLength(std::max(limite, int(texto.size())));
+    caja->setText(texto);
 }
 
 void SeleccionaTexto(QWidget* control)

@@ -37,10 +37,12 @@
 namespace {
 
 const QString kMascara = QStringLiteral("#,##0.00");
+// Keys each box of the dialog takes.
+constexpr int kTeclasImporte = 12;
 
 QLineEdit* caja(int indice, bool derecha)
 {
-    QLineEdit* c = CreaCajaObligatoria(indice, 12);
+    QLineEdit* c = CreaCajaObligatoria(indice, kTeclasImporte);
     if (derecha)
         c->setAlignment(Qt::AlignRight);
     return c;
@@ -200,7 +202,7 @@ void VentasCobrarFrm::Carga()
     // Shown in the regional form whatever form the caller passed, so the
     // amount tendered reads back as the total it was filled with.
     LblTotal->setText(Formato::Formatea(mstrTotalVenta, kMascara));
-    PonImporte(TxtOb[0], LblTotal->text());
+    PonTextoEntero(TxtOb[0], LblTotal->text(), kTeclasImporte);
     TxtOb[1]->setText(gstrDependienteActual);
     TxtOb[2]->setText(gstrFormaPagoDefecto);
     TxtOb[3]->setText(gstrClienteDefecto);
@@ -269,15 +271,6 @@ void VentasCobrarFrm::FormateaImporte(QLineEdit* c)
     }
 }
 
-// An amount written into a box by the dialog itself (the total, the total
-// less the voucher) goes in whole: the typing limit must not cut the last
-// figures off a long total, which would read as another sum.
-void VentasCobrarFrm::PonImporte(QLineEdit* c, const QString& texto)
-{
-    c->setMaxLength(std::max(c->maxLength(), int(texto.size())));
-    c->setText(texto);
-}
-
 // ---- The change -----------------------------------------------------------------
 
 void VentasCobrarFrm::CambiaEntregado()
@@ -301,7 +294,7 @@ void VentasCobrarFrm::CambiaVale()
     if (!aPagar)
         return;
     LblTotal2->setText(Formato::Numero(*aPagar, kMascara));
-    PonImporte(TxtOb[0], LblTotal2->text());
+    PonTextoEntero(TxtOb[0], LblTotal2->text(), kTeclasImporte);
 }
 
 // ---- Keys ---------------------------------------------------------------------

@@ -79,7 +79,6 @@ private:
     void LlenaListas();
     bool ValidaCodigo(int indice);
     void FormateaImporte(QLineEdit* caja);
-    static void PonImporte(QLineEdit* caja, const QString& texto);
     void CambiaEntregado();
     void CambiaVale();
     bool Tecla(QObject* objeto, class QKeyEvent* tecla);
