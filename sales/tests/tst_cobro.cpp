@@ -628,6 +628,30 @@ private slots:
         }
     }
 
+    // A voucher typed with more than two decimals is held to the cent as it
+    // is stored: what is left to pay, the amount tendered offered and the
+    // change agree with the stored voucher, so the set adds up to the total.
+    void valeConMilesimas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void valeConMilesimas()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = AbreCobro(true);
+        teclea("5,555");
+        QCOMPARE(w->LblTotal2->text(), QStringLiteral("6,74"));
+        QCOMPARE(w->TxtOb[0]->text(), QStringLiteral("6,74"));
+        QCOMPARE(w->LblCambio->text(), QStringLiteral("0,00"));
+        w->BtnAceptar->click(); // as Alt+A straight from the voucher box: the focus stays there
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QVERIFY(w->isHidden());
+        const Importe vale = Importe::DeColumna(TiendaCobro::columna(41, "VALE_DTO"));
+        QCOMPARE(vale, Importe::DeCentimos(556));
+        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "PAGADO")) + vale,
+                 Importe::DeColumna(TiendaCobro::columna(41, "TOTAL_TICKET")));
+    }
+
     // A total too long for the amount box with its thousands points: the
     // amount tendered starts as the whole total (or the whole total less the
     // voucher), never a copy cut to the box, and is stored to the cent.
