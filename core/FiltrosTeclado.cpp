@@ -5,7 +5,6 @@
 #include "platform/Reloj.h"
 
 #include <QAbstractSpinBox>
-#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -16,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 constexpr QChar Retroceso(u'\b');
