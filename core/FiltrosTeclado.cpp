@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 constexpr QChar Retroceso(u'\b');
@@ -159,6 +160,12 @@ void InstalaFiltro(QWidget* caja, Filtro filtro)
 {
     if (caja)
         caja->installEventFilter(new FiltroTeclas(caja, filtro));
+}
+
+void PonTextoEntero(QLineEdit* caja, const QString& texto, int limite)
+{
+    caja->setMaxLength(std::max(limite, int(texto.size())));
+    caja->setText(texto);
 }
 
 void SeleccionaTexto(QWidget* control)

@@ -41,6 +41,12 @@ void SeleccionaTexto(QWidget* control);
 // Makes the control select its whole text every time it gets the focus.
 void InstalaSeleccionaTexto(QWidget* control);
 
+// ---- Text written by the screen -------------------------------------------
+// Puts a text the screen itself wrote (a formatted amount) into the box whole:
+// the box's limit becomes `limite` keys, or the text's length when that is
+// longer, since a cut amount reads as another sum.
+void PonTextoEntero(class QLineEdit* caja, const QString& texto, int limite);
+
 // ---- Checking a box on leaving it ---------------------------------------
 // True when a box left with this focus-out event is to be checked: not while
 // `validando`, not while the screen is hidden, not for another window or a

@@ -82,7 +82,7 @@ void BuscarDNIFrm::LlenaListas(const QStringList& dnis, const QStringList& nombr
 
 void BuscarDNIFrm::BtnAceptar_Click()
 {
-    mSintIndex = qint16(CmbDNI->currentIndex());
+    mSintIndex = CmbDNI->currentIndex();
     accept();
 }
 

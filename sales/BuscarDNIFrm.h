@@ -11,7 +11,7 @@ class QPushButton;
 // 0, or -1 when nothing was chosen or the picker was cancelled or closed.
 class BuscarDNIFrm : public QDialog {
     Q_OBJECT
-    Q_PROPERTY(qint16 mSintIndex MEMBER mSintIndex)
+    Q_PROPERTY(int mSintIndex MEMBER mSintIndex)
 public:
     explicit BuscarDNIFrm(QWidget* parent = nullptr);
 
@@ -19,7 +19,7 @@ public:
     // nothing is chosen.
     void LlenaListas(const QStringList& dnis, const QStringList& nombres);
 
-    qint16 mSintIndex = -1;
+    int mSintIndex = -1;
 
     QComboBox* CmbDNI;
     QComboBox* CmbCli;

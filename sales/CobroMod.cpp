@@ -53,14 +53,15 @@ void exigeUnaFila(int filas, qint32 numero)
 
 struct FalloCreaTicket {};
 
-// What is to pay, to the cent: the total less the voucher.
+// What is to pay, to the cent: the total less the voucher as it is stored
+// (to the cent), so that what is paid and the voucher add up to the total.
 std::optional<Importe> aPagar(const QString& total, const QString& vale)
 {
     const auto t = Importe::Lee(total);
     const auto v = Importe::Lee(vale);
     if (!t || !v)
         return std::nullopt;
-    return (*t - *v).Redondea(2);
+    return (*t - v->Redondea(2)).Redondea(2);
 }
 
 } // namespace
@@ -140,7 +141,9 @@ QString RechazoImportesCobro(const DatosCobro& d)
     }
     if (fuera(d.entregado))
         return QStringLiteral("El importe entregado es demasiado grande.");
-    if (d.entregado < Importe())
+    // A ticket of returns (a negative total) gives money back: the amount
+    // tendered may then be negative, down to the refund itself.
+    if (d.entregado < Importe() && d.entregado < d.total - d.vale)
         return QStringLiteral("El importe entregado no puede ser negativo.");
     return {};
 }

@@ -37,10 +37,12 @@
 namespace {
 
 const QString kMascara = QStringLiteral("#,##0.00");
+// Keys each box of the dialog takes.
+constexpr int kTeclasImporte = 12;
 
 QLineEdit* caja(int indice, bool derecha)
 {
-    QLineEdit* c = CreaCajaObligatoria(indice, 12);
+    QLineEdit* c = CreaCajaObligatoria(indice, kTeclasImporte);
     if (derecha)
         c->setAlignment(Qt::AlignRight);
     return c;
@@ -200,7 +202,7 @@ void VentasCobrarFrm::Carga()
     // Shown in the regional form whatever form the caller passed, so the
     // amount tendered reads back as the total it was filled with.
     LblTotal->setText(Formato::Formatea(mstrTotalVenta, kMascara));
-    TxtOb[0]->setText(LblTotal->text());
+    PonTextoEntero(TxtOb[0], LblTotal->text(), kTeclasImporte);
     TxtOb[1]->setText(gstrDependienteActual);
     TxtOb[2]->setText(gstrFormaPagoDefecto);
     TxtOb[3]->setText(gstrClienteDefecto);
@@ -292,7 +294,7 @@ void VentasCobrarFrm::CambiaVale()
     if (!aPagar)
         return;
     LblTotal2->setText(Formato::Numero(*aPagar, kMascara));
-    TxtOb[0]->setText(LblTotal2->text());
+    PonTextoEntero(TxtOb[0], LblTotal2->text(), kTeclasImporte);
 }
 
 // ---- Keys ---------------------------------------------------------------------

@@ -68,6 +68,8 @@ const ColumnaLinea kColumnas[] = {{"COD_ARTICULO", "Artículo", "0000000000000"}
                                   {"IMPORTE_TOTAL", "Precio", "99.999,99"},            {"DTO", "Dto", "99,99"},
                                   {"CANTIDAD", "Ctd", "9.999"},                        {"TOTAL", "Total", "999.999,99"}};
 constexpr int kColumnaDescripcion = 1;
+constexpr int kTeclasPrecio = 9;
+constexpr int kTeclasDto = 5;
 // The widest code the box and the articles table hold.
 const QString kCodigoMasLargo = QStringLiteral("MMMMMMMMMMMMMMMMMMMM");
 
@@ -137,7 +139,7 @@ VentasFrm::VentasFrm(QWidget* parent)
 
     FraCab = new QGroupBox(kLeyenda);
     FraCab->setObjectName(QStringLiteral("FraCab"));
-    TxtOb << caja("TxtOb", 0, 20) << caja("TxtOb", 1, 9) << caja("TxtOb", 2, 5) << caja("TxtOb", 3, 6);
+    TxtOb << caja("TxtOb", 0, 20) << caja("TxtOb", 1, kTeclasPrecio) << caja("TxtOb", 2, kTeclasDto) << caja("TxtOb", 3, 6);
     // The lines table holds 50 characters of description.
     TxtDescripcion = caja("TxtDescripcion", -1, 50);
     TxtStock = caja("TxtStock", -1, 0);
@@ -478,8 +480,8 @@ bool VentasFrm::BuscaArticulo(const QString& codigo)
     if (!LeeArticuloVenta(codigo, a))
         return false;
     TxtDescripcion->setText(a.descripcion);
-    TxtOb[1]->setText(Formato::Numero(a.precioVenta, QStringLiteral("#,##0.00")));
-    TxtOb[2]->setText(textoPlano(a.dto));
+    PonTextoEntero(TxtOb[1], Formato::Numero(a.precioVenta, QStringLiteral("#,##0.00")), kTeclasPrecio);
+    PonTextoEntero(TxtOb[2], textoPlano(a.dto), kTeclasDto);
     TxtStock->setText(QString::number(a.stock));
     mintCodIVA = a.codIva;
     mintStockMin = a.stockMin;

@@ -36,9 +36,7 @@ constexpr int kTeclasImporte = 12;
 // cut the separators and decimals it adds (a cut text reads as another sum).
 void muestraImporte(QLineEdit* c, const Importe& importe)
 {
-    const QString texto = importe.Formatea();
-    c->setMaxLength(std::max(kTeclasImporte, int(texto.size())));
-    c->setText(texto);
+    PonTextoEntero(c, importe.Formatea(), kTeclasImporte);
 }
 
 } // namespace

@@ -580,6 +580,104 @@ private slots:
         QVERIFY(w->mstrNumFactura.isEmpty());
         QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("Ticket Nº: 41"));
     }
+    // A ticket of returns has a negative total: the money goes back to the
+    // customer. Enter, Enter charges it as it is offered; a tendered amount
+    // between the refund and zero is taken; one below the refund is not.
+    void devolucion_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("entregado"); // null: as offered
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");   // empty: stored
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " como se ofrece")) << m << QString() << "0,00" << QString();
+            QTest::newRow(qPrintable(m + " nada entregado")) << m << "0" << "5,00" << QString();
+            QTest::newRow(qPrintable(m + " parte")) << m << "-2,50" << "2,50" << QString();
+            QTest::newRow(qPrintable(m + " más que la devolución"))
+                << m << "-7" << "-2,00" << "El importe entregado no puede ser negativo.";
+        }
+    }
+    void devolucion()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, entregado);
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = AbreCobro(false, QStringLiteral("-5,00"));
+        QCOMPARE(w->TxtOb[0]->text(), QStringLiteral("-5,00"));
+        if (!entregado.isNull())
+            w->TxtOb[0]->setText(entregado); // the minus comes only by paste
+        QCOMPARE(w->LblCambio->text(), cambio);
+        pulsa(Qt::Key_Return);
+        QCOMPARE(foco(), w->BtnAceptar);
+        pulsa(Qt::Key_Return);
+        if (mensaje.isEmpty()) {
+            QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+            QVERIFY(w->isHidden());
+            QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("Ticket Nº: 41"));
+            QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "TOTAL_TICKET")), Importe::DeCentimos(-500));
+            QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "PAGADO")),
+                     *Importe::Lee(entregado.isNull() ? QStringLiteral("-5") : entregado));
+        } else {
+            QCOMPARE(guion.textos, QStringList{mensaje});
+            QVERIFY(w->isVisible());
+            QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("EN GENERACION"));
+        }
+    }
+
+    // A voucher typed with more than two decimals is held to the cent as it
+    // is stored: what is left to pay, the amount tendered offered and the
+    // change agree with the stored voucher, so the set adds up to the total.
+    void valeConMilesimas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void valeConMilesimas()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = AbreCobro(true);
+        teclea("5,555");
+        QCOMPARE(w->LblTotal2->text(), QStringLiteral("6,74"));
+        QCOMPARE(w->TxtOb[0]->text(), QStringLiteral("6,74"));
+        QCOMPARE(w->LblCambio->text(), QStringLiteral("0,00"));
+        w->BtnAceptar->click(); // as Alt+A straight from the voucher box: the focus stays there
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QVERIFY(w->isHidden());
+        const Importe vale = Importe::DeColumna(TiendaCobro::columna(41, "VALE_DTO"));
+        QCOMPARE(vale, Importe::DeCentimos(556));
+        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "PAGADO")) + vale,
+                 Importe::DeColumna(TiendaCobro::columna(41, "TOTAL_TICKET")));
+    }
+
+    // A total too long for the amount box with its thousands points: the
+    // amount tendered starts as the whole total (or the whole total less the
+    // voucher), never a copy cut to the box, and is stored to the cent.
+    void totalLargo_data() { FilasPorMotorYCaso("vale", "venta", "vale"); }
+    void totalLargo()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, vale);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::porCobrar(41);
+        auto w = AbreCobro(vale, QStringLiteral("1.234.567.890,12"));
+        QCOMPARE(w->LblTotal->text(), QStringLiteral("1.234.567.890,12"));
+        if (vale) {
+            teclea("0,01");
+            pulsa(Qt::Key_Return);
+        }
+        const QString aPagar = vale ? QStringLiteral("1.234.567.890,11") : QStringLiteral("1.234.567.890,12");
+        QCOMPARE(w->TxtOb[0]->text(), aPagar);
+        QCOMPARE(w->LblCambio->text(), QStringLiteral("0,00"));
+        w->BtnAceptar->click();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QVERIFY(w->isHidden());
+        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "TOTAL_TICKET")), Importe::DeCentimos(123456789012));
+        QCOMPARE(Importe::DeColumna(TiendaCobro::columna(41, "PAGADO")), Importe::DeCentimos(vale ? 123456789011 : 123456789012));
+    }
 };
 
 QTEST_MAIN(TestCobro)

@@ -92,6 +92,25 @@ private slots:
         QCOMPARE(int(p.mSintIndex), resultado);
     }
 
+    // A shop with many customers: a position beyond the first 32,767 comes
+    // back as chosen, neither lost nor taken for another customer's.
+    void pickerMuchosClientes()
+    {
+        QStringList dnis;
+        QStringList nombres;
+        for (int i = 0; i < 70000; ++i) {
+            dnis << QString::number(i);
+            nombres << QStringLiteral("CLIENTE %1").arg(i);
+        }
+        BuscarDNIFrm p;
+        p.LlenaListas(dnis, nombres);
+        for (int eleccion : {40000, 65540}) {
+            p.CmbCli->setCurrentIndex(eleccion);
+            p.BtnAceptar->click();
+            QCOMPARE(p.mSintIndex, eleccion);
+        }
+    }
+
     // F9 in checkout hands every tax id and its customer to the picker; the
     // choice selects that customer.
     void porDNI_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }

@@ -1,6 +1,8 @@
 #include "Venta.h"
 
 #include "core/GeneralMod.h"
+#include "platform/Formato.h"
+#include "platform/Importe.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/VentasFrm.h"
 #include "testsupport/Teclado.h"
@@ -462,6 +464,48 @@ private slots:
         QCOMPARE(Tienda::stock("3"), 10);
         QCOMPARE(Tienda::cuenta("TICKETS"), 0);
         QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+    }
+
+    // An article whose price, with its thousands points, is longer than the
+    // price box (or whose discount is longer than the discount box): the line
+    // is rung up at the whole price and discount, never at ones cut to the box.
+    void precioLargo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("modificable");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<double>("dto");
+        QTest::addColumn<double>("importe"); // per unit, before VAT
+        for (const QString& m : MotoresDePrueba())
+            for (bool modificable : {false, true}) {
+                const QString fila = m + (modificable ? " precio modificable" : " precio fijo");
+                QTest::newRow(qPrintable(fila + " 123.456,78")) << m << modificable << 123456.78 << 0.0 << 123456.78;
+                QTest::newRow(qPrintable(fila + " 1.234.567,89")) << m << modificable << 1234567.89 << 0.0 << 1234567.89;
+                QTest::newRow(qPrintable(fila + " dto 12,345")) << m << modificable << 1000.0 << 12.345 << 876.55;
+            }
+    }
+    void precioLargo()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, modificable);
+        QFETCH(double, precio);
+        QFETCH(double, dto);
+        QFETCH(double, importe);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnPrecioModificable = modificable;
+        t.articulo("9", "Caja fuerte", precio, 5, 0, 3); // 10 % VAT
+        // A discount of three decimals, as a file import can leave it.
+        gConexion->Execute(QStringLiteral("update ARTICULOS set DTO = %1").arg(dto, 0, 'f', 3));
+        auto w = abre();
+        teclea("9");
+        pulsa(Qt::Key_Return);
+        QCOMPARE(caja(*w, 1)->text(), Formato::Numero(precio, "#,##0.00"));
+        caja(*w, 3)->setFocus();
+        pulsa(Qt::Key_Return);
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(Importe::DeColumna(Tienda::valor("select IMPORTE from TICKETS_ARTICULOS")), Importe::DeDouble(importe));
+        QCOMPARE(total(*w), Formato::Numero(Redondea(importe * 1.1, 2), "#,##0.00"));
     }
 
     // F3 brings the article picked in the look-up into the code box.
