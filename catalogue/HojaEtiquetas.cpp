@@ -90,6 +90,7 @@ QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c
             }
         }
     }
+    // Ending the job is where a refusing print queue or a full disk shows.
     lienzo.Termina();
-    return {};
+    return lienzo.Error();
 }

@@ -614,6 +614,11 @@ bool Informe::Imprime(LienzoPagina& lienzo)
         if (!DibujaPagina(p, lienzo))
             return false;
     }
+    // Ending the job is where a full disk or a refusing print queue shows.
     lienzo.Termina();
+    if (!lienzo.Error().isEmpty()) {
+        m_error = lienzo.Error();
+        return false;
+    }
     return true;
 }

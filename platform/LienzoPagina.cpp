@@ -1,5 +1,6 @@
 #include "LienzoPagina.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -24,6 +25,16 @@ QFont fuenteQt(const FuentePagina& f)
     r.setItalic(f.cursiva);
     r.setUnderline(f.subrayado);
     return r;
+}
+
+// The PDF writer reports no failed write (a full disk): a file that was
+// written to its end finishes with its end-of-file mark.
+bool PdfCompleto(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16 || !f.seek(f.size() - 16))
+        return false;
+    return f.read(16).contains("%%EOF");
 }
 
 FabricaLienzo& fabrica()
@@ -151,7 +162,7 @@ void LienzoImpresora::Termina()
     m_terminado = true;
     const bool acabado = m_pintor->end();
     if (!m_impresora->outputFileName().isEmpty()) {
-        if (!acabado)
+        if (!acabado || !PdfCompleto(m_impresora->outputFileName()))
             m_error = QStringLiteral("No se pudo escribir el archivo %1.").arg(m_impresora->outputFileName());
         return;
     }

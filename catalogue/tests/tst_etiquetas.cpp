@@ -11,6 +11,7 @@
 #include "testsupport/ProgramaPrueba.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QDynamicPropertyChangeEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -380,6 +381,30 @@ private slots:
         QCOMPARE(t.valor(QStringLiteral("select count(*) from IMPRESION_COD_BARRA")).toInt(), 1);
         QCOMPARE(GetSetting(QStringLiteral("Config"), QStringLiteral("SaltarUltimaFila")), QStringLiteral("0"));
         QCOMPARE(GetSetting(QStringLiteral("Config"), QStringLiteral("MargenSup")), QStringLiteral("1,5"));
+    }
+
+    // A sheet that could not be finished (here a PDF on a full disk) is
+    // reported as the failure it is, never as "Proceso Finalizado.".
+    void trabajoQueNoSeTermina()
+    {
+        if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+            QSKIP("no /dev/full here");
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        t.articulo(QStringLiteral("A"), 10);
+        t.sql(QStringLiteral("INSERT INTO IMPRESION_COD_BARRA (COD_ARTICULO, CANTIDAD) VALUES ('A', 30)"));
+        LlenaParametros(t.c(), {{"PAPEL_FILAS", "11"}, {"PAPEL_COL", "4"}, {"PAPEL_ANCHO", "4.85"}, {"PAPEL_ALTO", "2.54"}});
+        InstalaFabricaLienzo([] { return std::make_unique<LienzoImpresora>(QStringLiteral("/dev/full")); });
+        ControlFalso control;
+        GuionMensajes guion;
+        {
+            ArticulosGeneraCodBarrasFrm w;
+            w.mControlCodBarras = [&control] { return &control; };
+            w.BtnImprimir_Click();
+        }
+        InstalaFabricaLienzo(nullptr);
+        QVERIFY2(!guion.textos.contains(QStringLiteral("Proceso Finalizado.")), qPrintable(guion.textos.join('|')));
+        QVERIFY2(guion.textos.last().contains(QStringLiteral("No se pudo escribir el archivo /dev/full.")),
+                 qPrintable(guion.textos.join('|')));
     }
 
     // Database failures are reported, never left untrapped.

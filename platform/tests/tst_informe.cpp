@@ -2,6 +2,7 @@
 #include "platform/Informe.h"
 #include "platform/Regional.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -274,6 +275,23 @@ private slots:
         QVERIFY(info.waitForFinished(20000));
         const QString medidas = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(medidas.contains(QRegularExpression("Page size:\\s+84[12][.0-9]* x 595")), qPrintable(medidas));
+    }
+
+    // A PDF whose disk fills up while it is written: the file is opened
+    // but cannot be finished, so printing must fail with the reason, never
+    // look done (the viewer would stay silent over a broken file).
+    void pdfQueNoSePuedeTerminar()
+    {
+        if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+            QSKIP("no /dev/full here");
+        Prueba inf;
+        std::vector<FilaInforme> datos;
+        for (int i = 1; i <= 40; ++i)
+            datos.push_back({QString("A"), QString("Artículo %1").arg(i), 2.5});
+        inf.Filas(datos);
+        LienzoImpresora lienzo(QStringLiteral("/dev/full"));
+        QVERIFY(!inf.Imprime(lienzo));
+        QCOMPARE(inf.Error(), QStringLiteral("No se pudo escribir el archivo /dev/full."));
     }
 };
 
