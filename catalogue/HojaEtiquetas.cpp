@@ -3,6 +3,7 @@
 #include "catalogue/PreciosMod.h"
 #include "platform/Conexion.h"
 #include "platform/ErrorBD.h"
+#include "platform/Formato.h"
 #include "platform/LienzoPagina.h"
 #include "platform/Recordset.h"
 
@@ -44,6 +45,21 @@ QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c
                 .arg(e.cantidad)
                 .arg(e.codigo)
                 .arg(MaximoEtiquetasArticulo);
+    // The barcode takes the cell less 0.5 cm at the right and 1 cm below:
+    // a smaller cell would draw it turned over, across the labels beside it.
+    if (hoja.ancho <= 0.5 || hoja.alto <= 1)
+        return QStringLiteral("Las etiquetas son demasiado pequeñas: deben medir más de 0,5 cm de ancho y más de 1 cm de alto.");
+    // A sheet that reaches past the printable page would feed an extra sheet
+    // for its last row (or print nothing at all), every label after it out of
+    // its cell: nothing starts.
+    const QSizeF area = lienzo.AreaImprimibleCm();
+    const double derecha = hoja.margenIzq + hoja.columnas * hoja.ancho - 0.5;
+    const double abajo = hoja.margenSup + hoja.filas * hoja.alto - (hoja.conPrecio ? 0 : 1);
+    constexpr double Holgura = 1e-6; // sums of centimetres are not exact
+    if (derecha > area.width() + Holgura || abajo > area.height() + Holgura)
+        return QStringLiteral("Las etiquetas no caben en la página de la impresora (%1 × %2 cm): "
+                              "revise los márgenes y el número de filas, o marque saltar la última fila.")
+            .arg(Formato::Numero(area.width(), QStringLiteral("0.00")), Formato::Numero(area.height(), QStringLiteral("0.00")));
     const auto falla = [&lienzo](const QString& motivo) {
         lienzo.Cancela();
         return motivo;

@@ -35,8 +35,9 @@ constexpr int MaximoEtiquetasArticulo = 32767;
 // Prints every label of `cola` as one print job on `lienzo`, each barcode
 // taken from the barcode control (`Caption` in, `picture` out) and its price
 // with the VAT and surcharge of its VAT type (read on `c`). The sheet must
-// have at least one row and one column, and no queue row more labels than
-// MaximoEtiquetasArticulo (else nothing starts). On the first failure the
+// have at least one row and one column, cells wider than 0.5 cm and taller
+// than 1 cm, fit the canvas's printable page, and no queue row more labels
+// than MaximoEtiquetasArticulo (else nothing starts). On the first failure the
 // job is abandoned and the reason returned; empty when everything printed.
 QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c, const HojaEtiquetas& hoja,
                              const std::vector<EtiquetaCola>& cola);

@@ -103,8 +103,7 @@ double LienzoImpresora::pixeles(double cm) const
 // Texts of a job taller than the page go on over the following pages.
 bool LienzoImpresora::ajustaPagina(double yCm, double altoCm)
 {
-    const double altoPagina = m_impresora->pageLayout().paintRectPixels(m_impresora->resolution()).height()
-        / double(m_impresora->resolution()) * CmPorPulgada;
+    const double altoPagina = AreaImprimibleCm().height();
     if (yCm - m_origenPagina + altoCm <= altoPagina || yCm - m_origenPagina <= 0)
         return true;
     if (!m_impresora->newPage()) {
@@ -393,6 +392,21 @@ bool LienzoPagina::FormatoPagina(const QSizeF& papelMm, const QMarginsF& margene
     m_papelMm = papelMm;
     m_margenesMm = margenesMm;
     return true;
+}
+
+QSizeF LienzoPagina::AreaImprimibleCm() const
+{
+    return QSizeF(m_papelMm.width() - m_margenesMm.left() - m_margenesMm.right(),
+                  m_papelMm.height() - m_margenesMm.top() - m_margenesMm.bottom())
+        / 10;
+}
+
+QSizeF LienzoImpresora::AreaImprimibleCm() const
+{
+    if (!m_impresora)
+        return LienzoPagina::AreaImprimibleCm();
+    return QSizeF(m_impresora->pageLayout().paintRectPixels(m_impresora->resolution()).size())
+        / double(m_impresora->resolution()) * CmPorPulgada;
 }
 
 bool LienzoImpresora::FormatoPagina(const QSizeF& papelMm, const QMarginsF& margenesMm)

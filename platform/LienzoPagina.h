@@ -57,6 +57,8 @@ public:
     virtual bool FormatoPagina(const QSizeF& papelMm, const QMarginsF& margenesMm);
     QSizeF PapelMm() const { return m_papelMm; }
     QMarginsF MargenesMm() const { return m_margenesMm; }
+    // Width and height of the printable area of a page, in centimetres.
+    virtual QSizeF AreaImprimibleCm() const;
     // The text in the current font, aligned in a box `anchoCm` wide whose
     // top is at yCm; what runs past the box's sides is cut off.
     virtual bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) = 0;
@@ -93,6 +95,7 @@ public:
     bool Iniciado() const override { return m_iniciado; }
 
     bool FormatoPagina(const QSizeF& papelMm, const QMarginsF& margenesMm) override;
+    QSizeF AreaImprimibleCm() const override;
     bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
     bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
     bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;

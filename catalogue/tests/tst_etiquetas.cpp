@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+Q_DECLARE_METATYPE(HojaEtiquetas)
+
 // Stands for the barcode control: records each code written into Caption
 // and gives back one picture.
 class ControlFalso : public QObject {
@@ -381,6 +383,41 @@ private slots:
         QCOMPARE(t.valor(QStringLiteral("select count(*) from IMPRESION_COD_BARRA")).toInt(), 1);
         QCOMPARE(GetSetting(QStringLiteral("Config"), QStringLiteral("SaltarUltimaFila")), QStringLiteral("0"));
         QCOMPARE(GetSetting(QStringLiteral("Config"), QStringLiteral("MargenSup")), QStringLiteral("1,5"));
+    }
+
+    // Sheets that cannot be printed as laid out start nothing: a cell too
+    // small for its barcode (it came out turned over, across its
+    // neighbours), a margin beyond the page, and a last row below the
+    // printable area (it went to an extra sheet, every label after it out of
+    // its cell). The recording's page is A4 without margins: 21 × 29.7 cm.
+    void hojasQueNoCaben_data()
+    {
+        QTest::addColumn<HojaEtiquetas>("hoja");
+        QTest::addColumn<QString>("fallo");
+        const QString pequenas = QStringLiteral("Las etiquetas son demasiado pequeñas: deben medir más de 0,5 cm de ancho y más de 1 cm de alto.");
+        const QString noCaben = QStringLiteral("Las etiquetas no caben en la página de la impresora (21,00 × 29,70 cm): "
+                                               "revise los márgenes y el número de filas, o marque saltar la última fila.");
+        QTest::newRow("baja") << HojaEtiquetas{11, 4, 4.85, 0.8, 0, 0, false} << pequenas;
+        QTest::newRow("estrecha") << HojaEtiquetas{11, 4, 0.5, 2.54, 0, 0, false} << pequenas;
+        QTest::newRow("margen superior") << HojaEtiquetas{1, 1, 4.85, 2.54, 40, 0, false} << noCaben;
+        QTest::newRow("margen izquierdo") << HojaEtiquetas{1, 1, 4.85, 2.54, 0, 25, false} << noCaben;
+        QTest::newRow("fila de más") << HojaEtiquetas{11, 4, 4.85, 2.54, 3, 0.5, true} << noCaben;
+        QTest::newRow("columna de más") << HojaEtiquetas{11, 5, 4.85, 2.54, 0, 0.5, false} << noCaben;
+        // Just fitting: the last picture ends at the page's foot; the text
+        // lines of the last row need the cell's last centimetre.
+        QTest::newRow("justa") << HojaEtiquetas{11, 4, 2.7, 2.7, 1, 0, false} << QString();
+        QTest::newRow("justa con precio") << HojaEtiquetas{11, 4, 2.7, 2.7, 0, 0, true} << QString();
+    }
+    void hojasQueNoCaben()
+    {
+        QFETCH(HojaEtiquetas, hoja);
+        QFETCH(QString, fallo);
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        ControlFalso control;
+        GrabacionPagina g;
+        LienzoGrabacion lienzo(&g);
+        QCOMPARE(ImprimeHojaEtiquetas(lienzo, &control, t.c(), hoja, cola({50})), fallo);
+        QCOMPARE(g.iniciado, fallo.isEmpty());
     }
 
     // A sheet that could not be finished (here a PDF on a full disk) is
