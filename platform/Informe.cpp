@@ -368,6 +368,12 @@ bool Informe::dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienz
             if (texto.isEmpty())
                 continue;
             lienzo.Fuente(o.fuente);
+            // A number wider than its box would lose its leading digits and
+            // read as another amount: it shows as "#" instead.
+            if (numero && lienzo.AnchoTextoCm(texto) > ancho) {
+                const double almohadilla = lienzo.AnchoTextoCm(QStringLiteral("#"));
+                texto = QString(almohadilla > 0 ? std::max(1, int(ancho / almohadilla)) : 1, QLatin1Char('#'));
+            }
             const auto alineacion = o.alineacion.value_or(numero ? LienzoPagina::Alineacion::Derecha
                                                                       : LienzoPagina::Alineacion::Izquierda);
             bien = lienzo.TextoEnAncho(x, yy, ancho, alineacion, texto);

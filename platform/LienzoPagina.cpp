@@ -394,6 +394,11 @@ bool LienzoPagina::FormatoPagina(const QSizeF& papelMm, const QMarginsF& margene
     return true;
 }
 
+double LienzoPagina::AnchoTextoCm(const QString&) const
+{
+    return 0;
+}
+
 QSizeF LienzoPagina::AreaImprimibleCm() const
 {
     return QSizeF(m_papelMm.width() - m_margenesMm.left() - m_margenesMm.right(),
@@ -434,6 +439,13 @@ bool LienzoImpresora::TextoEnAncho(double xCm, double yCm, double anchoCm, Aline
     m_pintor->setFont(fuenteQt(m_fuente));
     pintaTextoEnAncho(*m_pintor, pixeles(1), xCm, yCm, anchoCm, alineacion, texto);
     return true;
+}
+
+double LienzoImpresora::AnchoTextoCm(const QString& texto) const
+{
+    if (!m_impresora)
+        return 0;
+    return QFontMetricsF(fuenteQt(m_fuente), m_impresora.get()).horizontalAdvance(texto) / pixeles(1);
 }
 
 bool LienzoImpresora::Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm)
@@ -510,6 +522,11 @@ bool LienzoPintor::TextoEnAncho(double xCm, double yCm, double anchoCm, Alineaci
     m_pintor.setFont(fuenteQt(m_fuente));
     pintaTextoEnAncho(m_pintor, m_escala, xCm, yCm, anchoCm, alineacion, texto);
     return true;
+}
+
+double LienzoPintor::AnchoTextoCm(const QString& texto) const
+{
+    return QFontMetricsF(fuenteQt(m_fuente), m_pintor.device()).horizontalAdvance(texto) / m_escala;
 }
 
 bool LienzoPintor::Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm)

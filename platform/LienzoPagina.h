@@ -62,6 +62,9 @@ public:
     // The text in the current font, aligned in a box `anchoCm` wide whose
     // top is at yCm; what runs past the box's sides is cut off.
     virtual bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) = 0;
+    // The width the text takes in the current font, in centimetres; 0 on a
+    // canvas that cannot measure.
+    virtual double AnchoTextoCm(const QString& texto) const;
     virtual bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) = 0;
     virtual bool Caja(double xCm, double yCm, double anchoCm, double altoCm) = 0;
 
@@ -97,6 +100,7 @@ public:
     bool FormatoPagina(const QSizeF& papelMm, const QMarginsF& margenesMm) override;
     QSizeF AreaImprimibleCm() const override;
     bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
+    double AnchoTextoCm(const QString& texto) const override;
     bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
     bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;
 
@@ -184,6 +188,7 @@ public:
     void Termina() override {}
     bool Iniciado() const override { return true; }
     bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
+    double AnchoTextoCm(const QString& texto) const override;
     bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
     bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;
 

@@ -3,6 +3,7 @@
 #include "platform/Regional.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -275,6 +276,39 @@ private slots:
         QVERIFY(info.waitForFinished(20000));
         const QString medidas = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(medidas.contains(QRegularExpression("Page size:\\s+84[12][.0-9]* x 595")), qPrintable(medidas));
+    }
+
+    // An amount wider than its box, drawn as the viewer draws a page: cut
+    // at its left it would read as another amount ("456.789,50"), so it
+    // shows as "#" filling the box; amounts that fit are drawn whole.
+    void importeQueNoCabe()
+    {
+        struct Pintor : LienzoPintor {
+            using LienzoPintor::LienzoPintor;
+            QStringList textos, sinCaber;
+            bool TextoEnAncho(double x, double y, double ancho, Alineacion a, const QString& texto) override
+            {
+                if (AnchoTextoCm(texto) > ancho)
+                    sinCaber << texto;
+                textos << texto;
+                return LienzoPintor::TextoEnAncho(x, y, ancho, a, texto);
+            }
+        };
+        Prueba inf;
+        inf.Filas(filas({{"A", "cabe", 2.5}, {"A", "enorme", 123456789.5}}));
+        const double pixelesPorCm = 96 / 2.54;
+        QImage imagen(int(10 * pixelesPorCm), int(10 * pixelesPorCm), QImage::Format_RGB32);
+        imagen.setDotsPerMeterX(int(pixelesPorCm * 100));
+        imagen.setDotsPerMeterY(int(pixelesPorCm * 100));
+        QPainter p(&imagen);
+        Pintor lienzo(p, pixelesPorCm);
+        QVERIFY(inf.DibujaPagina(1, lienzo));
+        QVERIFY2(lienzo.textos.contains("2,50"), qPrintable(lienzo.textos.join('|')));
+        QVERIFY2(lienzo.sinCaber.isEmpty(), qPrintable(lienzo.sinCaber.join('|')));
+        for (const QString& t : lienzo.textos)
+            QVERIFY2(!t.contains("789,50") && !t.contains("792,00"), qPrintable(t));
+        // The detail line, the group sum and the grand total.
+        QCOMPARE(lienzo.textos.filter(QRegularExpression("^#+$")).size(), 3);
     }
 
     // A PDF whose disk fills up while it is written: the file is opened
