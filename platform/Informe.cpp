@@ -494,7 +494,7 @@ bool Informe::guardaEstado(const Estado& e)
     for (const Banda& b : e.pendientes)
         d << qint32(b.seccion) << *b.fila << b.sumas;
     if (d.status() != QDataStream::Ok) {
-        m_error = QStringLiteral("No se pudo escribir el archivo temporal del informe: ") + m_estados->errorString();
+        m_error = FalloArchivoInforme(*m_estados, false);
         return false;
     }
     return true;
@@ -565,7 +565,7 @@ bool Informe::prepara()
             m_conSumas[i] = m_conSumas[i] || o.suma >= 0;
     m_estados = std::make_unique<QTemporaryFile>();
     if (!m_estados->open()) {
-        m_error = QStringLiteral("No se pudo crear el archivo temporal del informe: ") + m_estados->errorString();
+        m_error = FalloArchivoInforme(*m_estados, true);
         return false;
     }
     Estado e;

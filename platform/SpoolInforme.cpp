@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QDate>
+#include <QDir>
 #include <QDateTime>
 #include <cstring>
 
@@ -87,6 +88,19 @@ void ponValor(std::string& b, const QVariant& v)
 
 } // namespace
 
+QString FalloArchivoInforme(const QFileDevice& archivo, bool creando)
+{
+    QString motivo;
+    switch (archivo.error()) {
+    case QFileDevice::ResourceError: motivo = QStringLiteral("no queda espacio en el disco"); break;
+    case QFileDevice::PermissionsError: motivo = QStringLiteral("no hay permiso para escribir en ella"); break;
+    case QFileDevice::OpenError: motivo = QStringLiteral("no existe o no se puede usar"); break;
+    default: motivo = QStringLiteral("error %1 del sistema de archivos").arg(int(archivo.error())); break;
+    }
+    return QStringLiteral("No se pudo %1 el archivo temporal del informe en la carpeta %2: %3.")
+        .arg(creando ? QStringLiteral("crear") : QStringLiteral("escribir"), QDir::toNativeSeparators(QDir::tempPath()), motivo);
+}
+
 // Reads from a row's bytes; `bien` goes false past their end.
 class SpoolInforme::Lector {
 public:
@@ -169,7 +183,7 @@ QVariant SpoolInforme::leeValor(Lector& l)
 bool SpoolInforme::Abre()
 {
     if (!m_archivo.open()) {
-        m_error = QStringLiteral("No se pudo crear el archivo temporal del informe: ") + m_archivo.errorString();
+        m_error = FalloArchivoInforme(m_archivo, true);
         return false;
     }
     return true;
@@ -191,7 +205,13 @@ bool SpoolInforme::Anade(const std::vector<QVariant>& fila)
 
 bool SpoolInforme::Termina()
 {
-    return vuelca() && m_archivo.flush();
+    if (!vuelca())
+        return false;
+    if (!m_archivo.flush()) {
+        m_error = FalloArchivoInforme(m_archivo, false);
+        return false;
+    }
+    return true;
 }
 
 bool SpoolInforme::vuelca()
@@ -200,7 +220,7 @@ bool SpoolInforme::vuelca()
         return true;
     const qint64 largo = qint64(m_escritura.size());
     if (!m_archivo.seek(m_tamano - largo) || m_archivo.write(m_escritura.data(), largo) != largo) {
-        m_error = QStringLiteral("No se pudo escribir el archivo temporal del informe: ") + m_archivo.errorString();
+        m_error = FalloArchivoInforme(m_archivo, false);
         return false;
     }
     m_escritura.clear();

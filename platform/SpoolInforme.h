@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Why a report's temporary file failed, in words for the user: the
+// system's own text is in English.
+QString FalloArchivoInforme(const QFileDevice& archivo, bool creando);
+
 class SpoolInforme {
 public:
     // False, with the reason in Error(), when the file cannot be made.

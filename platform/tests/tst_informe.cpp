@@ -311,6 +311,26 @@ private slots:
         QCOMPARE(lienzo.textos.filter(QRegularExpression("^#+$")).size(), 3);
     }
 
+    // A temporary folder that cannot be used: the report says so in
+    // Spanish (the system's own reason is in English).
+    void carpetaTemporalInutilizable()
+    {
+        QTemporaryDir dir;
+        // A file where the folder should be (permissions would not stop root).
+        const QString carpeta = dir.filePath("no_es_carpeta");
+        QFile archivo(carpeta);
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.close();
+        const QByteArray antes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(carpeta));
+        Prueba inf;
+        const bool bien = inf.Datos([](FilaInforme&) { return false; });
+        qputenv("TMPDIR", antes);
+        QVERIFY(!bien);
+        QCOMPARE(inf.Error(), QStringLiteral("No se pudo crear el archivo temporal del informe en la carpeta %1: "
+                                             "no existe o no se puede usar.").arg(carpeta));
+    }
+
     // A PDF whose disk fills up while it is written: the file is opened
     // but cannot be finished, so printing must fail with the reason, never
     // look done (the viewer would stay silent over a broken file).
