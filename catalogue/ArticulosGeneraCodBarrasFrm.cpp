@@ -37,6 +37,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cmath>
 
 REGISTRA_PANTALLA(ArticulosGeneraCodBarrasFrm, [] { return new ArticulosGeneraCodBarrasFrm; });
 
@@ -62,7 +63,8 @@ std::optional<double> LeeMargen(const QString& texto)
         return 0.0;
     bool ok = false;
     const double v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    // "nan" and "inf" read as numbers too, but place no label.
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 void Consulta(QSqlQueryModel* m, const QString& sql)

@@ -56,7 +56,9 @@ QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c
     const double derecha = hoja.margenIzq + hoja.columnas * hoja.ancho - 0.5;
     const double abajo = hoja.margenSup + hoja.filas * hoja.alto - (hoja.conPrecio ? 0 : 1);
     constexpr double Holgura = 1e-6; // sums of centimetres are not exact
-    if (derecha > area.width() + Holgura || abajo > area.height() + Holgura)
+    // Written so that a margin that is no number ("nan") fails too; a
+    // negative one would put the first row or column off the page.
+    if (!(hoja.margenSup >= 0 && hoja.margenIzq >= 0 && derecha <= area.width() + Holgura && abajo <= area.height() + Holgura))
         return QStringLiteral("Las etiquetas no caben en la página de la impresora (%1 × %2 cm): "
                               "revise los márgenes y el número de filas, o marque saltar la última fila.")
             .arg(Formato::Numero(area.width(), QStringLiteral("0.00")), Formato::Numero(area.height(), QStringLiteral("0.00")));

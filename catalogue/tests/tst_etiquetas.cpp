@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <cmath>
 
 Q_DECLARE_METATYPE(HojaEtiquetas)
 
@@ -402,6 +403,8 @@ private slots:
         QTest::newRow("margen superior") << HojaEtiquetas{1, 1, 4.85, 2.54, 40, 0, false} << noCaben;
         QTest::newRow("margen izquierdo") << HojaEtiquetas{1, 1, 4.85, 2.54, 0, 25, false} << noCaben;
         QTest::newRow("fila de más") << HojaEtiquetas{11, 4, 4.85, 2.54, 3, 0.5, true} << noCaben;
+        QTest::newRow("margen negativo") << HojaEtiquetas{10, 4, 4.85, 2.54, -0.5, 0.5, false} << noCaben;
+        QTest::newRow("margen que no es un número") << HojaEtiquetas{10, 4, 4.85, 2.54, std::nan(""), 0.5, false} << noCaben;
         QTest::newRow("columna de más") << HojaEtiquetas{11, 5, 4.85, 2.54, 0, 0.5, false} << noCaben;
         // Just fitting: the last picture ends at the page's foot; the text
         // lines of the last row need the cell's last centimetre.
@@ -442,6 +445,32 @@ private slots:
         QVERIFY2(!guion.textos.contains(QStringLiteral("Proceso Finalizado.")), qPrintable(guion.textos.join('|')));
         QVERIFY2(guion.textos.last().contains(QStringLiteral("No se pudo escribir el archivo /dev/full.")),
                  qPrintable(guion.textos.join('|')));
+    }
+
+    // Margins that read as numbers to the system but place no label ("nan",
+    // "inf"; the box's key filter refuses letters, but the settings store
+    // keeps whatever was written there) are refused as no number.
+    void margenesQueNoSonNumeros()
+    {
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        t.articulo(QStringLiteral("A"), 10);
+        t.sql(QStringLiteral("INSERT INTO IMPRESION_COD_BARRA (COD_ARTICULO, CANTIDAD) VALUES ('A', 5)"));
+        LlenaParametros(t.c(), {{"PAPEL_FILAS", "11"}, {"PAPEL_COL", "4"}, {"PAPEL_ANCHO", "4.85"}, {"PAPEL_ALTO", "2.54"}});
+        GrabacionPagina g;
+        InstalaFabricaLienzo([&g] { return std::make_unique<LienzoGrabacion>(&g); });
+        ControlFalso control;
+        GuionMensajes guion;
+        for (const QString& margen : {QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-inf")}) {
+            SaveSetting(QStringLiteral("Config"), QStringLiteral("MargenIzq"), margen);
+            ArticulosGeneraCodBarrasFrm w;
+            w.mControlCodBarras = [&control] { return &control; };
+            w.BtnImprimir_Click();
+            QVERIFY2(guion.textos.last().contains(QStringLiteral("El margen escrito no es un número.")),
+                     qPrintable(margen + "|" + guion.textos.join("|")));
+        }
+        InstalaFabricaLienzo(nullptr);
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("MargenIzq"), QStringLiteral("0"));
+        QVERIFY(!g.iniciado);
     }
 
     // Database failures are reported, never left untrapped.
