@@ -101,9 +101,13 @@ QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c
             const double y = hoja.margenSup + (fila - 1) * hoja.alto;
             if (!lienzo.Dibujo(x, y, hoja.ancho - 0.5, hoja.alto - 1, dibujo))
                 return falla(lienzo.Error());
+            // Each line is cut at its cell's right edge: a long description
+            // would run onto the next label's own text.
             if (hoja.conPrecio) {
-                if (!lienzo.Texto(x, y + hoja.alto - 0.8, e.descripcion)
-                    || !lienzo.Texto(x, y + hoja.alto - 0.5, QStringLiteral("Precio: ") + precio.Formatea(QStringLiteral("#,##0.00"))))
+                constexpr auto izquierda = LienzoPagina::Alineacion::Izquierda;
+                if (!lienzo.TextoEnAncho(x, y + hoja.alto - 0.8, hoja.ancho, izquierda, e.descripcion)
+                    || !lienzo.TextoEnAncho(x, y + hoja.alto - 0.5, hoja.ancho, izquierda,
+                                            QStringLiteral("Precio: ") + precio.Formatea(QStringLiteral("#,##0.00"))))
                     return falla(lienzo.Error());
             }
         }

@@ -168,6 +168,13 @@ private slots:
         QVERIFY(qAbs(g.trazos[1].x - 0.5) < 1e-9 && qAbs(g.trazos[1].y - 2.74) < 1e-9);
         QCOMPARE(g.trazos[2].texto, QStringLiteral("Precio: 12,62"));
         QVERIFY(qAbs(g.trazos[2].y - 3.04) < 1e-9);
+        // Both lines are held to their cell: a long description is cut at
+        // the cell's edge, never printed over the next label.
+        for (const Trazo* l : {&g.trazos[1], &g.trazos[2]}) {
+            QCOMPARE(l->clase, Trazo::Clase::TextoEnAncho);
+            QCOMPARE(l->alineacion, LienzoPagina::Alineacion::Izquierda);
+            QVERIFY(qAbs(l->ancho - 4.85) < 1e-9);
+        }
         // The control is asked once per queue entry, with each code.
         QCOMPARE(control.codigos, QStringList({QStringLiteral("A0"), QStringLiteral("A1")}));
     }
