@@ -196,7 +196,7 @@ QString ImprimeEtiqueta(LienzoPagina& lienzo, QObject* control, const QString& c
     if (error != 0 || dibujo.boundingRect().isEmpty())
         return QStringLiteral("No se puede dibujar el código de barras de \"%1\" (error %2).").arg(codigo).arg(error);
 
-    const auto falla = [&lienzo] {
+    const auto falla = [&lienzo] { // ends the job and gives its error, if any
         lienzo.Termina();
         return lienzo.Error();
     };
@@ -209,8 +209,8 @@ QString ImprimeEtiqueta(LienzoPagina& lienzo, QObject* control, const QString& c
         if (!lienzo.Texto(0.5, tamano->altoCm + 0.2, QStringLiteral("Precio: ") + precio.Formatea(QStringLiteral("#,##0.00"))))
             return falla();
     }
-    lienzo.Termina();
-    return {};
+    // Ending the job is where a full disk or a refusing print queue shows.
+    return falla();
 }
 
 QString ImprimeEtiqueta(const QString& codigo, const QString& descripcion, const Importe& precio)

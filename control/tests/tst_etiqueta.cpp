@@ -156,6 +156,13 @@ private slots:
         p.start(zbar, {QStringLiteral("-q"), QStringLiteral("--raw"), entorno->carpeta() + QStringLiteral("etiqueta.png")});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), QStringLiteral("art-0012"));
+
+        // A label whose job cannot be finished (a PDF on a full disk) says so.
+        if (QFileInfo(QStringLiteral("/dev/full")).isWritable()) {
+            LienzoImpresora lleno(QStringLiteral("/dev/full"));
+            QVERIFY(ImprimeEtiqueta(lleno, control(), QStringLiteral("art-0012"), QStringLiteral("CUADERNO"), Importe::DeCentimos(250))
+                        .contains(QStringLiteral("No se pudo escribir el archivo /dev/full.")));
+        }
     }
 
     // A label that cannot be printed says why; no job is left open.
