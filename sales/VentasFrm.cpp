@@ -8,6 +8,7 @@
 #include "core/Medidas.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
@@ -317,6 +318,13 @@ void VentasFrm::cierraSinTicket()
     QMetaObject::invokeMethod(this, &VentasFrm::reject, Qt::QueuedConnection);
 }
 
+// False, the cashier told, once another program has taken this till (after
+// the server connection was lost): its tickets are that program's now.
+bool VentasFrm::cajaPropia() const
+{
+    return PuedeAbrirPantalla(objectName());
+}
+
 void VentasFrm::tituloTicket()
 {
     setWindowTitle(QStringLiteral("Ventas  --  Año actual: ") + mstrAnho + QStringLiteral("  --  Ticket actual: ")
@@ -370,6 +378,8 @@ void VentasFrm::reject()
 // False when the cashier chose to stay.
 bool VentasFrm::Salir()
 {
+    if (!cajaPropia())
+        return true; // nothing of this till is touched any more
     if (!ModoModificar() && TieneLineas()) {
         if (MsgBox(QStringLiteral("No ha grabado el ticket actual. Si sale perderá los datos. ¿Seguro que desea salir?"),
                    vbYesNo | vbQuestion | vbDefaultButton2)
@@ -536,7 +546,7 @@ void VentasFrm::siguienteTrasCodigo()
 
 void VentasFrm::BtnGrabar_Click()
 {
-    if (AvisaCampoVacio(TxtOb))
+    if (AvisaCampoVacio(TxtOb) || !cajaPropia())
         return;
     if (TxtDescripcion->text().isEmpty()) {
         MsgBox(QStringLiteral("No puede dejar la descripción vacía."), vbInformation);
@@ -619,7 +629,7 @@ void VentasFrm::BtnGrabar_Click()
 
 void VentasFrm::BtnBorrar_Click()
 {
-    if (!mRecLineas.IsOpen() || mRecLineas.Bof() || mRecLineas.Eof())
+    if (!mRecLineas.IsOpen() || mRecLineas.Bof() || mRecLineas.Eof() || !cajaPropia())
         return;
     CursorEspera reloj;
     try {
@@ -700,6 +710,8 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
 
 void VentasFrm::Cobra(bool vale)
 {
+    if (!cajaPropia())
+        return;
     auto cobro = std::make_unique<VentasCobrarFrm>(this);
     cobro->mblnValeDto = vale && !ModoModificar();
     cobro->mstrAnho = mstrAnho;
@@ -731,6 +743,8 @@ void VentasFrm::Cobra(bool vale)
 // the till; the dialog writes it, and an empty result means nothing was.
 void VentasFrm::Gasto()
 {
+    if (!cajaPropia())
+        return;
     if (TieneLineas()) {
         MsgBox(QStringLiteral("Para introducir un Gasto no debe tener ningún artículo en la lista."), vbInformation);
         return;
@@ -748,6 +762,8 @@ void VentasFrm::Gasto()
 
 void VentasFrm::AnulaAnterior()
 {
+    if (!cajaPropia())
+        return;
     if (!gblnAnularTickets) {
         MsgBox(QStringLiteral("La aplicación está configurada para no poder anular Tickets."), vbInformation);
         return;

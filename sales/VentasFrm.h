@@ -75,6 +75,7 @@ private:
     void Abre();
     bool abreTicket();
     void cierraSinTicket();
+    bool cajaPropia() const;
     bool Salir();
     void LimpiaEntrada();
     void CalculaTotal();
