@@ -380,6 +380,21 @@ bool VentasFrm::Salir()
 {
     if (!cajaPropia())
         return true; // nothing of this till is touched any more
+    if (!ModoModificar()) {
+        // A checkout whose confirmation was lost with the server connection
+        // may have been stored all the same: a sale is never cleared away.
+        bool vendido = false;
+        try {
+            vendido = ExisteTicketCerrado(mstrAnho, mlngNumTic);
+        } catch (const ErrorBD& e) {
+            AvisaErrorBD(e);
+            return true; // the rows stay as they are, for the next opening to repair
+        }
+        if (vendido) {
+            MsgBox(QStringLiteral("El ticket %1 ya está grabado: se conserva tal como está.").arg(mlngNumTic), vbInformation);
+            return true;
+        }
+    }
     if (!ModoModificar() && TieneLineas()) {
         if (MsgBox(QStringLiteral("No ha grabado el ticket actual. Si sale perderá los datos. ¿Seguro que desea salir?"),
                    vbYesNo | vbQuestion | vbDefaultButton2)

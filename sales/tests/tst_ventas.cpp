@@ -356,6 +356,30 @@ private slots:
         suyo.Suelta(&otroPuesto);
     }
 
+    // A checkout told lost with the server connection may have been stored
+    // all the same: leaving then keeps the sale and its lines whole, where
+    // it would have cleared them as an unsold ticket.
+    void salirTrasUnCobroGrabado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void salirTrasUnCobroGrabado()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        auto w = abre();
+        anota("A", "1");
+        QCOMPARE(lineas(*w), 1);
+        gConexion->Execute("UPDATE TICKETS SET DESCRIPCION = 'Ticket Nº: 1', TOTAL_TICKET = 1.26, PAGADO = 2 "
+                           "WHERE ANHO = 2026 AND NUM_TICKET = 1");
+        guion.Responde(vbYes); // were it asked whether to lose the ticket
+        pulsa(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(guion.textos, QStringList{"El ticket 1 ya está grabado: se conserva tal como está."});
+        QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2026 and NUM_TICKET = 1 and DESCRIPCION = 'Ticket Nº: 1'"), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 1);
+        QCOMPARE(Tienda::stock("A"), 9);
+    }
+
     // A price or discount pasted that is not a number is named as such, as is
     // a discount of more than the whole price; nothing is written.
     void precioODescuentoQueNoEsNumero_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
