@@ -236,6 +236,13 @@ void VentasFrm::Abre()
     CursorEspera reloj;
     mstrAnho = QString::number(Reloj::Hoy().year());
     mstrOrden = QStringLiteral("ORDEN");
+    // Whoever opens it (the menu, a ticket browser): on a till another
+    // program holds, the opening would repair that program's live ticket.
+    if (!cajaPropia()) {
+        mblnAbierta = false;
+        QMetaObject::invokeMethod(this, &VentasFrm::reject, Qt::QueuedConnection);
+        return;
+    }
     if (!abreTicket()) {
         cierraSinTicket();
         return;

@@ -356,6 +356,37 @@ private slots:
         suyo.Suelta(&otroPuesto);
     }
 
+    // A program refused its till at start-up (another holds it) opens no
+    // sale screen by any way, a ticket browser's "Modificar" included: the
+    // opening would repair the other program's ticket being rung up.
+    void cajaDeOtroPuestoNoAbreLaVenta_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cajaDeOtroPuestoNoAbreLaVenta()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        Tienda::ticket(2026, 4, "Ticket Nº: 4");
+        Tienda::linea(2026, 4, "A", 1, 1);
+        Tienda::ticket(2026, 5); // the other program's ticket, being rung up
+        Tienda::linea(2026, 5, "A", 2, 1);
+        Conexion otroPuesto;
+        otroPuesto.Open(t.bd.origen());
+        CandadoCaja suyo;
+        QVERIFY(suyo.Toma(otroPuesto, 1));
+        QVERIFY(!ReservaCajaAlArrancar());
+        const auto suelta = qScopeGuard([&] { LiberaCaja(); suyo.Suelta(&otroPuesto); });
+        for (const QString& numero : {QString(), QStringLiteral("4")}) {
+            auto w = abre(numero.isEmpty() ? QString() : QStringLiteral("2026"), numero);
+            QTRY_VERIFY(!w->isVisible());
+        }
+        QCOMPARE(guion.textos, QStringList(3, QStringLiteral("La caja 1 ya está en uso en otro puesto.")));
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS", "NUM_TICKET = 5"), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS", "NUM_TICKET = 5 and DESCRIPCION = 'EN GENERACION'"), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS"), 2);
+        QCOMPARE(Tienda::stock("A"), 7);
+    }
+
     // A checkout told lost with the server connection may have been stored
     // all the same: leaving then keeps the sale and its lines whole, where
     // it would have cleared them as an unsold ticket.
