@@ -657,8 +657,8 @@ void VentasFrm::BtnBorrar_Click()
     try {
         const QString codigo = mRecLineas.Campo(QStringLiteral("COD_ARTICULO")).toString();
         const qint32 cantidad = mRecLineas.Campo(QStringLiteral("CANTIDAD")).toInt();
-        if (BorraLinea(mstrAnho, mlngNumTic, codigo, cantidad))
-            RefrescaLineas(false);
+        BorraLinea(mstrAnho, mlngNumTic, codigo, cantidad);
+        RefrescaLineas(false); // the lines as stored, whether this one went or had gone already
     } catch (const ErrorBD& e) {
         AvisaErrorBD(e);
     }
