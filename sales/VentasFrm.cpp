@@ -734,6 +734,16 @@ void VentasFrm::Cobra(bool vale)
 {
     if (!cajaPropia())
         return;
+    // The total charged is that of the lines as stored: a list left unread by
+    // a failure (a line stored, the reading after it lost) would charge less.
+    try {
+        RefrescaLineas(false);
+    } catch (const ErrorBD& e) {
+        AvisaErrorBD(e);
+        return;
+    }
+    if (!TieneLineas())
+        return;
     auto cobro = std::make_unique<VentasCobrarFrm>(this);
     cobro->mblnValeDto = vale && !ModoModificar();
     cobro->mstrAnho = mstrAnho;

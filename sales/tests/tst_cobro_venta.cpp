@@ -120,6 +120,24 @@ private slots:
         tienda.reset();
     }
 
+    // The ticket is charged at the total of its lines as stored, also when
+    // the screen's list was not read again after the last line was stored.
+    void cobraLoGrabado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cobraLoGrabado()
+    {
+        QFETCH(QString, motor);
+        arranca(motor);
+        auto w = abre();
+        lineas(*w);
+        QCOMPARE(w->findChild<QLabel*>("LblTotal")->text(), QString("3,63"));
+        gConexion->Execute("UPDATE TICKETS_ARTICULOS SET CANTIDAD = 4 WHERE COD_ARTICULO = 'B'"); // 3 more added
+        ::cobra(QStringLiteral("20"));
+        tecla(Qt::Key_F5);
+        QCOMPARE(TiendaCobro::columna(1, "DESCRIPCION").toString(), QString("Ticket Nº: 1"));
+        QCOMPARE(TiendaCobro::importe(1, "TOTAL_TICKET"), 7.26);
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
+    }
+
     // F5 and F9 charge a ticket with lines and the screen moves on to the
     // next number, the amount and the change in the status bar.
     void cobra_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
