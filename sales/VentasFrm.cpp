@@ -504,6 +504,20 @@ void VentasFrm::mueveLinea(int paso)
         mRecLineas.MoveNext();
 }
 
+// The lines as stored, before a step that goes by them: a list left unread
+// by a failure (a line stored, the reading after it lost) would charge less
+// or pay an expense out of a ticket with lines. False, told, when unreadable.
+bool VentasFrm::releeLineas()
+{
+    try {
+        RefrescaLineas(false);
+        return true;
+    } catch (const ErrorBD& e) {
+        AvisaErrorBD(e);
+        return false;
+    }
+}
+
 // ---- Entering a line -------------------------------------------------------
 
 bool VentasFrm::BuscaArticulo(const QString& codigo)
@@ -732,17 +746,8 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
 
 void VentasFrm::Cobra(bool vale)
 {
-    if (!cajaPropia())
-        return;
-    // The total charged is that of the lines as stored: a list left unread by
-    // a failure (a line stored, the reading after it lost) would charge less.
-    try {
-        RefrescaLineas(false);
-    } catch (const ErrorBD& e) {
-        AvisaErrorBD(e);
-        return;
-    }
-    if (!TieneLineas())
+    // The total charged is that of the lines as stored.
+    if (!cajaPropia() || !releeLineas() || !TieneLineas())
         return;
     auto cobro = std::make_unique<VentasCobrarFrm>(this);
     cobro->mblnValeDto = vale && !ModoModificar();
@@ -775,7 +780,7 @@ void VentasFrm::Cobra(bool vale)
 // the till; the dialog writes it, and an empty result means nothing was.
 void VentasFrm::Gasto()
 {
-    if (!cajaPropia())
+    if (!cajaPropia() || !releeLineas())
         return;
     if (TieneLineas()) {
         MsgBox(QStringLiteral("Para introducir un Gasto no debe tener ningún artículo en la lista."), vbInformation);

@@ -76,6 +76,7 @@ private:
     bool abreTicket();
     void cierraSinTicket();
     bool cajaPropia() const;
+    bool releeLineas();
     bool Salir();
     void LimpiaEntrada();
     void CalculaTotal();

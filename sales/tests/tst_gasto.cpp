@@ -331,12 +331,26 @@ private slots:
         QCOMPARE(principal()->Panel(1)->text(), QString("Último -> Gasto"));
         QCOMPARE(w.mlngNumTic, 2);
 
-        // A ticket with lines refuses it.
+        // A ticket with lines refuses it, also before the screen has read a
+        // line stored (a reading lost with the server connection).
+        const QString conLineas = QStringLiteral("Para introducir un Gasto no debe tener ningún artículo en la lista.");
         TiendaCobro::linea(2026, 2, QStringLiteral("A"), 1, 1);
+        bool abierto = false;
+        QTimer::singleShot(50, [&abierto] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                abierto = true;
+                m->close();
+            }
+        });
+        tecla(Qt::Key_F11);
+        QTest::qWait(100);
+        QVERIFY(!abierto);
+        QCOMPARE(guion->textos, QStringList{conLineas});
         w.RefrescaLineas(true);
         tecla(Qt::Key_F11);
-        QCOMPARE(guion->textos, QStringList{"Para introducir un Gasto no debe tener ningún artículo en la lista."});
+        QCOMPARE(guion->textos, QStringList(2, conLineas));
         QCOMPARE(w.mlngNumTic, 2);
+        QCOMPARE(descripcion(2), QString("EN GENERACION"));
     }
 };
 
