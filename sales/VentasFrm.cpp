@@ -401,6 +401,9 @@ bool VentasFrm::Salir()
             MsgBox(QStringLiteral("El ticket %1 ya está grabado: se conserva tal como está.").arg(mlngNumTic), vbInformation);
             return true;
         }
+        // Asked by the lines as stored, also those the list has not read.
+        if (!releeLineas())
+            return true;
     }
     if (!ModoModificar() && TieneLineas()) {
         if (MsgBox(QStringLiteral("No ha grabado el ticket actual. Si sale perderá los datos. ¿Seguro que desea salir?"),

@@ -387,6 +387,26 @@ private slots:
         QCOMPARE(Tienda::stock("A"), 7);
     }
 
+    // Leaving asks by the lines as stored: a line the list has not read yet
+    // (its reading lost with the server) is asked about and given back.
+    void salirConUnaLineaSinLeer_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void salirConUnaLineaSinLeer()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        auto w = abre();
+        Tienda::linea(2026, w->mlngNumTic, "A", 2, 1);
+        guion.Responde(vbYes);
+        pulsa(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(guion.textos, QStringList{"No ha grabado el ticket actual. Si sale perderá los datos. ¿Seguro que desea salir?"});
+        QCOMPARE(Tienda::cuenta("TICKETS"), 0);
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+        QCOMPARE(Tienda::stock("A"), 10);
+    }
+
     // A checkout told lost with the server connection may have been stored
     // all the same: leaving then keeps the sale and its lines whole, where
     // it would have cleared them as an unsold ticket.
