@@ -61,7 +61,12 @@ bool PuedeAbrirPantalla(const QString& pantalla)
 {
     static const QStringList deCaja = {QStringLiteral("VentasFrm"), QStringLiteral("CierreCajaFrm"),
                                        QStringLiteral("AperturaCajaFrm")};
-    if (!g_enUsoEnOtroPuesto || !deCaja.contains(pantalla))
+    return !deCaja.contains(pantalla) || PuedeEscribirEnCaja();
+}
+
+bool PuedeEscribirEnCaja()
+{
+    if (!g_enUsoEnOtroPuesto)
         return true;
     MsgBox(textoEnUso(), vbExclamation);
     return false;

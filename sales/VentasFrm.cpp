@@ -329,7 +329,7 @@ void VentasFrm::cierraSinTicket()
 // the server connection was lost): its tickets are that program's now.
 bool VentasFrm::cajaPropia() const
 {
-    return PuedeAbrirPantalla(objectName());
+    return PuedeEscribirEnCaja();
 }
 
 void VentasFrm::tituloTicket()
