@@ -4,6 +4,8 @@
 
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
+#include "platform/CandadoCaja.h"
 #include "sales/VentasFrm.h"
 #include "sales/VentasGastoFrm.h"
 #include "testsupport/ProgramaPrueba.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 namespace {
@@ -70,6 +73,26 @@ private slots:
         QCOMPARE(d->CmbCodDep->findText("0"), -1);
         QCOMPARE(QApplication::focusWidget(), d->TxtOb[0]);
         QCOMPARE(d->TxtOb[0]->selectedText(), QString("0,00"));
+    }
+
+    // On a till another program holds (taken while the server connection was
+    // lost) Aceptar pays nothing out, however often it is pressed.
+    void cajaDeOtroPuesto_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cajaDeOtroPuesto()
+    {
+        Conexion otroPuesto;
+        otroPuesto.Open(tienda->bd.origen());
+        CandadoCaja suyo;
+        QVERIFY(suyo.Toma(otroPuesto, 1));
+        QVERIFY(!ReservaCajaAlArrancar());
+        const auto suelta = qScopeGuard([&] { LiberaCaja(); suyo.Suelta(&otroPuesto); });
+        auto d = abreGasto(7);
+        d->TxtOb[0]->setText("5");
+        for (int vez = 0; vez < 2; ++vez)
+            d->BtnAceptar->click();
+        QCOMPARE(descripcion(7), QString("EN GENERACION"));
+        QCOMPARE(guion->textos, QStringList(3, QStringLiteral("La caja 1 ya está en uso en otro puesto.")));
+        QVERIFY(d->Resultado().isEmpty());
     }
 
     // Aceptar's checks and write: what reaches the row, or the message that
