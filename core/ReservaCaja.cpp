@@ -26,14 +26,24 @@ bool ReservaCajaAlArrancar()
 {
     try {
         g_enUsoEnOtroPuesto = !gConexion || !CandadoDeCaja().Toma(*gConexion, gbytNumCaja);
-        // A server session opened anew after a loss takes the till again.
+        // A server session opened anew after a loss takes the till again. When
+        // another program took it meanwhile (or that cannot be known), this one
+        // goes on without the till's screens and the statement that found the
+        // loss is not run: both programs would number, repair and charge the
+        // same tickets.
         if (gConexion)
             gConexion->AlReconectar([](Conexion& c) {
+                bool tomada = false;
                 try {
-                    CandadoDeCaja().Renueva(c);
+                    tomada = CandadoDeCaja().Renueva(c);
                 } catch (const ErrorBD&) {
-                    // the statement that found the loss reports what matters
                 }
+                if (tomada)
+                    return;
+                g_enUsoEnOtroPuesto = true;
+                throw ErrorBD(-1, textoEnUso()
+                                      + QStringLiteral(" Se perdió la conexión con el servidor y otro puesto la ha "
+                                                       "tomado mientras tanto: no se ha grabado nada más en esta caja."));
             });
         if (g_enUsoEnOtroPuesto)
             MsgBox(textoEnUso(), vbExclamation);
@@ -51,7 +61,12 @@ bool PuedeAbrirPantalla(const QString& pantalla)
 {
     static const QStringList deCaja = {QStringLiteral("VentasFrm"), QStringLiteral("CierreCajaFrm"),
                                        QStringLiteral("AperturaCajaFrm")};
-    if (!g_enUsoEnOtroPuesto || !deCaja.contains(pantalla))
+    return !deCaja.contains(pantalla) || PuedeEscribirEnCaja();
+}
+
+bool PuedeEscribirEnCaja()
+{
+    if (!g_enUsoEnOtroPuesto)
         return true;
     MsgBox(textoEnUso(), vbExclamation);
     return false;

@@ -17,6 +17,11 @@ bool ReservaCajaAlArrancar();
 // cashier and answers false.
 bool PuedeAbrirPantalla(const QString& pantalla);
 
+// True while this program may write on its till's tickets: its number held
+// (or never asked for). Otherwise tells the cashier and answers false, as
+// after another program took the till while the server connection was lost.
+bool PuedeEscribirEnCaja();
+
 // The hold itself, for leaving and for a connection opened anew.
 CandadoCaja& CandadoDeCaja();
 

@@ -124,8 +124,12 @@ QString DondeTicket(const QString& strAnho, qint32 lngNumTicket)
 bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad)
 {
     try {
-        gConexion->Execute(QStringLiteral("delete from ") + TablaLineas + DondeTicket(strAnho, lngNumTicket)
-                           + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(strCodArticulo));
+        // A line already gone (a list on screen not yet read again) gives no
+        // stock back a second time.
+        if (gConexion->Execute(QStringLiteral("delete from ") + TablaLineas + DondeTicket(strAnho, lngNumTicket)
+                               + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(strCodArticulo))
+            != 1)
+            return false;
     } catch (const ErrorBD&) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
+#include "core/ReservaCaja.h"
 #include "platform/Formato.h"
 #include "platform/Importe.h"
 #include "platform/Mensajes.h"
@@ -423,7 +424,7 @@ void VentasCobrarFrm::reject()
 
 void VentasCobrarFrm::BtnAceptar_Click()
 {
-    if (AvisaCampoVacio(TxtOb))
+    if (AvisaCampoVacio(TxtOb) || !PuedeEscribirEnCaja())
         return;
     if (QString::number(Reloj::Hoy().year()) != mstrAnho) {
         MsgBox(QStringLiteral("ATENCIÓN: El año con el que se ha grabado el ticket al inicio de la venta no es el mismo que el año "

@@ -8,6 +8,7 @@
 #include "core/Medidas.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
@@ -235,6 +236,13 @@ void VentasFrm::Abre()
     CursorEspera reloj;
     mstrAnho = QString::number(Reloj::Hoy().year());
     mstrOrden = QStringLiteral("ORDEN");
+    // Whoever opens it (the menu, a ticket browser): on a till another
+    // program holds, the opening would repair that program's live ticket.
+    if (!cajaPropia()) {
+        mblnAbierta = false;
+        QMetaObject::invokeMethod(this, &VentasFrm::reject, Qt::QueuedConnection);
+        return;
+    }
     if (!abreTicket()) {
         cierraSinTicket();
         return;
@@ -317,6 +325,13 @@ void VentasFrm::cierraSinTicket()
     QMetaObject::invokeMethod(this, &VentasFrm::reject, Qt::QueuedConnection);
 }
 
+// False, the cashier told, once another program has taken this till (after
+// the server connection was lost): its tickets are that program's now.
+bool VentasFrm::cajaPropia() const
+{
+    return PuedeEscribirEnCaja();
+}
+
 void VentasFrm::tituloTicket()
 {
     setWindowTitle(QStringLiteral("Ventas  --  Año actual: ") + mstrAnho + QStringLiteral("  --  Ticket actual: ")
@@ -370,6 +385,26 @@ void VentasFrm::reject()
 // False when the cashier chose to stay.
 bool VentasFrm::Salir()
 {
+    if (!cajaPropia())
+        return true; // nothing of this till is touched any more
+    if (!ModoModificar()) {
+        // A checkout whose confirmation was lost with the server connection
+        // may have been stored all the same: a sale is never cleared away.
+        bool vendido = false;
+        try {
+            vendido = ExisteTicketCerrado(mstrAnho, mlngNumTic);
+        } catch (const ErrorBD& e) {
+            AvisaErrorBD(e);
+            return true; // the rows stay as they are, for the next opening to repair
+        }
+        if (vendido) {
+            MsgBox(QStringLiteral("El ticket %1 ya está grabado: se conserva tal como está.").arg(mlngNumTic), vbInformation);
+            return true;
+        }
+        // Asked by the lines as stored, also those the list has not read.
+        if (!releeLineas())
+            return true;
+    }
     if (!ModoModificar() && TieneLineas()) {
         if (MsgBox(QStringLiteral("No ha grabado el ticket actual. Si sale perderá los datos. ¿Seguro que desea salir?"),
                    vbYesNo | vbQuestion | vbDefaultButton2)
@@ -472,6 +507,20 @@ void VentasFrm::mueveLinea(int paso)
         mRecLineas.MoveNext();
 }
 
+// The lines as stored, before a step that goes by them: a list left unread
+// by a failure (a line stored, the reading after it lost) would charge less
+// or pay an expense out of a ticket with lines. False, told, when unreadable.
+bool VentasFrm::releeLineas()
+{
+    try {
+        RefrescaLineas(false);
+        return true;
+    } catch (const ErrorBD& e) {
+        AvisaErrorBD(e);
+        return false;
+    }
+}
+
 // ---- Entering a line -------------------------------------------------------
 
 bool VentasFrm::BuscaArticulo(const QString& codigo)
@@ -536,7 +585,7 @@ void VentasFrm::siguienteTrasCodigo()
 
 void VentasFrm::BtnGrabar_Click()
 {
-    if (AvisaCampoVacio(TxtOb))
+    if (AvisaCampoVacio(TxtOb) || !cajaPropia())
         return;
     if (TxtDescripcion->text().isEmpty()) {
         MsgBox(QStringLiteral("No puede dejar la descripción vacía."), vbInformation);
@@ -619,14 +668,14 @@ void VentasFrm::BtnGrabar_Click()
 
 void VentasFrm::BtnBorrar_Click()
 {
-    if (!mRecLineas.IsOpen() || mRecLineas.Bof() || mRecLineas.Eof())
+    if (!mRecLineas.IsOpen() || mRecLineas.Bof() || mRecLineas.Eof() || !cajaPropia())
         return;
     CursorEspera reloj;
     try {
         const QString codigo = mRecLineas.Campo(QStringLiteral("COD_ARTICULO")).toString();
         const qint32 cantidad = mRecLineas.Campo(QStringLiteral("CANTIDAD")).toInt();
-        if (BorraLinea(mstrAnho, mlngNumTic, codigo, cantidad))
-            RefrescaLineas(false);
+        BorraLinea(mstrAnho, mlngNumTic, codigo, cantidad);
+        RefrescaLineas(false); // the lines as stored, whether this one went or had gone already
     } catch (const ErrorBD& e) {
         AvisaErrorBD(e);
     }
@@ -700,6 +749,9 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
 
 void VentasFrm::Cobra(bool vale)
 {
+    // The total charged is that of the lines as stored.
+    if (!cajaPropia() || !releeLineas() || !TieneLineas())
+        return;
     auto cobro = std::make_unique<VentasCobrarFrm>(this);
     cobro->mblnValeDto = vale && !ModoModificar();
     cobro->mstrAnho = mstrAnho;
@@ -731,6 +783,8 @@ void VentasFrm::Cobra(bool vale)
 // the till; the dialog writes it, and an empty result means nothing was.
 void VentasFrm::Gasto()
 {
+    if (!cajaPropia() || !releeLineas())
+        return;
     if (TieneLineas()) {
         MsgBox(QStringLiteral("Para introducir un Gasto no debe tener ningún artículo en la lista."), vbInformation);
         return;
@@ -748,6 +802,8 @@ void VentasFrm::Gasto()
 
 void VentasFrm::AnulaAnterior()
 {
+    if (!cajaPropia())
+        return;
     if (!gblnAnularTickets) {
         MsgBox(QStringLiteral("La aplicación está configurada para no poder anular Tickets."), vbInformation);
         return;

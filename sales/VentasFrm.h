@@ -75,6 +75,8 @@ private:
     void Abre();
     bool abreTicket();
     void cierraSinTicket();
+    bool cajaPropia() const;
+    bool releeLineas();
     bool Salir();
     void LimpiaEntrada();
     void CalculaTotal();

@@ -6,6 +6,7 @@
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
+#include "core/ReservaCaja.h"
 #include "platform/Importe.h"
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
@@ -245,7 +246,7 @@ void VentasGastoFrm::reject()
 
 void VentasGastoFrm::BtnAceptar_Click()
 {
-    if (AvisaCampoVacio(TxtOb))
+    if (AvisaCampoVacio(TxtOb) || !PuedeEscribirEnCaja())
         return;
     const std::optional<Importe> importe = Importe::Lee(TxtOb[Importe_]->text());
     if (!importe) {

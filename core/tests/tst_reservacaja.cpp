@@ -161,6 +161,48 @@ private slots:
         QCOMPARE(tras.respuesta(), QStringLiteral("OCUPADA"));
     }
 
+    // The server session lost while another program starts with the same
+    // number and takes it: this one no longer holds the till, so the statement
+    // that found the loss is not run and the till's screens stay shut, each
+    // refusal told. (A file lock outlives no session, so only the server's.)
+    void otroPuestoLaTomaDuranteLaPerdida_data()
+    {
+        QTest::addColumn<QString>("motor");
+        for (const QString& m : MotoresDePrueba())
+            if (m == QLatin1String("postgresql"))
+                QTest::newRow(qPrintable(m)) << m;
+    }
+    void otroPuestoLaTomaDuranteLaPerdida()
+    {
+        GuionMensajes guion;
+        gConexion = std::make_unique<Conexion>();
+        gConexion->Open(bd->origen());
+        gbytNumCaja = 6;
+        QVERIFY(ReservaCajaAlArrancar());
+        Conexion admin;
+        admin.Open(bd->origen());
+        const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+        admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+        QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
+                         .filas[0][0].toInt(),
+                     0);
+        Titular otro(bd->origen(), 6);
+        QCOMPARE(otro.respuesta(), QStringLiteral("TOMADA"));
+
+        admin.Execute(QStringLiteral("create table MARCA (N integer)"));
+        try {
+            gConexion->Execute(QStringLiteral("insert into MARCA (N) values (1)"));
+            QFAIL("the insert ran on a till another program holds");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.startsWith(QStringLiteral("La caja 6 ya está en uso en otro puesto.")), qPrintable(e.Description));
+        }
+        QCOMPARE(admin.Consulta(QStringLiteral("select count(*) from MARCA")).filas[0][0].toInt(), 0);
+        QVERIFY(!PuedeAbrirPantalla(QStringLiteral("VentasFrm")));
+        QCOMPARE(guion.textos, QStringList{QStringLiteral("La caja 6 ya está en uso en otro puesto.")});
+        // The connection itself is back: the rest of the program goes on.
+        QVERIFY(PuedeAbrirPantalla(QStringLiteral("ArticulosFrm")));
+        QCOMPARE(gConexion->Consulta(QStringLiteral("select count(*) from MARCA")).filas[0][0].toInt(), 0);
+    }
 };
 
 int main(int argc, char** argv)

@@ -210,6 +210,9 @@ private slots:
         // A return puts the stock back; removing a line gives its quantity back.
         QVERIFY(BorraLinea("2026", 1, "A1", 5));
         QCOMPARE(Tienda::stock("A1"), 20);
+        // Removed again from a list not yet read again: already gone, no stock.
+        QVERIFY(!BorraLinea("2026", 1, "A1", 5));
+        QCOMPARE(Tienda::stock("A1"), 20);
         QVERIFY(GrabaLinea(linea("A1", -2), false));
         QCOMPARE(Tienda::stock("A1"), 22);
         QCOMPARE(Tienda::valor("select ORDEN from " + a1).toInt(), 3);

@@ -3,6 +3,8 @@
 #include "core/Arranque.h"
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
+#include "platform/CandadoCaja.h"
 #include "platform/Ajustes.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
@@ -118,6 +120,63 @@ private slots:
         Sistema::LiberaInstanciaUnica();
         guion.reset();
         tienda.reset();
+    }
+
+    // The server session lost with the checkout open while another program
+    // takes this till: Aceptar stores nothing, the first time (the loss found)
+    // nor when pressed again.
+    void cobroConLaCajaTomada_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cobroConLaCajaTomada()
+    {
+        QFETCH(QString, motor);
+        if (motor != QLatin1String("postgresql"))
+            return; // only a server session can be lost
+        arranca(motor);
+        auto w = abre();
+        lineas(*w);
+        Conexion otroPuesto;
+        otroPuesto.Open(tienda->bd.origen());
+        CandadoCaja suyo;
+        bool tomada = false;
+        AlAbrirModal([&](QWidget* m) {
+            auto* c = qobject_cast<VentasCobrarFrm*>(m);
+            QVERIFY(c);
+            const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+            otroPuesto.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+            QTRY_COMPARE(otroPuesto.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
+                             .filas[0][0].toInt(),
+                         0);
+            tomada = suyo.Toma(otroPuesto, 1);
+            for (int vez = 0; vez < 2; ++vez)
+                c->BtnAceptar->click();
+            c->close();
+        });
+        tecla(Qt::Key_F5);
+        QVERIFY(tomada);
+        QCOMPARE(TiendaCobro::columna(1, "DESCRIPCION").toString(), QString("EN GENERACION"));
+        QCOMPARE(guion->textos.size(), 2);
+        for (const QString& texto : guion->textos)
+            QVERIFY2(texto.contains("La caja 1 ya está en uso en otro puesto."), qPrintable(texto));
+        suyo.Suelta(&otroPuesto);
+        LiberaCaja();
+    }
+
+    // The ticket is charged at the total of its lines as stored, also when
+    // the screen's list was not read again after the last line was stored.
+    void cobraLoGrabado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cobraLoGrabado()
+    {
+        QFETCH(QString, motor);
+        arranca(motor);
+        auto w = abre();
+        lineas(*w);
+        QCOMPARE(w->findChild<QLabel*>("LblTotal")->text(), QString("3,63"));
+        gConexion->Execute("UPDATE TICKETS_ARTICULOS SET CANTIDAD = 4 WHERE COD_ARTICULO = 'B'"); // 3 more added
+        ::cobra(QStringLiteral("20"));
+        tecla(Qt::Key_F5);
+        QCOMPARE(TiendaCobro::columna(1, "DESCRIPCION").toString(), QString("Ticket Nº: 1"));
+        QCOMPARE(TiendaCobro::importe(1, "TOTAL_TICKET"), 7.26);
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
     }
 
     // F5 and F9 charge a ticket with lines and the screen moves on to the

@@ -4,6 +4,8 @@
 
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
+#include "platform/CandadoCaja.h"
 #include "sales/VentasFrm.h"
 #include "sales/VentasGastoFrm.h"
 #include "testsupport/ProgramaPrueba.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 namespace {
@@ -70,6 +73,26 @@ private slots:
         QCOMPARE(d->CmbCodDep->findText("0"), -1);
         QCOMPARE(QApplication::focusWidget(), d->TxtOb[0]);
         QCOMPARE(d->TxtOb[0]->selectedText(), QString("0,00"));
+    }
+
+    // On a till another program holds (taken while the server connection was
+    // lost) Aceptar pays nothing out, however often it is pressed.
+    void cajaDeOtroPuesto_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cajaDeOtroPuesto()
+    {
+        Conexion otroPuesto;
+        otroPuesto.Open(tienda->bd.origen());
+        CandadoCaja suyo;
+        QVERIFY(suyo.Toma(otroPuesto, 1));
+        QVERIFY(!ReservaCajaAlArrancar());
+        const auto suelta = qScopeGuard([&] { LiberaCaja(); suyo.Suelta(&otroPuesto); });
+        auto d = abreGasto(7);
+        d->TxtOb[0]->setText("5");
+        for (int vez = 0; vez < 2; ++vez)
+            d->BtnAceptar->click();
+        QCOMPARE(descripcion(7), QString("EN GENERACION"));
+        QCOMPARE(guion->textos, QStringList(3, QStringLiteral("La caja 1 ya está en uso en otro puesto.")));
+        QVERIFY(d->Resultado().isEmpty());
     }
 
     // Aceptar's checks and write: what reaches the row, or the message that
@@ -331,12 +354,26 @@ private slots:
         QCOMPARE(principal()->Panel(1)->text(), QString("Último -> Gasto"));
         QCOMPARE(w.mlngNumTic, 2);
 
-        // A ticket with lines refuses it.
+        // A ticket with lines refuses it, also before the screen has read a
+        // line stored (a reading lost with the server connection).
+        const QString conLineas = QStringLiteral("Para introducir un Gasto no debe tener ningún artículo en la lista.");
         TiendaCobro::linea(2026, 2, QStringLiteral("A"), 1, 1);
+        bool abierto = false;
+        QTimer::singleShot(50, [&abierto] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                abierto = true;
+                m->close();
+            }
+        });
+        tecla(Qt::Key_F11);
+        QTest::qWait(100);
+        QVERIFY(!abierto);
+        QCOMPARE(guion->textos, QStringList{conLineas});
         w.RefrescaLineas(true);
         tecla(Qt::Key_F11);
-        QCOMPARE(guion->textos, QStringList{"Para introducir un Gasto no debe tener ningún artículo en la lista."});
+        QCOMPARE(guion->textos, QStringList(2, conLineas));
         QCOMPARE(w.mlngNumTic, 2);
+        QCOMPARE(descripcion(2), QString("EN GENERACION"));
     }
 };
 

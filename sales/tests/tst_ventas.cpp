@@ -1,6 +1,8 @@
 #include "Venta.h"
 
 #include "core/GeneralMod.h"
+#include "core/ReservaCaja.h"
+#include "platform/CandadoCaja.h"
 #include "platform/Formato.h"
 #include "platform/Importe.h"
 #include "sales/ArticulosBuscarFrm.h"
@@ -8,6 +10,7 @@
 #include "testsupport/Teclado.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -305,6 +308,127 @@ private slots:
         QCOMPARE(cuenta(QStringLiteral("select STOCK from ARTICULOS where COD_ARTICULO = 'B'")), 8);
         // The loss met a read outside any transaction: nothing to tell.
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
+    // The server session lost while another program starts on this till and
+    // takes it: the open screen writes nothing more on the till (neither the
+    // next line, nor a checkout, nor the clearing on leaving), so the ticket
+    // and its line stay whole for the program that holds the till now.
+    void cajaTomadaDuranteLaPerdida_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cajaTomadaDuranteLaPerdida()
+    {
+        QFETCH(QString, motor);
+        if (motor != QLatin1String("postgresql"))
+            return; // only a server session can be lost
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        t.articulo("B", "Goma", 2, 10);
+        QVERIFY(ReservaCajaAlArrancar());
+        const auto suelta = qScopeGuard([] { LiberaCaja(); });
+        auto w = abre();
+        anota("A", "1");
+        Conexion otroPuesto;
+        otroPuesto.Open(t.bd.origen());
+        const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+        otroPuesto.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+        QTRY_COMPARE(otroPuesto.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)).filas[0][0].toInt(), 0);
+        CandadoCaja suyo;
+        QVERIFY(suyo.Toma(otroPuesto, 1));
+
+        const QString enUso = QStringLiteral("La caja 1 ya está en uso en otro puesto.");
+        teclea("B");
+        pulsa(Qt::Key_Return); // the look-up finds the loss and is refused
+        QVERIFY2(!guion.textos.isEmpty() && guion.textos.first().contains(enUso), qPrintable(guion.textos.join(" | ")));
+        caja(*w, 0)->clear(); // the cashier types the line again
+        anota("B", "2");
+        QCOMPARE(otroPuesto.Consulta(QStringLiteral("select count(*) from TICKETS_ARTICULOS")).filas[0][0].toInt(), 1);
+        pulsa(Qt::Key_F5);
+        pulsa(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        for (const QString& texto : guion.textos)
+            QVERIFY2(texto.contains(enUso), qPrintable(guion.textos.join(" | ")));
+        const auto cuenta = [&](const QString& sql) { return otroPuesto.Consulta(sql).filas[0][0].toInt(); };
+        QCOMPARE(cuenta(QStringLiteral("select count(*) from TICKETS_ARTICULOS")), 1);
+        QCOMPARE(cuenta(QStringLiteral("select count(*) from TICKETS where DESCRIPCION = 'EN GENERACION'")), 1);
+        QCOMPARE(cuenta(QStringLiteral("select STOCK from ARTICULOS where COD_ARTICULO = 'A'")), 9);
+        QCOMPARE(cuenta(QStringLiteral("select STOCK from ARTICULOS where COD_ARTICULO = 'B'")), 10);
+        suyo.Suelta(&otroPuesto);
+    }
+
+    // A program refused its till at start-up (another holds it) opens no
+    // sale screen by any way, a ticket browser's "Modificar" included: the
+    // opening would repair the other program's ticket being rung up.
+    void cajaDeOtroPuestoNoAbreLaVenta_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cajaDeOtroPuestoNoAbreLaVenta()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        Tienda::ticket(2026, 4, "Ticket Nº: 4");
+        Tienda::linea(2026, 4, "A", 1, 1);
+        Tienda::ticket(2026, 5); // the other program's ticket, being rung up
+        Tienda::linea(2026, 5, "A", 2, 1);
+        Conexion otroPuesto;
+        otroPuesto.Open(t.bd.origen());
+        CandadoCaja suyo;
+        QVERIFY(suyo.Toma(otroPuesto, 1));
+        QVERIFY(!ReservaCajaAlArrancar());
+        const auto suelta = qScopeGuard([&] { LiberaCaja(); suyo.Suelta(&otroPuesto); });
+        for (const QString& numero : {QString(), QStringLiteral("4")}) {
+            auto w = abre(numero.isEmpty() ? QString() : QStringLiteral("2026"), numero);
+            QTRY_VERIFY(!w->isVisible());
+        }
+        QCOMPARE(guion.textos, QStringList(3, QStringLiteral("La caja 1 ya está en uso en otro puesto.")));
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS", "NUM_TICKET = 5"), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS", "NUM_TICKET = 5 and DESCRIPCION = 'EN GENERACION'"), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS"), 2);
+        QCOMPARE(Tienda::stock("A"), 7);
+    }
+
+    // Leaving asks by the lines as stored: a line the list has not read yet
+    // (its reading lost with the server) is asked about and given back.
+    void salirConUnaLineaSinLeer_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void salirConUnaLineaSinLeer()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        auto w = abre();
+        Tienda::linea(2026, w->mlngNumTic, "A", 2, 1);
+        guion.Responde(vbYes);
+        pulsa(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(guion.textos, QStringList{"No ha grabado el ticket actual. Si sale perderá los datos. ¿Seguro que desea salir?"});
+        QCOMPARE(Tienda::cuenta("TICKETS"), 0);
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+        QCOMPARE(Tienda::stock("A"), 10);
+    }
+
+    // A checkout told lost with the server connection may have been stored
+    // all the same: leaving then keeps the sale and its lines whole, where
+    // it would have cleared them as an unsold ticket.
+    void salirTrasUnCobroGrabado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void salirTrasUnCobroGrabado()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        auto w = abre();
+        anota("A", "1");
+        QCOMPARE(lineas(*w), 1);
+        gConexion->Execute("UPDATE TICKETS SET DESCRIPCION = 'Ticket Nº: 1', TOTAL_TICKET = 1.26, PAGADO = 2 "
+                           "WHERE ANHO = 2026 AND NUM_TICKET = 1");
+        guion.Responde(vbYes); // were it asked whether to lose the ticket
+        pulsa(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(guion.textos, QStringList{"El ticket 1 ya está grabado: se conserva tal como está."});
+        QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2026 and NUM_TICKET = 1 and DESCRIPCION = 'Ticket Nº: 1'"), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 1);
+        QCOMPARE(Tienda::stock("A"), 9);
     }
 
     // A price or discount pasted that is not a number is named as such, as is
