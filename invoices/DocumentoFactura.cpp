@@ -16,13 +16,13 @@ QString dondeTicket(const QString& alias, int anho, int caja, qint32 ticket)
     return QStringLiteral(" where %1ANHO = %2 and %1NUM_CAJA = %3 and %1NUM_TICKET = %4").arg(alias).arg(anho).arg(caja).arg(ticket);
 }
 
-void pon(Informe& rpt, const char* nombre, const QString& valor)
+void pon(FacturaRpt& rpt, const char* nombre, const QString& valor)
 {
     if (ObjetoInforme* o = rpt.Objeto(QLatin1String(nombre)))
         o->setText(valor);
 }
 
-void suprime(Informe& rpt, const char* nombre, bool suprimido = true)
+void suprime(FacturaRpt& rpt, const char* nombre, bool suprimido = true)
 {
     if (ObjetoInforme* o = rpt.Objeto(QLatin1String(nombre)))
         o->setSuppressed(suprimido);
@@ -82,14 +82,18 @@ TotalesDocumento LeeTotalesDocumento(int anho, int caja, qint32 ticket)
                      + dondeTicket(QString(), anho, caja, ticket),
                  *gConexion);
     TotalesDocumento t;
+    std::vector<LineaIVA> lineas;
     for (int i = 0; i < rs.RecordCount(); ++i) {
         const auto& f = rs.Fila(i);
-        const qint64 cantidad = f[0].toLongLong();
-        t.bruto += (Importe::DeColumna(f[1]) * cantidad).Redondea(2);
-        t.iva += (Importe::DeColumna(f[2]) * cantidad).Redondea(2);
-        t.re += (Importe::DeColumna(f[3]) * cantidad).Redondea(2);
-        t.total += (Importe::DeColumna(f[4]) * cantidad).Redondea(2);
+        const LineaIVA l{f[0].toLongLong(), Importe::DeColumna(f[1]), Importe::DeColumna(f[2]), Importe::DeColumna(f[3])};
+        t.bruto += (l.importe * l.cantidad).Redondea(2);
+        t.iva += (l.iva * l.cantidad).Redondea(2);
+        t.re += (l.re * l.cantidad).Redondea(2);
+        t.total += (Importe::DeColumna(f[4]) * l.cantidad).Redondea(2);
+        lineas.push_back(l);
     }
+    rs.Close();
+    t.tramos = DesgloseIVA(lineas, LeeTasasIVA(*gConexion));
     return t;
 }
 
@@ -101,7 +105,7 @@ void AbreLineasDocumento(Recordset& rs, int anho, int caja, qint32 ticket)
             *gConexion);
 }
 
-void RellenaDocumento(Informe& rpt, const TicketDocumento& t, const TotalesDocumento& tot, bool porcentajeIVA)
+void RellenaDocumento(FacturaRpt& rpt, const TicketDocumento& t, const TotalesDocumento& tot, bool porcentajeIVA)
 {
     pon(rpt, "TxtCli1", t.apellidos + QLatin1Char(' ') + t.nombre);
     pon(rpt, "TxtCli2", t.direccion);
@@ -130,7 +134,14 @@ void RellenaDocumento(Informe& rpt, const TicketDocumento& t, const TotalesDocum
 
     pon(rpt, "LblIVA", gstrOpcionIVA);
     pon(rpt, "TxtTotal", tot.bruto.Formatea());
-    if (porcentajeIVA && !tot.bruto.esCero()) {
+    if (porcentajeIVA && tot.tramos.size() > 1) {
+        // The tax word alone over the sum of the rates' taxes.
+        std::vector<FilaDesgloseIVA> filas;
+        for (const TramoIVA& t : tot.tramos)
+            filas.push_back({QStringLiteral("IVA ") + TextoTasa(t.tasa) + QStringLiteral(" %"), t.base.Formatea(), t.iva.Formatea(),
+                             t.re.esCero() ? QString() : t.re.Formatea()});
+        rpt.DesglosaTotales(filas);
+    } else if (porcentajeIVA && !tot.bruto.esCero()) {
         const double tasa = Redondea(tot.iva.aDouble() / tot.bruto.aDouble() * 100, 0);
         pon(rpt, "LblIVA", QStringLiteral("IVA ") + QString::number(qint64(tasa)) + QStringLiteral(" %"));
     }

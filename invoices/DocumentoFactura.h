@@ -4,8 +4,9 @@
 // totals and lines of the ticket (always TICKETS and TICKETS_ARTICULOS),
 // and the shop. Data code: it knows the layout's object names, no widget.
 // The readers throw ErrorBD.
+#include "core/DesgloseIVA.h"
+#include "invoices/reports/FacturaRpt.h"
 #include "platform/Importe.h"
-#include "platform/Informe.h"
 #include "platform/Recordset.h"
 
 #include <QDate>
@@ -29,9 +30,11 @@ struct TicketDocumento {
 std::optional<TicketDocumento> LeeTicketDocumento(int anho, int caja, qint32 ticket);
 
 // Each line's amount rounded to the cent, then summed; the total is the sum
-// of the rounded line totals. A ticket without lines gives zeros.
+// of the rounded line totals. A ticket without lines gives zeros. `tramos`
+// holds the same sums rate by rate.
 struct TotalesDocumento {
     Importe bruto, iva, re, total;
+    std::vector<TramoIVA> tramos;
 };
 TotalesDocumento LeeTotalesDocumento(int anho, int caja, qint32 ticket);
 
@@ -41,6 +44,7 @@ void AbreLineasDocumento(Recordset& rs, int anho, int caja, qint32 ticket);
 
 // The customer block, the till-and-ticket number, the customer number, the
 // payment method, the footer, the issuer (or the logo) and the totals. With
-// `porcentajeIVA` the VAT caption shows the ticket's overall rate. Reads the
-// shop's data when the logo is not used.
-void RellenaDocumento(Informe& rpt, const TicketDocumento& t, const TotalesDocumento& tot, bool porcentajeIVA);
+// `porcentajeIVA` the VAT caption shows the rate of the ticket's lines, or,
+// when they are at several, the totals get a row per rate above them. Reads
+// the shop's data when the logo is not used.
+void RellenaDocumento(FacturaRpt& rpt, const TicketDocumento& t, const TotalesDocumento& tot, bool porcentajeIVA);

@@ -1,6 +1,7 @@
 #include "till/DatosImpresion.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/DesgloseIVA.h"
 #include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 
@@ -138,6 +139,8 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
             l.importeTotal = LeeImporte(rs.Campo(QStringLiteral("IMPORTE_TOTAL")));
             d.lineas.push_back(l);
         }
+        rs.Close();
+        d.tasasIVA = LeeTasasIVA(c);
         d.leido = DatosTicket::Lineas;
     } catch (const ErrorBD& e) {
         d.errorLectura = e.Description;

@@ -1,5 +1,6 @@
 #include "till/TextoImpresion.h"
 
+#include "core/DesgloseIVA.h"
 #include "core/GeneralDatos.h"
 #include "platform/Formato.h"
 #include "platform/Regional.h"
@@ -87,9 +88,33 @@ QString textoPorcentaje(double iva, double neto)
     return numeroSimple(CalculaPorcentaje(iva, neto, true));
 }
 
-// The totals, line by line as each is made, so that a failure leaves the ones before it.
+// One rate of a ticket whose lines are at several: its base, the rate and
+// its tax, the tax in the column of the totals and the bases in a column of
+// their own while the tax word leaves room for it.
+QString lineaTramo(const TramoIVA& t, const QString& w)
+{
+    const QString p = TextoTasa(t.tasa);
+    const int libre = 12 - int(p.size()) - int(w.size());
+    const int margen = qMin(4, libre);
+    return relleno(margen) + QStringLiteral("Base ") + importe(t.base.aDouble(), 9) + relleno(1 + libre - margen) + p
+        + QStringLiteral("% ") + w + QStringLiteral(": ") + importe(t.iva.aDouble(), 9);
+}
+
+// The rates of the ticket's lines.
+std::vector<TramoIVA> tramosTicket(const DatosTicket& d)
+{
+    std::vector<LineaIVA> lineas;
+    for (const LineaImpresa& l : d.lineas)
+        lineas.push_back({l.cantidad, Importe::DeDouble(l.importe), Importe::DeDouble(l.importeIva), {}});
+    return DesgloseIVA(lineas, d.tasasIVA);
+}
+
+// The totals, line by line as each is made, so that a failure leaves the ones
+// before it. Lines at one rate state it in the total; lines at several get a
+// line per rate, and the total then names none.
 template <class Salida>
-void lineasTotales(const CabeceraTicket& c, double neto, double iva, bool regalo, const AjustesTicket& a, Salida salida)
+void lineasTotales(const CabeceraTicket& c, double neto, double iva, const std::vector<TramoIVA>& tramos, bool regalo,
+                   const AjustesTicket& a, Salida salida)
 {
     salida(espacios(31) + QString(9, QLatin1Char('-')));
     if (regalo) {
@@ -97,12 +122,27 @@ void lineasTotales(const CabeceraTicket& c, double neto, double iva, bool regalo
         return;
     }
     const QString& w = a.opcionIVA;
+    // Made when written: a figure that does not fit stops the ticket there.
+    const auto lineaNeto = [&] {
+        return relleno(19 - int(w.size())) + QStringLiteral("Total sin ") + w + QStringLiteral(": ") + importe(neto, 9);
+    };
+    const auto lineaFactura = [&] { return espacios(16) + QStringLiteral("Total factura: ") + importe(c.totalTicket, 9); };
+    if (tramos.size() > 1) {
+        if (a.ivaDesglosado)
+            salida(lineaNeto());
+        for (const TramoIVA& t : tramos)
+            salida(lineaTramo(t, w));
+        salida(a.ivaDesglosado ? lineaFactura()
+                               : relleno(12 - int(w.size())) + QStringLiteral("Total (") + w + QStringLiteral(" incluido): ")
+                                     + importe(c.totalTicket, 9));
+        return;
+    }
     const QString p = textoPorcentaje(iva, neto);
     if (a.ivaDesglosado) {
-        salida(relleno(19 - int(w.size())) + QStringLiteral("Total sin ") + w + QStringLiteral(": ") + importe(neto, 9));
+        salida(lineaNeto());
         salida(relleno(21 - int(w.size()) - int(p.size())) + QStringLiteral("Total ") + p + QStringLiteral("% ") + w
                + QStringLiteral(": ") + importe(iva, 9));
-        salida(espacios(16) + QStringLiteral("Total factura: ") + importe(c.totalTicket, 9));
+        salida(lineaFactura());
     } else {
         salida(relleno(10 - int(w.size()) - int(p.size())) + QStringLiteral("Total (") + p + QStringLiteral("% ") + w
                + QStringLiteral(" incluido): ") + importe(c.totalTicket, 9));
@@ -244,7 +284,7 @@ DocumentoTexto TextoTicket(const DatosTicket& d, qint64 numTicket, bool regalo, 
             if (a.separacionArt)
                 r.vacia();
         }
-        lineasTotales(c, neto, iva, regalo, a, [&r](const QString& t) { r.linea(t); });
+        lineasTotales(c, neto, iva, tramosTicket(d), regalo, a, [&r](const QString& t) { r.linea(t); });
 
         r.vacia();
         if (!regalo)
@@ -352,8 +392,9 @@ DocumentoPagina PaginaTicket(const DatosTicket& d, qint64 numTicket, bool regalo
                 ++fila;
         }
         int filaTotal = s;
-        lineasTotales(c, neto, iva, regalo, a, [&](const QString& t) { p.fila(filaTotal++, t); });
-        const int dd = !regalo && a.ivaDesglosado ? 2 : 0;
+        lineasTotales(c, neto, iva, tramosTicket(d), regalo, a, [&](const QString& t) { p.fila(filaTotal++, t); });
+        // The rows below move down by the totals' rows beyond the first.
+        const int dd = filaTotal - (s + 2);
         if (!regalo)
             p.fila(s + 3 + dd, lineaEntregado(c));
         p.fila(s + 4 + dd, QStringLiteral("Forma de Pago: ") + c.formaPago);

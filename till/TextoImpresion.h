@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include "platform/Importe.h"
+
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,7 @@ struct DatosTicket {
     std::optional<DatosEmpresa> empresa;    // no row in DATOS_EMPRESA: none
     std::optional<CabeceraTicket> cabecera; // the ticket (with clerk and method) not found: none
     std::vector<LineaImpresa> lineas;        // in printing order
+    std::vector<Importe> tasasIVA;           // the shop's VAT rates, to tell each line's
 };
 
 // The settings a ticket is printed with.

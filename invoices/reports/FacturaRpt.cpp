@@ -159,3 +159,49 @@ void FacturaRpt::Section1_Format()
     }
     Objeto(QStringLiteral("PicLogo"))->imagen = logo;
 }
+
+void FacturaRpt::DesglosaTotales(const std::vector<FilaDesgloseIVA>& filas)
+{
+    SeccionInforme* pie = Seccion(QStringLiteral("Section4"));
+    if (filas.empty() || !pie)
+        return;
+    // Copies: adding objects to the section moves the ones it holds.
+    const ObjetoInforme rotuloBase = *Objeto(QStringLiteral("Text8"));
+    const ObjetoInforme base = *Objeto(QStringLiteral("TxtTotal"));
+    const ObjetoInforme rotuloIva = *Objeto(QStringLiteral("LblIVA"));
+    const ObjetoInforme iva = *Objeto(QStringLiteral("TxtIVA"));
+    const ObjetoInforme rotuloRe = *Objeto(QStringLiteral("LblRE"));
+    const ObjetoInforme re = *Objeto(QStringLiteral("TxtRE"));
+    const int cima = Objeto(QStringLiteral("Box2"))->y;
+    const int alto = rotuloIva.alto;
+    const int hueco = int(filas.size()) * alto + rotuloIva.y - cima;
+    for (ObjetoInforme& o : pie->objetos)
+        o.y += hueco;
+    pie->alto += hueco;
+
+    // Regular weight, so the rows read as the parts of the bold totals.
+    FuentePagina fuente = base.fuente;
+    const auto anade = [&](const QString& nombre, const QString& texto, const ObjetoInforme& como, int ancho, int y) {
+        ObjetoInforme o;
+        o.nombre = nombre;
+        o.texto = texto;
+        o.x = como.x, o.y = y, o.ancho = ancho, o.alto = alto;
+        o.fuente = fuente;
+        o.alineacion = LienzoPagina::Alineacion::Izquierda;
+        AnadeObjeto(*pie, std::move(o));
+    };
+    int y = cima;
+    for (size_t i = 0; i < filas.size(); ++i, y += alto) {
+        const FilaDesgloseIVA& f = filas[i];
+        const QString n = QString::number(i + 1);
+        anade(QStringLiteral("LblBase") + n, QStringLiteral("Base"), rotuloBase, base.x - rotuloBase.x, y);
+        anade(QStringLiteral("TxtBase") + n, f.base, base, base.ancho, y);
+        // The rate takes the room up to its amount.
+        anade(QStringLiteral("LblTasa") + n, f.rotulo, rotuloIva, iva.x - rotuloIva.x, y);
+        anade(QStringLiteral("TxtCuota") + n, f.iva, iva, iva.ancho, y);
+        if (!f.re.isEmpty()) {
+            anade(QStringLiteral("LblRE") + n, QStringLiteral("RE"), rotuloRe, re.x - rotuloRe.x, y);
+            anade(QStringLiteral("TxtCuotaRE") + n, f.re, re, re.ancho, y);
+        }
+    }
+}

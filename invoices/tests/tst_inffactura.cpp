@@ -70,7 +70,7 @@ private slots:
         const QStringList textos = TextosGrabados(GrabaVisor(f.visor()));
         for (const char* esperado : {"Factura", "Emisor:", "Papelería Sol", "Mayor 1", "28001 MADRID", "CIF: B12345678",
                                      "GARCÍA Pepe", "CIF: 11111111A", "007", "10/03/2026", "125", "2", "Tarjeta",
-                                     "IVA 14 %", "14,50", "1,96", "16,46", "1 / 1"})
+                                     "14,50", "1,96", "16,46", "1 / 1"})
             QVERIFY2(textos.contains(QString::fromUtf8(esperado)) || textos.join(' ').contains(QString::fromUtf8(esperado)),
                      qPrintable(QString::fromUtf8(esperado) + " in " + textos.join(" | ")));
         // Lines: Goma before Lápiz; 3 x 1,50 prints 1,50 and 4,50.
@@ -78,7 +78,66 @@ private slots:
         QVERIFY(goma >= 0 && lapiz > goma);
         QCOMPARE(textos.mid(lapiz - 1, 5), (QStringList{"A", "Lápiz", "3", "1,50", "4,50"}));
         QVERIFY(!textos.contains("RE"));
-        QVERIFY(!textos.contains("I.V.A."));
+    }
+
+    // Lines at several rates: no blended rate anywhere, a row per rate with
+    // its base, rate, tax and surcharge above the totals band, in the
+    // columns of its cells, on the full page and on the half page; the band
+    // keeps the sums under the tax word. One rate prints as it always has.
+    void desgloseDeIva_data() { FilasPorMotorYCaso("corta", "pagina completa", "media pagina"); }
+    void desgloseDeIva()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, corta);
+        TiendaFacturas t(motor);
+        gConexion->Execute("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (7, 'Reducido', 10, 1.4)");
+        TicketVendido(2026, 1, 27, 2, 3, {{"A", "Lápiz", 1, 10.00, 2.10, 0.52, 12.62}, {"B", "Goma", 2, 5.00, 0.50, 0.07, 5.57}});
+        FacturaDe(2026, 9, "A", 1, 27);
+        GuionMensajes guion;
+        InfFacturaFrm f;
+        f.findChild<QCheckBox*>("ChkCorto")->setChecked(corta);
+        pide(f, "9", "2026");
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        const GrabacionPagina g = GrabaVisor(f.visor());
+        QCOMPARE(f.visor()->Paginas(), 1);
+        const auto trazo = [&g](const QString& texto) {
+            return std::find_if(g.trazos.begin(), g.trazos.end(), [&](const auto& tr) { return tr.texto == texto; });
+        };
+        const auto enFila = [&g](double y) {
+            std::vector<GrabacionPagina::Trazo> r;
+            for (const auto& tr : g.trazos)
+                if (tr.clase == GrabacionPagina::Trazo::Clase::TextoEnAncho && qAbs(tr.y - y) < 1e-6)
+                    r.push_back(tr);
+            std::sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+            QStringList textos;
+            for (const auto& tr : r)
+                textos << tr.texto;
+            return textos;
+        };
+        const auto banda = std::find_if(g.trazos.rbegin(), g.trazos.rend(),
+                                        [](const auto& tr) { return tr.clase == GrabacionPagina::Trazo::Clase::Caja; });
+        QVERIFY(banda != g.trazos.rend());
+        const auto tipo21 = trazo("IVA 21 %"), tipo10 = trazo("IVA 10 %");
+        QVERIFY(tipo21 != g.trazos.end() && tipo10 != g.trazos.end());
+        QCOMPARE(enFila(tipo21->y), (QStringList{"Base", "10,00", "IVA 21 %", "2,10", "RE", "0,52"}));
+        QCOMPARE(enFila(tipo10->y), (QStringList{"Base", "10,00", "IVA 10 %", "1,00", "RE", "0,14"}));
+        QVERIFY(tipo21->y < tipo10->y);
+        QVERIFY(tipo10->y + tipo10->alto <= banda->y + 1e-6);
+        const auto total = trazo("Total Factura");
+        QCOMPARE(enFila(total->y), (QStringList{"Total ", "20,00", "I.V.A.", "3,10", "RE", "0,66", "Total Factura", "23,76"}));
+        QVERIFY(total->y > banda->y);
+        // Every text of a row stands inside the band's width.
+        for (const auto& tr : g.trazos)
+            if (qAbs(tr.y - tipo21->y) < 1e-6 && tr.clase == GrabacionPagina::Trazo::Clase::TextoEnAncho)
+                QVERIFY2(tr.x >= banda->x && tr.x + tr.ancho <= banda->x + banda->ancho + 1e-6, qPrintable(tr.texto));
+        for (const auto& tr : g.trazos)
+            QVERIFY2(!tr.texto.contains(QLatin1String("IVA 1")) || tr.texto == "IVA 10 %", qPrintable(tr.texto));
+
+        // One rate, with its surcharge: the band alone, as before.
+        pide(f, "7", "2026", "B");
+        const QStringList uno = TextosGrabados(GrabaVisor(f.visor()));
+        QVERIFY(uno.contains("IVA 21 %"));
+        QVERIFY(!uno.contains("Base"));
     }
 
     // The other cases of one screen refreshed again and again: another

@@ -63,7 +63,9 @@ private slots:
             "     LIBRO",
             "",
             "                               ---------",
-            "   Total (12,5% IVA incluido):     45,00",
+            "    Base     20,00    21% IVA:      4,20",
+            "    Base     20,00     4% IVA:      0,80",
+            "         Total (IVA incluido):     45,00",
             "",
             "Entregado: 50,00  --  Cambio: 5,00",
             "Forma de Pago: Efectivo",
@@ -155,8 +157,13 @@ private slots:
         QCOMPARE(filas[14].texto, fila("A1", "2", "12,10"));
         QCOMPARE(filas[14].fuente, cuerpo);
         QCOMPARE(filas[20].texto, QStringLiteral("                               ---------"));
-        QCOMPARE(filas[24].texto, QStringLiteral("Forma de Pago: Efectivo"));
-        QCOMPARE(filas.lastKey(), 20 + 9 + 3);
+        // Lines at two rates: a row for each, and the rows below move down by them.
+        QCOMPARE(filas[21].texto, QStringLiteral("    Base     20,00    21% IVA:      4,20"));
+        QCOMPARE(filas[22].texto, QStringLiteral("    Base     20,00     4% IVA:      0,80"));
+        QCOMPARE(filas[23].texto, QStringLiteral("         Total (IVA incluido):     45,00"));
+        QCOMPARE(filas[25].texto, QStringLiteral("Entregado: 50,00  --  Cambio: 5,00"));
+        QCOMPARE(filas[26].texto, QStringLiteral("Forma de Pago: Efectivo"));
+        QCOMPARE(filas.lastKey(), 20 + 9 + 2 + 3);
 
         // Through the program's own canvas, with the printer failing at the fourth text.
         GrabacionPagina fallida;

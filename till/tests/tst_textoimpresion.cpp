@@ -1,6 +1,7 @@
 // What tickets and closing reports say, line for line and byte for byte.
 #include "CajaPrueba.h"
 
+#include "core/DesgloseIVA.h"
 #include "platform/Regional.h"
 #include "testsupport/Entorno.h"
 #include "till/TextoImpresion.h"
@@ -85,30 +86,61 @@ private slots:
     }
     void cleanup() { entorno.reset(); }
 
-    // Every line is 40 columns where the layout says so; the rate is the
-    // ticket's tax over its net, snapped to a half (5,00 over 40,00: 12,5).
-    void ventaConVariosTiposDeIva_data()
+    // Every line is 40 columns where the layout says so. Lines at one rate
+    // state it in the total (its tax over its net, snapped to a half); lines
+    // at several get a line per rate with its base and tax, and the total
+    // then names no rate.
+    void totalesSegunTiposDeIva_data()
     {
+        QTest::addColumn<bool>("mezcla");
         QTest::addColumn<bool>("desglose");
+        QTest::addColumn<QString>("palabra");
         QTest::addColumn<QStringList>("totales");
-        QTest::newRow("iva incluido") << false << QStringList{
+        QTest::newRow("un tipo, iva incluido") << false << false << "IVA" << QStringList{
             "                               ---------",
-            "   Total (12,5% IVA incluido):     45,00",
+            "     Total (21% IVA incluido):     48,40",
         };
-        QTest::newRow("iva desglosado") << true << QStringList{
+        QTest::newRow("un tipo, iva desglosado") << false << true << "IVA" << QStringList{
             "                               ---------",
             "                Total sin IVA:     40,00",
-            "              Total 12,5% IVA:      5,00",
+            "                Total 21% IVA:      8,40",
+            "                Total factura:     48,40",
+        };
+        QTest::newRow("dos tipos, iva incluido") << true << false << "IVA" << QStringList{
+            "                               ---------",
+            "    Base     20,00    21% IVA:      4,20",
+            "    Base     20,00     4% IVA:      0,80",
+            "         Total (IVA incluido):     45,00",
+        };
+        QTest::newRow("dos tipos, iva desglosado") << true << true << "IVA" << QStringList{
+            "                               ---------",
+            "                Total sin IVA:     40,00",
+            "    Base     20,00    21% IVA:      4,20",
+            "    Base     20,00     4% IVA:      0,80",
             "                Total factura:     45,00",
         };
+        QTest::newRow("dos tipos, palabra larga") << true << false << "I.V.A." << QStringList{
+            "                               ---------",
+            "    Base     20,00 21% I.V.A.:      4,20",
+            "    Base     20,00  4% I.V.A.:      0,80",
+            "      Total (I.V.A. incluido):     45,00",
+        };
     }
-    void ventaConVariosTiposDeIva()
+    void totalesSegunTiposDeIva()
     {
+        QFETCH(bool, mezcla);
         QFETCH(bool, desglose);
+        QFETCH(QString, palabra);
         QFETCH(QStringList, totales);
         AjustesTicket a = ajustes();
         a.ivaDesglosado = desglose;
-        const DocumentoTexto doc = TextoTicket(venta(), 57, false, a);
+        a.opcionIVA = palabra;
+        DatosTicket d = venta();
+        if (!mezcla) {
+            d.lineas[1] = linea("B22", "LIBRO", 1, 20, 4.2, 24.2);
+            d.cabecera->totalTicket = 48.4;
+        }
+        const DocumentoTexto doc = TextoTicket(d, 57, false, a);
         QCOMPARE(doc.error, QString());
         const QStringList esperado = Cabecera + QStringList{
             "Articulo/Descripcion       Ctd   Importe",
@@ -116,11 +148,50 @@ private slots:
             "                    Total art.     24,20",
             "     CUADERNO",
             "",
-            "ART. B22                     1     20,80",
+            mezcla ? "ART. B22                     1     20,80" : "ART. B22                     1     24,20",
             "     LIBRO",
             "",
-        } + totales + Pie;
-        QCOMPARE(doc.textos(), esperado);
+        } + totales;
+        QCOMPARE(doc.textos().mid(0, esperado.size()), esperado);
+        QCOMPARE(doc.textos().mid(esperado.size()), Pie.mid(0, 1) + QStringList{mezcla ? Pie[1] : "Entregado: 50,00  --  Cambio: 1,60"} + Pie.mid(2));
+    }
+
+    // A line's rate is the one that gives its stored tax, the shop's own
+    // first: 1,50 at 21 % stores 0,32, not the 21,33 % its ratio says; a
+    // line too small to tell 10 % from 5 % takes the rate another line has.
+    void tasaDeCadaLinea_data()
+    {
+        QTest::addColumn<QList<double>>("importes"); // unit net and unit tax, pairs
+        QTest::addColumn<QList<double>>("tasas");    // of TIPOS_IVA
+        QTest::addColumn<QStringList>("tramos");     // rate:base:tax
+        QTest::newRow("redondeo de la linea") << QList<double>{1.5, 0.32, 3, 0.63} << QList<double>{21, 10, 4}
+                                              << QStringList{"21:4,50:0,95"};
+        QTest::newRow("linea ambigua toma el tipo visto") << QList<double>{0.1, 0.01, 2, 0.1} << QList<double>{21, 10, 5}
+                                                         << QStringList{"5:2,10:0,11"};
+        QTest::newRow("tipo que ya no esta en la tabla") << QList<double>{10, 1.8, 1.55, 0.28} << QList<double>{21, 10}
+                                                          << QStringList{"18:11,55:2,08"};
+        QTest::newRow("medio punto") << QList<double>{10, 1.05, 10, 2.1} << QList<double>{}
+                                     << QStringList{"21:10,00:2,10", "10,5:10,00:1,05"};
+        QTest::newRow("linea sin importe") << QList<double>{0, 0, 10, 1} << QList<double>{21, 10}
+                                           << QStringList{"10:10,00:1,00"};
+        QTest::newRow("devolucion") << QList<double>{-10, -2.1, 5, 0.5} << QList<double>{21, 10}
+                                    << QStringList{"21:-10,00:-2,10", "10:5,00:0,50"};
+    }
+    void tasaDeCadaLinea()
+    {
+        QFETCH(QList<double>, importes);
+        QFETCH(QList<double>, tasas);
+        QFETCH(QStringList, tramos);
+        std::vector<LineaIVA> lineas;
+        for (qsizetype i = 0; i + 1 < importes.size(); i += 2)
+            lineas.push_back({1, Importe::DeDouble(importes[i]), Importe::DeDouble(importes[i + 1]), {}});
+        std::vector<Importe> tabla;
+        for (double t : tasas)
+            tabla.push_back(Importe::DeDouble(t));
+        QStringList r;
+        for (const TramoIVA& t : DesgloseIVA(lineas, tabla))
+            r << TextoTasa(t.tasa) + ':' + t.base.Formatea() + ':' + t.iva.Formatea();
+        QCOMPARE(r, tramos);
     }
 
     void descuentoPorLineaYSinSeparacion()
@@ -248,16 +319,23 @@ private slots:
     {
         DatosTicket d = venta();
         d.cabecera->totalTicket = 99999.99;
-        QCOMPARE(TextoTicket(d, 57, false, ajustes()).textos().at(21),
-                 QStringLiteral("   Total (12,5% IVA incluido): 99.999,99"));
+        QCOMPARE(TextoTicket(d, 57, false, ajustes()).textos().at(23),
+                 QStringLiteral("         Total (IVA incluido): 99.999,99"));
         d.cabecera->totalTicket = 100000;
         const DocumentoTexto doc = TextoTicket(d, 57, false, ajustes());
         QVERIFY(!doc.error.isEmpty());
-        QCOMPARE(doc.textos().last(), QString(31, QLatin1Char(' ')) + QString(9, QLatin1Char('-')));
-        // A tax word too long for the total line stops there as well.
+        QCOMPARE(doc.textos().last(), QStringLiteral("    Base     20,00     4% IVA:      0,80"));
+        // A tax word too long for the total line stops there as well, on a
+        // ticket at one rate and on a ticket at several.
         AjustesTicket a = ajustes();
-        a.opcionIVA = QStringLiteral("IMPUESTO");
-        QVERIFY(!TextoTicket(venta(), 57, false, a).error.isEmpty());
+        a.opcionIVA = QStringLiteral("IMPUESTOS");
+        d = venta();
+        d.lineas.pop_back();
+        QVERIFY(!TextoTicket(d, 57, false, a).error.isEmpty());
+        a.opcionIVA = QStringLiteral("IMPUESTOSVA");
+        const DocumentoTexto varios = TextoTicket(venta(), 57, false, a);
+        QVERIFY(!varios.error.isEmpty());
+        QCOMPARE(varios.textos().last(), QString(31, QLatin1Char(' ')) + QString(9, QLatin1Char('-')));
     }
 
     void sinDatosDeEmpresaNiCorreoNiWeb()
