@@ -74,8 +74,15 @@ InfFacturaFrm::InfFacturaFrm(QWidget* parent)
     connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
     resize(Twips::APixeles(11000), Twips::APixeles(8000));
     carga();
+    connect(ChkCorto, &QCheckBox::toggled, this, &InfFacturaFrm::redibuja);
+    connect(ChkAlbaran, &QCheckBox::toggled, this, &InfFacturaFrm::redibuja);
     instalaTeclaPrevia(this);
-    alMostrarPorPrimeraVez(this, [this] { CentraFormArriba(this, VentanaPrincipal()); }, false);
+    alMostrarPorPrimeraVez(this,
+                           [this] {
+                               AltoDocumento(this);
+                               CentraFormArriba(this, VentanaPrincipal());
+                           },
+                           false);
 }
 
 void InfFacturaFrm::carga()
@@ -100,13 +107,21 @@ void InfFacturaFrm::closeEvent(QCloseEvent* evento)
 
 void InfFacturaFrm::BtnRefrescar_Click()
 {
-    const QString numeroTexto = TxtNumFac->text().trimmed();
-    const QString anhoTexto = TxtAnho->text().trimmed();
+    muestra(TxtNumFac->text().trimmed(), TxtAnho->text().trimmed(), CmbSerie->currentText());
+}
+
+void InfFacturaFrm::redibuja()
+{
+    if (!m_numeroMostrado.isEmpty())
+        muestra(m_numeroMostrado, m_anhoMostrado, m_serieMostrada, false); // its warning was given
+}
+
+void InfFacturaFrm::muestra(const QString& numeroTexto, const QString& anhoTexto, const QString& serie, bool avisar)
+{
     if (numeroTexto.isEmpty() || anhoTexto.isEmpty()) {
         MsgBox(QStringLiteral("Escriba un nº de factura y un año."), vbInformation);
         return;
     }
-    const QString serie = CmbSerie->currentText();
     bool numeroBien = false, anhoBien = false;
     const qint64 numero = numeroTexto.toLongLong(&numeroBien);
     const int anho = anhoTexto.toInt(&anhoBien);
@@ -120,7 +135,7 @@ void InfFacturaFrm::BtnRefrescar_Click()
                    vbInformation);
             return;
         }
-        if (factura->caja != gbytNumCaja)
+        if (avisar && factura->caja != gbytNumCaja)
             MsgBox(QStringLiteral("Mensaje de aviso:\nLa factura existe, pero fue creada desde la caja nº ")
                        + QString::number(factura->caja) + QStringLiteral(" y este puesto tiene el nº de caja ")
                        + QString::number(gbytNumCaja),
@@ -149,6 +164,9 @@ void InfFacturaFrm::BtnRefrescar_Click()
         if (ChkAlbaran->isChecked())
             rpt->Objeto(QStringLiteral("TxtTitulo"))->setText(QStringLiteral("Albarán"));
         MuestraDocumento(CRViewer1, rpt, mblnImprimir);
+        m_numeroMostrado = numeroTexto;
+        m_anhoMostrado = anhoTexto;
+        m_serieMostrada = serie;
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e); // the viewer keeps what it showed
     }

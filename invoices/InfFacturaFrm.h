@@ -30,6 +30,11 @@ protected:
 
 private:
     void carga();
+    // The document of that invoice in the viewer, or the message saying why
+    // not; `avisar` tells when the invoice is another till's.
+    void muestra(const QString& numeroTexto, const QString& anhoTexto, const QString& serie, bool avisar = true);
+    // The document shown, again, with the layout and title the boxes now ask for.
+    void redibuja();
 
     QLineEdit* TxtNumFac;
     QLineEdit* TxtAnho;
@@ -41,4 +46,6 @@ private:
     VisorInforme* CRViewer1;
     std::shared_ptr<FacturaRpt> m_rptFactura;
     std::shared_ptr<FacturaRpt> m_rptCorta;
+    // The invoice of the document shown (no number: none shown yet).
+    QString m_numeroMostrado, m_anhoMostrado, m_serieMostrada;
 };

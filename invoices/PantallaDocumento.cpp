@@ -8,7 +8,9 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 
 QLineEdit* CajaNumeroDocumento(QWidget* pantalla, const char* nombre, int longitud)
 {
@@ -63,6 +65,18 @@ bool TeclaDocumento(QWidget* pantalla, QObject* objeto, QEvent* evento, QPushBut
     default:
         return false;
     }
+}
+
+void AltoDocumento(QWidget* pantalla)
+{
+    QWidget* ventana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()) ? pantalla->parentWidget() : pantalla;
+    int alto = 0;
+    if (!ventana->isWindow() && ventana->parentWidget())
+        alto = ventana->parentWidget()->height();
+    else if (QScreen* pantallaFisica = ventana->screen())
+        alto = pantallaFisica->availableGeometry().height() - (ventana->frameGeometry().height() - ventana->height());
+    if (alto > ventana->height())
+        ventana->resize(ventana->width(), alto);
 }
 
 void MuestraDocumento(VisorInforme* visor, std::shared_ptr<Informe> rpt, bool imprimir)

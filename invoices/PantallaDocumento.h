@@ -23,5 +23,9 @@ QPushButton* BotonDocumento(QWidget* pantalla, const char* nombre, const QString
 VisorInforme* VisorDocumento(QWidget* pantalla, QBoxLayout* banda);
 // F1 opens help page 17, Esc closes, Enter refreshes; true when taken.
 bool TeclaDocumento(QWidget* pantalla, QObject* objeto, QEvent* evento, QPushButton* refrescar);
+// Gives the screen's window the height of the room it opens in (the main
+// window's area for a child window, the screen's available area otherwise),
+// so a document is not half hidden below a short window. The width stays.
+void AltoDocumento(QWidget* pantalla);
 // The report in the viewer, shown or printed.
 void MuestraDocumento(VisorInforme* visor, std::shared_ptr<Informe> rpt, bool imprimir);

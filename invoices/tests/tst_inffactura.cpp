@@ -162,8 +162,14 @@ private slots:
                                      "Gracias por su visita", "Nº de Factura"})
             QVERIFY2(textos.contains(QString::fromUtf8(esperado)), qPrintable(QString::fromUtf8(esperado) + " in " + textos.join(" | ")));
 
-        gblnPieFactura = false;
+        // Unticking the title redraws the same invoice without warning again.
         f.findChild<QCheckBox*>("ChkAlbaran")->setChecked(false);
+        QCOMPARE(guion.textos.size(), 1);
+        textos = TextosGrabados(GrabaVisor(f.visor()));
+        QVERIFY(textos.contains("7B"));
+        QVERIFY(!textos.contains("Albarán"));
+
+        gblnPieFactura = false;
         pide(f, "8", "2026");
         textos = TextosGrabados(GrabaVisor(f.visor()));
         QVERIFY(textos.contains("Factura"));

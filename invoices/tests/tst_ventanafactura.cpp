@@ -52,6 +52,57 @@ private slots:
         gConexion.reset();
         Sistema::LiberaInstanciaUnica();
     }
+
+    // The window opens as tall as the main window's area lets it, so the
+    // document is not half hidden; ticking "Media página" or "Mostrar
+    // Albarán" redraws the document at once, and unticking brings it back.
+    void altaYRedibujaAlMarcar()
+    {
+        TiendaCobro t("sqlite");
+        GuionMensajes guion;
+        LlenaParametros(*gConexion);
+        LlenaParametrosHard(*gConexion);
+        ArrancaVentanaPrincipal("sqlite", t.bd.origen());
+        TiendaCobro::Ajusta();
+        TicketVendido(2026, 1, 1, 2, 1, {{"A", "Lápiz", 1, 1, 0.21, 0, 1.21}});
+        FacturaDe(2026, 1, "A", 1, 1);
+        auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
+        principal->resize(1280, 800);
+        principal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(principal));
+        auto* area = principal->areaMDI();
+
+        auto* f = qobject_cast<InfFacturaFrm*>(MuestraFactura("1", "2026", "A"));
+        QVERIFY(f);
+        auto* marco = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        QVERIFY(marco);
+        QTRY_COMPARE(marco->height(), area->viewport()->height());
+        QVERIFY(QRect(QPoint(0, 0), area->viewport()->size()).contains(marco->geometry()));
+        QCOMPARE(f->visor()->informe()->papelMm, QSizeF(210, 297));
+
+        auto* corto = f->findChild<QCheckBox*>("ChkCorto");
+        QTest::mouseClick(corto, Qt::LeftButton, {}, QPoint(8, corto->height() / 2));
+        QVERIFY(corto->isChecked());
+        QCOMPARE(f->visor()->informe()->papelMm, QSizeF(150, 150));
+        auto* albaran = f->findChild<QCheckBox*>("ChkAlbaran");
+        QTest::mouseClick(albaran, Qt::LeftButton, {}, QPoint(8, albaran->height() / 2));
+        QVERIFY(TextosGrabados(GrabaVisor(f->visor())).contains("Albarán"));
+        QCOMPARE(f->visor()->informe()->papelMm, QSizeF(150, 150));
+        QTest::mouseClick(albaran, Qt::LeftButton, {}, QPoint(8, albaran->height() / 2));
+        QTest::mouseClick(corto, Qt::LeftButton, {}, QPoint(8, corto->height() / 2));
+        QCOMPARE(f->visor()->informe()->papelMm, QSizeF(210, 297));
+        QVERIFY(!TextosGrabados(GrabaVisor(f->visor())).contains("Albarán"));
+
+        // The number typed since is not what the boxes redraw: the document shown is.
+        f->findChild<QLineEdit*>("TxtNumFac")->setText("5");
+        QTest::mouseClick(albaran, Qt::LeftButton, {}, QPoint(8, albaran->height() / 2));
+        QVERIFY(TextosGrabados(GrabaVisor(f->visor())).contains("Albarán"));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+
+        delete VentanaPrincipal();
+        gConexion.reset();
+        Sistema::LiberaInstanciaUnica();
+    }
 };
 
 QTEST_MAIN(TestVentanaFactura)
