@@ -1,5 +1,6 @@
 #include "invoices/ParametrosFacturasDatos.h"
 
+#include "core/Caracteres.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "platform/Recordset.h"
 
@@ -18,8 +19,9 @@ ParametrosFacturas LeeParametrosFacturas()
 bool GrabaParametrosFacturas(const ParametrosFacturas& p)
 {
     const auto sn = [](bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); };
+    const QString frase = CortaCaracteres(p.frase, LongitudFrasePie);
     return gConexion->Execute(QStringLiteral("update PARAMETROS set FRASE_PIE_FACTURA = ?, PIE_FACTURA = ?, LOGO_FACTURA = ?"),
-                              {p.frase.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(p.frase), sn(p.incluirFrase),
+                              {frase.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(frase), sn(p.incluirFrase),
                                sn(p.logo)})
         > 0;
 }

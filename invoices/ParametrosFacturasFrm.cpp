@@ -1,6 +1,7 @@
 #include "invoices/ParametrosFacturasFrm.h"
 
 #include "core/AyudaFrm.h"
+#include "core/Caracteres.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/Pantalla.h"
@@ -22,7 +23,6 @@ REGISTRA_PANTALLA(ParametrosFacturasFrm, [] { return new ParametrosFacturasFrm; 
 
 namespace {
 
-constexpr int kLongitudFrase = 255;
 constexpr int kAltoConNotas = 5760; // twips
 constexpr int kAltoSinNotas = 2565;
 
@@ -60,11 +60,11 @@ ParametrosFacturasFrm::ParametrosFacturasFrm(QWidget* parent)
     Txts0->setTabChangesFocus(true);
     Txts0->setFixedHeight(Txts0->fontMetrics().lineSpacing() * 3 + 12);
     lblFrase->setBuddy(Txts0);
-    // At most 255 characters, as the column holds.
+    // At most the characters the column holds, counted as it counts them.
     connect(Txts0, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = Txts0->toPlainText();
-        if (t.size() > kLongitudFrase) {
-            Txts0->setPlainText(t.left(kLongitudFrase));
+        if (Caracteres(t) > LongitudFrasePie) {
+            Txts0->setPlainText(CortaCaracteres(t, LongitudFrasePie));
             Txts0->moveCursor(QTextCursor::End);
         }
     });
@@ -149,7 +149,9 @@ void ParametrosFacturasFrm::ChkLogo_Click()
 
 void ParametrosFacturasFrm::BtnGrabar_Click()
 {
-    const ParametrosFacturas p{Txts0->toPlainText(), ChkIncluir->isChecked(), ChkLogo->isChecked()};
+    // What is kept in memory is what is stored.
+    const ParametrosFacturas p{CortaCaracteres(Txts0->toPlainText(), LongitudFrasePie), ChkIncluir->isChecked(),
+                               ChkLogo->isChecked()};
     try {
         if (!GrabaParametrosFacturas(p)) {
             MsgBox(QStringLiteral("No se grabaron los datos: no existe la configuración de la aplicación."), vbExclamation,

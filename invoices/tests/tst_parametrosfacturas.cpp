@@ -43,6 +43,7 @@ private slots:
             QTest::newRow(qPrintable(m + " apostrofo")) << m << QString("Gracias por su visita, d'Artagnan's ''shop''") << true << false;
             QTest::newRow(qPrintable(m + " vacia")) << m << QString() << false << true;
             QTest::newRow(qPrintable(m + " larga")) << m << QString(255, QChar(u'ñ')) << true << true;
+            QTest::newRow(qPrintable(m + " emojis")) << m << QString::fromUtf8("😀").repeated(255) << true << false;
         }
     }
     void graba()
@@ -70,6 +71,27 @@ private slots:
         QCOMPARE(gstrFrasePieFactura, frase);
         QCOMPARE(gblnPieFactura, incluir);
         QCOMPARE(gblnLogoFactura, logo);
+    }
+
+    // A phrase longer than the column is cut to its characters, a character
+    // outside the first 65,536 counting once and never split: what is
+    // stored, what is kept in memory and what the box shows agree.
+    void cortaPorCaracteres_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cortaPorCaracteres()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        LlenaParametros(*gConexion, {{"FRASE_PIE_FACTURA", "'Antes'"}});
+        GuionMensajes guion;
+        ParametrosFacturasFrm f;
+        const QString emoji = QString::fromUtf8("😀");
+        const QString cabe = QString(200, QLatin1Char('a')) + emoji.repeated(55);
+        escribe(f, cabe + emoji + QStringLiteral("bc"), true, false);
+        QCOMPARE(f.findChild<QPlainTextEdit*>("Txts")->toPlainText(), cabe);
+        f.findChild<QPushButton*>("BtnGrabar")->click();
+        QCOMPARE(guion.textos, QStringList{"Datos actualizados y disponibles para su uso."});
+        QCOMPARE(columna("FRASE_PIE_FACTURA").toString(), cabe);
+        QCOMPARE(gstrFrasePieFactura, cabe);
     }
 
     // A failed save is told, leaves memory as it was and keeps the screen
