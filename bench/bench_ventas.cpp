@@ -54,7 +54,7 @@ void lineaPrograma(Recordset& lineas, qint32 ticket, const QString& cod, int can
     l.descripcion = a.descripcion;
     l.cantidad = cantidad;
     l.dto = a.dto;
-    l.importes = ImportesDeLinea(a.codIva, Redondea(a.precioVenta, 2), a.dto);
+    l.importes = ImportesDeLinea(a.codIva, a.precioVenta.Redondea(2), a.dto);
     const bool existe = ExisteLinea(kAnho, ticket, cod);
     if (!GrabaLinea(l, existe))
         return;

@@ -11,15 +11,10 @@ using Entero = __int128;
 
 Entero absoluto(Entero v) { return v < 0 ? -v : v; }
 
-// The tax of `base` at `tasa` percent, rounded half away from zero to the
-// cent exactly as a line's tax was (ten-thousandths times ten-thousandths of
-// a percent: 10^10 to the unit, 10^8 to the cent).
+// The tax of `base` at `tasa` percent, to the cent, as a line's tax was.
 Importe cuota(Importe base, Importe tasa)
 {
-    const Entero producto = Entero(base.diezmilesimas()) * tasa.diezmilesimas();
-    const Entero paso = Entero(100000000LL);
-    const Entero centimos = (absoluto(producto) + paso / 2) / paso;
-    return Importe::DeCentimos(qint64(producto < 0 ? -centimos : centimos));
+    return base.Porcentaje(tasa.aDouble());
 }
 
 // How far `tasa` is from the line's own ratio of tax to net (scaled, to compare).

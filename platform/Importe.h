@@ -46,6 +46,11 @@ public:
     constexpr Importe operator*(qint64 n) const { return DeDiezmilesimas(m_d * n); }
     // The amount times a factor (a rate, a coefficient), to four decimals.
     Importe operator*(double factor) const;
+    // `tasa` percent of the amount (a rate of at most four decimals, 21 or
+    // 5.2), worked out exactly and rounded half away from zero to
+    // `decimales`: 10 % of 0,0495 is 0,00 to the cent, never 0,01 by way
+    // of 0,0050.
+    Importe Porcentaje(double tasa, int decimales = 2) const;
     constexpr auto operator<=>(const Importe&) const = default;
 
 private:

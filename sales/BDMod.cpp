@@ -147,14 +147,14 @@ bool QuitaLineasTicket(const QString& strAnho, qint32 lngNumTicket)
     return true;
 }
 
-ImportesLinea CalculaImportesLinea(double precio, double dto, double iva, double re)
+ImportesLinea CalculaImportesLinea(const Importe& precio, double dto, double iva, double re)
 {
     ImportesLinea r;
-    const double descuento = Redondea(precio * (dto / 100.0), 2);
-    r.importe = Redondea(precio - descuento, 2);
-    r.importeIVA = Redondea(iva / 100.0 * r.importe, 2);
-    r.importeRE = Redondea(re / 100.0 * r.importe, 2);
-    r.importeTotal = Redondea(r.importe + r.importeIVA + r.importeRE, 2);
+    const Importe descuento = precio.Porcentaje(dto);
+    r.importe = (precio - descuento).Redondea(2);
+    r.importeIVA = r.importe.Porcentaje(iva);
+    r.importeRE = r.importe.Porcentaje(re);
+    r.importeTotal = (r.importe + r.importeIVA + r.importeRE).Redondea(2);
     return r;
 }
 

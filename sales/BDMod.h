@@ -6,6 +6,7 @@
 // gets their statements inside it. Those that trap their own errors tell the
 // user and answer false, so a caller holding a transaction looks at the
 // answer to decide between commit and rollback.
+#include "platform/Importe.h"
 #include "platform/Recordset.h"
 #include <QString>
 #include <QtGlobal>
@@ -68,14 +69,14 @@ QString DondeTicket(const QString& strAnho, qint32 lngNumTicket);
 // order: the discount amount (not stored), IMPORTE (net of discount),
 // IMPORTE_IVA, IMPORTE_RE and IMPORTE_TOTAL (their sum).
 struct ImportesLinea {
-    double importe = 0;
-    double importeIVA = 0;
-    double importeRE = 0;
-    double importeTotal = 0;
+    Importe importe;
+    Importe importeIVA;
+    Importe importeRE;
+    Importe importeTotal;
 };
 // precio is the unit price without VAT, dto the discount percentage, iva and
 // re the percentages of the article's VAT type.
-ImportesLinea CalculaImportesLinea(double precio, double dto, double iva, double re);
+ImportesLinea CalculaImportesLinea(const Importe& precio, double dto, double iva, double re);
 
 // The code typed, shaped by the article-code mask (setting FORMATO_ART): a
 // mask of zeros pads a code of digits with leading zeros to its length

@@ -180,21 +180,20 @@ bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador)
     return true;
 }
 
-std::optional<double> ImporteAPagar(const QString& total, const QString& vale)
+std::optional<Importe> ImporteAPagar(const QString& total, const QString& vale)
 {
-    const auto r = aPagar(total, vale);
-    return r ? std::optional<double>(r->aDouble()) : std::nullopt;
+    return aPagar(total, vale);
 }
 
-std::optional<double> CambioCobro(const QString& entregado, const QString& total, const QString& vale)
+std::optional<Importe> CambioCobro(const QString& entregado, const QString& total, const QString& vale)
 {
     const auto debe = aPagar(total, vale);
     if (!debe)
         return std::nullopt;
     if (entregado.isEmpty())
-        return debe->aDouble();
+        return debe;
     const auto e = Importe::Lee(entregado);
     if (!e)
         return std::nullopt;
-    return (*e - *debe).Redondea(2).aDouble();
+    return (*e - *debe).Redondea(2);
 }

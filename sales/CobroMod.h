@@ -59,5 +59,5 @@ bool GrabaCobro(const DatosCobro& d, const ObservadorCobro& observador = {});
 // is to pay (the total less the voucher). No value when a text does not read
 // as a regional number. An empty amount tendered in a voucher sale gives
 // what is to pay; in an ordinary sale the caller shows the total instead.
-std::optional<double> ImporteAPagar(const QString& total, const QString& vale);
-std::optional<double> CambioCobro(const QString& entregado, const QString& total, const QString& vale);
+std::optional<Importe> ImporteAPagar(const QString& total, const QString& vale);
+std::optional<Importe> CambioCobro(const QString& entregado, const QString& total, const QString& vale);

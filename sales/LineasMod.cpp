@@ -15,12 +15,6 @@ QString dondeLinea(const QString& anho, qint32 numero, const QString& codigo)
     return DondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(codigo);
 }
 
-// Amounts read back are held to the cent (SQLite keeps them as binary doubles).
-double importe(const QVariant& v)
-{
-    return Redondea(v.toDouble(), 2);
-}
-
 } // namespace
 
 bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo)
@@ -29,7 +23,7 @@ bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo)
     if (!AbreArticuloVendible(strCodArticulo, QStringLiteral("DESCRIPCION, PRECIO_VENTA, STOCK_MIN, STOCK, DTO, COD_IVA"), rs))
         return false;
     articulo.descripcion = rs.Campo(QStringLiteral("DESCRIPCION")).toString();
-    articulo.precioVenta = rs.Campo(QStringLiteral("PRECIO_VENTA")).toDouble();
+    articulo.precioVenta = Importe::DeColumna(rs.Campo(QStringLiteral("PRECIO_VENTA")));
     articulo.stockMin = rs.Campo(QStringLiteral("STOCK_MIN")).toInt();
     articulo.stock = rs.Campo(QStringLiteral("STOCK")).toInt();
     articulo.dto = rs.Campo(QStringLiteral("DTO")).toDouble();
@@ -37,7 +31,7 @@ bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo)
     return true;
 }
 
-ImportesLinea ImportesDeLinea(qint32 intCodIVA, double precio, double dto)
+ImportesLinea ImportesDeLinea(qint32 intCodIVA, const Importe& precio, double dto)
 {
     Recordset rs(QStringLiteral("select IVA, RE from TIPOS_IVA where COD_IVA = ") + QString::number(intCodIVA), *gConexion);
     return CalculaImportesLinea(precio, dto, rs.Campo(QStringLiteral("IVA")).toDouble(), rs.Campo(QStringLiteral("RE")).toDouble());
@@ -72,9 +66,9 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
                                  "        IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) values (")
                 + QStringLiteral("%1,%2,%3,").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket) + LiteralSQL(l.codArticulo)
                 + QLatin1Char(',') + LiteralSQL(l.descripcion) + QLatin1Char(',') + QString::number(l.cantidad)
-                + QLatin1Char(',') + ImporteSQL(l.importes.importe) + QLatin1Char(',') + ImporteSQL(l.importes.importeIVA)
-                + QLatin1Char(',') + ImporteSQL(l.importes.importeRE) + QLatin1Char(',') + ImporteSQL(l.dto)
-                + QLatin1Char(',') + ImporteSQL(l.importes.importeTotal) + QLatin1Char(',') + QString::number(orden)
+                + QLatin1Char(',') + l.importes.importe.Redondea(2).SQL() + QLatin1Char(',') + l.importes.importeIVA.Redondea(2).SQL()
+                + QLatin1Char(',') + l.importes.importeRE.Redondea(2).SQL() + QLatin1Char(',') + ImporteSQL(l.dto)
+                + QLatin1Char(',') + l.importes.importeTotal.Redondea(2).SQL() + QLatin1Char(',') + QString::number(orden)
                 + QLatin1Char(')'));
         }
         // A line never stays without its stock move: sales and stock agree.
@@ -116,14 +110,14 @@ QString SqlLineasTicket(const QString& strAnho, qint32 lngNumTicket, const QStri
                : orden);
 }
 
-std::optional<double> TotalTicket(const QString& strAnho, qint32 lngNumTicket)
+std::optional<Importe> TotalTicket(const QString& strAnho, qint32 lngNumTicket)
 {
     return TotalLineas(Recordset(QStringLiteral("select CANTIDAD, IMPORTE_TOTAL  from ") + TablaLineas
                                      + DondeTicket(strAnho, lngNumTicket),
                                  *gConexion));
 }
 
-std::optional<double> TotalLineas(const Recordset& lineas)
+std::optional<Importe> TotalLineas(const Recordset& lineas)
 {
     if (lineas.RecordCount() == 0)
         return std::nullopt;
@@ -131,10 +125,11 @@ std::optional<double> TotalLineas(const Recordset& lineas)
     const int unitario = lineas.IndiceCampo(QStringLiteral("IMPORTE_TOTAL"));
     if (cantidad < 0 || unitario < 0)
         throw ErrorBD(3265, QStringLiteral("Las líneas no tienen CANTIDAD e IMPORTE_TOTAL."));
-    double total = 0;
+    // Amounts read back are held to the cent (SQLite keeps them as binary doubles).
+    Importe total;
     for (int i = 0; i < lineas.RecordCount(); ++i) {
         const auto& fila = lineas.Fila(i);
-        total += Redondea(fila[size_t(cantidad)].toLongLong() * importe(fila[size_t(unitario)]), 2);
+        total += (Importe::DeColumna(fila[size_t(unitario)]).Redondea(2) * fila[size_t(cantidad)].toLongLong()).Redondea(2);
     }
-    return Redondea(total, 2);
+    return total.Redondea(2);
 }

@@ -11,10 +11,10 @@
 // An article as the sale screen takes it for a line.
 struct ArticuloVenta {
     QString descripcion;
-    double precioVenta = 0;
+    Importe precioVenta;
     qint32 stockMin = 0;
     qint32 stock = 0;
-    double dto = 0;
+    double dto = 0; // percentage
     qint32 codIva = 0;
 };
 
@@ -25,7 +25,7 @@ bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo);
 
 // The per-unit amounts of a line at that price and discount, with the
 // rates of VAT type intCodIVA. A VAT type without a row throws ErrorBD.
-ImportesLinea ImportesDeLinea(qint32 intCodIVA, double precio, double dto);
+ImportesLinea ImportesDeLinea(qint32 intCodIVA, const Importe& precio, double dto);
 
 // A line as it is written.
 struct LineaTicket {
@@ -63,6 +63,6 @@ QString SqlLineasTicket(const QString& strAnho, qint32 lngNumTicket, const QStri
 // as SqlLineasTicket's): each line's quantity times its unit amount rounded
 // to the cent, summed; no value when there are no lines. The current line
 // stays where it is. A set without those columns throws ErrorBD.
-std::optional<double> TotalLineas(const Recordset& lineas);
+std::optional<Importe> TotalLineas(const Recordset& lineas);
 // The same for the ticket's lines as they are stored. Throws ErrorBD.
-std::optional<double> TotalTicket(const QString& strAnho, qint32 lngNumTicket);
+std::optional<Importe> TotalTicket(const QString& strAnho, qint32 lngNumTicket);

@@ -284,7 +284,7 @@ void VentasCobrarFrm::CambiaEntregado()
     }
     const auto cambio = CambioCobro(TxtOb[0]->text(), LblTotal->text(), mblnValeDto ? TxtOb[4]->text() : cero());
     if (cambio) // a text that is no number changes nothing
-        LblCambio->setText(Formato::Numero(*cambio, kMascara));
+        LblCambio->setText(cambio->Formatea(kMascara));
 }
 
 void VentasCobrarFrm::CambiaVale()
@@ -294,7 +294,7 @@ void VentasCobrarFrm::CambiaVale()
     const auto aPagar = ImporteAPagar(LblTotal->text(), TxtOb[4]->text());
     if (!aPagar)
         return;
-    LblTotal2->setText(Formato::Numero(*aPagar, kMascara));
+    LblTotal2->setText(aPagar->Formatea(kMascara));
     PonTextoEntero(TxtOb[0], LblTotal2->text(), kTeclasImporte);
 }
 

@@ -461,8 +461,8 @@ void VentasFrm::configuraColumnas()
 void VentasFrm::CalculaTotal()
 {
     // From the lines just read: the total and the grid never disagree.
-    const std::optional<double> total = TotalLineas(mRecLineas);
-    LblTotal->setText(Formato::Numero(total.value_or(0), QStringLiteral("#,##0.00")));
+    const std::optional<Importe> total = TotalLineas(mRecLineas);
+    LblTotal->setText(total.value_or(Importe()).Formatea());
 }
 
 void VentasFrm::LimpiaEntrada()
@@ -529,7 +529,7 @@ bool VentasFrm::BuscaArticulo(const QString& codigo)
     if (!LeeArticuloVenta(codigo, a))
         return false;
     TxtDescripcion->setText(a.descripcion);
-    PonTextoEntero(TxtOb[1], Formato::Numero(a.precioVenta, QStringLiteral("#,##0.00")), kTeclasPrecio);
+    PonTextoEntero(TxtOb[1], a.precioVenta.Formatea(), kTeclasPrecio);
     PonTextoEntero(TxtOb[2], textoPlano(a.dto), kTeclasDto);
     TxtStock->setText(QString::number(a.stock));
     mintCodIVA = a.codIva;
@@ -620,10 +620,12 @@ void VentasFrm::BtnGrabar_Click()
 
     // The price and the discount are read before anything is written, and a
     // value that is not a number is named as such.
-    double precio = 0;
+    const std::optional<Importe> precio = Importe::Lee(TxtOb[1]->text());
     double dto = 0;
-    for (const auto& [caja, valor, nombre] : {std::tuple{TxtOb[1], &precio, "El precio"}, std::tuple{TxtOb[2], &dto, "El descuento"}}) {
-        if (!LeeNumero(caja->text(), valor)) {
+    const bool dtoLeido = LeeNumero(TxtOb[2]->text(), &dto);
+    for (const auto& [caja, leido, nombre] :
+         {std::tuple{TxtOb[1], precio.has_value(), "El precio"}, std::tuple{TxtOb[2], dtoLeido, "El descuento"}}) {
+        if (!leido) {
             MsgBox(QStringLiteral("%1 (\"%2\") no es un número válido. Escríbalo solo con cifras y la coma decimal, como 12,50.")
                        .arg(QString::fromUtf8(nombre), caja->text()),
                    vbExclamation);
@@ -647,7 +649,7 @@ void VentasFrm::BtnGrabar_Click()
             linea.descripcion = TxtDescripcion->text();
             linea.cantidad = *cantidad;
             linea.dto = dto;
-            linea.importes = ImportesDeLinea(mintCodIVA, precio, dto);
+            linea.importes = ImportesDeLinea(mintCodIVA, *precio, dto);
             const bool existe = ExisteLinea(mstrAnho, mlngNumTic, linea.codArticulo);
             if (!existe
                 || MsgBox(QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"),

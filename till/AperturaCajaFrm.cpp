@@ -78,11 +78,11 @@ void AperturaCajaFrm::carga()
     try {
         if (!gConexion)
             throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
-        const std::optional<double> apertura = LeeApertura(*gConexion, gbytNumCaja);
+        const std::optional<Importe> apertura = LeeApertura(*gConexion, gbytNumCaja);
         if (!apertura)
             CreaApertura(*gConexion, gbytNumCaja);
         else
-            TxtOb->setText(Formato::Numero(*apertura, QString()));
+            TxtOb->setText(apertura->Formatea(QString()));
     } catch (const ErrorBD& e) {
         BtnAceptar->setEnabled(false);
         MuestraErrorCapturado(e);
@@ -99,10 +99,10 @@ void AperturaCajaFrm::BtnAceptar_Click()
         TxtOb->setFocus();
         return;
     }
-    double apertura = 0;
     // The box's keys take no sign, but a pasted one gets in: a float is money
     // put in the drawer and is never below 0.
-    if (!LeeNumero(TxtOb->text(), &apertura) || apertura < 0) {
+    const std::optional<Importe> apertura = Importe::Lee(TxtOb->text());
+    if (!apertura || *apertura < Importe()) {
         MsgBox(QStringLiteral("La cantidad introducida no es válida."), vbInformation);
         TxtOb->setFocus();
         SeleccionaTexto(TxtOb);
@@ -110,7 +110,7 @@ void AperturaCajaFrm::BtnAceptar_Click()
     }
     try {
         CursorEspera espera;
-        GrabaApertura(*gConexion, gbytNumCaja, apertura);
+        GrabaApertura(*gConexion, gbytNumCaja, *apertura);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
         return;

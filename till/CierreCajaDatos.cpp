@@ -4,7 +4,6 @@
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
 #include "till/AperturaDatos.h"
-#include "till/DatosImpresion.h"
 
 #include "platform/Transaccion.h"
 
@@ -23,14 +22,14 @@ QString nombreFormaPago(Conexion& c, int codigo)
 
 } // namespace
 
-double TotalFila(const FilaCierre& f)
+Importe TotalFila(const FilaCierre& f)
 {
-    return Redondea(f.apertura + f.cobros - f.pagos, 2);
+    return (f.apertura + f.cobros - f.pagos).Redondea(2);
 }
 
 std::vector<FilaCierre> CargaCierre(Conexion& c, int numCaja)
 {
-    const double apertura = LeeApertura(c, numCaja).value_or(0);
+    const Importe apertura = LeeApertura(c, numCaja).value_or(Importe());
 
     // Both kinds summed in one pass over the till's pending tickets.
     Recordset rs(QStringLiteral("select T.COD_FORMA_PAGO, FP.DESCRIPCION,"
@@ -49,14 +48,14 @@ std::vector<FilaCierre> CargaCierre(Conexion& c, int numCaja)
         FilaCierre f;
         f.codFormaPago = rs.Campo(QStringLiteral("COD_FORMA_PAGO")).toInt();
         f.descripcion = rs.Campo(QStringLiteral("DESCRIPCION")).toString();
-        f.cobros = Redondea(LeeImporte(rs.Campo(QStringLiteral("COBROS"))), 2);
-        f.pagos = Redondea(LeeImporte(rs.Campo(QStringLiteral("PAGOS"))), 2);
+        f.cobros = Importe::DeColumna(rs.Campo(QStringLiteral("COBROS"))).Redondea(2);
+        f.pagos = Importe::DeColumna(rs.Campo(QStringLiteral("PAGOS"))).Redondea(2);
         filas.push_back(f);
     }
 
     auto efectivo = std::find_if(filas.begin(), filas.end(),
                                  [](const FilaCierre& f) { return f.codFormaPago == FormaPagoApertura; });
-    if (efectivo == filas.end() && apertura != 0) {
+    if (efectivo == filas.end() && !apertura.esCero()) {
         const QString nombre = nombreFormaPago(c, FormaPagoApertura);
         if (!nombre.isEmpty()) {
             FilaCierre f;
@@ -81,7 +80,7 @@ namespace {
 // row, as the loaded rows have; the others are closed all the same).
 struct Pendientes {
     std::map<int, QStringList> numerosPorAnho;
-    std::map<int, std::pair<double, double>> sumas; // method -> takings, pay-outs
+    std::map<int, std::pair<Importe, Importe>> sumas; // method -> takings, pay-outs
     int cuantos = 0;
 };
 
@@ -101,7 +100,7 @@ Pendientes leePendientes(Conexion& c, int numCaja)
         if (forma.isNull())
             continue;
         auto& suma = p.sumas[forma.toInt()];
-        const double total = LeeImporte(rs.Campo(QStringLiteral("TOTAL_TICKET")));
+        const Importe total = Importe::DeColumna(rs.Campo(QStringLiteral("TOTAL_TICKET")));
         const QString tipo = rs.Campo(QStringLiteral("TIPO")).toString();
         if (tipo == QLatin1String("C"))
             suma.first += total;
@@ -111,25 +110,25 @@ Pendientes leePendientes(Conexion& c, int numCaja)
     return p;
 }
 
-bool mismoImporte(double a, double b) { return Redondea(a, 2) == Redondea(b, 2); }
+bool mismoImporte(const Importe& a, const Importe& b) { return a.Redondea(2) == b.Redondea(2); }
 
 // Whether what the screen showed is still what is pending: the same sums per
 // method and the same float. Methods whose sums are both 0 change no money and
 // are left out on both sides (the float's own row of method 1 is one of them).
-bool coincide(const std::vector<FilaCierre>& filas, const Pendientes& p, double apertura)
+bool coincide(const std::vector<FilaCierre>& filas, const Pendientes& p, const Importe& apertura)
 {
-    std::map<int, std::pair<double, double>> mostradas;
-    double aperturaMostrada = 0;
+    std::map<int, std::pair<Importe, Importe>> mostradas;
+    Importe aperturaMostrada;
     for (const FilaCierre& f : filas) {
         aperturaMostrada += f.apertura;
-        if (!mismoImporte(f.cobros, 0) || !mismoImporte(f.pagos, 0))
+        if (!mismoImporte(f.cobros, {}) || !mismoImporte(f.pagos, {}))
             mostradas[f.codFormaPago] = {f.cobros, f.pagos};
     }
     if (!mismoImporte(aperturaMostrada, apertura))
         return false;
     size_t distintas = 0;
     for (const auto& [forma, suma] : p.sumas) {
-        if (mismoImporte(suma.first, 0) && mismoImporte(suma.second, 0))
+        if (mismoImporte(suma.first, {}) && mismoImporte(suma.second, {}))
             continue;
         ++distintas;
         auto m = mostradas.find(forma);
@@ -149,15 +148,15 @@ bool GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::
     // Read again inside the transaction: a ticket charged since the screen
     // summed would otherwise be closed without being in any closing.
     const Pendientes pendientes = leePendientes(c, numCaja);
-    if (!coincide(filas, pendientes, LeeApertura(c, numCaja).value_or(0)))
+    if (!coincide(filas, pendientes, LeeApertura(c, numCaja).value_or(Importe())))
         return false;
     for (const FilaCierre& f : filas)
         c.Execute(QStringLiteral("insert into CIERRE_CAJA"
                                  " (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, PAGOS, TOTAL, CAJA)"
                                  " values (%1,%2,%3,%4,")
                       .arg(QString::number(numCaja), fecha, QString::number(f.codFormaPago), LiteralSQL(f.descripcion))
-                  + QStringList{ImporteSQL(f.apertura), ImporteSQL(f.cobros), ImporteSQL(f.pagos), ImporteSQL(f.total),
-                                ImporteSQL(f.caja)}.join(QLatin1Char(','))
+                  + QStringList{f.apertura.Redondea(2).SQL(), f.cobros.Redondea(2).SQL(), f.pagos.Redondea(2).SQL(),
+                                f.total.Redondea(2).SQL(), f.caja.Redondea(2).SQL()}.join(QLatin1Char(','))
                   + QLatin1Char(')'));
     // Only the tickets just summed are closed: one charged after that read
     // stays pending for the next closing.

@@ -17,7 +17,7 @@ class Conexion;
 std::vector<FilaCierre> CargaCierre(Conexion& c, int numCaja);
 
 // The expected total of a row: float + takings - pay-outs.
-double TotalFila(const FilaCierre& f);
+Importe TotalFila(const FilaCierre& f);
 
 // In one transaction: one CIERRE_CAJA row per payment method at `momento`,
 // the pending tickets that make up `filas` closed, the till's float back to 0.

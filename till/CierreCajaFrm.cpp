@@ -38,9 +38,9 @@ const QColor AzulFila(217, 238, 255);
 const char* const Cabeceras[] = {"Cod   ", "Forma Pago                              ", "Apertura  ", "Cobros     ",
                                  "Pagos      ", "Total        ", "Caja         "};
 
-QString importe(double v)
+QString importe(const Importe& v)
 {
-    return Formato::Numero(v, QStringLiteral("#,##0.00"));
+    return v.Formatea();
 }
 
 QTableWidgetItem* celda(const QString& texto, bool derecha)
@@ -98,7 +98,7 @@ void CierreCajaFrm::construye()
     LblTotales = new QLabel(QStringLiteral("Totales"), m_barraTotales);
     LblTotales->setObjectName(QStringLiteral("LblTotales"));
     for (int k = 0; k < 5; ++k) {
-        auto* l = new QLabel(importe(0), m_barraTotales);
+        auto* l = new QLabel(importe(Importe()), m_barraTotales);
         l->setObjectName(QStringLiteral("LblTotal"));
         l->setProperty("Index", k);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -191,7 +191,7 @@ void CierreCajaFrm::llenaGrid()
 
 void CierreCajaFrm::ponTotales()
 {
-    double t[5] = {0, 0, 0, 0, 0};
+    Importe t[5];
     for (const FilaCierre& f : m_filas) {
         t[0] += f.apertura;
         t[1] += f.cobros;
@@ -200,7 +200,7 @@ void CierreCajaFrm::ponTotales()
         t[4] += f.caja;
     }
     for (int k = 0; k < 5; ++k)
-        LblTotal[k]->setText(importe(Redondea(t[k], 2)));
+        LblTotal[k]->setText(importe(t[k].Redondea(2)));
 }
 
 // A blind count hides what the till should hold; it is still stored and printed.
@@ -304,12 +304,12 @@ void CierreCajaFrm::confirmaEditor()
     const int fila = Flx->currentRow();
     if (fila < 0 || fila >= int(m_filas.size()))
         return;
-    double valor = 0;
-    if (!LeeNumero(TxtValor->text(), &valor)) {
+    const std::optional<Importe> valor = Importe::Lee(TxtValor->text());
+    if (!valor) {
         MuestraErrorCapturado(ErrorBD(13, QStringLiteral("%1 no es una cantidad.").arg(TxtValor->text())));
         return;
     }
-    m_filas[size_t(fila)].caja = Redondea(valor, 2);
+    m_filas[size_t(fila)].caja = valor->Redondea(2);
     Flx->item(fila, ColCaja)->setText(importe(m_filas[size_t(fila)].caja));
     ponTotales();
     if (fila + 1 < Flx->rowCount()) {

@@ -38,13 +38,6 @@ AjustesTicket AjustesTicketActuales()
     return a;
 }
 
-double LeeImporte(const QVariant& valor)
-{
-    if (valor.isNull())
-        return 0;
-    return Redondea(valor.toDouble(), 4);
-}
-
 QDateTime LeeMomento(const QVariant& valor)
 {
     if (valor.isNull())
@@ -111,9 +104,9 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
         if (!rs.Eof()) {
             CabeceraTicket t;
             t.fecha = LeeMomento(rs.Campo(QStringLiteral("FECHA")));
-            t.totalTicket = LeeImporte(rs.Campo(QStringLiteral("TOTAL_TICKET")));
-            t.pagado = LeeImporte(rs.Campo(QStringLiteral("PAGADO")));
-            t.valeDto = LeeImporte(rs.Campo(QStringLiteral("VALE_DTO")));
+            t.totalTicket = Importe::DeColumna(rs.Campo(QStringLiteral("TOTAL_TICKET")));
+            t.pagado = Importe::DeColumna(rs.Campo(QStringLiteral("PAGADO")));
+            t.valeDto = Importe::DeColumna(rs.Campo(QStringLiteral("VALE_DTO")));
             t.dependiente = texto(rs, "NOMBRE");
             t.formaPago = texto(rs, "DESC_FP");
             d.cabecera = t;
@@ -133,10 +126,10 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
             l.codArticulo = texto(rs, "COD_ARTICULO");
             l.descripcion = texto(rs, "DESCRIPCION");
             l.cantidad = rs.Campo(QStringLiteral("CANTIDAD")).toLongLong();
-            l.dto = LeeImporte(rs.Campo(QStringLiteral("DTO")));
-            l.importe = LeeImporte(rs.Campo(QStringLiteral("IMPORTE")));
-            l.importeIva = LeeImporte(rs.Campo(QStringLiteral("IMPORTE_IVA")));
-            l.importeTotal = LeeImporte(rs.Campo(QStringLiteral("IMPORTE_TOTAL")));
+            l.dto = Importe::DeColumna(rs.Campo(QStringLiteral("DTO"))).aDouble();
+            l.importe = Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE")));
+            l.importeIva = Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_IVA")));
+            l.importeTotal = Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_TOTAL")));
             d.lineas.push_back(l);
         }
         rs.Close();
@@ -159,11 +152,11 @@ std::vector<FilaCierre> LeeFilasCierre(Conexion& c, int numCaja, const QDateTime
         FilaCierre f;
         f.codFormaPago = rs.Campo(QStringLiteral("COD_FORMA_PAGO")).toInt();
         f.descripcion = texto(rs, "DESCRIPCION");
-        f.apertura = LeeImporte(rs.Campo(QStringLiteral("APERTURA")));
-        f.cobros = LeeImporte(rs.Campo(QStringLiteral("COBROS")));
-        f.pagos = LeeImporte(rs.Campo(QStringLiteral("PAGOS")));
-        f.total = LeeImporte(rs.Campo(QStringLiteral("TOTAL")));
-        f.caja = LeeImporte(rs.Campo(QStringLiteral("CAJA")));
+        f.apertura = Importe::DeColumna(rs.Campo(QStringLiteral("APERTURA")));
+        f.cobros = Importe::DeColumna(rs.Campo(QStringLiteral("COBROS")));
+        f.pagos = Importe::DeColumna(rs.Campo(QStringLiteral("PAGOS")));
+        f.total = Importe::DeColumna(rs.Campo(QStringLiteral("TOTAL")));
+        f.caja = Importe::DeColumna(rs.Campo(QStringLiteral("CAJA")));
         r.push_back(f);
     }
     return r;

@@ -11,9 +11,6 @@ class Conexion;
 // The print settings as start-up loaded them.
 AjustesTicket AjustesTicketActuales();
 
-// An amount column as read: Null is 0, and the value keeps the four decimals
-// the column stores, without the binary noise of the engine's own type.
-double LeeImporte(const QVariant& valor);
 // A date column as read: a date and time on PostgreSQL, ISO text on SQLite.
 QDateTime LeeMomento(const QVariant& valor);
 

@@ -20,9 +20,9 @@ struct Desborde {
     QString descripcion;
 };
 
-QString importe(double valor, int ancho)
+QString importe(const Importe& valor, int ancho)
 {
-    const QString r = AjustaDerecha(valor, ancho);
+    const QString r = AjustaDerecha(valor.Formatea(), false, ancho);
     if (r.size() > ancho)
         throw Desborde{QStringLiteral("El importe %1 no cabe en las %2 posiciones de su campo.").arg(r.trimmed()).arg(ancho)};
     return r;
@@ -78,14 +78,14 @@ QString lineaArticulo(const LineaImpresa& l, bool conDto, bool regalo)
 
 QString lineaTotalArticulo(const LineaImpresa& l)
 {
-    return espacios(20) + QStringLiteral("Total art. ") + importe(double(l.cantidad) * l.importeTotal, 9);
+    return espacios(20) + QStringLiteral("Total art. ") + importe(l.importeTotal * l.cantidad, 9);
 }
 
 // The tax rate of the whole ticket, snapped to a whole or half unit. A ticket
 // with no net amount (an expense, lines priced 0) has no rate to work out: 0.
-QString textoPorcentaje(double iva, double neto)
+QString textoPorcentaje(const Importe& iva, const Importe& neto)
 {
-    return numeroSimple(CalculaPorcentaje(iva, neto, true));
+    return numeroSimple(CalculaPorcentaje(iva.aDouble(), neto.aDouble(), true));
 }
 
 // One rate of a ticket whose lines are at several: its base, the rate and
@@ -96,8 +96,8 @@ QString lineaTramo(const TramoIVA& t, const QString& w)
     const QString p = TextoTasa(t.tasa);
     const int libre = 12 - int(p.size()) - int(w.size());
     const int margen = qMin(4, libre);
-    return relleno(margen) + QStringLiteral("Base ") + importe(t.base.aDouble(), 9) + relleno(1 + libre - margen) + p
-        + QStringLiteral("% ") + w + QStringLiteral(": ") + importe(t.iva.aDouble(), 9);
+    return relleno(margen) + QStringLiteral("Base ") + importe(t.base, 9) + relleno(1 + libre - margen) + p
+        + QStringLiteral("% ") + w + QStringLiteral(": ") + importe(t.iva, 9);
 }
 
 // The rates of the ticket's lines.
@@ -105,7 +105,7 @@ std::vector<TramoIVA> tramosTicket(const DatosTicket& d)
 {
     std::vector<LineaIVA> lineas;
     for (const LineaImpresa& l : d.lineas)
-        lineas.push_back({l.cantidad, Importe::DeDouble(l.importe), Importe::DeDouble(l.importeIva), {}});
+        lineas.push_back({l.cantidad, l.importe, l.importeIva, {}});
     return DesgloseIVA(lineas, d.tasasIVA);
 }
 
@@ -113,7 +113,7 @@ std::vector<TramoIVA> tramosTicket(const DatosTicket& d)
 // before it. Lines at one rate state it in the total; lines at several get a
 // line per rate, and the total then names none.
 template <class Salida>
-void lineasTotales(const CabeceraTicket& c, double neto, double iva, const std::vector<TramoIVA>& tramos, bool regalo,
+void lineasTotales(const CabeceraTicket& c, const Importe& neto, const Importe& iva, const std::vector<TramoIVA>& tramos, bool regalo,
                    const AjustesTicket& a, Salida salida)
 {
     salida(espacios(31) + QString(9, QLatin1Char('-')));
@@ -151,11 +151,9 @@ void lineasTotales(const CabeceraTicket& c, double neto, double iva, const std::
 
 QString lineaEntregado(const CabeceraTicket& c)
 {
-    const double entregado = Redondea(c.valeDto, 2) + c.pagado;
-    const double cambio = Redondea(entregado, 2) - Redondea(c.totalTicket, 2);
-    const QString mascara = QStringLiteral("#,##0.00");
-    return QStringLiteral("Entregado: ") + Formato::Numero(entregado, mascara) + QStringLiteral("  --  Cambio: ")
-        + Formato::Numero(cambio, mascara);
+    const Importe entregado = c.valeDto.Redondea(2) + c.pagado;
+    const Importe cambio = entregado.Redondea(2) - c.totalTicket.Redondea(2);
+    return QStringLiteral("Entregado: ") + entregado.Formatea() + QStringLiteral("  --  Cambio: ") + cambio.Formatea();
 }
 
 QString noEncontrado(qint64 numTicket)
@@ -178,7 +176,7 @@ void bloqueCierre(const FilaCierre& f, Salida salida)
     salida(QString());
     salida(QStringLiteral("    TOTAL -----  CAJA ----- DESCUADRE"));
     salida(importe(f.total, 9) + espacios(3) + importe(f.caja, 9) + espacios(7)
-           + importe(Redondea(f.total - f.caja, 2), 9));
+           + importe((f.total - f.caja).Redondea(2), 9));
     salida(Guiones);
 }
 
@@ -272,11 +270,11 @@ DocumentoTexto TextoTicket(const DatosTicket& d, qint64 numTicket, bool regalo, 
         if (d.leido == DatosTicket::Cabecera)
             return r.fin(d.errorLectura);
 
-        double neto = 0;
-        double iva = 0;
+        Importe neto;
+        Importe iva;
         for (const LineaImpresa& l : d.lineas) {
-            neto += double(l.cantidad) * l.importe;
-            iva += double(l.cantidad) * l.importeIva;
+            neto += l.importe * l.cantidad;
+            iva += l.importeIva * l.cantidad;
             r.linea(lineaArticulo(l, a.dtoTicket, regalo));
             if (l.cantidad != 1 && !regalo)
                 r.linea(lineaTotalArticulo(l));
@@ -376,13 +374,13 @@ DocumentoPagina PaginaTicket(const DatosTicket& d, qint64 numTicket, bool regalo
         if (d.leido == DatosTicket::Cabecera)
             return p.fin(d.errorLectura);
 
-        double neto = 0;
-        double iva = 0;
+        Importe neto;
+        Importe iva;
         int fila = 14;
         int s = 14; // the row after the last description
         for (const LineaImpresa& l : d.lineas) {
-            neto += double(l.cantidad) * l.importe;
-            iva += double(l.cantidad) * l.importeIva;
+            neto += l.importe * l.cantidad;
+            iva += l.importeIva * l.cantidad;
             p.fila(fila++, lineaArticulo(l, false, regalo));
             if (l.cantidad != 1 && !regalo)
                 p.fila(fila++, lineaTotalArticulo(l));

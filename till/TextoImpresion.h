@@ -21,9 +21,9 @@ struct DatosEmpresa {
 
 struct CabeceraTicket {
     QDateTime fecha;
-    double totalTicket = 0;
-    double pagado = 0;
-    double valeDto = 0;
+    Importe totalTicket;
+    Importe pagado;
+    Importe valeDto;
     QString dependiente; // the clerk's name
     QString formaPago;   // the payment method's name
 };
@@ -33,10 +33,10 @@ struct LineaImpresa {
     QString codArticulo;
     QString descripcion;
     qint64 cantidad = 0;
-    double dto = 0;          // percentage
-    double importe = 0;      // unit price before tax
-    double importeIva = 0;   // unit tax
-    double importeTotal = 0; // unit price with taxes
+    double dto = 0;       // percentage
+    Importe importe;      // unit price before tax
+    Importe importeIva;   // unit tax
+    Importe importeTotal; // unit price with taxes
 };
 
 // A ticket as far as it could be read: a failed reading leaves the later
@@ -68,11 +68,11 @@ struct AjustesTicket {
 struct FilaCierre {
     int codFormaPago = 0;
     QString descripcion;
-    double apertura = 0;
-    double cobros = 0;
-    double pagos = 0;
-    double total = 0; // apertura + cobros - pagos
-    double caja = 0;  // counted
+    Importe apertura;
+    Importe cobros;
+    Importe pagos;
+    Importe total; // apertura + cobros - pagos
+    Importe caja;  // counted
 };
 
 // ---- Text for the ticket printer --------------------------------------------

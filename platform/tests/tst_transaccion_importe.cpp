@@ -134,6 +134,31 @@ private slots:
         QCOMPARE(Importe::DeCentimos(-250).Redondea(0), Importe::DeCentimos(-300));
         QVERIFY(Importe::DeCentimos(1) > Importe());
     }
+
+    // A percentage worked out exactly, rounded once: no stop at four decimals
+    // on the way (10 % of 0,0495 is 0,00495: 0,00, where 0,0050 would give 0,01).
+    void importePorcentaje_data()
+    {
+        QTest::addColumn<qint64>("diezmilesimas");
+        QTest::addColumn<double>("tasa");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<qint64>("esperado"); // ten-thousandths
+        QTest::newRow("1,15 al 10") << qint64(11500) << 10.0 << 2 << qint64(1200);
+        QTest::newRow("0,0495 al 10") << qint64(495) << 10.0 << 2 << qint64(0);
+        QTest::newRow("1,50 al 21") << qint64(15000) << 21.0 << 2 << qint64(3200);
+        QTest::newRow("negativo") << qint64(-15000) << 21.0 << 2 << qint64(-3200);
+        QTest::newRow("5,2 de 9,00") << qint64(90000) << 5.2 << 2 << qint64(4700);
+        QTest::newRow("a cuatro decimales") << qint64(12345) << 21.0 << 4 << qint64(2592);
+        QTest::newRow("100 %") << qint64(30000) << 100.0 << 2 << qint64(30000);
+    }
+    void importePorcentaje()
+    {
+        QFETCH(qint64, diezmilesimas);
+        QFETCH(double, tasa);
+        QFETCH(int, decimales);
+        QFETCH(qint64, esperado);
+        QCOMPARE(Importe::DeDiezmilesimas(diezmilesimas).Porcentaje(tasa, decimales).diezmilesimas(), esperado);
+    }
 };
 
 QTEST_MAIN(TstTransaccionImporte)

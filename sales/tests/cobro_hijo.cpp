@@ -18,7 +18,7 @@ LineaTicket linea(qint32 numero, const char* codigo, int cantidad)
     l.codArticulo = QLatin1String(codigo);
     l.descripcion = QLatin1String(codigo);
     l.cantidad = cantidad;
-    l.importes = ImportesDeLinea(1, 1, 0);
+    l.importes = ImportesDeLinea(1, Importe::DeCentimos(100), 0);
     return l;
 }
 }

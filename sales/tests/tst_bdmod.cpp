@@ -16,7 +16,7 @@ LineaTicket linea(const QString& codigo, int cantidad, double precio = 10, doubl
     l.descripcion = QStringLiteral("Línea de ") + codigo;
     l.cantidad = cantidad;
     l.dto = dto;
-    l.importes = ImportesDeLinea(codIva, precio, dto);
+    l.importes = ImportesDeLinea(codIva, Importe::DeDouble(precio), dto);
     return l;
 }
 
@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("1,15 al 10") << 1.15 << 0.0 << 10.0 << 0.0 << QList<double>{1.15, 0.12, 0.0, 1.27};
         QTest::newRow("descuento de medio céntimo") << 0.45 << 10.0 << 21.0 << 0.0 << QList<double>{0.40, 0.08, 0.0, 0.48};
         QTest::newRow("descuento total") << 3.0 << 100.0 << 21.0 << 5.2 << QList<double>{0.0, 0.0, 0.0, 0.0};
+        // Exactly: 10 % of 0,0495 is 0,00495, which is 0,00 to the cent.
+        QTest::newRow("medio centimo por debajo") << 0.0495 << 10.0 << 10.0 << 0.0 << QList<double>{0.05, 0.01, 0.0, 0.06};
     }
     void importes()
     {
@@ -60,8 +62,9 @@ private slots:
         QFETCH(double, iva);
         QFETCH(double, re);
         QFETCH(QList<double>, esperado);
-        const ImportesLinea r = CalculaImportesLinea(precio, dto, iva, re);
-        QCOMPARE((QList<double>{r.importe, r.importeIVA, r.importeRE, r.importeTotal}), esperado);
+        const ImportesLinea r = CalculaImportesLinea(Importe::DeDouble(precio), dto, iva, re);
+        QCOMPARE((QList<double>{r.importe.aDouble(), r.importeIVA.aDouble(), r.importeRE.aDouble(), r.importeTotal.aDouble()}),
+                 esperado);
     }
 
     void formatoCodigo_data()
@@ -203,8 +206,8 @@ private slots:
         QCOMPARE(Tienda::stock("B'2"), 17);
         QCOMPARE(fechaDe("FECHA_ULTIMA_VENTA", "A1"), QString("2026-03-10"));
         // 5 x 11,36 + 3 x 1,20
-        QCOMPARE(TotalTicket("2026", 1), std::optional<double>(60.4));
-        QCOMPARE(TotalTicket("2026", 2), std::optional<double>());
+        QCOMPARE(TotalTicket("2026", 1), std::optional<Importe>(Importe::DeCentimos(6040)));
+        QCOMPARE(TotalTicket("2026", 2), std::optional<Importe>());
         QVERIFY(guion.textos.isEmpty());
 
         // A return puts the stock back; removing a line gives its quantity back.
@@ -250,7 +253,7 @@ private slots:
         QVERIFY(guion.textos[0].startsWith("Error intentando calcular el siguiente código"));
 
         // A VAT type without a row fails before anything is written.
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ImportesDeLinea(99, 1, 0));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ImportesDeLinea(99, Importe::DeCentimos(100), 0));
     }
 
     // Opening's repair and leaving's clearing: all lines back to stock in one

@@ -37,8 +37,8 @@ private slots:
         QCOMPARE(filas.size(), size_t(confirmado ? 1 : 0));
         if (confirmado) {
             QCOMPARE(filas[0].codFormaPago, 1);
-            QCOMPARE(filas[0].pagos, 12.5);
-            QCOMPARE(filas[0].total, -12.5);
+            QCOMPARE(filas[0].pagos.aDouble(), 12.5);
+            QCOMPARE(filas[0].total.aDouble(), -12.5);
         }
     }
 };

@@ -11,10 +11,19 @@
 #include "platform/Reloj.h"
 #include "testsupport/BaseProgramaPrueba.h"
 #include "testsupport/Entorno.h"
+#include "till/TextoImpresion.h"
 
 #include <QFile>
 #include <QTest>
 #include <memory>
+
+// A closing's row from plain figures.
+inline FilaCierre FilaDeCierre(int cod, const QString& descripcion, double apertura, double cobros, double pagos, double total,
+                               double caja)
+{
+    return {cod, descripcion, Importe::DeDouble(apertura), Importe::DeDouble(cobros), Importe::DeDouble(pagos),
+            Importe::DeDouble(total), Importe::DeDouble(caja)};
+}
 
 struct CajaPrueba : BaseProgramaPrueba {
     explicit CajaPrueba(const QString& motor)

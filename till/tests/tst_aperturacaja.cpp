@@ -42,11 +42,11 @@ private slots:
         {
             AperturaCajaFrm w;
             QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("TxtOb"))->text(), QString());
-            QCOMPARE(LeeImporte(apertura()), 0.0);
+            QCOMPARE(Importe::DeColumna(apertura()).aDouble(), 0.0);
             escribeYPulsa(w, QStringLiteral("25"), Qt::Key_Escape);
             QCOMPARE(w.result(), int(QDialog::Rejected));
         }
-        QCOMPARE(LeeImporte(apertura()), 0.0);
+        QCOMPARE(Importe::DeColumna(apertura()).aDouble(), 0.0);
         // Opened again it shows the stored float: 0 as "0".
         AperturaCajaFrm w;
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("TxtOb"))->text(), QStringLiteral("0"));
@@ -80,7 +80,7 @@ private slots:
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
         QVERIFY(guion.textos.isEmpty());
-        QCOMPARE(LeeImporte(apertura()), guardado);
+        QCOMPARE(Importe::DeColumna(apertura()).aDouble(), guardado);
         AperturaCajaFrm w;
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("TxtOb"))->text(), mostrado);
     }
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(guion.textos, QStringList{mensaje});
         QCOMPARE(guion.botones.value(0), int(vbInformation));
         QVERIFY(w.isVisible());
-        QCOMPARE(LeeImporte(apertura()), 30.0);
+        QCOMPARE(Importe::DeColumna(apertura()).aDouble(), 30.0);
     }
 };
 

@@ -102,7 +102,7 @@ private slots:
 
         const auto valor = [&](const QString& sql) {
             Recordset rs(sql, c);
-            return LeeImporte(rs.Campo(0));
+            return Importe::DeColumna(rs.Campo(0)).aDouble();
         };
         QCOMPARE(valor(QStringLiteral("select count(*) from TICKETS where ESTADO = 'P'")), 0.0);
         QCOMPARE(valor(QStringLiteral("select count(*) from TICKETS where ESTADO = 'C'")), double(kCobros));

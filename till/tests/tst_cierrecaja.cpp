@@ -31,11 +31,11 @@ void comparaFilas(const std::vector<FilaCierre>& filas, const std::vector<Espera
     for (size_t i = 0; i < filas.size(); ++i) {
         QCOMPARE(filas[i].codFormaPago, esperadas[i].cod);
         QCOMPARE(filas[i].descripcion, QString::fromUtf8(esperadas[i].nombre));
-        QCOMPARE(filas[i].apertura, esperadas[i].apertura);
-        QCOMPARE(filas[i].cobros, esperadas[i].cobros);
-        QCOMPARE(filas[i].pagos, esperadas[i].pagos);
-        QCOMPARE(filas[i].total, esperadas[i].total);
-        QCOMPARE(filas[i].caja, 0.0);
+        QCOMPARE(filas[i].apertura.aDouble(), esperadas[i].apertura);
+        QCOMPARE(filas[i].cobros.aDouble(), esperadas[i].cobros);
+        QCOMPARE(filas[i].pagos.aDouble(), esperadas[i].pagos);
+        QCOMPARE(filas[i].total.aDouble(), esperadas[i].total);
+        QCOMPARE(filas[i].caja.aDouble(), 0.0);
     }
 }
 
@@ -68,7 +68,7 @@ class TestCierreCaja : public QObject {
     }
     double aperturaDe(int numCaja)
     {
-        return LeeImporte(caja->valor(QStringLiteral("select APERTURA from APERTURA where NUM_CAJA = %1").arg(numCaja)));
+        return Importe::DeColumna(caja->valor(QStringLiteral("select APERTURA from APERTURA where NUM_CAJA = %1").arg(numCaja))).aDouble();
     }
     int cierres() { return caja->cuenta(QStringLiteral("select count(*) from CIERRE_CAJA")); }
 
@@ -122,8 +122,8 @@ private slots:
         dia();
         Conexion& c = caja->bd.conexion();
         std::vector<FilaCierre> filas = CargaCierre(c, 1);
-        filas[0].caja = 170;
-        filas[2].caja = -7;
+        filas[0].caja = Importe::DeDouble(170);
+        filas[2].caja = Importe::DeDouble(-7);
         const QDateTime momento(QDate(2026, 3, 7), QTime(21, 30));
         QVERIFY(GrabaCierre(c, 1, momento, filas));
         QVERIFY(!c.EnTransaccion());
@@ -135,12 +135,12 @@ private slots:
         const std::vector<FilaCierre> leidas = LeeFilasCierre(c, 1, momento);
         QCOMPARE(leidas.size(), size_t(3));
         QCOMPARE(leidas[0].descripcion, QStringLiteral("Cheque d'Or"));
-        QCOMPARE(leidas[0].caja, -7.0);
+        QCOMPARE(leidas[0].caja.aDouble(), -7.0);
         QCOMPARE(leidas[1].descripcion, QStringLiteral("Efectivo"));
-        QCOMPARE(leidas[1].apertura, 150.0);
-        QCOMPARE(leidas[1].cobros, 30.5);
-        QCOMPARE(leidas[1].total, 175.25);
-        QCOMPARE(leidas[1].caja, 170.0);
+        QCOMPARE(leidas[1].apertura.aDouble(), 150.0);
+        QCOMPARE(leidas[1].cobros.aDouble(), 30.5);
+        QCOMPARE(leidas[1].total.aDouble(), 175.25);
+        QCOMPARE(leidas[1].caja.aDouble(), 170.0);
         // The next closing finds nothing new.
         QVERIFY(CargaCierre(c, 1).empty());
     }
@@ -152,7 +152,7 @@ private slots:
         dia();
         Conexion& c = caja->bd.conexion();
         std::vector<FilaCierre> filas = CargaCierre(c, 1);
-        filas.insert(filas.begin() + 1, FilaCierre{99, QStringLiteral("Borrada"), 0, 0, 0, 0, 1});
+        filas.insert(filas.begin() + 1, FilaDeCierre(99, QStringLiteral("Borrada"), 0, 0, 0, 0, 1));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GrabaCierre(c, 1, Momento, filas));
         QVERIFY(!c.EnTransaccion());
         QCOMPARE(cierres(), 0);
@@ -201,11 +201,11 @@ private slots:
             }
             QCOMPARE(pendientes(1), 0);
             // Every ticket of till 1 closed is in the closings' takings and pay-outs.
-            const double tickets = LeeImporte(caja->valor(QStringLiteral(
+            const double tickets = Importe::DeColumna(caja->valor(QStringLiteral(
                 "select sum(CASE WHEN TIPO = 'C' THEN TOTAL_TICKET ELSE -TOTAL_TICKET END) from TICKETS"
-                " where NUM_CAJA = 1 and ESTADO = 'C'")));
-            const double cerrado = LeeImporte(caja->valor(
-                QStringLiteral("select sum(COBROS - PAGOS) from CIERRE_CAJA where NUM_CAJA = 1")));
+                " where NUM_CAJA = 1 and ESTADO = 'C'"))).aDouble();
+            const double cerrado = Importe::DeColumna(caja->valor(
+                QStringLiteral("select sum(COBROS - PAGOS) from CIERRE_CAJA where NUM_CAJA = 1"))).aDouble();
             QVERIFY2(qAbs(tickets - cerrado - 999) < 0.001, caso.nombre); // 999: closed before any closing
             caja->sql("DELETE FROM TICKETS");
             caja->sql("DELETE FROM CIERRE_CAJA");
@@ -238,7 +238,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(pendientes(1), 0);
-        QCOMPARE(LeeImporte(caja->valor(QStringLiteral("select COBROS from CIERRE_CAJA where COD_FORMA_PAGO = 1"))), 37.5);
+        QCOMPARE(Importe::DeColumna(caja->valor(QStringLiteral("select COBROS from CIERRE_CAJA where COD_FORMA_PAGO = 1"))).aDouble(), 37.5);
     }
 
     // Counts typed per row with Enter moving down, F12 to close: the closing is
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(cierres(), 3);
         QCOMPARE(pendientes(1), 0);
         QCOMPARE(aperturaDe(1), 0.0);
-        QCOMPARE(LeeImporte(caja->valor(QStringLiteral("select CAJA from CIERRE_CAJA where COD_FORMA_PAGO = 3"))), 100.5);
+        QCOMPARE(Importe::DeColumna(caja->valor(QStringLiteral("select CAJA from CIERRE_CAJA where COD_FORMA_PAGO = 3"))).aDouble(), 100.5);
         QCOMPARE(LeeMomento(caja->valor(QStringLiteral("select max(FECHA) from CIERRE_CAJA"))),
                  QDateTime(QDate(2026, 3, 7), QTime(21, 30)));
         const QByteArray informe = caja->impreso();
@@ -383,7 +383,7 @@ private slots:
         // ...and asked again with Yes: the count stored is the cell's, 0.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
         QCOMPARE(cierres(), 3);
-        QCOMPARE(LeeImporte(caja->valor(QStringLiteral("select CAJA from CIERRE_CAJA where COD_FORMA_PAGO = 1"))), 0.0);
+        QCOMPARE(Importe::DeColumna(caja->valor(QStringLiteral("select CAJA from CIERRE_CAJA where COD_FORMA_PAGO = 1"))).aDouble(), 0.0);
     }
 
     void escapeCierraSinGrabar_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
@@ -516,7 +516,7 @@ private slots:
 
         QTest::keyClick(flx, Qt::Key_F12);
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(LeeImporte(caja->valor(QStringLiteral("select COBROS from CIERRE_CAJA where COD_FORMA_PAGO = 1"))), 30.5);
+        QCOMPARE(Importe::DeColumna(caja->valor(QStringLiteral("select COBROS from CIERRE_CAJA where COD_FORMA_PAGO = 1"))).aDouble(), 30.5);
         QCOMPARE(g.terminaciones, 1);
         QCOMPARE(g.trazos.front().texto, QStringLiteral(" Cierre de Caja -- 07/03/2026 21:30:00"));
         bool conCobros = false;

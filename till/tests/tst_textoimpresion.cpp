@@ -30,9 +30,9 @@ LineaImpresa linea(const char* cod, const char* desc, qint64 cant, double import
     l.codArticulo = QString::fromUtf8(cod);
     l.descripcion = QString::fromUtf8(desc);
     l.cantidad = cant;
-    l.importe = importe;
-    l.importeIva = iva;
-    l.importeTotal = total;
+    l.importe = Importe::DeDouble(importe);
+    l.importeIva = Importe::DeDouble(iva);
+    l.importeTotal = Importe::DeDouble(total);
     l.dto = dto;
     return l;
 }
@@ -44,8 +44,8 @@ DatosTicket venta()
     d.empresa = empresa();
     CabeceraTicket c;
     c.fecha = QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9));
-    c.totalTicket = 45;
-    c.pagado = 50;
+    c.totalTicket = Importe::DeDouble(45);
+    c.pagado = Importe::DeDouble(50);
     c.dependiente = QStringLiteral("ANA");
     c.formaPago = QStringLiteral("Efectivo");
     d.cabecera = c;
@@ -138,7 +138,7 @@ private slots:
         DatosTicket d = venta();
         if (!mezcla) {
             d.lineas[1] = linea("B22", "LIBRO", 1, 20, 4.2, 24.2);
-            d.cabecera->totalTicket = 48.4;
+            d.cabecera->totalTicket = Importe::DeDouble(48.4);
         }
         const DocumentoTexto doc = TextoTicket(d, 57, false, a);
         QCOMPARE(doc.error, QString());
@@ -247,8 +247,8 @@ private slots:
         DatosTicket d = venta();
         d.empresa.reset();
         d.lineas.clear();
-        d.cabecera->totalTicket = 12.5;
-        d.cabecera->pagado = 12.5;
+        d.cabecera->totalTicket = Importe::DeDouble(12.5);
+        d.cabecera->pagado = Importe::DeDouble(12.5);
         AjustesTicket a = ajustes();
         a.fraseFinal.clear();
         a.fraseFinal2 = QStringLiteral("IVA incluido");
@@ -300,8 +300,8 @@ private slots:
         QFETCH(QString, ultima);
         DatosTicket d = venta();
         d.lineas = {linea("X", "GRANDE", cantidad, precio, 0, precio)};
-        d.cabecera->totalTicket = 0;
-        d.cabecera->pagado = 0;
+        d.cabecera->totalTicket = Importe::DeDouble(0);
+        d.cabecera->pagado = Importe::DeDouble(0);
         AjustesTicket a = ajustes();
         a.separacionArt = false;
         const DocumentoTexto doc = TextoTicket(d, 57, false, a);
@@ -318,10 +318,10 @@ private slots:
     void totalDelTicketEnNueveColumnas()
     {
         DatosTicket d = venta();
-        d.cabecera->totalTicket = 99999.99;
+        d.cabecera->totalTicket = Importe::DeDouble(99999.99);
         QCOMPARE(TextoTicket(d, 57, false, ajustes()).textos().at(23),
                  QStringLiteral("         Total (IVA incluido): 99.999,99"));
-        d.cabecera->totalTicket = 100000;
+        d.cabecera->totalTicket = Importe::DeDouble(100000);
         const DocumentoTexto doc = TextoTicket(d, 57, false, ajustes());
         QVERIFY(!doc.error.isEmpty());
         QCOMPARE(doc.textos().last(), QStringLiteral("    Base     20,00     4% IVA:      0,80"));
@@ -389,7 +389,7 @@ private slots:
         DatosTicket d = venta();
         AjustesTicket a = ajustes();
         std::vector<FilaCierre> filas(1);
-        filas[0] = {1, QStringLiteral("Efectivo"), 0, 1, 0, 1, 1};
+        filas[0] = FilaDeCierre(1, QStringLiteral("Efectivo"), 0, 1, 0, 1, 1);
         if (campo == QLatin1String("descripcion")) d.lineas[0].descripcion = malo;
         if (campo == QLatin1String("nombre")) d.empresa->nombre = malo;
         if (campo == QLatin1String("direccion")) d.empresa->direccion = malo;
@@ -419,7 +419,7 @@ private slots:
     {
         DatosTicket d = venta();
         d.lineas = {linea("A", "ARTICULO A", 3, 1, 0.21, 1.21), linea("B", "ARTICULO B", 1, 1, 0.21, 1.21)};
-        d.cabecera->totalTicket = 4.84;
+        d.cabecera->totalTicket = Importe::DeDouble(4.84);
         AjustesTicket a = ajustes();
         const DocumentoPagina p = PaginaTicket(d, 57, false, a, 2);
         QCOMPARE(p.error, QString());
@@ -485,8 +485,8 @@ private slots:
     void informeDeCierreEnTexto()
     {
         std::vector<FilaCierre> filas(2);
-        filas[0] = {1, QStringLiteral("Efectivo"), 100, 250.5, 50.5, 300, 295};
-        filas[1] = {3, QStringLiteral("Tarjeta"), 0, 100, 0, 100, 100.5};
+        filas[0] = FilaDeCierre(1, QStringLiteral("Efectivo"), 100, 250.5, 50.5, 300, 295);
+        filas[1] = FilaDeCierre(3, QStringLiteral("Tarjeta"), 0, 100, 0, 100, 100.5);
         const DocumentoTexto doc = TextoCierreCaja(empresa(), QStringLiteral("07/03/2026 21:30:00"), filas, ajustes());
         QCOMPARE(doc.error, QString());
         QCOMPARE(doc.textos(), (QStringList{
@@ -499,7 +499,7 @@ private slots:
             " Cierre de Caja -- 07/03/2026 21:30:00",
             "----------------------------------------",
         } + BloquesCierreEjemplo));
-        filas[1].caja = 100000;
+        filas[1].caja = Importe::DeDouble(100000);
         const DocumentoTexto largo = TextoCierreCaja(std::nullopt, QStringLiteral("07/03/2026 21:30:00"), filas, ajustes());
         QVERIFY(!largo.error.isEmpty());
         // The second block stops at its amounts line: its first five lines stand.
@@ -509,8 +509,8 @@ private slots:
     void informeDeCierreEnPagina()
     {
         std::vector<FilaCierre> filas(2);
-        filas[0] = {1, QStringLiteral("Efectivo"), 0, 10, 0, 10, 10};
-        filas[1] = {2, QStringLiteral("Vale"), 0, 5, 0, 5, 5};
+        filas[0] = FilaDeCierre(1, QStringLiteral("Efectivo"), 0, 10, 0, 10, 10);
+        filas[1] = FilaDeCierre(2, QStringLiteral("Vale"), 0, 5, 0, 5, 5);
         const DocumentoPagina p = PaginaCierreCaja(QStringLiteral("07/03/2026 21:30:00"), filas, 8);
         QCOMPARE(p.error, QString());
         QMap<int, FilaPagina> f;
