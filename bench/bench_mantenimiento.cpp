@@ -6,17 +6,26 @@
 // figure, the ratio, and the most rows the screen's recordset held at once.
 // Asserts nothing.
 //
+// With --proveedores N it times instead the article and supplier screens
+// opening with 10 and with N suppliers and towns.
+//
 //   bench_mantenimiento [--clientes N]   (default 1,000,000)
+//   bench_mantenimiento --proveedores N  (say 100,000)
 
 #include "Desnuda.h"
 #include "Medida.h"
 
 #include "catalogue/ArticulosFrm.h"
 #include "masterdata/BuscarDatos.h"
+#include "core/ListaBuscada.h"
 #include "masterdata/ClientesFrm.h"
+#include "masterdata/ProveedoresFrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+
+#include <cstring>
 
 namespace {
 
@@ -154,6 +163,79 @@ void mide(const QString& motor, int clientes)
     a.close();
 }
 
+// Suppliers and towns, as many of each, in one transaction.
+void llenaProveedores(int desde, int hasta)
+{
+    const QString fecha = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
+    gConexion->BeginTrans();
+    for (int bloque = desde; bloque <= hasta; bloque += 1000) {
+        QStringList proveedores, localidades;
+        for (int i = bloque; i < bloque + 1000 && i <= hasta; ++i) {
+            proveedores << QStringLiteral("(%1,'Proveedor %2','B%3',%4,'N')").arg(i).arg((i * 104729) % 1000003).arg(i).arg(fecha);
+            localidades << QStringLiteral("('Localidad %1')").arg(i, 6, 10, QLatin1Char('0'));
+        }
+        gConexion->Execute(QStringLiteral("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA) values ")
+                           + proveedores.join(QLatin1Char(',')));
+        gConexion->Execute(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values ") + localidades.join(QLatin1Char(',')));
+    }
+    gConexion->CommitTrans();
+}
+
+// Opening a screen until its status line shows.
+template <class Pantalla>
+double abre()
+{
+    const auto t0 = Cronometro::now();
+    Pantalla w;
+    w.resize(900, 600);
+    w.show();
+    QLabel* estado = w.findChild<QLabel*>(QStringLiteral("LblDatos"));
+    while (!estado->text().startsWith(QLatin1String(" Registro")) && !estado->text().startsWith(QLatin1String(" No hay")))
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const double ms = MsDesde(t0);
+    w.close();
+    return ms;
+}
+
+// The article and supplier screens with few and with many suppliers and
+// towns: their drop-downs find as the user types, so opening does not grow.
+// Beside it, what filling both supplier lists whole (as the screen once did
+// at load) costs, and one look-up as typed.
+void mideListas(const QString& motor, int proveedores)
+{
+    BaseMedida base(motor);
+    if (!base.valida())
+        return;
+    gintMaxRows = 0;
+    llenaArticulos(1000);
+    llenaProveedores(1, 10);
+    std::printf("%s: listas que buscan al teclear\n", qPrintable(motor));
+    const double articulosPocos = abre<ArticulosFrm>();
+    const double proveedoresPocos = abre<ProveedoresFrm>();
+    llenaProveedores(11, proveedores);
+    const double articulosMuchos = abre<ArticulosFrm>();
+    const double proveedoresMuchos = abre<ProveedoresFrm>();
+    std::printf("  %-28s 10 proveedores %7.1f ms   %d proveedores %7.1f ms   %5.2fx\n", "abrir los artículos", articulosPocos,
+                proveedores, articulosMuchos, articulosMuchos / std::max(articulosPocos, 0.001));
+    std::printf("  %-28s 10 localidades %7.1f ms   %d localidades %7.1f ms   %5.2fx\n", "abrir los proveedores", proveedoresPocos,
+                proveedores, proveedoresMuchos, proveedoresMuchos / std::max(proveedoresPocos, 0.001));
+
+    QComboBox codigos, nombres;
+    nombres.setEditable(true);
+    auto t0 = Cronometro::now();
+    gclsCombos->LlenaCombos(*gConexion, &codigos, &nombres, QStringLiteral("PROVEEDORES"), QStringLiteral("COD_PROVEEDOR"),
+                            QStringLiteral("RAZON_SOCIAL"), QStringLiteral("COD_PROVEEDOR"));
+    std::printf("  %-28s %7.1f ms (%d elementos)\n", "llenar la lista entera", MsDesde(t0), int(nombres.count()));
+    for (const char* texto : {"proveedor 1", "proveedor 99999", "nadie"}) {
+        t0 = Cronometro::now();
+        const int filas = gclsCombos->BuscaCombos(*gConexion, &codigos, &nombres, QStringLiteral("PROVEEDORES"),
+                                                  QStringLiteral("COD_PROVEEDOR"), QStringLiteral("RAZON_SOCIAL"),
+                                                  QLatin1String(texto), ListaBuscada::kFilas);
+        std::printf("  buscar \"%s\"%*s %7.1f ms (%d elementos)\n", texto, int(22 - std::strlen(texto)), "", MsDesde(t0), filas);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,10 +244,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int clientes = 1000000;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
+    int proveedores = 0;
+    for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--clientes"))
             clientes = std::max(1000, args[i + 1].toInt());
-    if (!PreparaMedida(app) || !Teln() || !Combos())
+        else if (args[i] == QLatin1String("--proveedores"))
+            proveedores = std::max(1000, args[i + 1].toInt());
+    }
+    if (!PreparaMedida(app) || !Teln() || !Combos() || !Gen2())
         return 1;
+    if (proveedores > 0)
+        return MideEnCadaMotor([&](const QString& motor) { mideListas(motor, proveedores); });
     return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes); });
 }

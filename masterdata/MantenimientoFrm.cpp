@@ -3,6 +3,7 @@
 #include "core/AyudaFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
+#include "core/ListaBuscada.h"
 #include "core/GeneralMod.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
@@ -147,6 +148,8 @@ void MantenimientoFrm::construye()
             auto* lista = new QComboBox(this);
             lista->setObjectName(c.nombreControl);
             lista->setProperty("Tag", c.columna);
+            // Found as the user types: the list never holds the whole table.
+            new ListaBuscada(lista, {c.tablaLista, QString(), c.columna}, c.ancho);
             lista->setToolTip(QStringLiteral("Para vaciar la casilla hacer doble click sobre el nombre"));
             QLabel* etiqueta = CreaEtiquetaArray("Lbls", int(Lbls.size()), c.titulo, this);
             etiqueta->setBuddy(lista);
@@ -252,7 +255,8 @@ QString MantenimientoFrm::textoCaja(const QString& columna) const
 QString MantenimientoFrm::textoLista(const QString& columna) const
 {
     const QComboBox* lista = combo(columna);
-    if (lista->currentIndex() >= 0 || !blnModificando || m_listasVaciadas.contains(columna) || mRecDatos.Bof() || mRecDatos.Eof())
+    // A list the user types in shows the stored name as it is.
+    if (lista->isEditable() || lista->currentIndex() >= 0 || !blnModificando || m_listasVaciadas.contains(columna) || mRecDatos.Bof() || mRecDatos.Eof())
         return lista->currentText();
     return mRecDatos.Campo(columna).toString();
 }
@@ -305,13 +309,6 @@ void MantenimientoFrm::Carga()
         imprimir->setVisible(gblnOpcionImprimir);
     CentraFormArriba(this, VentanaPrincipal());
     ConfiguraGrid(DBGridDatos, false);
-    try {
-        for (const CampoMantenimiento& c : m_diseno.campos)
-            if (c.clase == CampoMantenimiento::Combo)
-                gclsCombos->LlenaComboSimple(*gConexion, combo(c.columna), c.tablaLista, c.columna);
-    } catch (const ErrorBD& e) {
-        MuestraErrorCapturado(e);
-    }
     blnInsertando = blnModificando = mblnRefrescando = false;
     try {
         ConfiguraEstado(true);
@@ -504,6 +501,8 @@ bool MantenimientoFrm::GrabarRegistro()
     auto* enFoco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (enFoco && m_porColumna.key(enFoco).size() && !Valida(enFoco))
         return false;
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
+        lista->Resuelve();
     int vacio = 0;
     ArrayControles obligatorias;
     for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)
@@ -522,6 +521,8 @@ bool MantenimientoFrm::GrabarRegistro()
         Anular();
         return true;
     }
+    if (!CompruebaRegistro())
+        return false;
 
     RegistroMantenimiento r;
     r.tabla = m_diseno.tabla;
@@ -544,8 +545,10 @@ bool MantenimientoFrm::GrabarRegistro()
         else
             r.opcionales << v;
     }
+    QStringList ademas;
+    PreparaRegistro(r, ademas);
     try {
-        GrabaRegistro(*gConexion, r);
+        GrabaRegistro(*gConexion, r, ademas);
     } catch (const ErrorBD& e) {
         // All or nothing: the typing stays for the user to mend or cancel.
         AvisaErrorBD(e);
@@ -649,6 +652,14 @@ bool MantenimientoFrm::Valida(QLineEdit* caja)
                                     [&](const CampoMantenimiento& c) { return c.columna == columna; });
     if (campo == m_diseno.campos.end())
         return true;
+    // A number the column cannot hold is refused here, in the box's words,
+    // rather than by the database.
+    if (campo->tipo == TipoCampo::Entero && !EnteroDeColumna(caja->text())) {
+        MsgBox(QStringLiteral("El campo ") + campo->titulo
+                   + QStringLiteral(" debe ser un número entero entre -2.147.483.648 y 2.147.483.647."),
+               vbInformation);
+        return false;
+    }
     if (caja == TxtOb.value(0)) {
         if (!blnInsertando)
             return true;
@@ -699,6 +710,7 @@ bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
         if (i >= 0 && (blnInsertando || blnModificando))
             if (auto* lista = qobject_cast<QComboBox*>(Lbls[i]->buddy())) {
                 lista->setCurrentIndex(-1);
+                lista->clearEditText(); // also a stored name the list does not hold
                 m_listasVaciadas.insert(lista->property("Tag").toString());
             }
         return false;

@@ -65,14 +65,27 @@ QString Dialecto::Pliega(const QString& expr) const
     return QStringLiteral("translate(%1, 'ÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜ', 'AAAAEEEEIIIIOOOOUUUU')").arg(Mayusculas(expr));
 }
 
-QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
+namespace {
+// The typed text inside a LIKE pattern: "%" and "_" match themselves.
+QString textoEnPatron(const QString& texto)
 {
     QString patron = texto;
     patron.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"))
         .replace(QLatin1Char('\''), QLatin1String("''"));
-    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%%1%'").arg(patron)));
+    return patron;
+}
+}
+
+QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
+{
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%%1%'").arg(textoEnPatron(texto))));
+}
+
+QString Dialecto::EmpiezaSinMayusculas(const QString& expr, const QString& texto) const
+{
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%1%'").arg(textoEnPatron(texto))));
 }
 
 QString Dialecto::SoloDigitos(const QString& expr) const
