@@ -189,7 +189,7 @@ double abre()
     Pantalla w;
     w.resize(900, 600);
     w.show();
-    QLabel* estado = w.findChild<QLabel*>(QStringLiteral("LblDatos"));
+    QLabel* estado = w.template findChild<QLabel*>(QStringLiteral("LblDatos"));
     while (!estado->text().startsWith(QLatin1String(" Registro")) && !estado->text().startsWith(QLatin1String(" No hay")))
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -250,17 +250,6 @@ QString MantenimientoFrm::textoCaja(const QString& columna) const
     return caja(columna)->text();
 }
 
-// A stored name the list does not hold (a town or province deleted since)
-// shows no item: an edit keeps it, unless the list was emptied on purpose.
-QString MantenimientoFrm::textoLista(const QString& columna) const
-{
-    const QComboBox* lista = combo(columna);
-    // A list the user types in shows the stored name as it is.
-    if (lista->isEditable() || lista->currentIndex() >= 0 || !blnModificando || m_listasVaciadas.contains(columna) || mRecDatos.Bof() || mRecDatos.Eof())
-        return lista->currentText();
-    return mRecDatos.Campo(columna).toString();
-}
-
 QLineEdit* MantenimientoFrm::caja(const QString& columna) const { return qobject_cast<QLineEdit*>(m_porColumna.value(columna)); }
 QComboBox* MantenimientoFrm::combo(const QString& columna) const { return qobject_cast<QComboBox*>(m_porColumna.value(columna)); }
 QCheckBox* MantenimientoFrm::casilla(const QString& columna) const { return qobject_cast<QCheckBox*>(m_porColumna.value(columna)); }
@@ -449,7 +438,6 @@ void MantenimientoFrm::activaBotonCombo(bool activo)
 
 void MantenimientoFrm::Nuevo()
 {
-    m_listasVaciadas.clear();
     gclsTeln->NuevoForm(this);
     // The key box may have taken the focus while the grid was being
     // disabled, before the boxes were emptied: the new key comes now.
@@ -466,7 +454,6 @@ void MantenimientoFrm::Editar()
     // Without a row there is nothing to edit.
     if (mRecDatos.Bof() || mRecDatos.Eof() || !puedeCambiar(m_diseno.noSePuedeEditar))
         return;
-    m_listasVaciadas.clear();
     gclsTeln->EditarForm(this);
     activaBotonCombo(true);
 }
@@ -532,7 +519,9 @@ bool MantenimientoFrm::GrabarRegistro()
         switch (c.clase) {
         case CampoMantenimiento::Obligatorio:
         case CampoMantenimiento::Opcional: v.texto = textoCaja(c.columna); break;
-        case CampoMantenimiento::Combo: v.texto = textoLista(c.columna); break;
+        // The list shows the name chosen, or a stored one it does not hold
+        // (a town or province deleted since) as it is.
+        case CampoMantenimiento::Combo: v.texto = combo(c.columna)->currentText(); break;
         case CampoMantenimiento::Casilla:
             v.tipo = TipoCampo::Casilla;
             v.texto = casilla(c.columna)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
@@ -711,7 +700,6 @@ bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
             if (auto* lista = qobject_cast<QComboBox*>(Lbls[i]->buddy())) {
                 lista->setCurrentIndex(-1);
                 lista->clearEditText(); // also a stored name the list does not hold
-                m_listasVaciadas.insert(lista->property("Tag").toString());
             }
         return false;
     }

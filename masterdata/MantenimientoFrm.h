@@ -124,7 +124,6 @@ private:
     void muestraFechaBaja();
     QWidget* creaCajaLineas(const CampoMantenimiento& c);
     QString textoCaja(const QString& columna) const;
-    QString textoLista(const QString& columna) const;
 
     DisenoMantenimiento m_diseno;
     ModeloRecordset* m_modelo = nullptr;
@@ -133,5 +132,4 @@ private:
     QPushButton* BtnCmb = nullptr;
     QMap<QString, QWidget*> m_porColumna;
     bool m_validando = false;
-    QSet<QString> m_listasVaciadas; // emptied by a double click since Nuevo or Editar
 };
