@@ -19,7 +19,6 @@
 #include "masterdata/BuscarDatos.h"
 #include "core/ListaBuscada.h"
 #include "masterdata/ClientesFrm.h"
-#include "masterdata/ProveedoresFrm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -181,9 +180,10 @@ void llenaProveedores(int desde, int hasta)
     gConexion->CommitTrans();
 }
 
-// Opening a screen until its status line shows.
+// Opening a screen until its status line shows; the best of five, the
+// machine being shared.
 template <class Pantalla>
-double abre()
+double abreUnaVez()
 {
     const auto t0 = Cronometro::now();
     Pantalla w;
@@ -198,8 +198,18 @@ double abre()
     return ms;
 }
 
-// The article and supplier screens with few and with many suppliers and
-// towns: their drop-downs find as the user types, so opening does not grow.
+template <class Pantalla>
+double abre()
+{
+    double mejor = abreUnaVez<Pantalla>();
+    for (int i = 0; i < 4; ++i)
+        mejor = std::min(mejor, abreUnaVez<Pantalla>());
+    return mejor;
+}
+
+// The article and customer screens with few and with many suppliers and
+// towns: their drop-downs find as the user types, so opening does not grow
+// (the customers and articles themselves stay as many).
 // Beside it, what filling both supplier lists whole (as the screen once did
 // at load) costs, and one look-up as typed.
 void mideListas(const QString& motor, int proveedores)
@@ -212,14 +222,14 @@ void mideListas(const QString& motor, int proveedores)
     llenaProveedores(1, 10);
     std::printf("%s: listas que buscan al teclear\n", qPrintable(motor));
     const double articulosPocos = abre<ArticulosFrm>();
-    const double proveedoresPocos = abre<ProveedoresFrm>();
+    const double clientesPocos = abre<ClientesFrm>();
     llenaProveedores(11, proveedores);
     const double articulosMuchos = abre<ArticulosFrm>();
-    const double proveedoresMuchos = abre<ProveedoresFrm>();
+    const double clientesMuchos = abre<ClientesFrm>();
     std::printf("  %-28s 10 proveedores %7.1f ms   %d proveedores %7.1f ms   %5.2fx\n", "abrir los artículos", articulosPocos,
                 proveedores, articulosMuchos, articulosMuchos / std::max(articulosPocos, 0.001));
-    std::printf("  %-28s 10 localidades %7.1f ms   %d localidades %7.1f ms   %5.2fx\n", "abrir los proveedores", proveedoresPocos,
-                proveedores, proveedoresMuchos, proveedoresMuchos / std::max(proveedoresPocos, 0.001));
+    std::printf("  %-28s 10 localidades %7.1f ms   %d localidades %7.1f ms   %5.2fx\n", "abrir los clientes", clientesPocos,
+                proveedores, clientesMuchos, clientesMuchos / std::max(clientesPocos, 0.001));
 
     QComboBox codigos, nombres;
     nombres.setEditable(true);
