@@ -237,13 +237,21 @@ void mideListas(const QString& motor, int proveedores)
     gclsCombos->LlenaCombos(*gConexion, &codigos, &nombres, QStringLiteral("PROVEEDORES"), QStringLiteral("COD_PROVEEDOR"),
                             QStringLiteral("RAZON_SOCIAL"), QStringLiteral("COD_PROVEEDOR"));
     std::printf("  %-28s %7.1f ms (%d elementos)\n", "llenar la lista entera", MsDesde(t0), int(nombres.count()));
-    for (const char* texto : {"proveedor 1", "proveedor 99999", "nadie"}) {
-        t0 = Cronometro::now();
-        const int filas = gclsCombos->BuscaCombos(*gConexion, &codigos, &nombres, QStringLiteral("PROVEEDORES"),
-                                                  QStringLiteral("COD_PROVEEDOR"), QStringLiteral("RAZON_SOCIAL"),
-                                                  QLatin1String(texto), ListaBuscada::kFilas);
-        std::printf("  buscar \"%s\"%*s %7.1f ms (%d elementos)\n", texto, int(22 - std::strlen(texto)), "", MsDesde(t0), filas);
-    }
+    const auto busca = [&](const char* como) {
+        for (const char* texto : {"proveedor 1", "proveedor 99999", "nadie"}) {
+            t0 = Cronometro::now();
+            const int filas = gclsCombos->BuscaCombos(*gConexion, &codigos, &nombres, QStringLiteral("PROVEEDORES"),
+                                                      QStringLiteral("COD_PROVEEDOR"), QStringLiteral("RAZON_SOCIAL"),
+                                                      QLatin1String(texto), ListaBuscada::kFilas);
+            std::printf("  buscar \"%s\" %s%*s %7.1f ms (%d elementos)\n", texto, como, int(22 - std::strlen(texto) - std::strlen(como)), "",
+                        MsDesde(t0), filas);
+        }
+    };
+    busca("");
+    // With an index in the names' order, as the list of suppliers is read.
+    gConexion->Execute(QStringLiteral("CREATE INDEX IX_MEDIDA_RAZON ON PROVEEDORES (%1)")
+                           .arg(gConexion->dialecto().OrdenSinMayusculas(QStringLiteral("RAZON_SOCIAL"))));
+    busca("(índice)");
 }
 
 } // namespace

@@ -381,6 +381,8 @@ private slots:
             {"AlVaRe", {"Álvarez e Hijos"}, {"1"}},
             {"al", {"alba", "Álvarez e Hijos", "ALVARO SL"}, {"3", "1", "2"}},
             {"muñ", {"Muñoz"}, {"7"}},
+            {"muñoz", {"Muñoz"}, {"7"}}, // a whole name, in other capitals
+            {"ÁLBA", {"alba"}, {"3"}},   // a whole name, with an accent it lacks
             {"50%", {"50% Descuentos"}, {"5"}}, // "%" is the text itself
             {"z'", {}, {}},
             {"nadie", {}, {}},
