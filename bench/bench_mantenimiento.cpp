@@ -6,17 +6,25 @@
 // figure, the ratio, and the most rows the screen's recordset held at once.
 // Asserts nothing.
 //
+// With --proveedores N it times instead the article and supplier screens
+// opening with 10 and with N suppliers and towns.
+//
 //   bench_mantenimiento [--clientes N]   (default 1,000,000)
+//   bench_mantenimiento --proveedores N  (say 100,000)
 
 #include "Desnuda.h"
 #include "Medida.h"
 
 #include "catalogue/ArticulosFrm.h"
 #include "masterdata/BuscarDatos.h"
+#include "core/ListaBuscada.h"
 #include "masterdata/ClientesFrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+
+#include <cstring>
 
 namespace {
 
@@ -154,6 +162,98 @@ void mide(const QString& motor, int clientes)
     a.close();
 }
 
+// Suppliers and towns, as many of each, in one transaction.
+void llenaProveedores(int desde, int hasta)
+{
+    const QString fecha = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
+    gConexion->BeginTrans();
+    for (int bloque = desde; bloque <= hasta; bloque += 1000) {
+        QStringList proveedores, localidades;
+        for (int i = bloque; i < bloque + 1000 && i <= hasta; ++i) {
+            proveedores << QStringLiteral("(%1,'Proveedor %2','B%3',%4,'N')").arg(i).arg((i * 104729) % 1000003).arg(i).arg(fecha);
+            localidades << QStringLiteral("('Localidad %1')").arg(i, 6, 10, QLatin1Char('0'));
+        }
+        gConexion->Execute(QStringLiteral("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA) values ")
+                           + proveedores.join(QLatin1Char(',')));
+        gConexion->Execute(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values ") + localidades.join(QLatin1Char(',')));
+    }
+    gConexion->CommitTrans();
+}
+
+// Opening a screen until its status line shows; the best of five, the
+// machine being shared.
+template <class Pantalla>
+double abreUnaVez()
+{
+    const auto t0 = Cronometro::now();
+    Pantalla w;
+    w.resize(900, 600);
+    w.show();
+    QLabel* estado = w.template findChild<QLabel*>(QStringLiteral("LblDatos"));
+    while (!estado->text().startsWith(QLatin1String(" Registro")) && !estado->text().startsWith(QLatin1String(" No hay")))
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const double ms = MsDesde(t0);
+    w.close();
+    return ms;
+}
+
+template <class Pantalla>
+double abre()
+{
+    double mejor = abreUnaVez<Pantalla>();
+    for (int i = 0; i < 4; ++i)
+        mejor = std::min(mejor, abreUnaVez<Pantalla>());
+    return mejor;
+}
+
+// The article and customer screens with few and with many suppliers and
+// towns: their drop-downs find as the user types, so opening does not grow
+// (the customers and articles themselves stay as many).
+// Beside it, what filling both supplier lists whole (as the screen once did
+// at load) costs, and one look-up as typed.
+void mideListas(const QString& motor, int proveedores)
+{
+    BaseMedida base(motor);
+    if (!base.valida())
+        return;
+    gintMaxRows = 0;
+    llenaArticulos(1000);
+    llenaProveedores(1, 10);
+    std::printf("%s: listas que buscan al teclear\n", qPrintable(motor));
+    const double articulosPocos = abre<ArticulosFrm>();
+    const double clientesPocos = abre<ClientesFrm>();
+    llenaProveedores(11, proveedores);
+    const double articulosMuchos = abre<ArticulosFrm>();
+    const double clientesMuchos = abre<ClientesFrm>();
+    std::printf("  %-28s 10 proveedores %7.1f ms   %d proveedores %7.1f ms   %5.2fx\n", "abrir los artículos", articulosPocos,
+                proveedores, articulosMuchos, articulosMuchos / std::max(articulosPocos, 0.001));
+    std::printf("  %-28s 10 localidades %7.1f ms   %d localidades %7.1f ms   %5.2fx\n", "abrir los clientes", clientesPocos,
+                proveedores, clientesMuchos, clientesMuchos / std::max(clientesPocos, 0.001));
+
+    QComboBox codigos, nombres;
+    nombres.setEditable(true);
+    auto t0 = Cronometro::now();
+    gclsCombos->LlenaCombos(*gConexion, &codigos, &nombres, QStringLiteral("PROVEEDORES"), QStringLiteral("COD_PROVEEDOR"),
+                            QStringLiteral("RAZON_SOCIAL"), QStringLiteral("COD_PROVEEDOR"));
+    std::printf("  %-28s %7.1f ms (%d elementos)\n", "llenar la lista entera", MsDesde(t0), int(nombres.count()));
+    const auto busca = [&](const char* como) {
+        for (const char* texto : {"proveedor 1", "proveedor 99999", "nadie"}) {
+            t0 = Cronometro::now();
+            const int filas = gclsCombos->BuscaCombos(*gConexion, &codigos, &nombres, QStringLiteral("PROVEEDORES"),
+                                                      QStringLiteral("COD_PROVEEDOR"), QStringLiteral("RAZON_SOCIAL"),
+                                                      QLatin1String(texto), ListaBuscada::kFilas);
+            std::printf("  buscar \"%s\" %s%*s %7.1f ms (%d elementos)\n", texto, como, int(22 - std::strlen(texto) - std::strlen(como)), "",
+                        MsDesde(t0), filas);
+        }
+    };
+    busca("");
+    // With an index in the names' order, as the list of suppliers is read.
+    gConexion->Execute(QStringLiteral("CREATE INDEX IX_MEDIDA_RAZON ON PROVEEDORES (%1)")
+                           .arg(gConexion->dialecto().OrdenSinMayusculas(QStringLiteral("RAZON_SOCIAL"))));
+    busca("(índice)");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,10 +262,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int clientes = 1000000;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
+    int proveedores = 0;
+    for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--clientes"))
             clientes = std::max(1000, args[i + 1].toInt());
-    if (!PreparaMedida(app) || !Teln() || !Combos())
+        else if (args[i] == QLatin1String("--proveedores"))
+            proveedores = std::max(1000, args[i + 1].toInt());
+    }
+    if (!PreparaMedida(app) || !Teln() || !Combos() || !Gen2())
         return 1;
+    if (proveedores > 0)
+        return MideEnCadaMotor([&](const QString& motor) { mideListas(motor, proveedores); });
     return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes); });
 }

@@ -8,6 +8,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/ListaBuscada.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
@@ -202,10 +203,10 @@ ArticulosFrm::ArticulosFrm(QWidget* parent)
     }
 
     connect(CmbIVA, &QComboBox::currentIndexChanged, this, [this] { eligeIVA(); });
-    connect(CmbProv, &QComboBox::activated, this, [this] {
-        // Choosing a supplier by name writes its code in the supplier box.
-        caja(kProveedor)->setText(CmbCodProv->currentText());
-    });
+    // The suppliers are found as the user types a name, or by the code typed
+    // in the supplier box; a name chosen writes its code in the box.
+    mProveedores = new ListaBuscada(CmbProv, {QStringLiteral("PROVEEDORES"), kProveedor, QStringLiteral("RAZON_SOCIAL")}, 80,
+                                    CmbCodProv, caja(kProveedor));
     for (QWidget* w : {static_cast<QWidget*>(CmbIVA), static_cast<QWidget*>(CmbProv)})
         w->installEventFilter(this);
     // The lists are filled before the rows are first shown, so that a row's
@@ -221,8 +222,6 @@ void ArticulosFrm::llenaListas()
     try {
         gclsCombos->LlenaCombos(*gConexion, CmbCodIVA, CmbIVA, QStringLiteral("TIPOS_IVA"), QStringLiteral("COD_IVA"),
                                 QStringLiteral("DESCRIPCION"), QStringLiteral("COD_IVA"));
-        gclsCombos->LlenaCombos(*gConexion, CmbCodProv, CmbProv, QStringLiteral("PROVEEDORES"), QStringLiteral("COD_PROVEEDOR"),
-                                QStringLiteral("RAZON_SOCIAL"), QStringLiteral("COD_PROVEEDOR"));
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
     }
@@ -282,6 +281,7 @@ void ArticulosFrm::CambiaFila()
     ImprimirCB->setEnabled(hayFila);
     if (!hayFila)
         return;
+    muestraProveedor();
     mIVA = CmbCodIVA->currentIndex() >= 0 ? BuscaIVA(CmbCodIVA->currentText()) : 0;
     mRE = CmbCodIVA->currentIndex() >= 0 ? BuscaRE(CmbCodIVA->currentText()) : 0;
     bool hay = false;
@@ -317,7 +317,12 @@ void ArticulosFrm::Anular()
     MantenimientoFrm::Anular();
     mblnCtrlDPulsado = false;
     activaImprimirCB();
+    muestraProveedor();
 }
+
+// The supplier of the code box, looked up by its code: the row shown, or
+// the boxes as the save or the cancel left them.
+void ArticulosFrm::muestraProveedor() { mProveedores->MuestraCodigo(caja(kProveedor)->text()); }
 
 void ArticulosFrm::activaImprimirCB() { ImprimirCB->setEnabled(!mRecDatos.Bof() && !mRecDatos.Eof()); }
 
@@ -423,6 +428,10 @@ bool ArticulosFrm::Valida(QLineEdit* c)
         mCodigoAutomatico.Nuevo();
         return false;
     }
+    if (columna == kProveedor && c->text().isEmpty() && c->isVisible()) {
+        mProveedores->MuestraCodigo(QString());
+        return true;
+    }
     if (c->text().isEmpty() || !c->isVisible())
         return MantenimientoFrm::Valida(c);
     if (columna == kCompra) {
@@ -437,15 +446,14 @@ bool ArticulosFrm::Valida(QLineEdit* c)
         return true;
     }
     if (columna == kProveedor) {
-        const int i = CmbCodProv->findText(c->text());
-        if (i < 0) {
-            MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
-            CmbCodProv->setCurrentIndex(-1);
-            c->clear();
+        // A number the column cannot hold is the box's own refusal.
+        if (!MantenimientoFrm::Valida(c))
             return false;
-        }
-        CmbCodProv->setCurrentIndex(i);
-        return true;
+        if (mProveedores->MuestraCodigo(c->text()))
+            return true;
+        MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
+        c->clear();
+        return false;
     }
     return MantenimientoFrm::Valida(c);
 }
@@ -463,45 +471,37 @@ void ArticulosFrm::Grabar()
     // Saved or not, the label button follows the grid's current row.
     const auto alFinal = qScopeGuard([this] { activaImprimirCB(); });
     mblnCtrlDPulsado = false;
-    int vacio = 0;
-    ArrayControles obligatorias;
-    for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)
-        obligatorias.insert(it.key(), it.value());
-    // The code is required too: an empty one would be stored as an article.
-    if (HayCampoVacio(obligatorias, vacio, 0, int(TxtOb.size()) - 1)) {
-        QString rotulo;
-        for (QLabel* l : findChildren<QLabel*>(QStringLiteral("LblOb")))
-            if (l->property("Index").toInt() == vacio)
-                rotulo = l->text();
-        MsgBox(QStringLiteral("El campo ") + rotulo + QStringLiteral(" está vacío. Ningún campo amarillo puede quedar vacío."),
-               vbExclamation, QStringLiteral("Faltan datos"));
-        TxtOb.value(vacio)->setFocus();
+    // The proposed code may be the one another till has just saved.
+    if (!GrabarRegistro()) {
+        mCodigoAutomatico.Nuevo();
         return;
     }
+    muestraProveedor();
+}
+
+bool ArticulosFrm::CompruebaRegistro()
+{
     if (CmbIVA->currentIndex() < 0) {
         MsgBox(QStringLiteral("El campo IVA está vacío. Ningún campo amarillo puede quedar vacío."), vbExclamation,
                QStringLiteral("Faltan datos"));
         CmbIVA->setFocus();
-        return;
+        return false;
     }
     // A discount beyond the whole price would sell the article below zero.
     double dto = 0;
     if (LeeNumero(caja(QStringLiteral("DTO"))->text(), &dto) && dto > 100) {
         MsgBox(QStringLiteral("El descuento no puede ser mayor del 100%."), vbExclamation);
         caja(QStringLiteral("DTO"))->setFocus();
-        return;
+        return false;
     }
-    const auto valor = [&](const QString& columna, TipoCampo tipo) { return ValorCampo{columna, caja(columna)->text(), tipo}; };
-    RegistroMantenimiento r;
-    r.tabla = diseno().tabla;
-    r.insertando = blnInsertando;
-    r.clave = valor(kCodigo, TipoCampo::Texto);
-    r.obligatorios = {valor(QStringLiteral("DESCRIPCION"), TipoCampo::Texto), valor(kVenta, TipoCampo::Numero),
-                      valor(QStringLiteral("DTO"), TipoCampo::Numero),         valor(QStringLiteral("STOCK"), TipoCampo::Entero),
-                      valor(QStringLiteral("STOCK_MIN"), TipoCampo::Entero),   valor(kAlta, TipoCampo::Fecha),
-                      ValorCampo{QStringLiteral("COD_IVA"), CmbCodIVA->currentText(), TipoCampo::Entero}};
-    r.opcionales = {valor(kCompra, TipoCampo::Numero), valor(kProveedor, TipoCampo::Entero)};
-    QStringList ademas;
+    return true;
+}
+
+void ArticulosFrm::PreparaRegistro(RegistroMantenimiento& r, QStringList& ademas)
+{
+    r.obligatorios << ValorCampo{QStringLiteral("COD_IVA"), CmbCodIVA->currentText(), TipoCampo::Entero};
+    // The delisting is written with its date, and only when an edit changed it.
+    r.opcionales.removeIf([](const ValorCampo& v) { return v.columna == QLatin1String("BAJA"); });
     if (blnModificando && !stockTecleado()) {
         // Sales and receipts move the stock by relative statements while the
         // row is being edited: a stock left as shown is not written back
@@ -509,19 +509,9 @@ void ArticulosFrm::Grabar()
         r.obligatorios.removeIf([](const ValorCampo& v) { return v.columna == QLatin1String("STOCK"); });
     }
     if (blnModificando) {
-        // The delisting is written only when it changed, with its date.
         const bool antes = mRecDatos.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S");
         const bool ahora = casilla(QStringLiteral("BAJA"))->isChecked();
         if (antes != ahora)
             ademas << SentenciaBaja(r.clave.texto, ahora, Reloj::Hoy(), gConexion->dialecto());
     }
-    try {
-        GrabaRegistro(*gConexion, r, ademas);
-    } catch (const ErrorBD& e) {
-        AvisaErrorBD(e);
-        // The proposed code may be the one another till has just saved.
-        mCodigoAutomatico.Nuevo();
-        return;
-    }
-    TrasGrabar(r.clave);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class ListaBuscada;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -37,6 +38,8 @@ protected:
     void Nuevo() override;
     void Editar() override;
     void Grabar() override;
+    bool CompruebaRegistro() override;
+    void PreparaRegistro(RegistroMantenimiento& registro, QStringList& ademas) override;
     void Anular() override;
     void CambiaFila() override;
     bool PulsaTecla(int tecla, Qt::KeyboardModifiers modificadores) override;
@@ -48,6 +51,7 @@ protected:
 
 private:
     void llenaListas();
+    void muestraProveedor();
     void eligeIVA();
     void quitaImpuestos();
     void muestraFinal(double importe);
@@ -60,6 +64,7 @@ private:
 
     QComboBox* CmbCodIVA = nullptr;
     QComboBox* CmbCodProv = nullptr;
+    ListaBuscada* mProveedores = nullptr;
     QList<QLabel*> LblDato;
     QPushButton* BtnCoef = nullptr;
     QAction* ImprimirCB = nullptr;

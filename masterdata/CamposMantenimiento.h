@@ -23,7 +23,8 @@ inline CampoMantenimiento Opcional(int indice, const QString& columna, const QSt
     return c;
 }
 
-// The town and province lists of the party screens, filled from their tables.
+// The town and province lists of the party screens, found in their tables
+// as the user types.
 inline CampoMantenimiento ListaNombres(const QString& control, const QString& columna, const QString& titulo,
                                        const QString& tabla, int ancho)
 {

@@ -22,7 +22,7 @@ struct CampoMantenimiento {
     bool avisaEditando = false;  // ...and when an edited row does
     bool otraFila = false;       // ...counting only rows of another key
     QString nombreControl;       // combos and check boxes: CmbLocalidad, ChkBaja...
-    QString tablaLista;          // combos: the table whose names fill the list
+    QString tablaLista;          // combos: the table whose names the list finds as the user types
 };
 
 struct ColumnaGrid {

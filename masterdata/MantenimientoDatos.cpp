@@ -7,6 +7,15 @@
 
 #include <QDate>
 
+#include <limits>
+
+bool EnteroDeColumna(const QString& texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return ok && n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+}
+
 QString LiteralCampo(const ValorCampo& valor, const Dialecto& dialecto)
 {
     const QString texto = valor.texto;
@@ -16,7 +25,9 @@ QString LiteralCampo(const ValorCampo& valor, const Dialecto& dialecto)
         return QStringLiteral("Null");
     switch (valor.tipo) {
     case TipoCampo::Entero:
-        return NumeroSQL(texto);
+        if (!EnteroDeColumna(texto))
+            throw ErrorBD(13, QStringLiteral("No coinciden los tipos: '%1' no es un número entero entre -2.147.483.648 y 2.147.483.647.").arg(texto));
+        return QString::number(texto.trimmed().toLongLong());
     case TipoCampo::Numero: {
         const auto numero = Importe::Lee(texto);
         if (!numero)

@@ -23,9 +23,13 @@ struct ValorCampo {
     TipoCampo tipo = TipoCampo::Texto;
 };
 
+// Whether a typed text is a whole number that a 32-bit integer column holds.
+bool EnteroDeColumna(const QString& texto);
+
 // The literal of a typed value: Null for an empty text (but a check box,
 // which is 'S' or 'N'). Throws ErrorBD 13 for a number or a date that does
-// not read as one, so nothing unchecked reaches the SQL.
+// not read as one (a whole number a 32-bit column does not hold included),
+// so nothing unchecked reaches the SQL.
 QString LiteralCampo(const ValorCampo& valor, const Dialecto& dialecto);
 
 // One row to save: the key, the required columns (written in the insert or

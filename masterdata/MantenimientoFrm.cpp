@@ -3,6 +3,7 @@
 #include "core/AyudaFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
+#include "core/ListaBuscada.h"
 #include "core/GeneralMod.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
@@ -147,6 +148,8 @@ void MantenimientoFrm::construye()
             auto* lista = new QComboBox(this);
             lista->setObjectName(c.nombreControl);
             lista->setProperty("Tag", c.columna);
+            // Found as the user types: the list never holds the whole table.
+            new ListaBuscada(lista, {c.tablaLista, QString(), c.columna}, c.ancho);
             lista->setToolTip(QStringLiteral("Para vaciar la casilla hacer doble click sobre el nombre"));
             QLabel* etiqueta = CreaEtiquetaArray("Lbls", int(Lbls.size()), c.titulo, this);
             etiqueta->setBuddy(lista);
@@ -247,16 +250,6 @@ QString MantenimientoFrm::textoCaja(const QString& columna) const
     return caja(columna)->text();
 }
 
-// A stored name the list does not hold (a town or province deleted since)
-// shows no item: an edit keeps it, unless the list was emptied on purpose.
-QString MantenimientoFrm::textoLista(const QString& columna) const
-{
-    const QComboBox* lista = combo(columna);
-    if (lista->currentIndex() >= 0 || !blnModificando || m_listasVaciadas.contains(columna) || mRecDatos.Bof() || mRecDatos.Eof())
-        return lista->currentText();
-    return mRecDatos.Campo(columna).toString();
-}
-
 QLineEdit* MantenimientoFrm::caja(const QString& columna) const { return qobject_cast<QLineEdit*>(m_porColumna.value(columna)); }
 QComboBox* MantenimientoFrm::combo(const QString& columna) const { return qobject_cast<QComboBox*>(m_porColumna.value(columna)); }
 QCheckBox* MantenimientoFrm::casilla(const QString& columna) const { return qobject_cast<QCheckBox*>(m_porColumna.value(columna)); }
@@ -305,13 +298,6 @@ void MantenimientoFrm::Carga()
         imprimir->setVisible(gblnOpcionImprimir);
     CentraFormArriba(this, VentanaPrincipal());
     ConfiguraGrid(DBGridDatos, false);
-    try {
-        for (const CampoMantenimiento& c : m_diseno.campos)
-            if (c.clase == CampoMantenimiento::Combo)
-                gclsCombos->LlenaComboSimple(*gConexion, combo(c.columna), c.tablaLista, c.columna);
-    } catch (const ErrorBD& e) {
-        MuestraErrorCapturado(e);
-    }
     blnInsertando = blnModificando = mblnRefrescando = false;
     try {
         ConfiguraEstado(true);
@@ -452,7 +438,6 @@ void MantenimientoFrm::activaBotonCombo(bool activo)
 
 void MantenimientoFrm::Nuevo()
 {
-    m_listasVaciadas.clear();
     gclsTeln->NuevoForm(this);
     // The key box may have taken the focus while the grid was being
     // disabled, before the boxes were emptied: the new key comes now.
@@ -469,7 +454,6 @@ void MantenimientoFrm::Editar()
     // Without a row there is nothing to edit.
     if (mRecDatos.Bof() || mRecDatos.Eof() || !puedeCambiar(m_diseno.noSePuedeEditar))
         return;
-    m_listasVaciadas.clear();
     gclsTeln->EditarForm(this);
     activaBotonCombo(true);
 }
@@ -504,6 +488,8 @@ bool MantenimientoFrm::GrabarRegistro()
     auto* enFoco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (enFoco && m_porColumna.key(enFoco).size() && !Valida(enFoco))
         return false;
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
+        lista->Resuelve();
     int vacio = 0;
     ArrayControles obligatorias;
     for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)
@@ -522,6 +508,8 @@ bool MantenimientoFrm::GrabarRegistro()
         Anular();
         return true;
     }
+    if (!CompruebaRegistro())
+        return false;
 
     RegistroMantenimiento r;
     r.tabla = m_diseno.tabla;
@@ -531,7 +519,9 @@ bool MantenimientoFrm::GrabarRegistro()
         switch (c.clase) {
         case CampoMantenimiento::Obligatorio:
         case CampoMantenimiento::Opcional: v.texto = textoCaja(c.columna); break;
-        case CampoMantenimiento::Combo: v.texto = textoLista(c.columna); break;
+        // The list shows the name chosen, or a stored one it does not hold
+        // (a town or province deleted since) as it is.
+        case CampoMantenimiento::Combo: v.texto = combo(c.columna)->currentText(); break;
         case CampoMantenimiento::Casilla:
             v.tipo = TipoCampo::Casilla;
             v.texto = casilla(c.columna)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
@@ -544,8 +534,10 @@ bool MantenimientoFrm::GrabarRegistro()
         else
             r.opcionales << v;
     }
+    QStringList ademas;
+    PreparaRegistro(r, ademas);
     try {
-        GrabaRegistro(*gConexion, r);
+        GrabaRegistro(*gConexion, r, ademas);
     } catch (const ErrorBD& e) {
         // All or nothing: the typing stays for the user to mend or cancel.
         AvisaErrorBD(e);
@@ -649,6 +641,14 @@ bool MantenimientoFrm::Valida(QLineEdit* caja)
                                     [&](const CampoMantenimiento& c) { return c.columna == columna; });
     if (campo == m_diseno.campos.end())
         return true;
+    // A number the column cannot hold is refused here, in the box's words,
+    // rather than by the database.
+    if (campo->tipo == TipoCampo::Entero && !EnteroDeColumna(caja->text())) {
+        MsgBox(QStringLiteral("El campo ") + campo->titulo
+                   + QStringLiteral(" debe ser un número entero entre -2.147.483.648 y 2.147.483.647."),
+               vbInformation);
+        return false;
+    }
     if (caja == TxtOb.value(0)) {
         if (!blnInsertando)
             return true;
@@ -699,7 +699,7 @@ bool MantenimientoFrm::eventFilter(QObject* objeto, QEvent* evento)
         if (i >= 0 && (blnInsertando || blnModificando))
             if (auto* lista = qobject_cast<QComboBox*>(Lbls[i]->buddy())) {
                 lista->setCurrentIndex(-1);
-                m_listasVaciadas.insert(lista->property("Tag").toString());
+                lista->clearEditText(); // also a stored name the list does not hold
             }
         return false;
     }

@@ -79,7 +79,16 @@ protected:
     virtual void RefrescaGrid();
     virtual bool PulsaTecla(int tecla, Qt::KeyboardModifiers modificadores);
 
+    // The save, in the steps every master screen takes: the box being typed
+    // in checked first, the required boxes, the screen's own checks, then
+    // the row written in one transaction. False when nothing was saved.
     bool GrabarRegistro();
+    // The screen's own checks before anything is written; false stops the
+    // save (the screen has told the user and put the focus where it belongs).
+    virtual bool CompruebaRegistro() { return true; }
+    // The row as this screen writes it (columns added or left out), and
+    // statements run after it in the same transaction.
+    virtual void PreparaRegistro(RegistroMantenimiento& registro, QStringList& ademas) { Q_UNUSED(registro) Q_UNUSED(ademas) }
     // After a committed save: the new row alone, or the edited row again.
     void TrasGrabar(const ValorCampo& clave);
     // Whether the key box proposes a new key on entering it while
@@ -115,7 +124,6 @@ private:
     void muestraFechaBaja();
     QWidget* creaCajaLineas(const CampoMantenimiento& c);
     QString textoCaja(const QString& columna) const;
-    QString textoLista(const QString& columna) const;
 
     DisenoMantenimiento m_diseno;
     ModeloRecordset* m_modelo = nullptr;
@@ -124,5 +132,4 @@ private:
     QPushButton* BtnCmb = nullptr;
     QMap<QString, QWidget*> m_porColumna;
     bool m_validando = false;
-    QSet<QString> m_listasVaciadas; // emptied by a double click since Nuevo or Editar
 };

@@ -65,14 +65,47 @@ QString Dialecto::Pliega(const QString& expr) const
     return QStringLiteral("translate(%1, 'ÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜ', 'AAAAEEEEIIIIOOOOUUUU')").arg(Mayusculas(expr));
 }
 
-QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
+namespace {
+// The typed text inside a LIKE pattern: "%" and "_" match themselves.
+QString textoEnPatron(const QString& texto)
 {
     QString patron = texto;
     patron.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"))
         .replace(QLatin1Char('\''), QLatin1String("''"));
-    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%%1%'").arg(patron)));
+    return patron;
+}
+}
+
+QString Dialecto::ContieneSinMayusculas(const QString& expr, const QString& texto) const
+{
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%%1%'").arg(textoEnPatron(texto))));
+}
+
+QString Dialecto::EmpiezaSinMayusculas(const QString& expr, const QString& texto) const
+{
+    const QString empieza = QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Pliega(expr), Pliega(QStringLiteral("'%1%'").arg(textoEnPatron(texto))));
+    // Beside it, the same names as a range of the order that ignores case,
+    // so that an index kept in that order is read from the text on, not
+    // whole: in lower case without accents the text sorts before every
+    // name it begins, and (ending in a letter or a digit) the text with
+    // that character raised sorts after them.
+    static const QString con = QStringLiteral("áàâäéèêëíìîïóòôöúùûü");
+    static const QString sin = QStringLiteral("aaaaeeeeiiiioooouuuu");
+    QString desde = texto.toLower();
+    for (QChar& c : desde)
+        if (const int i = con.indexOf(c); i >= 0)
+            c = sin[i];
+    const QString orden = OrdenSinMayusculas(expr);
+    QString r = QStringLiteral("%1 >= %2").arg(orden, LiteralSQL(desde));
+    const QChar ultima = desde.isEmpty() ? QChar() : desde.back();
+    if ((ultima >= QLatin1Char('a') && ultima < QLatin1Char('z')) || (ultima >= QLatin1Char('0') && ultima < QLatin1Char('9'))) {
+        QString hasta = desde;
+        hasta.back() = QChar(ultima.unicode() + 1);
+        r += QStringLiteral(" AND %1 < %2").arg(orden, LiteralSQL(hasta));
+    }
+    return QStringLiteral("(%1 AND %2)").arg(r, empieza);
 }
 
 QString Dialecto::SoloDigitos(const QString& expr) const

@@ -36,6 +36,9 @@ public:
     // Whether expr holds the typed text anywhere, ignoring case and accents;
     // a "%" or "_" in the text matches itself. The text is quoted here.
     QString ContieneSinMayusculas(const QString& expr, const QString& texto) const;
+    // Whether expr begins with the typed text, ignoring case and accents, as
+    // ContieneSinMayusculas compares.
+    QString EmpiezaSinMayusculas(const QString& expr, const QString& texto) const;
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
     // The first `largo` characters of a text, compared and ordered character

@@ -5,6 +5,7 @@
 #include "sales/BDMod.h"
 #include "catalogue/ArticulosFrm.h"
 #include "catalogue/EntradaArticulosFrm.h"
+#include "core/ListaBuscada.h"
 #include "core/Pantallas.h"
 #include "platform/Regional.h"
 
@@ -25,6 +26,12 @@ void articulo(const QString& codigo, const QString& baja = QStringLiteral("N"))
     Tienda::ejecuta(QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, BAJA, FECHA_ALTA) "
                                    "values ('%1', 'x', 11.6, 0, 0, 0, 1, '%2', %3)")
                         .arg(QString(codigo).replace('\'', "''"), baja, gConexion->dialecto().Fecha(QDate(2026, 1, 1))));
+}
+void proveedor(int codigo, const QString& nombre)
+{
+    Tienda::ejecuta(QStringLiteral("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA) values (%1, '%2', 'B%1', %3, 'N')")
+                        .arg(codigo)
+                        .arg(nombre, gConexion->dialecto().Fecha(QDate(2026, 1, 1))));
 }
 void tiposIva()
 {
@@ -445,6 +452,133 @@ private slots:
         Tecla(w, Qt::Key_Tab);
         QVERIFY(grid->isVisible() && !ayuda->isVisible());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.caja("STOCK")));
+    }
+
+    // The supplier list shows the supplier whose code the supplier box
+    // holds, in browse and while editing; a code typed shows its name, a
+    // name found by typing writes its code. The list is never filled with
+    // every supplier: it holds the row's supplier, or what typing found.
+    void proveedorSigueAlCodigo_data() { motores(); }
+    void proveedorSigueAlCodigo()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        tiposIva();
+        proveedor(1, QStringLiteral("Suministros Ñandú"));
+        proveedor(2, QStringLiteral("Acme"));
+        for (int i = 0; i < 30; ++i)
+            proveedor(10 + i, QStringLiteral("Proveedor %1").arg(i, 2, 10, QLatin1Char('0')));
+        articulo("A1");
+        articulo("A2");
+        Tienda::ejecuta("update ARTICULOS set COD_PROVEEDOR = 1 where COD_ARTICULO = 'A1'");
+        Tienda::ejecuta("update ARTICULOS set COD_PROVEEDOR = 2 where COD_ARTICULO = 'A2'");
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        auto* codigos = w.findChild<QComboBox*>("CmbCodProv");
+        QCOMPARE(w.caja("COD_PROVEEDOR")->text(), QString("1"));
+        QCOMPARE(w.CmbProv->currentText(), QString("Suministros Ñandú"));
+        QCOMPARE(codigos->currentText(), QString("1"));
+        QVERIFY(w.CmbProv->count() <= 1);
+        Tecla(w, Qt::Key_Down);
+        QCOMPARE(w.caja("COD_PROVEEDOR")->text(), QString("2"));
+        QCOMPARE(w.CmbProv->currentText(), QString("Acme"));
+        Tecla(w, Qt::Key_E);
+        QVERIFY(w.blnModificando);
+        QCOMPARE(w.CmbProv->currentText(), QString("Acme"));
+
+        // A code typed shows its name on leaving the box (to the list, next).
+        EscribeEn(w, "COD_PROVEEDOR", "1");
+        Tecla(w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.CmbProv));
+        QCOMPARE(w.CmbProv->currentText(), QString("Suministros Ñandú"));
+        // Typing a name finds a few at a time, ignoring case and accents.
+        w.CmbProv->lineEdit()->selectAll();
+        Escribe("PROV");
+        QCOMPARE(w.CmbProv->count(), ListaBuscada::kFilas);
+        w.CmbProv->lineEdit()->selectAll();
+        Escribe("suministros ñ");
+        QCOMPARE(w.CmbProv->count(), 1);
+        Tecla(w, Qt::Key_Down);
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(w.caja("COD_PROVEEDOR")->text(), QString("1"));
+        QCOMPARE(codigos->currentText(), QString("1"));
+        Tecla(w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(Tienda::valor("select COD_PROVEEDOR from ARTICULOS where COD_ARTICULO = 'A2'").toInt(), 1);
+        QCOMPARE(w.CmbProv->currentText(), QString("Suministros Ñandú"));
+
+        // A name picked writes its code; an emptied code box empties the list.
+        Tecla(w, Qt::Key_E);
+        w.CmbProv->setFocus(Qt::MouseFocusReason);
+        w.CmbProv->lineEdit()->selectAll();
+        Escribe("acm");
+        Tecla(w, Qt::Key_Down);
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(w.caja("COD_PROVEEDOR")->text(), QString("2"));
+        Tecla(w, Qt::Key_Return);
+        QCOMPARE(Tienda::valor("select COD_PROVEEDOR from ARTICULOS where COD_ARTICULO = 'A2'").toInt(), 2);
+        Tecla(w, Qt::Key_E);
+        EscribeEn(w, "COD_PROVEEDOR", "");
+        Tecla(w, Qt::Key_Tab);
+        QCOMPARE(w.CmbProv->currentText(), QString());
+        Tecla(w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QVERIFY(Tienda::valor("select COD_PROVEEDOR from ARTICULOS where COD_ARTICULO = 'A2'").isNull());
+    }
+
+    // Enter saves an article in the steps of every master screen: the box
+    // being typed in is checked first, in its own words, and nothing is
+    // written; a number the column cannot hold is refused by its box.
+    void enterAplicaLaReglaDeLaCaja_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        const QString grande = "El campo Proveedor debe ser un número entero entre -2.147.483.648 y 2.147.483.647.";
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "date that does not exist") << m << "FECHA_ALTA" << "31/02/2026" << "Esa fecha no es válida.";
+            QTest::newRow(p + "unknown supplier") << m << "COD_PROVEEDOR" << "77" << "No se encontró el código.";
+            QTest::newRow(p + "supplier of 12 digits") << m << "COD_PROVEEDOR" << "123456789012" << grande;
+            QTest::newRow(p + "supplier past 32 bits") << m << "COD_PROVEEDOR" << "2147483648" << grande;
+            QTest::newRow(p + "known supplier") << m << "COD_PROVEEDOR" << "1" << QString();
+        }
+    }
+    void enterAplicaLaReglaDeLaCaja()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, columna);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        Tienda t(motor);
+        tiposIva();
+        proveedor(1, QStringLiteral("Acme"));
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        Tecla(w, Qt::Key_N);
+        EscribeEn(w, "COD_ARTICULO", "E1");
+        EscribeEn(w, "DESCRIPCION", "Saco");
+        EscribeEn(w, columna, texto);
+        QWidget* ultima = QApplication::focusWidget();
+        Tecla(w, Qt::Key_Return);
+        if (mensaje.isEmpty()) {
+            QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+            QCOMPARE(Tienda::valor("select COD_PROVEEDOR from ARTICULOS where COD_ARTICULO = 'E1'").toString(), texto);
+            QCOMPARE(w.CmbProv->currentText(), QString("Acme"));
+            return;
+        }
+        QCOMPARE(t.guion.textos, QStringList{mensaje});
+        QVERIFY(w.blnInsertando);
+        QCOMPARE(QApplication::focusWidget(), ultima);
+        QCOMPARE(t.cuenta("ARTICULOS"), 0);
+        QVERIFY(!gConexion->EnTransaccion());
+        // Leaving the box says the same.
+        if (columna == "COD_PROVEEDOR" && !texto.isEmpty()) {
+            EscribeEn(w, columna, texto);
+            Tecla(w, Qt::Key_Tab);
+            QCOMPARE(t.guion.textos, (QStringList{mensaje, mensaje}));
+        }
     }
 
     // "E.M." types the code shown into goods receipt, which looks it up only

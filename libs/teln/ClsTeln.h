@@ -40,7 +40,7 @@
 // contract (number 438) or the requery fails; what was done before stays done.
 // RecuperaMarcaForm, CambiaFilaForm and PulsaTeclaForm end silently.
 // RefrescaCamposForm, BorrarForm and the moves show their own messages
-// (title "Teln").
+// (under the program's title).
 #include <QString>
 #include <QtPlugin>
 

@@ -24,7 +24,8 @@
 using namespace Contrato;
 
 namespace {
-const QString kTitulo = QStringLiteral("Teln");
+// The program's own title: a message never names the library it comes from.
+const QString kTitulo = QString::fromUtf8(TituloPrograma);
 
 void aviso(const QString& texto)
 {

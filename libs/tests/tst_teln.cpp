@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(guion->textos.size(), 1);
         QVERIFY2(guion->textos[0].startsWith(QLatin1String("Error en el TAG del campo 'TxtPres(0)' valor -> NO_EXISTE: ")),
                  qPrintable(guion->textos[0]));
-        QCOMPARE(guion->titulos[0], QStringLiteral("Teln"));
+        QCOMPARE(guion->titulos[0], QString::fromUtf8(TituloPrograma)); // never the library's name
         QCOMPARE(p.nombre->text(), QStringLiteral("Ana"));
         QCOMPARE(p.estado->text(), QStringLiteral(" Registro: 1 de 3"));
 
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(guion->textos.size(), 2);
         QVERIFY2(guion->textos[1].startsWith(QLatin1String("Se produjo un error: ")) && guion->textos[1].contains(QLatin1String("hijo")),
                  qPrintable(guion->textos[1]));
-        QCOMPARE(guion->titulos[1], QStringLiteral("Teln"));
+        QCOMPARE(guion->titulos[1], QString::fromUtf8(TituloPrograma)); // never the library's name
         QCOMPARE(Recordset(QStringLiteral("select * from LOCALIDADES"), con()).RecordCount(), 4);
         QCOMPARE(p.clave->text(), QStringLiteral("BURGOS"));
     }
@@ -503,7 +503,7 @@ private slots:
                                              QStringLiteral("Imposible moverse al anterior registro"),
                                              QStringLiteral("Imposible moverse al siguiente registro"),
                                              QStringLiteral("Imposible moverse al último registro")}));
-        QCOMPARE(guion->titulos.value(3), QStringLiteral("Teln"));
+        QCOMPARE(guion->titulos.value(3), QString::fromUtf8(TituloPrograma)); // never the library's name
     }
 
     void unaPantallaQueNoCumpleElContrato()

@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(gen2->NuevoCodigo(con(), QStringLiteral("COD_DEPENDIENTE"), tabla, restriccion), 0);
         QCOMPARE(guion->textos.size(), 1);
         QVERIFY2(guion->textos[0].startsWith(QStringLiteral("Error intentando calcular el siguiente código: ")), qPrintable(guion->textos[0]));
-        QCOMPARE(guion->titulos[0], QStringLiteral("Zelk2"));
+        QCOMPARE(guion->titulos[0], QString::fromUtf8(TituloPrograma)); // never the library's name
         QCOMPARE(guion->botones[0], int(vbOKOnly));
     }
 
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!gen2->Busca(con(), valor, QStringLiteral("COD_DEPENDIENTE"), tabla, numerico));
         QCOMPARE(guion->textos.size(), 1);
         QVERIFY2(guion->textos[0].startsWith(QStringLiteral("Error en búsqueda: ")), qPrintable(guion->textos[0]));
-        QCOMPARE(guion->titulos[0], QStringLiteral("Zelk2"));
+        QCOMPARE(guion->titulos[0], QString::fromUtf8(TituloPrograma)); // never the library's name
     }
 
     void construyeCadena_data()
@@ -344,6 +344,72 @@ private slots:
         QCOMPARE(lista.count(), 2);
         QCOMPARE(lista.item(0)->text(), QStringLiteral("BURGOS"));
         QCOMPARE(lista.currentRow(), -1);
+    }
+
+    // A list over a table that grows holds only the first rows whose name
+    // begins with the text typed, ignoring case and accents, in name order,
+    // each code beside its name; what is typed stays in the box.
+    void buscaCombos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void buscaCombos()
+    {
+        const char* const nombres[] = {"Álvarez e Hijos", "ALVARO SL", "alba", "Beta", "50% Descuentos", "500 Ofertas", "Muñoz"};
+        int codigo = 0;
+        for (const char* n : nombres)
+            crea(QStringLiteral("INSERT INTO DEPENDIENTES VALUES (%1, %2)").arg(++codigo).arg(LiteralSQL(QString::fromUtf8(n))));
+        for (int i = 0; i < 30; ++i)
+            crea(QStringLiteral("INSERT INTO DEPENDIENTES VALUES (%1, 'Zapatería %2')").arg(100 + i).arg(i, 2, 10, QLatin1Char('0')));
+
+        QComboBox codigos, datos;
+        datos.setEditable(true);
+        const auto busca = [&](const QString& texto, int maximo = 20) {
+            datos.setEditText(texto);
+            return combos->BuscaCombos(con(), &codigos, &datos, QStringLiteral("DEPENDIENTES"), QStringLiteral("COD_DEPENDIENTE"),
+                                       QStringLiteral("NOMBRE"), texto, maximo);
+        };
+        struct Caso {
+            const char* texto;
+            QStringList nombres;
+            QStringList codigos;
+        };
+        const Caso casos[] = {
+            {"alv", {"Álvarez e Hijos", "ALVARO SL"}, {"1", "2"}},
+            {"ÁLVA", {"Álvarez e Hijos", "ALVARO SL"}, {"1", "2"}},
+            {"AlVaRe", {"Álvarez e Hijos"}, {"1"}},
+            {"al", {"alba", "Álvarez e Hijos", "ALVARO SL"}, {"3", "1", "2"}},
+            {"muñ", {"Muñoz"}, {"7"}},
+            {"muñoz", {"Muñoz"}, {"7"}}, // a whole name, in other capitals
+            {"ÁLBA", {"alba"}, {"3"}},   // a whole name, with an accent it lacks
+            {"50%", {"50% Descuentos"}, {"5"}}, // "%" is the text itself
+            {"z'", {}, {}},
+            {"nadie", {}, {}},
+        };
+        for (const Caso& c : casos) {
+            const QString texto = QString::fromUtf8(c.texto);
+            QCOMPARE(busca(texto), int(c.nombres.size()));
+            QCOMPARE(elementos(datos), c.nombres);
+            QCOMPARE(elementos(codigos), c.codigos);
+            QCOMPARE(datos.currentIndex(), -1);
+            QCOMPARE(datos.currentText(), texto);
+        }
+        // Never more rows than asked, the first in name order.
+        QCOMPARE(busca(QStringLiteral("zap")), 20);
+        QCOMPARE(datos.itemText(0), QStringLiteral("Zapatería 00"));
+        QCOMPARE(datos.itemText(19), QStringLiteral("Zapatería 19"));
+        QCOMPARE(codigos.itemText(19), QStringLiteral("119"));
+        QCOMPARE(busca(QStringLiteral("zap"), 5), 5);
+        // Names alone, for a list of names that are their own key.
+        QComboBox localidades;
+        crea(QStringLiteral("INSERT INTO LOCALIDADES VALUES ('A Coruña')"));
+        crea(QStringLiteral("INSERT INTO LOCALIDADES VALUES ('ÁVILA')"));
+        QCOMPARE(combos->BuscaCombos(con(), nullptr, &localidades, QStringLiteral("LOCALIDADES"), QString(),
+                                     QStringLiteral("LOCALIDAD"), QStringLiteral("a"), 20),
+                 2);
+        QCOMPARE(elementos(localidades), (QStringList{QStringLiteral("A Coruña"), QStringLiteral("ÁVILA")}));
+        QVERIFY(guion->textos.isEmpty());
     }
 };
 

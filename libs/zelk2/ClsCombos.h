@@ -56,6 +56,15 @@ public:
     // Items: strCampo, in its own order; an empty first item when blnCampoVacio.
     virtual void LlenaListaSimple(Conexion& conexion, QObject* lstLista, const QString& strTabla, const QString& strCampo,
                                   const QString& strRestriccion = QString(), bool blnCampoVacio = false) = 0;
+    // A list over a table that grows, found as the user types: the first
+    // intMaximo rows whose strCampoDato begins with strTexto, ignoring case
+    // and accents, in name order (ignoring case), each name in cmbDato and,
+    // item for item, its code in cmbCodigo (none when cmbCodigo is null).
+    // A combo whose text can be typed keeps what is typed in it. Nothing
+    // selected. Returns the number of rows found.
+    virtual int BuscaCombos(Conexion& conexion, QObject* cmbCodigo, QObject* cmbDato, const QString& strTabla,
+                            const QString& strCampoCodigo, const QString& strCampoDato, const QString& strTexto,
+                            int intMaximo) = 0;
     // The index of the first item whose ItemData is lngCodigo, or -1. No query.
     virtual int BuscaEnLista(QObject* cmbCombo, qint32 lngCodigo) = 0;
 };

@@ -2,7 +2,10 @@
 #include "ConsultaLista.h"
 #include "ListaControl.h"
 
+#include "platform/Conexion.h"
 #include "platform/ErrorBD.h"
+
+#include <optional>
 
 namespace {
 // Keeps a control quiet while it is refilled, even when the filling fails.
@@ -90,6 +93,48 @@ void ClsCombosImpl::LlenaListaSimple(Conexion& conexion, QObject* lstLista, cons
     ConsultaLista q(conexion, strCampo, strTabla, strRestriccion, strCampo);
     for (int fila : q.orden)
         lista.AddItem(TextoElemento(q.Valor(fila, 0)));
+}
+
+int ClsCombosImpl::BuscaCombos(Conexion& conexion, QObject* cmbCodigo, QObject* cmbDato, const QString& strTabla,
+                               const QString& strCampoCodigo, const QString& strCampoDato, const QString& strTexto,
+                               int intMaximo)
+{
+    ListaControl datos(cmbDato);
+    std::optional<ListaControl> codigos;
+    if (cmbCodigo)
+        codigos.emplace(cmbCodigo);
+    Callado calladoDatos(datos);
+    std::optional<Callado> calladoCodigos;
+    if (codigos)
+        calladoCodigos.emplace(*codigos);
+    const ListaControl::TextoTecleado tecleado = datos.TomaTexto();
+    // Put back even when the query fails: the user goes on typing.
+    struct Devuelve {
+        ListaControl& lista;
+        const ListaControl::TextoTecleado& texto;
+        ~Devuelve() { lista.Recupera(texto); }
+    } devuelve{datos, tecleado};
+    datos.Clear();
+    if (codigos)
+        codigos->Clear();
+    const Dialecto& d = conexion.dialecto();
+    const QString columnas = codigos ? strCampoCodigo + QStringLiteral(", ") + strCampoDato : strCampoDato;
+    ConsultaLista q(conexion, columnas, strTabla, d.EmpiezaSinMayusculas(strCampoDato, strTexto),
+                    d.OrdenSinMayusculas(strCampoDato), intMaximo);
+    const int dato = codigos ? 1 : 0;
+    for (int fila : q.orden) {
+        if (codigos) {
+            const QVariant& codigo = q.Valor(fila, 0);
+            if (codigo.isNull())
+                throw ErrorBD(94, QStringLiteral("Uso no válido de Null"));
+            codigos->AddItem(TextoElemento(codigo));
+        }
+        datos.AddItem(TextoElemento(q.Valor(fila, dato)));
+    }
+    if (codigos)
+        codigos->SetListIndex(-1);
+    datos.SetListIndex(-1);
+    return datos.ListCount();
 }
 
 int ClsCombosImpl::BuscaEnLista(QObject* cmbCombo, qint32 lngCodigo)

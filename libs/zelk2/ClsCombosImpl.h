@@ -22,5 +22,8 @@ public:
                                  const QString& strRestriccion = QString()) override;
     Q_INVOKABLE void LlenaListaSimple(Conexion& conexion, QObject* lstLista, const QString& strTabla, const QString& strCampo,
                                       const QString& strRestriccion = QString(), bool blnCampoVacio = false) override;
+    Q_INVOKABLE int BuscaCombos(Conexion& conexion, QObject* cmbCodigo, QObject* cmbDato, const QString& strTabla,
+                                const QString& strCampoCodigo, const QString& strCampoDato, const QString& strTexto,
+                                int intMaximo) override;
     Q_INVOKABLE int BuscaEnLista(QObject* cmbCombo, qint32 lngCodigo) override;
 };

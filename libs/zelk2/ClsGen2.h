@@ -2,7 +2,7 @@
 // Next number, existence test and value lists, made by the library Zelk2
 // (ProgID "Zelk2.ClsGen2"; the program holds one, gclsGen2 in
 // core/ObjetosSoporte.h). Restrictions are SQL written by the caller and go
-// in as they stand. Messages carry the title "Zelk2".
+// in as they stand. Messages carry the program's title.
 #include <QString>
 #include <QtPlugin>
 

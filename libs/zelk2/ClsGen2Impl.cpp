@@ -10,7 +10,8 @@
 #include <limits>
 
 namespace {
-const QString kTitulo = QStringLiteral("Zelk2");
+// The program's own title: a message never names the library it comes from.
+const QString kTitulo = QString::fromUtf8(TituloPrograma);
 
 // A value in SQL's plain form: numbers with a point, whatever the regional settings.
 QString textoSQL(const QVariant& valor)

@@ -13,12 +13,14 @@
 #include <limits>
 
 ConsultaLista::ConsultaLista(Conexion& conexion, const QString& columnas, const QString& tabla, const QString& restriccion,
-                             const QString& campoOrden)
+                             const QString& campoOrden, int limite)
 {
-    QString sql = QStringLiteral("select distinct %1  from %2").arg(columnas, tabla);
+    QString sql = QString::fromLatin1(limite > 0 ? "select %1  from %2" : "select distinct %1  from %2").arg(columnas, tabla);
     if (!restriccion.isEmpty())
         sql += QStringLiteral(" where ") + restriccion;
     sql += QStringLiteral(" order by ") + campoOrden;
+    if (limite > 0)
+        sql += QStringLiteral(" limit %1").arg(limite);
     filas = conexion.Consulta(sql);
 
     const int n = Filas();

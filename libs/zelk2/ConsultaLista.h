@@ -10,12 +10,13 @@ struct ConsultaLista {
     Conexion::Resultado filas;
     std::vector<int> orden; // row numbers in the order the items go in
 
-    // "select distinct <columnas>  from <tabla> [where <restriccion>] order by <campoOrden>".
-    // When the order column is among the columns and holds text, its values
-    // are put in order without regard to case (Nulls stay where the database
-    // put them). Throws ErrorBD.
+    // "select distinct <columnas>  from <tabla> [where <restriccion>] order by <campoOrden>",
+    // or, with a limit, "select <columnas> ... limit <limite>" (rows of a key
+    // are distinct already, and the order may be an expression). When the order column is among the
+    // columns and holds text, its values are put in order without regard to
+    // case (Nulls stay where the database put them). Throws ErrorBD.
     ConsultaLista(Conexion& conexion, const QString& columnas, const QString& tabla, const QString& restriccion,
-                  const QString& campoOrden);
+                  const QString& campoOrden, int limite = 0);
     const QVariant& Valor(int fila, int columna) const { return filas.filas[size_t(fila)][size_t(columna)]; }
     int Filas() const { return int(filas.filas.size()); }
 };

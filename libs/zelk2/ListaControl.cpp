@@ -3,6 +3,7 @@
 #include "platform/ErrorBD.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 
 ListaControl::ListaControl(QObject* control)
@@ -33,6 +34,21 @@ void ListaControl::VaciaTextoSiEditable()
 {
     if (m_combo && m_combo->isEditable())
         m_combo->clearEditText();
+}
+
+ListaControl::TextoTecleado ListaControl::TomaTexto() const
+{
+    if (!m_combo || !m_combo->lineEdit())
+        return {};
+    return {true, m_combo->lineEdit()->text(), m_combo->lineEdit()->cursorPosition()};
+}
+
+void ListaControl::Recupera(const TextoTecleado& tecleado)
+{
+    if (!tecleado.hay || !m_combo || !m_combo->lineEdit())
+        return;
+    m_combo->setEditText(tecleado.texto);
+    m_combo->lineEdit()->setCursorPosition(tecleado.cursor);
 }
 
 void ListaControl::AddItem(const QString& texto)

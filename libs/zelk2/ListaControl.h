@@ -18,6 +18,15 @@ public:
     void Clear();
     // Style 0: a combo whose text can be typed; its text is emptied.
     void VaciaTextoSiEditable();
+    // A combo whose text can be typed: what is typed, and where the cursor
+    // stands, taken now and put back by Recupera.
+    struct TextoTecleado {
+        bool hay = false;
+        QString texto;
+        int cursor = 0;
+    };
+    TextoTecleado TomaTexto() const;
+    void Recupera(const TextoTecleado& tecleado);
     void AddItem(const QString& texto);
     int NewIndex() const { return ListCount() - 1; }
     void SetItemData(int indice, qint32 dato);

@@ -63,10 +63,13 @@ inline bool Muestra(QWidget& w)
     return QTest::qWaitForWindowActive(&w);
 }
 
-// A key as the user presses it, to whatever has the focus.
+// A key as the user presses it, to whatever has the focus, or to the list
+// of suggestions open below a box, which takes the keys while it shows.
 inline void Tecla(QWidget& w, int tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
 {
-    QWidget* foco = QApplication::focusWidget();
+    QWidget* foco = QApplication::activePopupWidget();
+    if (!foco)
+        foco = QApplication::focusWidget();
     QTest::keyClick(foco ? foco : &w, Qt::Key(tecla), mod);
 }
 

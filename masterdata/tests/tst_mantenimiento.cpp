@@ -1,5 +1,6 @@
 #include "Mantenimiento.h"
 
+#include "core/ListaBuscada.h"
 #include "core/Pantallas.h"
 #include "masterdata/BuscarDatos.h"
 #include "masterdata/BuscarFrm.h"
@@ -1008,22 +1009,133 @@ private slots:
                 if (l->buddy() == lista)
                     QTest::mouseDClick(l, Qt::LeftButton);
         } else if (accion == "elige") {
+            // Typed, and taken by leaving the list, as a drop-down list
+            // chooses by its first letters.
             lista->setFocus(Qt::MouseFocusReason);
-            QTest::keyClick(lista, Qt::Key_B);
-            QCOMPARE(lista->currentText(), provincia);
+            lista->lineEdit()->selectAll();
+            Escribe("b");
         }
         EscribeEn(*w, "DIRECCION", "Calle Nueva");
-        const int avisos = int(t.guion.textos.size());
+        QCOMPARE(lista->currentText(), accion == "vacia" ? QString() : provincia);
+        QCOMPARE(w->combo("LOCALIDAD")->currentText(), QString("Reus"));
         Tecla(*w, Qt::Key_Return);
-        // Showing the row again tells of the names the lists lack, as
-        // moving onto it does; nothing else is said.
-        for (const QString& texto : t.guion.textos.mid(avisos))
-            QVERIFY2(texto.startsWith("Error en un campo (Cmb"), qPrintable(texto));
+        // The names the lists lack show as stored, without a word.
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(w->combo("LOCALIDAD")->currentText(), QString("Reus"));
         QVERIFY(!w->blnModificando);
         QCOMPARE(t.valor("select DIRECCION from CLIENTES where COD_CLIENTE = 5").toString(), QString("Calle Nueva"));
         QCOMPARE(t.valor("select LOCALIDAD from CLIENTES where COD_CLIENTE = 5").toString(), QString("Reus"));
         QCOMPARE(t.valor("select PROVINCIA from CLIENTES where COD_CLIENTE = 5").toString(), provincia);
         QCOMPARE(t.cuenta("CLIENTES", provincia.isEmpty() ? "COD_CLIENTE = 5 and PROVINCIA is null" : "COD_CLIENTE = 5"), 1);
+    }
+
+    // Browsing a customer or supplier whose town and province are not in
+    // their lists shows both as stored, with no message; a row without them
+    // shows the lists empty.
+    void localidadFueraDeLaListaAlRecorrer_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "customer") << m << "ClientesFrm";
+            QTest::newRow(p + "supplier") << m << "ProveedoresFrm";
+        }
+    }
+    void localidadFueraDeLaListaAlRecorrer()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        Tienda t(motor);
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('Reus')");
+        auto w = abre(pantalla);
+        const QString alta = QStringLiteral("insert into %1 (%2, %3, CIF, FECHA_ALTA, BAJA, LOCALIDAD, PROVINCIA) values (%4, %5, 'B%4', %6, 'N', %7, %8)")
+                                 .arg(w->diseno().tabla, w->diseno().clave().columna, w->diseno().campos[1].columna);
+        const QString fecha = gConexion->dialecto().Fecha(QDate(2026, 1, 2));
+        t.ejecuta(alta.arg("7", "'Zurita'", fecha, "'A Coruña'", "'Girona'"));
+        t.ejecuta(alta.arg("6", "'Yuste'", fecha, "Null", "Null"));
+        QVERIFY(Muestra(*w));
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            Tecla(*w, Qt::Key_End);
+            QCOMPARE(w->caja(w->diseno().clave().columna)->text(), QString("7"));
+            QCOMPARE(w->combo("LOCALIDAD")->currentText(), QString("A Coruña"));
+            QCOMPARE(w->combo("PROVINCIA")->currentText(), QString("Girona"));
+            Tecla(*w, Qt::Key_Up);
+            QCOMPARE(w->caja(w->diseno().clave().columna)->text(), QString("6"));
+            QCOMPARE(w->combo("LOCALIDAD")->currentText(), QString());
+            QCOMPARE(w->combo("PROVINCIA")->currentText(), QString());
+        }
+        Tecla(*w, Qt::Key_End);
+        Tecla(*w, Qt::Key_E);
+        EscribeEn(*w, "DIRECCION", "Calle Nueva");
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QCOMPARE(t.valor(QStringLiteral("select LOCALIDAD from %1 where %2 = 7").arg(w->diseno().tabla, w->diseno().clave().columna)).toString(),
+                 QString("A Coruña"));
+        QCOMPARE(w->combo("LOCALIDAD")->currentText(), QString("A Coruña"));
+    }
+
+    // The town list is not filled with every town: it finds the towns
+    // whose name begins with what is typed, ignoring case and accents, a
+    // few at a time; the arrows and Enter pick one, leaving the list takes
+    // the first found, and a name no town begins with is not kept.
+    void localidadesAlTeclear_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QList<int>>("teclas");
+        QTest::addColumn<QString>("guardada");
+        const QList<int> sale{Qt::Key_Tab};
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "first picked") << m << "ClientesFrm" << "ávi" << QList<int>{Qt::Key_Down, Qt::Key_Return} << "Ávila";
+            QTest::newRow(p + "second picked") << m << "ProveedoresFrm" << "AVI" << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}
+                                               << "AVILÉS";
+            QTest::newRow(p + "whole name, left") << m << "ClientesFrm" << "aviles" << sale << "AVILÉS";
+            QTest::newRow(p + "first letters, left") << m << "DependientesFrm" << "Al" << sale << "Alcalá";
+            QTest::newRow(p + "no such town") << m << "ClientesFrm" << "Xàtiva" << sale << "";
+            QTest::newRow(p + "no such town, Enter") << m << "ProveedoresFrm" << "Xàtiva" << QList<int>{} << "";
+        }
+    }
+    void localidadesAlTeclear()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, tecleado);
+        QFETCH(QList<int>, teclas);
+        QFETCH(QString, guardada);
+        Tienda t(motor);
+        for (const char* l : {"Ávila", "AVILÉS", "Alcalá"})
+            t.ejecuta(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values ('%1')").arg(QString::fromUtf8(l)));
+        for (int i = 0; i < 60; ++i)
+            t.ejecuta(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values ('Villa %1')").arg(i, 2, 10, QLatin1Char('0')));
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        QComboBox* lista = w->combo("LOCALIDAD");
+        QCOMPARE(lista->count(), 0); // nothing read at opening
+        Tecla(*w, Qt::Key_N);
+        EscribeEn(*w, w->diseno().campos[1].columna, "Ana");
+        if (w->control("CIF"))
+            EscribeEn(*w, "CIF", "B1");
+        // Many towns begin alike: only the first few are read.
+        lista->setFocus(Qt::MouseFocusReason);
+        Escribe("vIlLa");
+        QCOMPARE(lista->count(), ListaBuscada::kFilas);
+        QCOMPARE(lista->itemText(0), QString("Villa 00"));
+        QCOMPARE(lista->currentText(), QString("vIlLa"));
+        lista->lineEdit()->selectAll();
+        Escribe(tecleado);
+        QVERIFY(lista->count() <= 2);
+        for (int tecla : teclas)
+            Tecla(*w, tecla);
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QVERIFY(!w->blnInsertando);
+        const QVariant localidad = t.valor(QStringLiteral("select LOCALIDAD from %1 where %2 = 'Ana'").arg(w->diseno().tabla, w->diseno().campos[1].columna));
+        QCOMPARE(localidad.isNull(), guardada.isEmpty());
+        QCOMPARE(localidad.toString(), guardada);
+        QCOMPARE(lista->currentText(), guardada);
     }
 
 private:
