@@ -6,7 +6,6 @@
 #include "platform/Transaccion.h"
 #include "sales/BDFacturas.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -53,21 +52,6 @@ QString ConsultaRegistroFacturas(const QDate& desde, const QDate& hasta, const Q
 QString ConsultaUltimasFacturas(int anho, const QString& serie)
 {
     return ConsultaFacturas(serie, QStringLiteral("F.ANHO = %1").arg(anho), QString(), 5);
-}
-
-std::optional<QDate> LeeFechaCaja(const QString& texto)
-{
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})\\s*$"));
-    const auto m = forma.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    int anho = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        anho += anho < 30 ? 2000 : 1900;
-    const QDate fecha(anho, m.captured(2).toInt(), m.captured(1).toInt());
-    if (!fecha.isValid())
-        return std::nullopt;
-    return fecha;
 }
 
 ResultadoAnulacion AnulaUltimaFactura(int anho, qint64 numero, const QString& serie, int caja, qint64 ticket)

@@ -1,6 +1,7 @@
 #include "masterdata/MantenimientoFrm.h"
 
 #include "core/AyudaFrm.h"
+#include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
@@ -662,15 +663,8 @@ bool MantenimientoFrm::Valida(QLineEdit* caja)
         }
         return true;
     }
-    if (campo->tipo == TipoCampo::Fecha) {
-        const auto fecha = LeeFechaTecleada(caja->text());
-        if (!fecha) {
-            MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
-            return false;
-        }
-        caja->setText(fecha->toString(QStringLiteral("dd/MM/yyyy")));
-        return true;
-    }
+    if (campo->tipo == TipoCampo::Fecha)
+        return CompruebaCajaFecha(caja);
     if (campo->minusculas)
         caja->setText(caja->text().toLower());
     if (!campo->avisoRepetido.isEmpty() && (blnInsertando || campo->avisaEditando)) {

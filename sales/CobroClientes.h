@@ -32,6 +32,3 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
 // ("Se produjo un error: ...").
 std::optional<QString> AnadeLocalidad(const QString& localidad);
 
-// A date typed as day/month/year ("7/3/2026", "07/03/26"); no value when the
-// text is no valid date.
-std::optional<QDate> LeeFechaTecleada(const QString& texto);

@@ -119,6 +119,12 @@ private slots:
         QCOMPARE(fechas(*w), (QStringList{"10 00:00 CONTADO", "10 23:59 Tarjeta", "11 08:00 CONTADO"}));
         QCOMPARE(sumas(*w)[3], QString("1.251,50"));
 
+        // Dates pasted with "-" or "." between the parts are read as typed ones.
+        w->TxtOb[0]->setText(QStringLiteral("10-3-26"));
+        w->TxtOb[1]->setText(QStringLiteral("10.3.2026"));
+        w->BtnAceptar_Click();
+        QCOMPARE(fechas(*w), (QStringList{"10 00:00 CONTADO", "10 23:59 Tarjeta"}));
+
         w->TxtOb[0]->setText(QStringLiteral("1/1/2026"));
         w->TxtOb[1]->setText(QStringLiteral("2/1/2026"));
         w->BtnAceptar_Click();
