@@ -28,9 +28,9 @@ QString ConsultaFacturas(const QString& serie, QString condicion, const QString&
                       " from FACTURAS F"
                       " inner join TICKETS T on T.ANHO = F.ANHO and T.NUM_CAJA = F.NUM_CAJA and T.NUM_TICKET = F.NUM_TICKET"
                       " inner join CLIENTES C on C.COD_CLIENTE = T.COD_CLIENTE"
-                      " where F.SERIE = '%2' and F.NUM_CAJA = %3 and %4"
+                      " where F.SERIE = %2 and F.NUM_CAJA = %3 and %4"
                       " order by F.NUM_FACTURA desc, F.ANHO desc")
-                      .arg(lineas, ComillaSQL(serie))
+                      .arg(lineas, LiteralSQL(serie))
                       .arg(gbytNumCaja)
                       .arg(condicion);
     if (limite > 0)
@@ -59,7 +59,7 @@ ResultadoAnulacion AnulaUltimaFactura(int anho, qint64 numero, const QString& se
     try {
         Transaccion t(*gConexion);
         BloqueaNumeracionFacturas(QString::number(anho), serie);
-        const QString donde = QStringLiteral(" where ANHO = %1 and SERIE = '%2'").arg(anho).arg(ComillaSQL(serie));
+        const QString donde = QStringLiteral(" where ANHO = %1 and SERIE = %2").arg(anho).arg(LiteralSQL(serie));
         Recordset rs(QStringLiteral("select NUM_FACTURA, NUM_CAJA, NUM_TICKET from FACTURAS") + donde
                          + QStringLiteral(" order by NUM_FACTURA desc limit 1"),
                      *gConexion);

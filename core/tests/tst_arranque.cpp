@@ -272,7 +272,7 @@ private slots:
     {
         Conexion& c = preparaBase();
         const QString ilegible = QStringLiteral("a") + QChar(2); // reads back as a NUL
-        LlenaParametros(c, {{"PALABRA_CLAVE", QLatin1Char('\'') + ComillaSQL(ilegible) + QLatin1Char('\'')}});
+        LlenaParametros(c, {{"PALABRA_CLAVE", LiteralSQL(ilegible)}});
         llenaParametrosHard(c);
 
         QCOMPARE(Main(), ResultadoArranque::Continua);
