@@ -1,6 +1,6 @@
 #include "catalogue/EtiquetasDatos.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Conexion.h"
 #include "platform/Importe.h"
 #include "platform/Recordset.h"

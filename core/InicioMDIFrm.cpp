@@ -5,7 +5,7 @@
 #include "core/AyudaFrm.h"
 #include "core/BajaStockCero.h"
 #include "core/CajonMod.h"
-#include "core/ClaveMod.h"
+#include "core/AccesoFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FechaLarga.h"
 #include "core/GeneralMod.h"

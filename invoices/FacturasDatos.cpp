@@ -1,7 +1,7 @@
 #include "invoices/FacturasDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
 #include "sales/BDFacturas.h"

@@ -1,7 +1,7 @@
 #include "invoices/InformesDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 
 namespace {
 

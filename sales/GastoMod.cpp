@@ -1,7 +1,7 @@
 #include "sales/GastoMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Reloj.h"
 #include "platform/Transaccion.h"
 #include "sales/BDMod.h"

@@ -2,7 +2,7 @@
 
 #include "core/AyudaFrm.h"
 #include "core/CajaFecha.h"
-#include "core/ClaveMod.h"
+#include "core/AccesoFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"

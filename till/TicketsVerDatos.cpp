@@ -1,6 +1,6 @@
 #include "till/TicketsVerDatos.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 

@@ -1,4 +1,5 @@
 #include "core/Arranque.h"
+#include "core/AccesoFrm.h"
 #include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
