@@ -16,7 +16,6 @@
 #include "platform/Mensajes.h"
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
-#include "sales/CobroClientes.h"
 #include "core/EtiquetaCodBarras.h"
 
 #include <QAction>

@@ -5,6 +5,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/LocalidadesDatos.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
@@ -14,7 +15,6 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
-#include "sales/CobroClientes.h"
 #include "sales/DelegadoFormato.h"
 #include "settings/ControlesAjustes.h"
 

@@ -4,6 +4,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/LocalidadesDatos.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
