@@ -9,7 +9,7 @@
 #include "platform/Importe.h"
 #include "platform/LienzoPagina.h"
 #include "platform/Mensajes.h"
-#include "till/DatosEtiqueta.h"
+#include "core/DatosEtiqueta.h"
 
 #include <memory>
 

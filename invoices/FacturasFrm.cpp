@@ -15,7 +15,7 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "sales/ArticulosBuscarFrm.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 #include <QComboBox>
 #include <QGridLayout>

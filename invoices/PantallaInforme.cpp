@@ -12,7 +12,7 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "platform/VisorInforme.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -8,7 +8,7 @@
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Formato.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -15,8 +15,8 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
-#include "sales/DelegadoFormato.h"
-#include "settings/ControlesAjustes.h"
+#include "core/DelegadoFormato.h"
+#include "core/ControlesAjustes.h"
 
 #include <QAction>
 #include <QApplication>

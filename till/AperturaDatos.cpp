@@ -2,7 +2,7 @@
 
 #include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
-#include "till/DatosImpresion.h"
+#include "core/DatosImpresion.h"
 
 std::optional<double> LeeApertura(Conexion& c, int numCaja)
 {

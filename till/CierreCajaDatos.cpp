@@ -4,7 +4,7 @@
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
 #include "till/AperturaDatos.h"
-#include "till/DatosImpresion.h"
+#include "core/DatosImpresion.h"
 
 #include "platform/Transaccion.h"
 

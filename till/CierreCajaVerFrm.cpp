@@ -15,8 +15,8 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
 #include "till/CierresVerDatos.h"
-#include "till/DatosImpresion.h"
-#include "till/ImpresionMod.h"
+#include "core/DatosImpresion.h"
+#include "core/ImpresionMod.h"
 #include "till/ListaVer.h"
 
 #include <QComboBox>

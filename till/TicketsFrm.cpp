@@ -17,7 +17,7 @@
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/BDFacturas.h"
 #include "sales/MuestraFactura.h"
-#include "till/ImpresionMod.h"
+#include "core/ImpresionMod.h"
 #include "till/ListaVer.h"
 #include "till/TicketsVerDatos.h"
 

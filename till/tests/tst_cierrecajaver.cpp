@@ -6,9 +6,9 @@
 #include "core/GeneralMod.h"
 #include "till/CierreCajaDatos.h"
 #include "till/CierreCajaVerFrm.h"
-#include "till/DatosImpresion.h"
-#include "till/ImpresionMod.h"
-#include "till/TextoImpresion.h"
+#include "core/DatosImpresion.h"
+#include "core/ImpresionMod.h"
+#include "core/TextoImpresion.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 
 #include "platform/Regional.h"
 #include "testsupport/Entorno.h"
-#include "till/TextoImpresion.h"
+#include "core/TextoImpresion.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "till/ImpresionMod.h"
+#include "core/ImpresionMod.h"
 #include "core/GeneralDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
@@ -6,7 +6,7 @@
 #include "platform/ErrorBD.h"
 #include "platform/LienzoPagina.h"
 #include "platform/Mensajes.h"
-#include "till/DatosImpresion.h"
+#include "core/DatosImpresion.h"
 
 namespace {
 
