@@ -5,6 +5,7 @@ cd "$(dirname "$0")"
 scripts/dependencias.sh
 scripts/compila.sh
 scripts/compruebaodr.sh
+scripts/compruebadatos.sh
 
 export XDG_RUNTIME_DIR=$(mktemp -d); chmod 700 "$XDG_RUNTIME_DIR"
 PGBIN=/usr/lib/postgresql/15/bin

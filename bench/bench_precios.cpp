@@ -46,7 +46,7 @@ std::vector<QString> sentencias(Conexion& c)
     const CalculaPrecio calcula = CambioPorcentaje(10, true);
     for (; !rs.Eof(); rs.MoveNext())
         r.push_back(QStringLiteral("update ARTICULOS   set PRECIO_VENTA = %1 where COD_ARTICULO = '%2'")
-                        .arg(calcula(rs.Campo(1))->SQL(), ComillaSQL(rs.Campo(0).toString())));
+                        .arg(calcula(rs.Campo(1))->SQL(), LiteralSQL(rs.Campo(0).toString())));
     return r;
 }
 

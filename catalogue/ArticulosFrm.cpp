@@ -17,8 +17,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
-#include "sales/CobroClientes.h"
-#include "till/ImpresionMod.h"
+#include "core/EtiquetaCodBarras.h"
 
 #include <QAction>
 #include <QScopeGuard>

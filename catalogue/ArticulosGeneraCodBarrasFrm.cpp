@@ -18,7 +18,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
 #include "sales/BDMod.h"
-#include "sales/DelegadoFormato.h"
+#include "core/DelegadoFormato.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -16,7 +16,7 @@
 #include "platform/Sistema.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/BDMod.h"
-#include "till/ImpresionMod.h"
+#include "core/EtiquetaCodBarras.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 
 #include "catalogue/PreciosMod.h"
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Conexion.h"
 #include "platform/Formato.h"
 #include "platform/Recordset.h"

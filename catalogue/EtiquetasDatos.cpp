@@ -1,6 +1,6 @@
 #include "catalogue/EtiquetasDatos.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Conexion.h"
 #include "platform/Importe.h"
 #include "platform/Recordset.h"
@@ -45,22 +45,22 @@ int AnadeEtiquetas(Conexion& c, const QString& condicion, int cantidad)
 
 void AnadeEtiqueta(Conexion& c, const QString& codigo, int cantidad)
 {
-    c.Execute(QStringLiteral("insert into IMPRESION_COD_BARRA       (COD_ARTICULO, CANTIDAD) values ('%1',%2)")
-                  .arg(ComillaSQL(codigo))
+    c.Execute(QStringLiteral("insert into IMPRESION_COD_BARRA       (COD_ARTICULO, CANTIDAD) values (%1,%2)")
+                  .arg(LiteralSQL(codigo))
                   .arg(cantidad));
 }
 
 void CambiaCantidadEtiquetas(Conexion& c, const QString& codigo, int cantidad)
 {
-    c.Execute(QStringLiteral("update IMPRESION_COD_BARRA   set CANTIDAD = %1 where COD_ARTICULO = '%2'")
+    c.Execute(QStringLiteral("update IMPRESION_COD_BARRA   set CANTIDAD = %1 where COD_ARTICULO = %2")
                   .arg(cantidad)
-                  .arg(ComillaSQL(codigo)));
+                  .arg(LiteralSQL(codigo)));
 }
 
 void QuitaEtiquetas(Conexion& c, const QString& codigo, int cantidad)
 {
-    c.Execute(QStringLiteral("delete from IMPRESION_COD_BARRA where COD_ARTICULO = '%1'   and CANTIDAD = %2")
-                  .arg(ComillaSQL(codigo))
+    c.Execute(QStringLiteral("delete from IMPRESION_COD_BARRA where COD_ARTICULO = %1   and CANTIDAD = %2")
+                  .arg(LiteralSQL(codigo))
                   .arg(cantidad));
 }
 

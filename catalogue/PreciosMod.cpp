@@ -1,6 +1,6 @@
 #include "catalogue/PreciosMod.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Conexion.h"
 #include "platform/Formato.h"
 #include "platform/Recordset.h"

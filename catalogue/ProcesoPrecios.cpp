@@ -20,8 +20,8 @@ std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArti
         MsgBox(mensajeLongitud, vbInformation);
         return std::nullopt;
     }
-    return QStringLiteral("%1 Between '%2' and '%3'")
-        .arg(d.PrefijoTexto(QStringLiteral("COD_ARTICULO"), int(s.desde.size())), ComillaSQL(s.desde), ComillaSQL(s.hasta));
+    return QStringLiteral("%1 Between %2 and %3")
+        .arg(d.PrefijoTexto(QStringLiteral("COD_ARTICULO"), int(s.desde.size())), LiteralSQL(s.desde), LiteralSQL(s.hasta));
 }
 
 ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, const CalculaPrecio& calcula)
@@ -55,8 +55,8 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
                 const std::optional<Importe> nuevo = calcula(rs.Campo(1));
                 if (!nuevo)
                     continue;
-                r.actualizados += c.Execute(QStringLiteral("update ARTICULOS   set PRECIO_VENTA = %1 where COD_ARTICULO = '%2'")
-                                                .arg(nuevo->SQL(), ComillaSQL(rs.Campo(0).toString())));
+                r.actualizados += c.Execute(QStringLiteral("update ARTICULOS   set PRECIO_VENTA = %1 where COD_ARTICULO = %2")
+                                                .arg(nuevo->SQL(), LiteralSQL(rs.Campo(0).toString())));
             } catch (const ErrorBD& e) {
                 if (Progreso)
                     Progreso(procesado, r.seleccionados); // the article the question is about

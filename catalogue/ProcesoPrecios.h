@@ -24,7 +24,7 @@ struct SeleccionArticulos {
 
 // The SQL condition of a selection, or nothing after telling the user why
 // it is refused ("Seleccione Desde-Hasta." / texts of different length,
-// with `mensajeLongitud`). Typed texts go through ComillaSQL.
+// with `mensajeLongitud`). Typed texts go through LiteralSQL.
 std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArticulos& s, const QString& mensajeLongitud);
 
 // The new sale price of one article from the price it has (Null when it has

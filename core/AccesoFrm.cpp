@@ -1,8 +1,10 @@
 #include "core/AccesoFrm.h"
 
+#include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "platform/Mensajes.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,4 +76,22 @@ void AccesoFrm::reject()
 {
     gblnClaveCorrecta = false;
     QDialog::reject();
+}
+
+bool PideClave()
+{
+    if (ClaveIlegible()) {
+        MsgBox(QString::fromUtf8(MensajeClaveIlegible), vbExclamation);
+        return false;
+    }
+    gstrClaveComparar = gstrPalabraClave;
+    if (gstrClaveComparar.isEmpty()) {
+        gblnClaveCorrecta = true;
+    } else {
+        AccesoFrm acceso(QApplication::activeWindow());
+        acceso.exec();
+    }
+    const bool correcta = gblnClaveCorrecta;
+    gblnClaveCorrecta = false;
+    return correcta;
 }

@@ -29,3 +29,8 @@ private:
     QPushButton* BtnAceptar;
     QPushButton* BtnCancel;
 };
+
+// True when the user may go on: at once when the installation has no
+// password (gstrPalabraClave ""), otherwise when the user typed it in the
+// password dialog. False when the user cancelled or closed the dialog.
+bool PideClave();

@@ -1,12 +1,5 @@
 #include "core/ClaveMod.h"
 
-#include "core/AccesoFrm.h"
-#include "core/ConfiguracionAplicacion.h"
-
-#include "platform/Mensajes.h"
-
-#include <QApplication>
-
 namespace {
 // Windows-1252 from 0x80 to 0x9F; the rest of the code page is Latin-1. The
 // five codes the page leaves undefined stand for the control characters of
@@ -67,22 +60,4 @@ void MarcaClaveIlegible(bool ilegible)
 bool ClaveIlegible()
 {
     return g_claveIlegible;
-}
-
-bool PideClave()
-{
-    if (g_claveIlegible) {
-        MsgBox(QString::fromUtf8(MensajeClaveIlegible), vbExclamation);
-        return false;
-    }
-    gstrClaveComparar = gstrPalabraClave;
-    if (gstrClaveComparar.isEmpty()) {
-        gblnClaveCorrecta = true;
-    } else {
-        AccesoFrm acceso(QApplication::activeWindow());
-        acceso.exec();
-    }
-    const bool correcta = gblnClaveCorrecta;
-    gblnClaveCorrecta = false;
-    return correcta;
 }

@@ -1,12 +1,8 @@
 #pragma once
-// The program password: asking for it, and its scrambled stored form.
+// The program password: its scrambled stored form (asking for it is
+// PideClave, core/AccesoFrm.h).
 #include <QString>
 #include <optional>
-
-// True when the user may go on: at once when the installation has no
-// password (gstrPalabraClave ""), otherwise when the user typed it in the
-// password dialog. False when the user cancelled or closed the dialog.
-bool PideClave();
 
 // The reversible scrambling between the clear password and the form stored in
 // PARAMETROS.PALABRA_CLAVE, worked on Windows-1252 codes: with modo true the

@@ -6,7 +6,6 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -27,18 +26,6 @@ QString nombreRelacion(const QString& descripcion, const QString& desde)
     const qsizetype desdeFin = ini + desde.size();
     const qsizetype fin = descripcion.indexOf(QLatin1Char(')'), desdeFin);
     return fin < 0 ? descripcion.mid(desdeFin) : descripcion.mid(desdeFin, fin - desdeFin);
-}
-
-// A number as SQL writes it, or "" when the text is none.
-QString numeroSQL(const QString& texto)
-{
-    static const QRegularExpression sql(QStringLiteral(R"(^-?\d+(\.\d+)?$)"));
-    if (sql.match(texto).hasMatch())
-        return texto;
-    double v = 0;
-    if (!LeeNumero(texto, &v))
-        return QString();
-    return QString::number(v, 'g', 15);
 }
 
 // A result of the percentage helpers with the noise of binary arithmetic
@@ -75,27 +62,6 @@ Conexion& conexionAbierta()
 }
 
 // ---- SQL literals ----------------------------------------------------------
-
-QString ValorSQL(const QString& valor, bool sinComillas)
-{
-    if (valor.isEmpty())
-        return QStringLiteral("Null");
-    if (sinComillas)
-        return numeroSQL(valor);
-    return QLatin1Char('\'') + valor + QLatin1Char('\'');
-}
-
-QString ValorSQL(const char* valor, bool sinComillas)
-{
-    return ValorSQL(QString::fromUtf8(valor), sinComillas);
-}
-
-QString ValorSQL(const QVariant& valor, bool sinComillas)
-{
-    if (!valor.isValid() || valor.isNull())
-        return QStringLiteral("Null");
-    return ValorSQL(valor.toString(), sinComillas);
-}
 
 QString ImporteSQL(const QString& importe)
 {

@@ -16,15 +16,6 @@ Conexion& conexionAbierta();
 
 // ---- SQL literals ----------------------------------------------------------
 
-// "Null" for a Null value or the empty text. Otherwise, with sinComillas, the
-// value as a bare number (a number typed with the regional decimal comma is
-// written with a point; a text that is not a number gives "", so the statement
-// fails instead of carrying it); without it, the text between apostrophes,
-// apostrophes inside NOT doubled (pass typed texts through ComillaSQL first).
-QString ValorSQL(const QString& valor, bool sinComillas);
-QString ValorSQL(const char* valor, bool sinComillas);
-QString ValorSQL(const QVariant& valor, bool sinComillas);
-
 // The amount literal: two decimals and a point ("12,5" -> "12.50",
 // "1.234,5" -> "1234.50", -3 -> "-3.00"). The text is read with the regional
 // separators (LeeNumero); a text that is not a number (a paste, a lone comma,

@@ -5,10 +5,8 @@
 #include "platform/Sistema.h"
 
 #include <QAbstractItemModel>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -120,23 +118,6 @@ void coloca(QWidget* formulario, QWidget* padre, bool arriba)
 }
 
 } // namespace
-
-// ---- SQL literals of controls ----------------------------------------------
-
-QString ValorSQL(const QLineEdit* caja, bool sinComillas)
-{
-    return ValorSQL(caja ? caja->text() : QString(), sinComillas);
-}
-
-QString ValorSQL(const QComboBox* lista, bool sinComillas)
-{
-    return ValorSQL(lista ? lista->currentText() : QString(), sinComillas);
-}
-
-QString ValorCheck(const QCheckBox* chk)
-{
-    return chk && chk->checkState() == Qt::Checked ? QStringLiteral("'S'") : QStringLiteral("'N'");
-}
 
 // ---- Combo boxes -----------------------------------------------------------
 

@@ -1,25 +1,14 @@
 #pragma once
-// The shared procedures of screens: the SQL literals of controls, the
-// customer combos, grid set-up, the main window and the placing of screens.
+// The shared procedures of screens: the customer combos, grid set-up, the
+// main window and the placing of screens.
 #include "core/GeneralDatos.h"
 
 #include <QMainWindow> // complete, so that VentanaPrincipal() passes as a QWidget*
 #include <QString>
 
-class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QTableView;
 class QWidget;
-
-// ---- SQL literals of controls ----------------------------------------------
-
-// ValorSQL (core/GeneralDatos.h) of the control's text.
-QString ValorSQL(const QLineEdit* caja, bool sinComillas);  // its text
-QString ValorSQL(const QComboBox* lista, bool sinComillas); // its current text
-
-// "'S'" for a ticked box; "'N'" for an unticked or partially checked one.
-QString ValorCheck(const QCheckBox* chk);
 
 // ---- Combo boxes -----------------------------------------------------------
 

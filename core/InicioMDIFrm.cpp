@@ -5,7 +5,7 @@
 #include "core/AyudaFrm.h"
 #include "core/BajaStockCero.h"
 #include "core/CajonMod.h"
-#include "core/ClaveMod.h"
+#include "core/AccesoFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FechaLarga.h"
 #include "core/GeneralMod.h"
@@ -166,7 +166,12 @@ InicioMDIFrm::InicioMDIFrm(QWidget* parent)
     creaBarraEstado();
     resize(Twips::APixeles(9720), Twips::APixeles(6900));
 
-    m_menu = new Menufrm(this);
+    m_menu = new Menufrm(this, [this](Menu menu, int indice) {
+        if (menu == Menu::Movimientos)
+            MenuMovimientosItem_Click(indice);
+        else
+            MenuDatosItem_Click(indice);
+    });
     m_subMenu = m_area->addSubWindow(m_menu, Qt::FramelessWindowHint);
     m_subMenu->setObjectName(QStringLiteral("MenufrmVentana"));
     m_subMenu->installEventFilter(this); // the menu screen is never closed on its own

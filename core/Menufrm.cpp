@@ -1,7 +1,6 @@
 #include "core/Menufrm.h"
 #include "core/Accesos.h"
 #include "core/AyudaFrm.h"
-#include "core/InicioMDIFrm.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "platform/Objetos.h"
@@ -59,9 +58,10 @@ QRect rectTwips(int x, int y, int ancho, int alto)
 }
 }
 
-Menufrm::Menufrm(InicioMDIFrm* principal)
+Menufrm::Menufrm(QWidget* principal, AbreEntrada abre)
     : QWidget(nullptr)
     , m_principal(principal)
+    , m_abre(std::move(abre))
 {
     setObjectName(QStringLiteral("Menufrm"));
     setWindowTitle(QStringLiteral("Menú Principal"));
@@ -145,13 +145,9 @@ void Menufrm::Posiciona()
 
 void Menufrm::BtnMenu_Click(int index)
 {
-    if (index < 0 || index >= int(std::size(kBotones)) || !m_principal)
+    if (index < 0 || index >= int(std::size(kBotones)) || !m_abre)
         return;
-    const BotonMenu& b = kBotones[index];
-    if (b.menu == Menu::Movimientos)
-        m_principal->MenuMovimientosItem_Click(b.indice);
-    else
-        m_principal->MenuDatosItem_Click(b.indice);
+    m_abre(kBotones[index].menu, kBotones[index].indice);
 }
 
 void Menufrm::BtnSalir_Click()

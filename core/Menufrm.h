@@ -1,8 +1,11 @@
 #pragma once
+#include "core/Accesos.h"
+
 #include <QList>
 #include <QWidget>
 
-class InicioMDIFrm;
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -12,7 +15,11 @@ class QPushButton;
 class Menufrm : public QWidget {
     Q_OBJECT
 public:
-    explicit Menufrm(InicioMDIFrm* principal);
+    // How a button runs an entry of the main window's menus.
+    using AbreEntrada = std::function<void(Menu menu, int indice)>;
+    // `principal` is the main window the screen is laid over; `abre` runs
+    // its menu entries.
+    Menufrm(QWidget* principal, AbreEntrada abre);
 
     // Lays the screen over the main window: top left corner, the main
     // window's height less 1300 twips (0 when lower), bottom row placed.
@@ -38,7 +45,8 @@ protected:
 private:
     bool teclaPulsada(int tecla, Qt::KeyboardModifiers modificadores);
 
-    InicioMDIFrm* m_principal;
+    QWidget* m_principal;
+    AbreEntrada m_abre;
     QList<QPushButton*> BtnMenu;
     QPushButton* BtnSalir;
     QLabel* LblTitulo;

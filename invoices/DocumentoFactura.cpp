@@ -32,10 +32,10 @@ void suprime(FacturaRpt& rpt, const char* nombre, bool suprimido = true)
 
 std::optional<FacturaGuardada> LeeFacturaGuardada(int anho, qint64 numero, const QString& serie)
 {
-    Recordset rs(QStringLiteral("select * from FACTURAS F where F.ANHO = %1 and F.NUM_FACTURA = %2 and F.SERIE = '%3'")
+    Recordset rs(QStringLiteral("select * from FACTURAS F where F.ANHO = %1 and F.NUM_FACTURA = %2 and F.SERIE = %3")
                      .arg(anho)
                      .arg(numero)
-                     .arg(ComillaSQL(serie)),
+                     .arg(LiteralSQL(serie)),
                  *gConexion);
     if (rs.Eof())
         return std::nullopt;

@@ -1,12 +1,11 @@
 #include "invoices/FacturasDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
 #include "sales/BDFacturas.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -29,9 +28,9 @@ QString ConsultaFacturas(const QString& serie, QString condicion, const QString&
                       " from FACTURAS F"
                       " inner join TICKETS T on T.ANHO = F.ANHO and T.NUM_CAJA = F.NUM_CAJA and T.NUM_TICKET = F.NUM_TICKET"
                       " inner join CLIENTES C on C.COD_CLIENTE = T.COD_CLIENTE"
-                      " where F.SERIE = '%2' and F.NUM_CAJA = %3 and %4"
+                      " where F.SERIE = %2 and F.NUM_CAJA = %3 and %4"
                       " order by F.NUM_FACTURA desc, F.ANHO desc")
-                      .arg(lineas, ComillaSQL(serie))
+                      .arg(lineas, LiteralSQL(serie))
                       .arg(gbytNumCaja)
                       .arg(condicion);
     if (limite > 0)
@@ -55,27 +54,12 @@ QString ConsultaUltimasFacturas(int anho, const QString& serie)
     return ConsultaFacturas(serie, QStringLiteral("F.ANHO = %1").arg(anho), QString(), 5);
 }
 
-std::optional<QDate> LeeFechaCaja(const QString& texto)
-{
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})\\s*$"));
-    const auto m = forma.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    int anho = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        anho += anho < 30 ? 2000 : 1900;
-    const QDate fecha(anho, m.captured(2).toInt(), m.captured(1).toInt());
-    if (!fecha.isValid())
-        return std::nullopt;
-    return fecha;
-}
-
 ResultadoAnulacion AnulaUltimaFactura(int anho, qint64 numero, const QString& serie, int caja, qint64 ticket)
 {
     try {
         Transaccion t(*gConexion);
         BloqueaNumeracionFacturas(QString::number(anho), serie);
-        const QString donde = QStringLiteral(" where ANHO = %1 and SERIE = '%2'").arg(anho).arg(ComillaSQL(serie));
+        const QString donde = QStringLiteral(" where ANHO = %1 and SERIE = %2").arg(anho).arg(LiteralSQL(serie));
         Recordset rs(QStringLiteral("select NUM_FACTURA, NUM_CAJA, NUM_TICKET from FACTURAS") + donde
                          + QStringLiteral(" order by NUM_FACTURA desc limit 1"),
                      *gConexion);

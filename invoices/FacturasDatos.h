@@ -3,7 +3,6 @@
 // of the last invoice. Data code on gConexion; no widget.
 #include <QDate>
 #include <QString>
-#include <optional>
 
 // Both lists give one row per invoice of this till and series: NUM_FACTURA,
 // NUM_TICKET, DESCRIPCION, FECHA, CLIENTE, CANTIDAD (the sum of the ticket's
@@ -19,10 +18,6 @@ QString ConsultaRegistroFacturas(const QDate& desde, const QDate& hasta, const Q
 
 // The five newest invoices of this till, year and series.
 QString ConsultaUltimasFacturas(int anho, const QString& serie);
-
-// A date typed as day/month/year, with "/", "." or "-" between the parts
-// ("1.2.2024", "01/02/24"); nothing when it is no date.
-std::optional<QDate> LeeFechaCaja(const QString& texto);
 
 // Cancels invoice `numero` of year and series, in one transaction under the
 // lock of its numbering, only when it still numbers ticket `ticket` of till

@@ -1,6 +1,7 @@
 #include "invoices/FacturasFrm.h"
 
 #include "core/AyudaFrm.h"
+#include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
@@ -14,7 +15,7 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "sales/ArticulosBuscarFrm.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -154,8 +155,8 @@ void FacturasFrm::BtnAceptar_Click()
 
 void FacturasFrm::CargaFacturas()
 {
-    const std::optional<QDate> desde = LeeFechaCaja(TxtOb[Desde]->text());
-    const std::optional<QDate> hasta = LeeFechaCaja(TxtOb[Hasta]->text());
+    const std::optional<QDate> desde = LeeFechaTecleada(TxtOb[Desde]->text());
+    const std::optional<QDate> hasta = LeeFechaTecleada(TxtOb[Hasta]->text());
     if (!desde || !hasta) {
         MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
         return;
@@ -182,16 +183,10 @@ bool FacturasFrm::TxtOb_Validate(int indice)
     QLineEdit* caja = TxtOb[indice];
     const QString texto = caja->text().trimmed();
     if (indice == Desde || indice == Hasta) {
-        if (texto.isEmpty())
+        if (CompruebaCajaFecha(caja))
             return true;
-        const std::optional<QDate> fecha = LeeFechaCaja(texto);
-        if (!fecha) {
-            MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
-            caja->setFocus();
-            return false;
-        }
-        caja->setText(Formato::Fecha(*fecha));
-        return true;
+        caja->setFocus();
+        return false;
     }
     if (indice == Cliente) {
         if (texto.isEmpty()) {

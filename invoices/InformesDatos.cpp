@@ -1,7 +1,7 @@
 #include "invoices/InformesDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 
 namespace {
 
@@ -90,9 +90,9 @@ QString ConsultaInventario(const QString& desde, const QString& hasta, int boton
         " from ARTICULOS A left outer join PROVEEDORES P on A.COD_PROVEEDOR = P.COD_PROVEEDOR"
         " where 1 = 1");
     if (!desde.isEmpty() && !hasta.isEmpty())
-        sql += QStringLiteral(" and SUBSTR(A.COD_ARTICULO, 1, %1) Between '%2' and '%3'")
+        sql += QStringLiteral(" and SUBSTR(A.COD_ARTICULO, 1, %1) Between %2 and %3")
                    .arg(desde.size())
-                   .arg(ComillaSQL(desde), ComillaSQL(hasta));
+                   .arg(LiteralSQL(desde), LiteralSQL(hasta));
     const QString ordenes[] = {QStringLiteral("A.COD_ARTICULO"),
                                dialecto().OrdenSinMayusculas(QStringLiteral("A.DESCRIPCION")) + QStringLiteral(", A.COD_ARTICULO"),
                                QStringLiteral("A.STOCK, A.COD_ARTICULO"),

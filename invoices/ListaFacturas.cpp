@@ -7,8 +7,8 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Recordset.h"
 #include "platform/Sistema.h"
-#include "sales/DelegadoFormato.h"
-#include "settings/ControlesAjustes.h"
+#include "core/DelegadoFormato.h"
+#include "core/ControlesAjustes.h"
 
 #include <QColor>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "core/AyudaFrm.h"
 #include "core/FiltrosTeclado.h"
 #include "platform/VisorInforme.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>

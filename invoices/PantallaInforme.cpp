@@ -1,6 +1,7 @@
 #include "invoices/PantallaInforme.h"
 
 #include "core/AyudaFrm.h"
+#include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
@@ -11,7 +12,7 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "platform/VisorInforme.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -159,17 +160,10 @@ QString PantallaInforme::textoFechas() const
 
 bool PantallaInforme::validaFecha(QLineEdit* caja)
 {
-    const QString texto = caja->text().trimmed();
-    if (texto.isEmpty())
+    if (CompruebaCajaFecha(caja))
         return true;
-    const std::optional<QDate> fecha = LeeFechaCaja(texto);
-    if (!fecha) {
-        MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
-        caja->setFocus();
-        return false;
-    }
-    caja->setText(Formato::Fecha(*fecha));
-    return true;
+    caja->setFocus();
+    return false;
 }
 
 void PantallaInforme::BtnRefrescar_Click()
@@ -180,8 +174,8 @@ void PantallaInforme::BtnRefrescar_Click()
             return;
         }
         // Both dates are read before any query: a text that is no date never reaches it.
-        const std::optional<QDate> de = LeeFechaCaja(m_fechas[0]->text());
-        const std::optional<QDate> a = LeeFechaCaja(m_fechas[1]->text());
+        const std::optional<QDate> de = LeeFechaTecleada(m_fechas[0]->text());
+        const std::optional<QDate> a = LeeFechaTecleada(m_fechas[1]->text());
         if (!de || !a) {
             MsgBox(QStringLiteral("Fecha incorrecta."), vbInformation);
             return;

@@ -1,13 +1,14 @@
 #include "masterdata/BuscarFrm.h"
 
+#include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "masterdata/BuscarDatos.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
-#include "sales/CobroClientes.h"
-#include "settings/ControlesAjustes.h"
+#include "platform/Formato.h"
+#include "core/ControlesAjustes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,16 +158,10 @@ bool BuscarFrm::campoFecha() const { return CmbCampo->currentIndex() >= 0 && EsC
 
 bool BuscarFrm::validaDato()
 {
-    if (!campoFecha() || TxtDato->text().isEmpty())
+    if (!campoFecha() || CompruebaCajaFecha(TxtDato, vbOKOnly))
         return true;
-    const auto fecha = LeeFechaTecleada(TxtDato->text());
-    if (!fecha) {
-        MsgBox(QStringLiteral("Esa fecha no es válida."), vbOKOnly);
-        TxtDato->setFocus();
-        return false;
-    }
-    TxtDato->setText(fecha->toString(QStringLiteral("dd/MM/yyyy")));
-    return true;
+    TxtDato->setFocus();
+    return false;
 }
 
 bool BuscarFrm::eventFilter(QObject* objeto, QEvent* evento)

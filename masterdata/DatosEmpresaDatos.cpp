@@ -3,7 +3,7 @@
 #include "platform/Conexion.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Transaccion.h"
-#include "settings/FilaUnica.h"
+#include "core/FilaUnica.h"
 
 namespace {
 const QString kTabla = QStringLiteral("DATOS_EMPRESA");

@@ -5,7 +5,7 @@
 #include "core/GeneralMod.h"
 #include "core/Pantallas.h"
 #include "platform/ErrorBD.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "masterdata/MantenimientoDatos.h"
 
+#include "platform/Formato.h"
 #include "platform/Importe.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Transaccion.h"
-#include "sales/CobroClientes.h"
 
 #include <QDate>
 

@@ -1,10 +1,12 @@
 #include "masterdata/MantenimientoFrm.h"
 
 #include "core/AyudaFrm.h"
+#include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/ListaBuscada.h"
 #include "core/GeneralMod.h"
+#include "core/LocalidadesDatos.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
@@ -14,9 +16,8 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
-#include "sales/CobroClientes.h"
-#include "sales/DelegadoFormato.h"
-#include "settings/ControlesAjustes.h"
+#include "core/DelegadoFormato.h"
+#include "core/ControlesAjustes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -662,15 +663,8 @@ bool MantenimientoFrm::Valida(QLineEdit* caja)
         }
         return true;
     }
-    if (campo->tipo == TipoCampo::Fecha) {
-        const auto fecha = LeeFechaTecleada(caja->text());
-        if (!fecha) {
-            MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
-            return false;
-        }
-        caja->setText(fecha->toString(QStringLiteral("dd/MM/yyyy")));
-        return true;
-    }
+    if (campo->tipo == TipoCampo::Fecha)
+        return CompruebaCajaFecha(caja);
     if (campo->minusculas)
         caja->setText(caja->text().toLower());
     if (!campo->avisoRepetido.isEmpty() && (blnInsertando || campo->avisaEditando)) {

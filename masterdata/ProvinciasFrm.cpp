@@ -6,7 +6,7 @@
 #include "masterdata/CamposMantenimiento.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Mensajes.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 #include <QAction>
 #include <QApplication>

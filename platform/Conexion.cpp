@@ -1,5 +1,6 @@
 #include "Conexion.h"
 #include "LecturaPostgres.h"
+#include "LiteralesSQL.h"
 
 #include <algorithm>
 #include <string>
@@ -680,7 +681,7 @@ QStringList Conexion::Columnas(const QString& tabla)
     } else {
         const auto res = Consulta(QStringLiteral(
             "select column_name from information_schema.columns where table_schema = current_schema() "
-            "and upper(table_name) = '%1' order by ordinal_position").arg(tabla.toUpper()));
+            "and upper(table_name) = %1 order by ordinal_position").arg(LiteralSQL(tabla.toUpper())));
         for (const auto& f : res.filas)
             r << f[0].toString().toUpper();
     }
@@ -730,7 +731,7 @@ ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
         if (!restriccion.isEmpty()) {
             try {
                 const auto r = Consulta(QStringLiteral(
-                    "select upper(conrelid::regclass::text) from pg_constraint where conname = '%1'").arg(restriccion));
+                    "select upper(conrelid::regclass::text) from pg_constraint where conname = %1").arg(LiteralSQL(restriccion)));
                 if (!r.filas.empty())
                     hija = r.filas[0][0].toString().remove(QLatin1Char('"'));
             } catch (const ErrorBD&) {
@@ -789,7 +790,7 @@ QString Conexion::describeFkSQLite(const QString& sql)
             if (q.value(0).toInt() == elegida->fk)
                 columnas << q.value(3).toString().toUpper();
     QString ddl;
-    if (q.exec(QStringLiteral("select sql from sqlite_master where type = 'table' and upper(name) = '%1'").arg(elegida->hija))
+    if (q.exec(QStringLiteral("select sql from sqlite_master where type = 'table' and upper(name) = %1").arg(LiteralSQL(elegida->hija)))
         && q.next())
         ddl = q.value(0).toString();
     static const QRegularExpression reFk(

@@ -163,16 +163,16 @@ QString Dialecto::AlterColumnaTipo(const QString& tabla, const QString& columna,
 QString Dialecto::ConsultaClavePrimaria(const QString& tabla) const
 {
     if (m_motor == Motor::SQLite)
-        return QStringLiteral("select upper(name) as COLUMNA, '' as RESTRICCION from pragma_table_info('%1') "
-                              "where pk > 0 order by pk").arg(tabla);
+        return QStringLiteral("select upper(name) as COLUMNA, '' as RESTRICCION from pragma_table_info(%1) "
+                              "where pk > 0 order by pk").arg(LiteralSQL(tabla));
     return QStringLiteral("select upper(a.attname) as COLUMNA, c.conname as RESTRICCION "
                           "from pg_constraint c "
                           "join pg_class t on t.oid = c.conrelid "
                           "join pg_namespace n on n.oid = t.relnamespace "
                           "cross join lateral unnest(c.conkey) with ordinality as k(num, orden) "
                           "join pg_attribute a on a.attrelid = t.oid and a.attnum = k.num "
-                          "where c.contype = 'p' and n.nspname = current_schema() and upper(t.relname) = '%1' "
-                          "order by k.orden").arg(tabla.toUpper());
+                          "where c.contype = 'p' and n.nspname = current_schema() and upper(t.relname) = %1 "
+                          "order by k.orden").arg(LiteralSQL(tabla.toUpper()));
 }
 
 QStringList Dialecto::CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,

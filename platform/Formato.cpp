@@ -1,6 +1,8 @@
 #include "Formato.h"
 #include "Regional.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -346,4 +348,19 @@ bool LeeNumero(const QString& texto, double* valor)
     if (valor)
         *valor = v == 0 ? 0.0 : v;
     return true;
+}
+
+std::optional<QDate> LeeFechaTecleada(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2}|\\d{4})\\s*$"));
+    const auto m = forma.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int anho = m.captured(4).toInt();
+    if (m.captured(4).size() == 2)
+        anho += anho < 30 ? 2000 : 1900;
+    const QDate fecha(anho, m.captured(3).toInt(), m.captured(1).toInt());
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
 }

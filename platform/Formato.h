@@ -5,6 +5,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <optional>
+
 // The one formatter of numbers and dates the program shows and prints. It
 // follows the regional separators of platform/Regional (by default "1.234,50"),
 // never the system locale, and rounds half away from zero on the value's
@@ -46,3 +48,9 @@ QString DecimalRedondeado(double valor, int decimales);
 // are not numbers. Returns false (and leaves *valor alone) when the text is
 // not a number.
 bool LeeNumero(const QString& texto, double* valor);
+
+// Reads a date typed as day/month/year, the parts between "/", "." or "-"
+// (one of them throughout) and blanks around it allowed: "7/3/2026",
+// "07.03.26", "8-3-26". A two-digit year below 30 is of this century, any
+// other of the last. No value when the text is no valid date.
+std::optional<QDate> LeeFechaTecleada(const QString& texto);

@@ -1,6 +1,7 @@
 #include "Sistema.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
@@ -60,10 +61,10 @@ void InstalaLanzador(Lanzador lanzador)
 
 CursorEspera::CursorEspera()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 CursorEspera::~CursorEspera()
 {
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }

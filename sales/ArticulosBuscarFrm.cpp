@@ -7,7 +7,7 @@
 #include "core/Pantalla.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Sistema.h"
-#include "sales/DelegadoFormato.h"
+#include "core/DelegadoFormato.h"
 
 #include <QApplication>
 #include <QCheckBox>

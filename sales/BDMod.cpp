@@ -41,11 +41,11 @@ void InsertaTicketEnGeneracion(const QString& strAnho, qint32 lngNumTicket)
     gConexion->Execute(QStringLiteral("insert into ") + TablaTickets
                        + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION,"
                                         "        COD_DEPENDIENTE, COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) ")
-                       + QStringLiteral("values (%1,%2,%3,%4,'%5',0,1,1,0,0,0,'C','P')")
+                       + QStringLiteral("values (%1,%2,%3,%4,%5,0,1,1,0,0,0,'C','P')")
                              .arg(strAnho.toInt())
                              .arg(gbytNumCaja)
                              .arg(lngNumTicket)
-                             .arg(hoy(), DescripcionEnGeneracion));
+                             .arg(hoy(), LiteralSQL(DescripcionEnGeneracion)));
 }
 
 bool CreaTicket(const QString& strAnho, qint32 lngNumTicket)

@@ -5,7 +5,6 @@
 #include "core/ObjetosSoporte.h"
 #include "platform/Transaccion.h"
 
-#include <QRegularExpression>
 #include <utility>
 
 std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado)
@@ -37,33 +36,4 @@ std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado
         AvisaErrorBD(e);
         return std::nullopt;
     }
-}
-
-std::optional<QString> AnadeLocalidad(const QString& localidad)
-{
-    const QString nombre = localidad.trimmed().left(40).trimmed();
-    if (nombre.isEmpty())
-        return std::nullopt;
-    try {
-        gConexion->Execute(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values (") + LiteralSQL(nombre.toUpper()) + QLatin1Char(')'));
-        return nombre;
-    } catch (const ErrorBD& e) {
-        MuestraErrorCapturado(e);
-        return std::nullopt;
-    }
-}
-
-std::optional<QDate> LeeFechaTecleada(const QString& texto)
-{
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
-    const auto m = forma.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    int anho = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        anho += anho < 30 ? 2000 : 1900;
-    const QDate fecha(anho, m.captured(2).toInt(), m.captured(1).toInt());
-    if (!fecha.isValid())
-        return std::nullopt;
-    return fecha;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A customer created in the middle of a checkout, and a town added on the
-// spot. Data code over gConexion; no widgets.
+// A customer created in the middle of a checkout. Data code over gConexion;
+// no widgets.
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -23,15 +23,3 @@ struct NuevoCliente {
 // database error, which has been shown and rolled back. `intentado` gets the
 // code that was tried.
 std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado = nullptr);
-
-// Adds a town at once, outside any transaction: the name typed, trimmed and
-// held to the column's 40 characters (so that both engines keep the same
-// name: one would refuse it in its own words, the other keep it whole), is
-// stored in capitals. The name as it goes into a list (not in capitals);
-// nothing for blanks alone, or after a database error, which has been shown
-// ("Se produjo un error: ...").
-std::optional<QString> AnadeLocalidad(const QString& localidad);
-
-// A date typed as day/month/year ("7/3/2026", "07/03/26"); no value when the
-// text is no valid date.
-std::optional<QDate> LeeFechaTecleada(const QString& texto);

@@ -1,7 +1,7 @@
 #include "sales/GastoMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Reloj.h"
 #include "platform/Transaccion.h"
 #include "sales/BDMod.h"
@@ -24,7 +24,7 @@ QString SqlGasto(const DatosGasto& d, const QDateTime& momento)
 {
     const QString importe = d.importe.Redondea(2).SQL();
     return QStringLiteral("update ") + TablaTickets + QStringLiteral("   set FECHA = ") + gConexion->dialecto().FechaHora(momento)
-        + QStringLiteral("     , DESCRIPCION = 'Gasto: ") + ComillaSQL(d.descripcion) + QLatin1Char('\'')
+        + QStringLiteral("     , DESCRIPCION = ") + LiteralSQL(QStringLiteral("Gasto: ") + d.descripcion)
         + QStringLiteral("     , COD_FORMA_PAGO = ") + codigo(d.codFormaPago)
         + QStringLiteral("     , COD_DEPENDIENTE = ") + codigo(d.codDependiente)
         + QStringLiteral("     , COD_CLIENTE = ") + codigo(d.codCliente)

@@ -18,7 +18,7 @@
 #include "sales/CobroMod.h"
 #include "sales/DisplayFrm.h"
 #include "sales/VentasCobrarNuevoCliFrm.h"
-#include "till/ImpresionMod.h"
+#include "core/ImpresionMod.h"
 
 #include <QCheckBox>
 #include <QComboBox>

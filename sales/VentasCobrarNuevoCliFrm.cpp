@@ -1,8 +1,10 @@
 #include "sales/VentasCobrarNuevoCliFrm.h"
 
+#include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/LocalidadesDatos.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
@@ -247,12 +249,7 @@ bool VentasCobrarNuevoCliFrm::Valida(QWidget* caja)
         if (gclsGen2->Busca(*gConexion, linea->text(), QStringLiteral("MAIL"), clientes))
             MsgBox(QStringLiteral("Ese e-mail ya existe."), vbInformation);
     } else if (linea == TxtOb[3]) {
-        const auto fecha = LeeFechaTecleada(linea->text());
-        if (!fecha) {
-            MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
-            return false;
-        }
-        linea->setText(Formato::Fecha(*fecha, QStringLiteral("dd/mm/yyyy")));
+        return CompruebaCajaFecha(linea);
     }
     return true;
 }
@@ -270,12 +267,11 @@ void VentasCobrarNuevoCliFrm::BtnAceptar_Click()
         TxtOb[vacio]->setFocus();
         return;
     }
-    const auto fecha = LeeFechaTecleada(TxtOb[3]->text());
-    if (!fecha) {
-        MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
+    if (!CompruebaCajaFecha(TxtOb[3])) {
         TxtOb[3]->setFocus();
         return;
     }
+    const auto fecha = LeeFechaTecleada(TxtOb[3]->text());
     NuevoCliente c;
     c.apellidos = TxtOb[1]->text();
     c.cif = TxtOb[2]->text();

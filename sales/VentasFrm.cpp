@@ -16,7 +16,7 @@
 #include "platform/Sistema.h"
 #include "sales/AnulaTicketMod.h"
 #include "sales/ArticulosBuscarFrm.h"
-#include "sales/DelegadoFormato.h"
+#include "core/DelegadoFormato.h"
 #include "sales/LineasMod.h"
 #include "sales/MuestraFactura.h"
 #include "sales/TicketsMod.h"

@@ -11,7 +11,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
 #include "sales/GastoMod.h"
-#include "till/ImpresionMod.h"
+#include "core/ImpresionMod.h"
 
 #include <QComboBox>
 #include <algorithm>

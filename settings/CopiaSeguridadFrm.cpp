@@ -6,7 +6,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 #include "settings/CopiaSeguridadDatos.h"
 
 #include <QDir>

@@ -3,7 +3,6 @@
 #include "core/Esquema.h"
 #include "platform/Formato.h"
 #include "platform/Regional.h"
-#include "sales/CobroClientes.h"
 
 #include <QSaveFile>
 #include <QSqlError>

@@ -1,6 +1,7 @@
 #include "settings/ExportarFrm.h"
 
 #include "core/AyudaFrm.h"
+#include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
@@ -9,7 +10,7 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 #include "settings/FicheroTraspaso.h"
 #include "settings/ListasTraspaso.h"
 
@@ -211,17 +212,12 @@ bool ExportarFrm::validaFecha()
     const ColumnaExportacion* col = columnaCondicion();
     if (!col || col->tipo != QLatin1String("Date") || TxtOb->text().isEmpty())
         return true;
-    QString error;
-    const auto k = CreaCondicion(*col, QStringLiteral("="), TxtOb->text(), &error);
-    if (!k) {
-        m_validando = true;
-        MsgBox(QStringLiteral("Esa fecha no es válida."), vbOKOnly);
+    m_validando = true;
+    const bool valida = CompruebaCajaFecha(TxtOb, vbOKOnly);
+    if (!valida)
         TxtOb->setFocus();
-        m_validando = false;
-        return false;
-    }
-    TxtOb->setText(Formato::Fecha(k->valor.toDate(), QStringLiteral("dd/mm/yyyy")));
-    return true;
+    m_validando = false;
+    return valida;
 }
 
 void ExportarFrm::CmbTabla_Click()

@@ -255,7 +255,7 @@ private:
     }
 
     // The statement with its values written in, only to name a broken
-    // reference in the error; every text is quoted through ComillaSQL.
+    // reference in the error; every text is quoted through LiteralSQL.
     QString conValores(const Pendiente& p) const
     {
         QStringList v;
@@ -267,7 +267,7 @@ private:
             else if (valor.typeId() == QMetaType::LongLong)
                 v << QString::number(valor.toLongLong());
             else
-                v << QLatin1Char('\'') + ComillaSQL(valor.toString()) + QLatin1Char('\'');
+                v << LiteralSQL(valor.toString());
         }
         return m_cabecera + v.join(QLatin1Char(',')) + QLatin1Char(')');
     }

@@ -7,7 +7,7 @@
 #include "core/Pantallas.h"
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 #include "settings/FicheroTraspaso.h"
 #include "settings/ImportarDatos.h"
 #include "settings/ListasTraspaso.h"

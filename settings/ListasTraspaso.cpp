@@ -1,6 +1,6 @@
 #include "settings/ListasTraspaso.h"
 
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 #include "settings/FicheroTraspaso.h"
 #include "platform/Mensajes.h"
 

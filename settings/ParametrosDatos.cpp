@@ -7,7 +7,7 @@
 #include "platform/Conexion.h"
 #include "platform/Formato.h"
 #include "platform/Transaccion.h"
-#include "settings/FilaUnica.h"
+#include "core/FilaUnica.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -13,8 +13,8 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Regional.h"
-#include "settings/ControlesAjustes.h"
-#include "settings/FilaUnica.h"
+#include "core/ControlesAjustes.h"
+#include "core/FilaUnica.h"
 #include "settings/ParametrosDatos.h"
 
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 #include "platform/Ajustes.h"
 #include "platform/Conexion.h"
 #include "platform/Transaccion.h"
-#include "settings/FilaUnica.h"
+#include "core/FilaUnica.h"
 
 #include <QRegularExpression>
 

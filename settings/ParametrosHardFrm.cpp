@@ -9,8 +9,8 @@
 #include "platform/Ajustes.h"
 #include "platform/ErrorBD.h"
 #include "platform/Mensajes.h"
-#include "settings/ControlesAjustes.h"
-#include "settings/FilaUnica.h"
+#include "core/ControlesAjustes.h"
+#include "core/FilaUnica.h"
 #include "settings/ParametrosHardDatos.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 #include "till/AperturaDatos.h"
 
 #include <QHBoxLayout>

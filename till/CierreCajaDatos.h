@@ -1,7 +1,7 @@
 #pragma once
 // The till closing's data: what the pending tickets of a till add up to per
 // payment method, and the writing of one closing.
-#include "till/TextoImpresion.h"
+#include "core/TextoImpresion.h"
 
 #include <QDateTime>
 #include <vector>

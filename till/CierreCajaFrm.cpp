@@ -11,9 +11,9 @@
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 #include "till/CierreCajaDatos.h"
-#include "till/ImpresionMod.h"
+#include "core/ImpresionMod.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

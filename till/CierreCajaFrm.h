@@ -1,5 +1,5 @@
 #pragma once
-#include "till/TextoImpresion.h"
+#include "core/TextoImpresion.h"
 
 #include <QDialog>
 #include <QList>

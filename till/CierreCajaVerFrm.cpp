@@ -1,6 +1,7 @@
 #include "till/CierreCajaVerFrm.h"
 
 #include "core/AyudaFrm.h"
+#include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
@@ -13,10 +14,9 @@
 #include "platform/Sistema.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
-#include "sales/CobroClientes.h"
 #include "till/CierresVerDatos.h"
-#include "till/DatosImpresion.h"
-#include "till/ImpresionMod.h"
+#include "core/DatosImpresion.h"
+#include "core/ImpresionMod.h"
 #include "till/ListaVer.h"
 
 #include <QComboBox>
@@ -224,12 +224,8 @@ bool CierreCajaVerFrm::validaFecha(int indice)
     QLineEdit* c = TxtOb[indice];
     if (c->text().isEmpty())
         return true;
-    const auto fecha = LeeFechaTecleada(c->text());
-    if (!fecha) {
-        MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
+    if (!CompruebaCajaFecha(c))
         return false;
-    }
-    c->setText(Formato::Fecha(*fecha));
     if (indice == 1)
         CargaCierres();
     return true;

@@ -4,7 +4,7 @@
 #include "core/Medidas.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Sistema.h"
-#include "sales/DelegadoFormato.h"
+#include "core/DelegadoFormato.h"
 
 #include <QMdiSubWindow>
 #include <QTableView>

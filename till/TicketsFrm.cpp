@@ -1,7 +1,8 @@
 #include "till/TicketsFrm.h"
 
 #include "core/AyudaFrm.h"
-#include "core/ClaveMod.h"
+#include "core/CajaFecha.h"
+#include "core/AccesoFrm.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
@@ -15,9 +16,8 @@
 #include "platform/Reloj.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/BDFacturas.h"
-#include "sales/CobroClientes.h"
 #include "sales/MuestraFactura.h"
-#include "till/ImpresionMod.h"
+#include "core/ImpresionMod.h"
 #include "till/ListaVer.h"
 #include "till/TicketsVerDatos.h"
 
@@ -292,14 +292,8 @@ bool TicketsFrm::validaFiltro()
     QLineEdit* c = TxtOb[0];
     if (c->text().isEmpty())
         return true;
-    if (!mPorArticulo) {
-        const auto fecha = LeeFechaTecleada(c->text());
-        if (!fecha) {
-            MsgBox(QStringLiteral("Esa fecha no es válida."), vbInformation);
-            return false;
-        }
-        c->setText(Formato::Fecha(*fecha));
-    }
+    if (!mPorArticulo && !CompruebaCajaFecha(c))
+        return false;
     CargaLista();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "till/TicketsVerDatos.h"
 
-#include "core/GeneralMod.h"
+#include "core/GeneralDatos.h"
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 
@@ -31,7 +31,7 @@ QString SqlTickets(const Dialecto& d, const FiltroTickets& f)
                         " where T.NUM_CAJA = ")
         + QString::number(f.numCaja);
     if (f.porArticulo)
-        s += QStringLiteral("   and TA.COD_ARTICULO = '") + ComillaSQL(f.articulo) + QLatin1Char('\'');
+        s += QStringLiteral("   and TA.COD_ARTICULO = ") + LiteralSQL(f.articulo);
     else
         s += QStringLiteral("   and T.ANHO = ") + QString::number(f.desde.year()) + QStringLiteral("   and ")
             + d.SoloFecha(QStringLiteral("T.FECHA")) + QStringLiteral(" >= ") + d.Fecha(f.desde);

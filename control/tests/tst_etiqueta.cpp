@@ -15,7 +15,7 @@
 #include "platform/Sistema.h"
 #include "testsupport/Entorno.h"
 #include "testsupport/ProgramaPrueba.h"
-#include "till/ImpresionMod.h"
+#include "core/EtiquetaCodBarras.h"
 
 #include <QDir>
 #include <QFileInfo>

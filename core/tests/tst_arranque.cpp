@@ -1,4 +1,5 @@
 #include "core/Arranque.h"
+#include "core/AccesoFrm.h"
 #include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
@@ -272,7 +273,7 @@ private slots:
     {
         Conexion& c = preparaBase();
         const QString ilegible = QStringLiteral("a") + QChar(2); // reads back as a NUL
-        LlenaParametros(c, {{"PALABRA_CLAVE", QLatin1Char('\'') + ComillaSQL(ilegible) + QLatin1Char('\'')}});
+        LlenaParametros(c, {{"PALABRA_CLAVE", LiteralSQL(ilegible)}});
         llenaParametrosHard(c);
 
         QCOMPARE(Main(), ResultadoArranque::Continua);

@@ -5,10 +5,8 @@
 #include "platform/Regional.h"
 #include "testsupport/Entorno.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,62 +64,6 @@ private slots:
     }
 
     // ---- literals ----
-
-    void valorSQL_data()
-    {
-        QTest::addColumn<QString>("valor");
-        QTest::addColumn<bool>("sinComillas");
-        QTest::addColumn<QString>("esperado");
-        QTest::newRow("vacio entre comillas es Null") << "" << false << "Null";
-        QTest::newRow("vacio sin comillas es Null") << "" << true << "Null";
-        QTest::newRow("numero sin comillas") << "5" << true << "5";
-        QTest::newRow("decimal con punto") << "-12.75" << true << "-12.75";
-        QTest::newRow("coma regional se escribe con punto") << "12,5" << true << "12.5";
-        QTest::newRow("texto entre comillas") << "abc" << false << "'abc'";
-        QTest::newRow("apostrofo sin doblar") << "O'Neil" << false << "'O'Neil'";
-        QTest::newRow("blancos se conservan") << " " << false << "' '";
-        QTest::newRow("texto sin comillas no llega al SQL") << "1; DELETE FROM CLIENTES" << true << "";
-    }
-    void valorSQL()
-    {
-        QFETCH(QString, valor);
-        QFETCH(bool, sinComillas);
-        QFETCH(QString, esperado);
-        QCOMPARE(ValorSQL(valor, sinComillas), esperado);
-        QCOMPARE(ValorSQL(QVariant(valor), sinComillas), esperado);
-        QLineEdit caja(valor);
-        QCOMPARE(ValorSQL(&caja, sinComillas), esperado);
-        QComboBox lista;
-        lista.setEditable(true);
-        lista.setEditText(valor);
-        QCOMPARE(ValorSQL(&lista, sinComillas), esperado);
-    }
-
-    void valorSQLDeNuloYLiteral()
-    {
-        QCOMPARE(ValorSQL(QVariant(), false), QStringLiteral("Null"));
-        QCOMPARE(ValorSQL(QVariant(QMetaType(QMetaType::QString)), true), QStringLiteral("Null"));
-        QCOMPARE(ValorSQL("abc", false), QStringLiteral("'abc'"));
-        QCOMPARE(ValorSQL(QVariant(7), true), QStringLiteral("7"));
-    }
-
-    void valorCheck_data()
-    {
-        QTest::addColumn<int>("estado");
-        QTest::addColumn<QString>("esperado");
-        QTest::newRow("marcada") << int(Qt::Checked) << "'S'";
-        QTest::newRow("sin marcar") << int(Qt::Unchecked) << "'N'";
-        QTest::newRow("en gris") << int(Qt::PartiallyChecked) << "'N'";
-    }
-    void valorCheck()
-    {
-        QFETCH(int, estado);
-        QFETCH(QString, esperado);
-        QCheckBox chk;
-        chk.setTristate(true);
-        chk.setCheckState(Qt::CheckState(estado));
-        QCOMPARE(ValorCheck(&chk), esperado);
-    }
 
     void importeSQL_data()
     {

@@ -797,6 +797,31 @@ private slots:
         QVERIFY(!gConexion->EnTransaccion());
     }
 
+    // A date pasted with "-" between the parts is read as a typed one: left,
+    // the box shows it in full; saved, it is stored.
+    void fechaPegadaConGuiones_data() { motores(); }
+    void fechaPegadaConGuiones()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        auto w = abre("DependientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        EscribeEn(*w, "NOMBRE", "Ana");
+        auto* fecha = qobject_cast<QLineEdit*>(w->control("FECHA_ALTA"));
+        QVERIFY(fecha);
+        fecha->setFocus(Qt::MouseFocusReason);
+        fecha->setText(QStringLiteral("8-3-26"));
+        w->control("NOMBRE")->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(fecha->text(), QString("08/03/2026"));
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        Recordset rs("select FECHA_ALTA from DEPENDIENTES where NOMBRE = 'Ana'", *gConexion);
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Campo(0).toDate(), QDate(2026, 3, 8));
+    }
+
     // Another till deletes the row being edited: the save says so instead of
     // passing for done, writes nothing and keeps the typing.
     void edicionDeFilaBorrada_data()

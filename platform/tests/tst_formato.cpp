@@ -193,6 +193,33 @@ private slots:
         QCOMPARE(LeeNumero(texto, &leido), esNumero);
         QCOMPARE(leido, esNumero ? valor : -999.0);
     }
+
+    // Every box a date is typed into reads it this way: "/", "." or "-"
+    // between the parts, one of them throughout.
+    void leeFechaTecleada_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QDate>("fecha");
+        QTest::newRow("completa") << "07/03/2026" << QDate(2026, 3, 7);
+        QTest::newRow("corta") << "7/3/26" << QDate(2026, 3, 7);
+        QTest::newRow("guiones") << "8-3-26" << QDate(2026, 3, 8);
+        QTest::newRow("puntos") << "8.3.26" << QDate(2026, 3, 8);
+        QTest::newRow("blancos alrededor") << " 8/3/2026 " << QDate(2026, 3, 8);
+        QTest::newRow("año 29") << "1/1/29" << QDate(2029, 1, 1);
+        QTest::newRow("año 30") << "1/1/30" << QDate(1930, 1, 1);
+        QTest::newRow("separadores mezclados") << "8/3-26" << QDate();
+        QTest::newRow("30 de febrero") << "30/02/2026" << QDate();
+        QTest::newRow("mes 13") << "01/13/2026" << QDate();
+        QTest::newRow("año de tres cifras") << "1/1/202" << QDate();
+        QTest::newRow("sin año") << "07/03" << QDate();
+        QTest::newRow("vacía") << "" << QDate();
+    }
+    void leeFechaTecleada()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QDate, fecha);
+        QCOMPARE(LeeFechaTecleada(texto).value_or(QDate()), fecha);
+    }
 };
 
 QTEST_MAIN(TestFormato)

@@ -42,24 +42,6 @@ class TestCobroCliente : public QObject {
 private slots:
     void initTestCase() { QVERIFY(CargaBibliotecasCobro()); }
 
-    void fechas_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QDate>("fecha");
-        QTest::newRow("completa") << "07/03/2026" << QDate(2026, 3, 7);
-        QTest::newRow("corta") << "7/3/26" << QDate(2026, 3, 7);
-        QTest::newRow("30 de febrero") << "30/02/2026" << QDate();
-        QTest::newRow("mes 13") << "01/13/2026" << QDate();
-        QTest::newRow("sin año") << "07/03" << QDate();
-        QTest::newRow("vacía") << "" << QDate();
-    }
-    void fechas()
-    {
-        QFETCH(QString, texto);
-        QFETCH(QDate, fecha);
-        QCOMPARE(LeeFechaTecleada(texto).value_or(QDate()), fecha);
-    }
-
     // A customer typed in full, apostrophes included, is stored under the
     // code of the moment; the repeated tax id only warns.
     void crea_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }

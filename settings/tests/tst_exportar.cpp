@@ -152,6 +152,8 @@ private slots:
                           << "FECHA_ALTA >= #01/03/2025#" << "A1,A2";
             fila("año de dos cifras") << QStringList{"FECHA_ALTA"} << QStringList{"<"} << QStringList{"8/3/25"}
                                       << "FECHA_ALTA < #08/03/2025#" << "A1,A3";
+            fila("fecha con guiones") << QStringList{"FECHA_ALTA"} << QStringList{"<"} << QStringList{"8-3-25"}
+                                      << "FECHA_ALTA < #08/03/2025#" << "A1,A3";
             fila("dos condiciones") << QStringList{"PRECIO_VENTA", "PRECIO_VENTA"} << QStringList{">", "<"}
                                     << QStringList{"4", "13"} << "PRECIO_VENTA < 13" << "A1,A2";
             fila("nada") << QStringList{"COD_ARTICULO"} << QStringList{"="} << QStringList{"ZZ"}

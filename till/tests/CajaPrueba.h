@@ -11,7 +11,7 @@
 #include "platform/Reloj.h"
 #include "testsupport/BaseProgramaPrueba.h"
 #include "testsupport/Entorno.h"
-#include "till/TextoImpresion.h"
+#include "core/TextoImpresion.h"
 
 #include <QFile>
 #include <QTest>

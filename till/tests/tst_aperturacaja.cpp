@@ -4,7 +4,7 @@
 #include "CajaPrueba.h"
 
 #include "till/AperturaCajaFrm.h"
-#include "till/DatosImpresion.h"
+#include "core/DatosImpresion.h"
 
 #include <QClipboard>
 #include <QLineEdit>

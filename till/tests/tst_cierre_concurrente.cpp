@@ -8,7 +8,7 @@
 #include "platform/Transaccion.h"
 #include "testsupport/Entorno.h"
 #include "till/CierreCajaDatos.h"
-#include "till/DatosImpresion.h"
+#include "core/DatosImpresion.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -8,8 +8,8 @@
 #include "till/CierreCajaDatos.h"
 #include "till/CierreCajaFrm.h"
 #include "till/CierresVerDatos.h"
-#include "till/DatosImpresion.h"
-#include "till/ImpresionMod.h"
+#include "core/DatosImpresion.h"
+#include "core/ImpresionMod.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,9 +6,9 @@
 #include "core/GeneralMod.h"
 #include "till/CierreCajaDatos.h"
 #include "till/CierreCajaVerFrm.h"
-#include "till/DatosImpresion.h"
-#include "till/ImpresionMod.h"
-#include "till/TextoImpresion.h"
+#include "core/DatosImpresion.h"
+#include "core/ImpresionMod.h"
+#include "core/TextoImpresion.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -118,6 +118,12 @@ private slots:
         w->BtnAceptar_Click();
         QCOMPARE(fechas(*w), (QStringList{"10 00:00 CONTADO", "10 23:59 Tarjeta", "11 08:00 CONTADO"}));
         QCOMPARE(sumas(*w)[3], QString("1.251,50"));
+
+        // Dates pasted with "-" or "." between the parts are read as typed ones.
+        w->TxtOb[0]->setText(QStringLiteral("10-3-26"));
+        w->TxtOb[1]->setText(QStringLiteral("10.3.2026"));
+        w->BtnAceptar_Click();
+        QCOMPARE(fechas(*w), (QStringList{"10 00:00 CONTADO", "10 23:59 Tarjeta"}));
 
         w->TxtOb[0]->setText(QStringLiteral("1/1/2026"));
         w->TxtOb[1]->setText(QStringLiteral("2/1/2026"));

@@ -3,7 +3,7 @@
 #include "CajaPrueba.h"
 
 #include "platform/LienzoPagina.h"
-#include "till/ImpresionMod.h"
+#include "core/ImpresionMod.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -4,7 +4,7 @@
 #include "core/DesgloseIVA.h"
 #include "platform/Regional.h"
 #include "testsupport/Entorno.h"
-#include "till/TextoImpresion.h"
+#include "core/TextoImpresion.h"
 
 #include <QTest>
 

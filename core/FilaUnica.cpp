@@ -1,4 +1,4 @@
-#include "settings/FilaUnica.h"
+#include "core/FilaUnica.h"
 
 #include "platform/Conexion.h"
 #include "platform/LiteralesSQL.h"

@@ -1,4 +1,4 @@
-#include "till/TextoImpresion.h"
+#include "core/TextoImpresion.h"
 
 #include "core/DesgloseIVA.h"
 #include "core/GeneralDatos.h"

@@ -2,7 +2,7 @@
 // Reading what tickets and closing reports print: the shop's data, a ticket
 // with its clerk, payment method and lines, the rows of a closing, and the
 // print settings of the settings record.
-#include "till/TextoImpresion.h"
+#include "core/TextoImpresion.h"
 
 #include <QVariant>
 

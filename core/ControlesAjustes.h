@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces shared by the settings, company-data and till screens: boxes
-// that belong to a control array and the information background.
+// Small pieces the screens share: boxes that belong to a control array and
+// the information background.
 #include <QColor>
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "till/DatosEtiqueta.h"
+#include "core/DatosEtiqueta.h"
 
 #include "platform/Recordset.h"
 

@@ -1,4 +1,4 @@
-#include "settings/ControlesAjustes.h"
+#include "core/ControlesAjustes.h"
 
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "sales/DelegadoFormato.h"
+#include "core/DelegadoFormato.h"
 
 #include "platform/Formato.h"
 #include "platform/ModeloRecordset.h"

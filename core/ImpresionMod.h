@@ -26,18 +26,3 @@ void ImprimeCierreCajaUSB(const QString& fecha);
 // ones above draw on the page printer (platform/LienzoPagina).
 void ImprimeTicketUSB(LienzoPagina& lienzo, const QString& anho, long numTicket, bool regalo);
 void ImprimeCierreCajaUSB(LienzoPagina& lienzo, const QString& fecha);
-
-// One article's barcode label, as a print job of its own: the barcode of
-// `codigo` drawn by the menu screen's barcode control, stretched into the
-// label, and, when PRECIO_COD_BARRAS asks for them, the description and
-// "Precio: " with the price under it. Nothing is drawn unless the control
-// could draw the code, and a job that was started is always ended. Returns
-// the reason when the label could not be printed, for the caller's
-// "Se produjo un error: "; empty when it printed or when the installation has
-// no label size (the user was told that).
-class Importe;
-class QObject;
-QString ImprimeEtiqueta(const QString& codigo, const QString& descripcion, const Importe& precio);
-// The same on a canvas of the caller's, with the control given.
-QString ImprimeEtiqueta(LienzoPagina& lienzo, QObject* control, const QString& codigo, const QString& descripcion,
-                        const Importe& precio);

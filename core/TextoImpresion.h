@@ -2,7 +2,7 @@
 // What a ticket and a till-closing report say, worked out from their data
 // alone: the 40-column text lines of the ticket printer and the rows of the
 // page printer. No database, no device, no global: the callers read the data
-// (till/DatosImpresion) and send the result (till/ImpresionMod).
+// (core/DatosImpresion) and send the result (core/ImpresionMod).
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "till/DatosImpresion.h"
+#include "core/DatosImpresion.h"
 
 #include "core/ConfiguracionAplicacion.h"
 #include "core/DesgloseIVA.h"
