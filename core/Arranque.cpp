@@ -6,6 +6,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/Esquema.h"
 #include "core/FiltrosTeclado.h"
+#include "core/GeneralPantallas.h"
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
 #include "core/ReservaCaja.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <QTimer>
 
 namespace {
 
@@ -83,7 +85,13 @@ void restauraVentana(QMainWindow& ventana)
                      Twips::APixeles(ajusteEntero(QStringLiteral("EstadoTop"), 0)));
         ventana.resize(Twips::APixeles(ajusteEntero(QStringLiteral("EstadoWidth"), 9720)),
                        Twips::APixeles(ajusteEntero(QStringLiteral("EstadoHeight"), 6900)));
+        // A place kept on a larger display, or off its edge, is brought
+        // inside this one: again once shown, when the frame is known, and
+        // once the window manager has framed it.
+        MeteEnPantalla(&ventana);
         ventana.showNormal();
+        MeteEnPantalla(&ventana);
+        QTimer::singleShot(0, &ventana, [v = &ventana] { MeteEnPantalla(v); });
         break;
     }
 }

@@ -71,7 +71,7 @@ InfFacturaFrm::InfFacturaFrm(QWidget* parent)
     setTabOrder(BtnRefrescar, BtnSalir);
 
     connect(BtnRefrescar, &QPushButton::clicked, this, &InfFacturaFrm::BtnRefrescar_Click);
-    connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnSalir, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
     resize(Twips::APixeles(11000), Twips::APixeles(8000));
     carga();
     instalaTeclaPrevia(this);
