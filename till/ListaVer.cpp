@@ -75,8 +75,15 @@ public:
                 l->hide();
                 continue;
             }
-            const QPoint origen = m_fila->mapFromGlobal(visor->mapToGlobal(QPoint(cabecera->sectionViewportPosition(columna), 0)));
-            l->setGeometry(origen.x(), 0, cabecera->sectionSize(columna), m_fila->height());
+            // The part of the column in view: a sum never stands beyond the grid.
+            const int desde = cabecera->sectionViewportPosition(columna);
+            const int hasta = qMin(desde + cabecera->sectionSize(columna), visor->width());
+            if (hasta <= qMax(desde, 0)) {
+                l->hide();
+                continue;
+            }
+            const QPoint origen = m_fila->mapFromGlobal(visor->mapToGlobal(QPoint(qMax(desde, 0), 0)));
+            l->setGeometry(origen.x(), 0, hasta - qMax(desde, 0), m_fila->height());
             l->show();
         }
     }

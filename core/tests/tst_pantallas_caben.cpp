@@ -487,8 +487,11 @@ class TestPantallasCaben : public QObject {
                     todos << medida + QStringLiteral(": ") + nombre + QStringLiteral(": ") + f;
         };
         QCoreApplication::processEvents();
-        if (const QString fuera = fueraDePantalla(nombrePantalla, w); !fuera.isEmpty())
-            todos << QStringLiteral("inicial: ") + fuera;
+        // In the desktop's own type; a maximised window is the window
+        // system's to place.
+        if (!nombrePantalla.endsWith(QLatin1String("_grande")) && !w->isMaximized())
+            if (const QString fuera = fueraDePantalla(nombrePantalla, w); !fuera.isEmpty())
+                todos << QStringLiteral("inicial: ") + fuera;
         for (const QString& f : codigosCortados(w))
             todos << QStringLiteral("inicial: ") + f;
         revisaA(QStringLiteral("inicial"));
@@ -652,6 +655,7 @@ private slots:
         if (!area.contains(marco->geometry()))
             todos << QStringLiteral("el marco en %1 sale del área de la ventana principal (%2)").arg(texto(marco->geometry()), texto(area));
         todos << codigosCortados(w);
+        todos << fallos(w);
 
         // Its ways out: Esc, its Salir or Cerrar buttons, and its frame.
         QStringList salidas{QStringLiteral("Esc")};
