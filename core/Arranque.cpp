@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QSqlDatabase>
-#include <QTimer>
 
 namespace {
 
@@ -86,12 +85,10 @@ void restauraVentana(QMainWindow& ventana)
         ventana.resize(Twips::APixeles(ajusteEntero(QStringLiteral("EstadoWidth"), 9720)),
                        Twips::APixeles(ajusteEntero(QStringLiteral("EstadoHeight"), 6900)));
         // A place kept on a larger display, or off its edge, is brought
-        // inside this one: again once shown, when the frame is known, and
-        // once the window manager has framed it.
+        // inside this one, frame included once the window manager framed it.
         MeteEnPantalla(&ventana);
         ventana.showNormal();
-        MeteEnPantalla(&ventana);
-        QTimer::singleShot(0, &ventana, [v = &ventana] { MeteEnPantalla(v); });
+        MantenEnPantallaAlAbrir(&ventana);
         break;
     }
 }

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -290,11 +291,41 @@ void CentraFormArriba(QWidget* formulario, QWidget* padre)
     coloca(formulario, padre, true);
 }
 
+namespace {
+// Keeps a window inside while the window system frames it: a window manager
+// adds its title bar after the window is shown, and says so by moving it.
+class DentroAlEnmarcar : public QObject {
+public:
+    explicit DentroAlEnmarcar(QWidget* ventana) : QObject(ventana)
+    {
+        ventana->installEventFilter(this);
+        QTimer::singleShot(3000, this, &QObject::deleteLater);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == parent() && (evento->type() == QEvent::Move || evento->type() == QEvent::Resize))
+            QTimer::singleShot(0, this, [this] { MeteEnPantalla(static_cast<QWidget*>(parent())); });
+        return false;
+    }
+};
+}
+
+void MantenEnPantallaAlAbrir(QWidget* ventana)
+{
+    if (!ventana)
+        return;
+    MeteEnPantalla(ventana);
+    new DentroAlEnmarcar(ventana);
+}
+
 void MeteEnPantalla(QWidget* ventana)
 {
     if (!ventana)
         return;
     ventana = ventanaDe(ventana);
+    // A minimised, maximised or full-screen window is the window system's to place.
+    if (ventana->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QRect zona = zonaDe(ventana);
     if (!zona.isValid())
         return;

@@ -61,3 +61,6 @@ void CentraFormArriba(QWidget* formulario, QWidget* padre);
 // screen's available area. A window larger than the zone is made smaller,
 // as far as its layout allows, then moved in.
 void MeteEnPantalla(QWidget* ventana);
+// The same now, and again while the window system frames the window after
+// it is shown (a window manager's title bar comes later).
+void MantenEnPantallaAlAbrir(QWidget* ventana);

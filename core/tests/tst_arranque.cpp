@@ -247,6 +247,10 @@ private slots:
         // A place that fits keeps its size.
         if (ancho / 15 + 50 < zona.width() && alto / 15 + 50 < zona.height())
             QCOMPARE(v->size(), QSize(ancho / 15, alto / 15));
+        // A window manager frames the window once shown and moves it to do
+        // so: it is brought inside again, title bar and all.
+        v->move(zona.right() - 40, zona.bottom() - 30);
+        QTRY_VERIFY2(zona.contains(v->frameGeometry()), qPrintable(QStringLiteral("tras enmarcarla en %1,%2").arg(v->x()).arg(v->y())));
     }
 
     void ajustesIlegiblesSeAvisanYLaCargaSigue_data()
