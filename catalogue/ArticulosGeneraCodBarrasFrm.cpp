@@ -296,6 +296,9 @@ void ArticulosGeneraCodBarrasFrm::carga()
     DBGridDatos->setColumnHidden(2, true);
     DBGridDatos->setColumnHidden(4, true);
     DBGridArt->setColumnHidden(1, true);
+    // The queue shows the article, its price, then how many labels.
+    if (QHeaderView* cola = DBGridDatos->horizontalHeader(); cola->visualIndex(3) != 1)
+        cola->moveSection(cola->visualIndex(3), 1);
     DBGridDatos->setItemDelegateForColumn(3, new DelegadoFormato(QStringLiteral("#,##0.00"), Qt::AlignRight, DBGridDatos));
     DBGridDatos->setItemDelegateForColumn(1, new DelegadoFormato(QStringLiteral("#,##0"), Qt::AlignRight, DBGridDatos));
     DBGridArt->setItemDelegateForColumn(2, new DelegadoFormato(QStringLiteral("#,##0.00"), Qt::AlignRight, DBGridArt));
@@ -559,7 +562,7 @@ void ArticulosGeneraCodBarrasFrm::BtnSalir_Click()
             MuestraErrorCapturado(e);
         }
     }
-    close();
+    CierraPantalla(this);
 }
 
 void ArticulosGeneraCodBarrasFrm::closeEvent(QCloseEvent* evento)

@@ -449,7 +449,7 @@ bool EntradaArticulosFrm::eventFilter(QObject* objeto, QEvent* evento)
         ImprimeEtiquetas();
         return true;
     case Qt::Key_Escape:
-        close();
+        CierraPantalla(this);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -118,7 +118,7 @@ void PantallaProcesoPrecios::Opt_Click(int indice)
 void PantallaProcesoPrecios::BtnSalir_Click()
 {
     if (!m_enMarcha)
-        close();
+        CierraPantalla(this);
 }
 
 void PantallaProcesoPrecios::enMarcha(bool si)

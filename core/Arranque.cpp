@@ -6,6 +6,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/Esquema.h"
 #include "core/FiltrosTeclado.h"
+#include "core/GeneralPantallas.h"
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
 #include "core/ReservaCaja.h"
@@ -83,7 +84,11 @@ void restauraVentana(QMainWindow& ventana)
                      Twips::APixeles(ajusteEntero(QStringLiteral("EstadoTop"), 0)));
         ventana.resize(Twips::APixeles(ajusteEntero(QStringLiteral("EstadoWidth"), 9720)),
                        Twips::APixeles(ajusteEntero(QStringLiteral("EstadoHeight"), 6900)));
+        // A place kept on a larger display, or off its edge, is brought
+        // inside this one, frame included once the window manager framed it.
+        MeteEnPantalla(&ventana);
         ventana.showNormal();
+        MantenEnPantallaAlAbrir(&ventana);
         break;
     }
 }

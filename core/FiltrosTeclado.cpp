@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTimer>
@@ -289,7 +290,13 @@ bool SeparadorDecimalPunto()
 
 bool ConfiguracionRegionalCorrecta()
 {
-    const QString fecha = Reloj::Hoy().toString(Regional::FormatoFechaCorta());
+    // Day, month and year in digits, in that order, the year whole: a month
+    // by name ("d MMM yyyy") reads and types dates the program cannot take.
+    static const QRegularExpression diaMesAnho(QStringLiteral("^d{1,2}[^A-Za-z0-9']+M{1,2}[^A-Za-z0-9']+yyyy$"));
+    const QString formato = Regional::FormatoFechaCorta().trimmed();
+    if (!diaMesAnho.match(formato).hasMatch())
+        return false;
+    const QString fecha = Reloj::Hoy().toString(formato);
     return fecha.size() >= 4 && EsNumerico(fecha.right(4), false);
 }
 

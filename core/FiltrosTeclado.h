@@ -89,8 +89,8 @@ bool EsNumerico(const QString& texto, bool admitePunto);
 // True when the regional number format writes "." as decimal separator and
 // "," as thousands separator.
 bool SeparadorDecimalPunto();
-// True when today's date in the regional short-date format ends in a
-// four-digit year.
+// True when the regional short-date format gives day, month and year in
+// digits, in that order, ending in a four-digit year ("dd/MM/yyyy").
 bool ConfiguracionRegionalCorrecta();
 // The two check digits of a Spanish bank account (CCC, 20 digits: bank,
 // branch, two check digits, account). Characters 9 and 10 are not read, nor

@@ -25,7 +25,9 @@ void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QStri
 // name up to the first "_": NUM, COD, CANTIDAD, IMPORTE, PRECIO, TOTAL right,
 // FECHA centred, anything else left. The field name is the query's own for a
 // QSqlQueryModel, else the header's Qt::UserRole data, else its caption.
-// Call it once the model is set.
+// Rows are one line high, long text ending in "…"; a code column (COD…) is
+// always as wide as the codes in view; the last column takes the room left
+// unless one column stretches already. Call it once the model is set.
 void ConfiguraGrid(QTableView* grid, bool sinMarca);
 
 // The program's main window once start-up has shown it, nullptr before
@@ -36,6 +38,18 @@ QMainWindow* VentanaPrincipal();
 // and vertically centred; CentraFormArriba puts it at the top instead. A
 // screen inside the main window's QMdiArea is placed within that area; a
 // separate window is placed over `padre`. Without `padre` the screen is
-// centred on the display (CentraFormArriba: at its top). Never fails.
+// centred on the display (CentraFormArriba: at its top). Either way the
+// screen is brought inside the zone it opens in (MeteEnPantalla); one placed
+// before it is shown is placed again when shown, once its layout has given
+// it its size. Never fails.
 void CentraForm(QWidget* formulario, QWidget* padre);
 void CentraFormArriba(QWidget* formulario, QWidget* padre);
+
+// Brings a window inside the zone it lives in: a child screen's frame inside
+// the main window's area, any other window (frame included) inside its
+// screen's available area. A window larger than the zone is made smaller,
+// as far as its layout allows, then moved in.
+void MeteEnPantalla(QWidget* ventana);
+// The same now, and again while the window system frames the window after
+// it is shown (a window manager's title bar comes later).
+void MantenEnPantallaAlAbrir(QWidget* ventana);

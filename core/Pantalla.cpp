@@ -3,6 +3,9 @@
 #include "core/GeneralPantallas.h"
 
 #include <QEvent>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -19,11 +22,16 @@ public:
     {
         if (evento->type() == QEvent::Show && objeto == parent()) {
             objeto->removeEventFilter(this);
-            auto* pantalla = static_cast<QWidget*>(objeto);
-            if (m_centrar)
-                CentraForm(pantalla, VentanaPrincipal());
+            QPointer<QWidget> pantalla = static_cast<QWidget*>(objeto);
             if (m_accion)
                 m_accion();
+            // Placed once loaded: what the load put in the boxes may have
+            // made the screen grow.
+            if (m_centrar && pantalla && pantalla->isVisible()) {
+                if (pantalla->layout())
+                    pantalla->layout()->activate();
+                CentraForm(pantalla, VentanaPrincipal());
+            }
             deleteLater();
         }
         return false;
@@ -46,4 +54,13 @@ void instalaTeclaPrevia(QWidget* pantalla)
 void alMostrarPorPrimeraVez(QWidget* pantalla, std::function<void()> accion, bool centrar)
 {
     new PrimeraVez(pantalla, std::move(accion), centrar);
+}
+
+bool CierraPantalla(QWidget* pantalla)
+{
+    if (!pantalla)
+        return false;
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
+        return marco->close();
+    return pantalla->close();
 }

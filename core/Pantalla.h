@@ -5,7 +5,8 @@
 //     alMostrarPorPrimeraVez(this, [this] { carga(); }); // load, then centre
 //
 // The wait cursor is CursorEspera (core/FiltrosTeclado.h) and a caught
-// error is reported with MuestraErrorCapturado (core/GeneralMod.h).
+// error is reported with MuestraErrorCapturado (core/GeneralMod.h). Every
+// way out of a screen (Esc, Salir/Cerrar) calls CierraPantalla(this).
 #include <functional>
 
 class QWidget;
@@ -18,3 +19,10 @@ void instalaTeclaPrevia(QWidget* pantalla);
 // Runs `accion` once, when the screen is first shown, then places the screen
 // over the main window (CentraForm) unless `centrar` is false.
 void alMostrarPorPrimeraVez(QWidget* pantalla, std::function<void()> accion, bool centrar = true);
+
+// Closes a screen whichever way the user leaves it: a child screen closes
+// the window that holds it in the main window, so no empty frame stays
+// behind there or in the Ventana menu; any other screen closes itself. The
+// screen's closeEvent still decides (a run under way may refuse); false when
+// it refused.
+bool CierraPantalla(QWidget* pantalla);

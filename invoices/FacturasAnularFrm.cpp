@@ -64,7 +64,7 @@ FacturasAnularFrm::FacturasAnularFrm(QWidget* parent)
     connect(CmbSerie, &QComboBox::currentIndexChanged, this, &FacturasAnularFrm::CargaUltimasFacturas);
     connect(BtnAceptar, &QPushButton::clicked, this, &FacturasAnularFrm::BtnAceptar_Click);
     connect(BtnFactura, &QPushButton::clicked, this, &FacturasAnularFrm::BtnFactura_Click);
-    connect(BtnCerrar, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
     connect(DBGridDatos, &QTableView::doubleClicked, this, &FacturasAnularFrm::BtnFactura_Click);
     instalaTeclaPrevia(this);
     alMostrarPorPrimeraVez(this, [this] { CentraFormArriba(this, VentanaPrincipal()); }, false);
@@ -124,7 +124,7 @@ bool FacturasAnularFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
     if (tecla && tecla->key() == Qt::Key_Escape) {
-        close();
+        CierraPantalla(this);
         return true;
     }
     return QWidget::eventFilter(objeto, evento);

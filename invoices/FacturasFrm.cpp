@@ -125,7 +125,7 @@ FacturasFrm::FacturasFrm(QWidget* parent)
 
     connect(BtnAceptar, &QPushButton::clicked, this, &FacturasFrm::BtnAceptar_Click);
     connect(BtnFactura, &QPushButton::clicked, this, &FacturasFrm::BtnFactura_Click);
-    connect(BtnCerrar, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
     connect(DBGridDatos, &QTableView::doubleClicked, this, &FacturasFrm::BtnFactura_Click);
     connect(CmbCli, &QComboBox::activated, this, &FacturasFrm::CmbCli_Click);
 
@@ -248,7 +248,7 @@ bool FacturasFrm::eventFilter(QObject* objeto, QEvent* evento)
         BuscaArticuloF3();
         return true;
     case Qt::Key_Escape:
-        close();
+        CierraPantalla(this);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -40,7 +40,7 @@ InfAlbaranFrm::InfAlbaranFrm(QWidget* parent)
     setTabOrder(TxtAnho, BtnRefrescar);
     setTabOrder(BtnRefrescar, BtnSalir);
     connect(BtnRefrescar, &QPushButton::clicked, this, &InfAlbaranFrm::BtnRefrescar_Click);
-    connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnSalir, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
     resize(Twips::APixeles(11000), Twips::APixeles(8000));
     TxtAnho->setText(QString::number(Reloj::Hoy().year()));
     instalaTeclaPrevia(this);

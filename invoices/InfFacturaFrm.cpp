@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 REGISTRA_PANTALLA(InfFacturaFrm, [] { return new InfFacturaFrm; });
 
@@ -46,21 +47,26 @@ InfFacturaFrm::InfFacturaFrm(QWidget* parent)
     BtnRefrescar = BotonDocumento(this, "BtnRefrescar", QStringLiteral("&Refrescar Datos"));
     BtnSalir = BotonDocumento(this, "BtnSalir", QStringLiteral("&Cerrar"));
 
-    auto* banda = new QHBoxLayout;
+    // Two lines, so the window fits a 1024-pixel display: what to print, then how.
+    auto* documento = new QHBoxLayout;
+    documento->addWidget(new QLabel(QStringLiteral("Escriba el nº de la factura que desea imprimir y el año"), this));
+    documento->addWidget(TxtNumFac);
+    documento->addWidget(new QLabel(QStringLiteral("/"), this));
+    documento->addWidget(TxtAnho);
+    documento->addSpacing(12);
+    documento->addWidget(new QLabel(QStringLiteral("Serie"), this));
+    documento->addWidget(CmbSerie);
+    documento->addStretch();
+    documento->addWidget(BtnRefrescar);
+    auto* forma = new QHBoxLayout;
+    forma->addWidget(ChkCorto);
+    forma->addWidget(ChkAlbaran);
+    forma->addStretch();
+    forma->addWidget(BtnSalir);
+    auto* banda = new QVBoxLayout;
     banda->setContentsMargins(6, 0, 6, 0);
-    banda->addWidget(new QLabel(QStringLiteral("Escriba el nº de la factura que desea imprimir y el año"), this));
-    banda->addWidget(TxtNumFac);
-    banda->addWidget(new QLabel(QStringLiteral("/"), this));
-    banda->addWidget(TxtAnho);
-    banda->addSpacing(12);
-    banda->addWidget(new QLabel(QStringLiteral("Serie"), this));
-    banda->addWidget(CmbSerie);
-    banda->addSpacing(12);
-    banda->addWidget(ChkCorto);
-    banda->addWidget(ChkAlbaran);
-    banda->addStretch();
-    banda->addWidget(BtnRefrescar);
-    banda->addWidget(BtnSalir);
+    banda->addLayout(documento);
+    banda->addLayout(forma);
     CRViewer1 = VisorDocumento(this, banda);
 
     setTabOrder(TxtNumFac, TxtAnho);
@@ -71,7 +77,7 @@ InfFacturaFrm::InfFacturaFrm(QWidget* parent)
     setTabOrder(BtnRefrescar, BtnSalir);
 
     connect(BtnRefrescar, &QPushButton::clicked, this, &InfFacturaFrm::BtnRefrescar_Click);
-    connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnSalir, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
     resize(Twips::APixeles(11000), Twips::APixeles(8000));
     carga();
     connect(ChkCorto, &QCheckBox::toggled, this, &InfFacturaFrm::redibuja);

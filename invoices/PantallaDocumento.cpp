@@ -2,6 +2,7 @@
 
 #include "core/AyudaFrm.h"
 #include "core/FiltrosTeclado.h"
+#include "core/Pantalla.h"
 #include "platform/VisorInforme.h"
 #include "core/ControlesAjustes.h"
 
@@ -53,7 +54,7 @@ bool TeclaDocumento(QWidget* pantalla, QObject* objeto, QEvent* evento, QPushBut
         MuestraAyuda(17);
         return true;
     case Qt::Key_Escape:
-        pantalla->close();
+        CierraPantalla(pantalla);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -93,7 +93,7 @@ PantallaInforme::PantallaInforme(const QString& nombre, const QString& titulo, i
     capa->addWidget(CRViewer1, 1);
 
     connect(BtnRefrescar, &QPushButton::clicked, this, &PantallaInforme::BtnRefrescar_Click);
-    connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnSalir, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
     resize(Twips::APixeles(9360 + 2000), Twips::APixeles(5892 + 2000));
     alMostrarPorPrimeraVez(this, [this] {
         instalaTeclaPrevia(this);
@@ -223,7 +223,7 @@ bool PantallaInforme::eventFilter(QObject* objeto, QEvent* evento)
         MuestraAyuda(m_paginaAyuda);
         return true;
     case Qt::Key_Escape:
-        close();
+        CierraPantalla(this);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

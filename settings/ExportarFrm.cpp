@@ -323,5 +323,5 @@ void ExportarFrm::BtnExportar_Click()
 
 void ExportarFrm::BtnCerrar_Click()
 {
-    CierraHija(this);
+    CierraPantalla(this);
 }

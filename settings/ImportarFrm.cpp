@@ -186,5 +186,5 @@ void ImportarFrm::BtnImportar_Click()
 
 void ImportarFrm::BtnCerrar_Click()
 {
-    CierraHija(this);
+    CierraPantalla(this);
 }

@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -144,10 +143,3 @@ QList<CampoImportacion> CamposIncluidos(const QListWidget* lista)
     return r;
 }
 
-void CierraHija(QWidget* pantalla)
-{
-    if (auto* marco = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
-        marco->close();
-    else
-        pantalla->close();
-}

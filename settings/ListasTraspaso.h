@@ -60,6 +60,3 @@ void AjustaBotonesCampos(const QListWidget* lista1, const QListWidget* lista2, c
 // The entries of a list as fields, in order.
 QList<CampoImportacion> CamposIncluidos(const QListWidget* lista);
 
-// Closes a screen shown as a child window of the main window (its frame
-// goes with it), or the screen itself when it stands alone.
-void CierraHija(QWidget* pantalla);

@@ -89,16 +89,13 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     capaMarco->addWidget(DBGridDatos);
 
     // The sums stand under their columns, from Apertura on.
-    auto* sumas = new QHBoxLayout;
-    sumas->addStretch(1);
     for (int i = 0; i < 6; ++i) {
         auto* l = CreaEtiqueta("LblTotal", i, "0.00");
         l->setText(Formato::Numero(0, QStringLiteral("0.00")));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(Twips::APixeles(kColumnas[i + 2].twips));
         LblTotal << l;
-        sumas->addWidget(l);
     }
+    QWidget* sumas = FilaBajoColumnas(DBGridDatos, LblTotal, 2);
 
     auto* Picture1 = new QWidget;
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -114,7 +111,7 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(filtros);
     capa->addWidget(marco, 1);
-    capa->addLayout(sumas);
+    capa->addWidget(sumas);
     capa->addWidget(Picture1);
 
     setTabOrder(TxtOb[0], TxtOb[1]);

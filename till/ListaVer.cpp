@@ -6,7 +6,11 @@
 #include "platform/Sistema.h"
 #include "core/DelegadoFormato.h"
 
-#include <QMdiSubWindow>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 
 void PreparaColumnas(QTableView* grid, ModeloRecordset* modelo, const QList<ColumnaLista>& columnas)
@@ -32,10 +36,77 @@ void PreparaColumnas(QTableView* grid, ModeloRecordset* modelo, const QList<Colu
         grid->setColumnHidden(i, true);
 }
 
-void CierraPantalla(QWidget* pantalla)
+namespace {
+
+// Moves the labels of a row under their columns whenever the grid's columns
+// or the row itself change place or size.
+class AlineaColumnas : public QObject {
+public:
+    AlineaColumnas(QTableView* grid, QWidget* fila, QList<QLabel*> etiquetas, int primera)
+        : QObject(fila), m_grid(grid), m_fila(fila), m_etiquetas(std::move(etiquetas)), m_primera(primera)
+    {
+        QHeaderView* cabecera = grid->horizontalHeader();
+        connect(cabecera, &QHeaderView::sectionResized, this, &AlineaColumnas::coloca);
+        connect(cabecera, &QHeaderView::sectionMoved, this, &AlineaColumnas::coloca);
+        connect(cabecera, &QHeaderView::geometriesChanged, this, &AlineaColumnas::coloca);
+        connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &AlineaColumnas::coloca);
+        fila->installEventFilter(this);
+        grid->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Resize || evento->type() == QEvent::Move || evento->type() == QEvent::Show
+            || evento->type() == QEvent::LayoutRequest)
+            coloca();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+    void coloca()
+    {
+        if (!m_grid || !m_fila)
+            return;
+        QHeaderView* cabecera = m_grid->horizontalHeader();
+        QWidget* visor = m_grid->viewport();
+        for (int i = 0; i < m_etiquetas.size(); ++i) {
+            const int columna = m_primera + i;
+            QLabel* l = m_etiquetas[i];
+            if (columna >= cabecera->count() || cabecera->isSectionHidden(columna)) {
+                l->hide();
+                continue;
+            }
+            // The part of the column in view: a sum never stands beyond the grid.
+            const int desde = cabecera->sectionViewportPosition(columna);
+            const int hasta = qMin(desde + cabecera->sectionSize(columna), visor->width());
+            if (hasta <= qMax(desde, 0)) {
+                l->hide();
+                continue;
+            }
+            const QPoint origen = m_fila->mapFromGlobal(visor->mapToGlobal(QPoint(qMax(desde, 0), 0)));
+            l->setGeometry(origen.x(), 0, hasta - qMax(desde, 0), m_fila->height());
+            l->show();
+        }
+    }
+
+private:
+    QPointer<QTableView> m_grid;
+    QPointer<QWidget> m_fila;
+    QList<QLabel*> m_etiquetas;
+    int m_primera;
+};
+
+} // namespace
+
+QWidget* FilaBajoColumnas(QTableView* grid, const QList<QLabel*>& etiquetas, int primera)
 {
-    if (auto* ventana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
-        ventana->close();
-    else
-        pantalla->close();
+    auto* fila = new QWidget;
+    fila->setObjectName(QStringLiteral("FilaTotales"));
+    int alto = 0;
+    for (QLabel* l : etiquetas) {
+        l->setParent(fila);
+        alto = qMax(alto, l->sizeHint().height());
+    }
+    fila->setFixedHeight(alto);
+    new AlineaColumnas(grid, fila, etiquetas, primera);
+    return fila;
 }

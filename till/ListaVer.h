@@ -1,9 +1,10 @@
 #pragma once
 // What the browsing screens of the till share: the set-up of a read-only
-// list grid and the closing of a child window.
+// list grid (a browser closes through CierraPantalla, core/Pantalla.h).
 #include <QList>
 
 class ModeloRecordset;
+class QLabel;
 class QTableView;
 class QWidget;
 
@@ -18,6 +19,8 @@ struct ColumnaLista {
 // number mask; any further column is hidden. Called again after each reopening; the set-up is done once.
 void PreparaColumnas(QTableView* grid, ModeloRecordset* modelo, const QList<ColumnaLista>& columnas);
 
-// Closes a screen: its window inside the main window when it is a child
-// window, the screen itself otherwise.
-void CierraPantalla(QWidget* pantalla);
+// A row of labels under a grid, label i standing exactly under column
+// `primera` + i, and following the columns as they are resized or scrolled.
+// The labels are made children of the returned row, which the caller puts
+// in its layout right under the grid's frame.
+QWidget* FilaBajoColumnas(QTableView* grid, const QList<QLabel*>& etiquetas, int primera);

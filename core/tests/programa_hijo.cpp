@@ -10,6 +10,7 @@
 #include "core/Esquema.h"
 #include "core/Programa.h"
 #include "platform/Mensajes.h"
+#include "platform/Regional.h"
 #include "platform/Sistema.h"
 #include "testsupport/Entorno.h"
 #include "testsupport/ProgramaPrueba.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString modo = app.arguments().value(1);
     EntornoPrueba entorno;
+    // The date format a configured shop has, whatever the machine's locale.
+    Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
     {
         Conexion c;
         c.Open(entorno.carpeta() + QStringLiteral("Torvanela.mdb"));

@@ -11,10 +11,12 @@
 #include "testsupport/ProgramaPrueba.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QStandardPaths>
+#include <QScreen>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -198,6 +200,58 @@ private slots:
         QCOMPARE(Main(), ResultadoArranque::Continua);
         QCOMPARE(VentanaPrincipal()->pos(), QPoint(100, 20));
         QCOMPARE(VentanaPrincipal()->width(), 200);
+    }
+
+    // A place kept on a larger display, or off this one's edge, is brought
+    // inside this display's available area, frame and all.
+    void ventanaGuardadaSeMeteEnLaPantalla_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("izquierda");
+        QTest::addColumn<int>("arriba");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("alto");
+        const QSize pantalla = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const int w = pantalla.width() * 15;
+        const int h = pantalla.height() * 15;
+        for (const QString& motor : MotoresDePrueba()) {
+            const QByteArray m = motor.toUtf8();
+            QTest::newRow(m + " mayor que la pantalla") << motor << 0 << 0 << w + 256 * 15 << h + 32 * 15;
+            QTest::newRow(m + " fuera por la derecha y abajo") << motor << w - 100 * 15 << h - 50 * 15 << 9720 << 6900;
+            QTest::newRow(m + " fuera por la izquierda y arriba") << motor << -4000 << -2000 << 9720 << 6900;
+        }
+    }
+    void ventanaGuardadaSeMeteEnLaPantalla()
+    {
+        QFETCH(int, izquierda);
+        QFETCH(int, arriba);
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        Conexion& c = preparaBase();
+        LlenaParametros(c);
+        llenaParametrosHard(c);
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("Estado"), QStringLiteral("0"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoLeft"), QString::number(izquierda));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoTop"), QString::number(arriba));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoWidth"), QString::number(ancho));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoHeight"), QString::number(alto));
+        QCOMPARE(Main(), ResultadoArranque::Continua);
+        QMainWindow* v = VentanaPrincipal();
+        QVERIFY(v);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        QCoreApplication::processEvents();
+        const QRect zona = v->screen()->availableGeometry();
+        const QRect marco = v->frameGeometry();
+        QVERIFY2(zona.contains(marco), qPrintable(QStringLiteral("ventana en %1,%2 %3x%4; pantalla %5x%6")
+                                                      .arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height())
+                                                      .arg(zona.width()).arg(zona.height())));
+        // A place that fits keeps its size.
+        if (ancho / 15 + 50 < zona.width() && alto / 15 + 50 < zona.height())
+            QCOMPARE(v->size(), QSize(ancho / 15, alto / 15));
+        // A window manager frames the window once shown and moves it to do
+        // so: it is brought inside again, title bar and all.
+        v->move(zona.right() - 40, zona.bottom() - 30);
+        QTRY_VERIFY2(zona.contains(v->frameGeometry()), qPrintable(QStringLiteral("tras enmarcarla en %1,%2").arg(v->x()).arg(v->y())));
     }
 
     void ajustesIlegiblesSeAvisanYLaCargaSigue_data()

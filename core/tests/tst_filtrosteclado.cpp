@@ -274,6 +274,11 @@ private slots:
         QTest::newRow("d/M/yy") << "d/M/yy" << false;
         QTest::newRow("yyyy-MM-dd") << "yyyy-MM-dd" << false;
         QTest::newRow("solo el año corto") << "yy" << false;
+        // What a C locale gives: the year ends it, but the month is a name.
+        QTest::newRow("d MMM yyyy") << "d MMM yyyy" << false;
+        QTest::newRow("dd-MMM-yyyy") << "dd-MMM-yyyy" << false;
+        QTest::newRow("dddd d/M/yyyy") << "dddd d/M/yyyy" << false;
+        QTest::newRow("mes primero") << "M/d/yyyy" << false;
     }
     void configuracionRegional()
     {

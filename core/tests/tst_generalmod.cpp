@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 const QString TituloBD = QStringLiteral("Error con la Base de Datos");
@@ -607,6 +610,89 @@ private slots:
         QCOMPARE(sub->pos(), QPoint((fuera.width() - sub->width()) / 2 - 6, 0));
         CentraForm(hija, &principal);
         QCOMPARE(sub->pos(), QPoint((fuera.width() - sub->width()) / 2 - 6, (fuera.height() - sub->height()) / 2));
+    }
+
+    // A screen larger than where it opens is made to fit: a child window in
+    // the main window's area, any other window in the display's available
+    // area, frame and all.
+    void pantallaMayorQueSuZonaSeEncoge()
+    {
+        QMainWindow principal;
+        QMdiArea* area = muestraConArea(principal, QSize(500, 400));
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        auto* hija = new QWidget;
+        hija->resize(1043, 900);
+        QMdiSubWindow* sub = area->addSubWindow(hija);
+        sub->show();
+        CentraFormArriba(hija, &principal);
+        const QRect dentro(QPoint(0, 0), area->viewport()->size());
+        QVERIFY2(dentro.contains(sub->geometry()), qPrintable(QStringLiteral("%1x%2").arg(sub->width()).arg(sub->height())));
+
+        const QRect visible = principal.screen()->availableGeometry();
+        QDialog dialogo;
+        dialogo.resize(visible.width() + 200, visible.height() + 100);
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        CentraForm(&dialogo, &principal);
+        QVERIFY(visible.contains(dialogo.frameGeometry()));
+    }
+
+    // Placed before it is shown, a screen is placed again once its layout
+    // has given it its size: centred on what it measures when shown.
+    void centraConLaMedidaDelLayout()
+    {
+        const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+        QDialog dialogo;
+        auto* capa = new QVBoxLayout(&dialogo);
+        auto* ancha = new QWidget;
+        ancha->setMinimumSize(visible.width() * 3 / 4, 100);
+        capa->addWidget(ancha);
+        dialogo.resize(100, 100);
+        CentraForm(&dialogo, nullptr); // as a screen's constructor does
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        const QRect marco = dialogo.frameGeometry();
+        QVERIFY(visible.contains(marco));
+        QVERIFY2(qAbs(marco.center().x() - visible.center().x()) <= 1,
+                 qPrintable(QStringLiteral("%1 de ancho en x=%2").arg(marco.width()).arg(marco.x())));
+    }
+
+    // Rows one line high, long text ended rather than wrapped, a code column
+    // as wide as its codes and the last column taking the grid's room.
+    void configuraGridUnaLineaYCodigosEnteros()
+    {
+        QStandardItemModel modelo(3, 3);
+        const QStringList campos{QStringLiteral("COD_ARTICULO"), QStringLiteral("DESCRIPCION"), QStringLiteral("STOCK")};
+        for (int c = 0; c < 3; ++c) {
+            modelo.setHeaderData(c, Qt::Horizontal, campos[c].left(4));
+            modelo.setHeaderData(c, Qt::Horizontal, campos[c], Qt::UserRole);
+        }
+        const QStringList codigos{QStringLiteral("8410001000123"), QStringLiteral("84123456789012345678"), QStringLiteral("1")};
+        for (int f = 0; f < 3; ++f) {
+            modelo.setData(modelo.index(f, 0), codigos[f]);
+            modelo.setData(modelo.index(f, 1), QStringLiteral("PAPEL HIGIÉNICO DOBLE CAPA EXTRA SUAVE PAQUETE DE DOCE ROLLOS"));
+            modelo.setData(modelo.index(f, 2), f);
+        }
+        QTableView grid;
+        grid.setModel(&modelo);
+        grid.resize(420, 200);
+        grid.setColumnWidth(0, 30); // a designed width too narrow for the codes
+        ConfiguraGrid(&grid, false);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+
+        QVERIFY(!grid.wordWrap());
+        QCOMPARE(grid.textElideMode(), Qt::ElideRight);
+        for (int f = 0; f < 3; ++f) {
+            QVERIFY(grid.rowHeight(f) < 2 * grid.fontMetrics().height());
+            QVERIFY2(grid.sizeHintForIndex(modelo.index(f, 0)).width() <= grid.columnWidth(0),
+                     qPrintable(QStringLiteral("%1 en %2 px").arg(codigos[f]).arg(grid.columnWidth(0))));
+        }
+        int suma = 0;
+        for (int c = 0; c < 3; ++c)
+            suma += grid.columnWidth(c);
+        QCOMPARE(suma, grid.viewport()->width());
     }
 };
 

@@ -1,11 +1,16 @@
-// Every screen, opened with a shop's data at its first size and on a
-// 1280×800 desktop, in the desktop's type and in a larger one, shows each
-// caption whole, keeps each control inside its window, never lays one
-// control over another and keeps each label beside the box it names. The
-// screens come from the registry, so a screen registered later is checked
-// without a new test; the screens that others open (checkout, look-up, total
-// window…) are listed here. Each screen is saved as a PNG in the build
-// folder's "pantallas".
+// Every screen, opened with a shop's data at its first size on the display
+// the check runs on (1024×768 and 1280×800, each a run of its own), in the
+// desktop's type and in a larger one, shows each caption whole, keeps each
+// control inside its window, never lays one control over another, keeps each
+// label beside the box it names, opens inside the display's available area
+// and shows every code in its grids whole. Each child screen is also opened
+// as the menus open it, inside the main window, and left by each of its ways
+// out (Esc, Salir/Cerrar, its frame): no frame may stay behind, nor its entry
+// in the Ventana menu. The screens come from the registry, so a screen
+// registered later is checked without a new test; the screens that others
+// open (checkout, look-up, total window…) are listed here. Each screen is
+// saved as a PNG in the build folder's "pantallas", named with the display's
+// size.
 #include "core/AcercaDeFrm.h"
 #include "core/AccesoFrm.h"
 #include "core/AyudaFrm.h"
@@ -15,6 +20,8 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantallas.h"
+#include "core/ReservaCaja.h"
+#include "platform/Ajustes.h"
 #include "libs/tests/Plugins.h"
 #include "platform/Formato.h"
 #include "platform/Fuentes.h"
@@ -37,13 +44,20 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -123,6 +137,10 @@ struct TiendaCompleta : BaseProgramaPrueba {
             "98765.43, 99999.99, 12.5, 123456, 1000, 1, 'N', %1)",
             "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
             "BAJA, FECHA_ALTA) VALUES ('1', 'Lápiz', 0.1, 0.25, 0, 5, 1, 3, 'N', %1)",
+            "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
+            "BAJA, FECHA_ALTA) VALUES ('8410001000123', 'GALLETAS MARÍA INTEGRALES SIN AZÚCAR AÑADIDO 800 G', 1.5, 2.75, 0, 48, 6, 3, 'N', %1)",
+            "INSERT INTO IMPRESION_COD_BARRA (COD_ARTICULO, CANTIDAD) VALUES ('8410001000123', 12)",
+            "INSERT INTO IMPRESION_COD_BARRA (COD_ARTICULO, CANTIDAD) VALUES ('84123456789012345678', 3)",
         };
         for (const QString& sql : filas)
             c.Execute(sql.contains(QLatin1String("%1")) ? sql.arg(alta) : sql);
@@ -353,6 +371,71 @@ QString carpetaCapturas()
     return carpeta + QLatin1Char('/');
 }
 
+// The display's area a window may use, and its size as the PNGs name it.
+QRect zonaPantalla()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QString medidaPantalla()
+{
+    const QSize m = QGuiApplication::primaryScreen()->size();
+    return QStringLiteral("%1x%2").arg(m.width()).arg(m.height());
+}
+
+QString texto(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The codes of the shop's rows that a grid must show whole.
+const QStringList kCodigos{QStringLiteral("84123456789012345678"), QStringLiteral("8410001000123")};
+
+// Each grid cell in view that holds one of the shop's codes, against the
+// width its column gives it and the part of the grid in view.
+QStringList codigosCortados(QWidget* pantalla)
+{
+    QStringList r;
+    for (QTableView* vista : pantalla->findChildren<QTableView*>()) {
+        if (!vista->isVisibleTo(pantalla) || !vista->model())
+            continue;
+        const QAbstractItemModel* m = vista->model();
+        const int rejilla = vista->showGrid() ? 1 : 0;
+        for (int fila = 0; fila < m->rowCount(); ++fila) {
+            if (vista->isRowHidden(fila) || vista->rowViewportPosition(fila) > vista->viewport()->height())
+                continue;
+            for (int columna = 0; columna < m->columnCount(); ++columna) {
+                if (vista->isColumnHidden(columna))
+                    continue;
+                const QModelIndex i = m->index(fila, columna);
+                const QString valor = i.data().toString().trimmed();
+                if (!kCodigos.contains(valor))
+                    continue;
+                const int necesita = vista->sizeHintForIndex(i).width() + rejilla;
+                const int tiene = vista->columnWidth(columna);
+                const int derecha = vista->columnViewportPosition(columna) + tiene;
+                if (necesita > tiene || derecha > vista->viewport()->width())
+                    r << QStringLiteral("%1: el código %2 necesita %3 px y su columna tiene %4 (hasta %5 de %6 a la vista)")
+                             .arg(nombre(vista), valor)
+                             .arg(necesita)
+                             .arg(tiene)
+                             .arg(derecha)
+                             .arg(vista->viewport()->width());
+            }
+        }
+    }
+    return r;
+}
+
+// A window whose frame leaves the display's available area.
+QString fueraDePantalla(const QString& quien, const QWidget* ventana)
+{
+    const QRect marco = ventana->frameGeometry();
+    if (zonaPantalla().contains(marco))
+        return QString();
+    return QStringLiteral("%1 en %2 no cabe en la pantalla (%3)").arg(quien, texto(marco), texto(zonaPantalla()));
+}
+
 } // namespace
 
 class TestPantallasCaben : public QObject {
@@ -386,30 +469,86 @@ class TestPantallasCaben : public QObject {
         w->hide();
     }
 
-    // Checks a window shown at its first size, then on a 1280×800 desktop;
-    // `partes` are screens inside it (the menu screen in the main window),
-    // checked on their own as well.
+    // Checks a window shown at its first size, where it must lie inside the
+    // display and show its codes whole, then filling the display's
+    // available area; `partes` are screens inside it (the menu screen in the
+    // main window), checked on their own as well.
     void revisa(const QString& nombrePantalla, QWidget* w, const QList<QPair<QString, QWidget*>>& partes)
     {
-        const QSize primera = w->size();
-        QVERIFY2(primera.width() <= 1280 && primera.height() <= 800,
-                 qPrintable(QStringLiteral("%1 mide %2x%3 y no cabe en 1280x800").arg(nombrePantalla).arg(primera.width()).arg(primera.height())));
-        const QString capturas = carpetaCapturas();
+        const QString capturas = carpetaCapturas() + nombrePantalla + QLatin1Char('_') + medidaPantalla() + QLatin1Char('_');
         QStringList todos;
         const auto revisaA = [&](const QString& medida) {
             QCoreApplication::processEvents();
-            w->grab().save(capturas + nombrePantalla + QLatin1Char('_') + medida + QStringLiteral(".png"));
+            w->grab().save(capturas + medida + QStringLiteral(".png"));
             for (const QString& f : fallos(w))
                 todos << medida + QStringLiteral(": ") + f;
             for (const auto& [nombre, parte] : partes)
                 for (const QString& f : fallos(parte))
                     todos << medida + QStringLiteral(": ") + nombre + QStringLiteral(": ") + f;
         };
+        QCoreApplication::processEvents();
+        // In the desktop's own type; a maximised window is the window
+        // system's to place.
+        if (!nombrePantalla.endsWith(QLatin1String("_grande")) && !w->isMaximized())
+            if (const QString fuera = fueraDePantalla(nombrePantalla, w); !fuera.isEmpty())
+                todos << QStringLiteral("inicial: ") + fuera;
+        for (const QString& f : codigosCortados(w))
+            todos << QStringLiteral("inicial: ") + f;
         revisaA(QStringLiteral("inicial"));
         w->setWindowState(Qt::WindowNoState);
-        w->resize(1280, 800);
-        revisaA(QStringLiteral("1280x800"));
+        w->resize(zonaPantalla().size() - (w->frameGeometry().size() - w->size()));
+        revisaA(QStringLiteral("pantalla"));
         QVERIFY2(todos.isEmpty(), qPrintable(nombrePantalla + QStringLiteral(":\n  ") + todos.join(QStringLiteral("\n  "))));
+    }
+
+    // The program started on the shop's database, as a shop starts it,
+    // with the main window where a larger display left it.
+    static InicioMDIFrm* arrancaPrograma(TiendaCompleta& tienda)
+    {
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("Estado"), QStringLiteral("0"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoLeft"), QStringLiteral("0"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoTop"), QStringLiteral("0"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoWidth"), QString::number(1280 * 15));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoHeight"), QString::number(780 * 15));
+        gConexion.reset();
+        if (Main() != ResultadoArranque::Continua)
+            return nullptr;
+        Q_UNUSED(tienda);
+        auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
+        if (principal)
+            QTest::qWaitForWindowExposed(principal);
+        QCoreApplication::processEvents();
+        return principal;
+    }
+
+    static void terminaPrograma()
+    {
+        delete VentanaPrincipal();
+        LiberaCaja();
+        gConexion.reset();
+        Sistema::LiberaInstanciaUnica();
+    }
+
+    // The child frames in the main window besides the menu screen's, and
+    // the windows the Ventana menu lists.
+    static QList<QMdiSubWindow*> marcos(InicioMDIFrm* principal)
+    {
+        QList<QMdiSubWindow*> r = principal->areaMDI()->subWindowList();
+        r.removeIf([](QMdiSubWindow* s) { return s->objectName() == QLatin1String("MenufrmVentana"); });
+        return r;
+    }
+    static QStringList listadasEnVentana(InicioMDIFrm* principal)
+    {
+        auto* menu = principal->findChild<QMenu*>(QStringLiteral("MenuVentana"));
+        if (!menu)
+            return {QStringLiteral("(sin menú Ventana)")};
+        emit menu->aboutToShow();
+        QStringList r;
+        for (QAction* a : menu->actions())
+            if (a->isCheckable())
+                r << a->text();
+        emit menu->aboutToHide();
+        return r;
     }
 
 private slots:
@@ -462,6 +601,114 @@ private slots:
         compruebaPantalla(nombrePantalla + letra.sufijo(), crea);
     }
 
+    // Each child screen as the menus open it, inside the main window: its
+    // frame inside the main window's area and the main window inside the
+    // display, its codes whole; then left by each of its ways out, after
+    // which no frame may remain and the Ventana menu lists only the menu
+    // screen.
+    void hijas_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        for (const QString& n : PantallasRegistradas())
+            QTest::newRow(qPrintable(n)) << n;
+    }
+    void hijas()
+    {
+        QFETCH(QString, pantalla);
+        TiendaCompleta tienda;
+        GuionMensajes guion;
+        {
+            std::unique_ptr<QWidget> prueba(CreaPantalla(pantalla));
+            if (qobject_cast<QDialog*>(prueba.get()))
+                return; // a dialog: the menus open it modally, checked above
+        }
+        InicioMDIFrm* principal = arrancaPrograma(tienda);
+        QVERIFY(principal);
+        const auto fin = qScopeGuard([] { terminaPrograma(); });
+        // A dialog a screen opens by itself is closed, so the check never waits on it.
+        QTimer vigia;
+        vigia.setInterval(20);
+        connect(&vigia, &QTimer::timeout, principal, [] {
+            if (auto* otro = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                qWarning("%s se abrió y se cierra", qPrintable(otro->objectName()));
+                otro->reject();
+            }
+        });
+        vigia.start();
+
+        QStringList todos;
+        const auto abre = [&]() -> QWidget* {
+            QWidget* w = principal->AbreHija(pantalla);
+            if (!w)
+                return nullptr;
+            QCoreApplication::processEvents();
+            return w;
+        };
+        QWidget* w = abre();
+        QVERIFY2(w, qPrintable(pantalla + QStringLiteral(" no se abre")));
+        auto* marco = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(marco);
+        principal->grab().save(carpetaCapturas() + pantalla + QLatin1Char('_') + medidaPantalla() + QStringLiteral("_en_ventana.png"));
+        if (const QString fuera = fueraDePantalla(QStringLiteral("la ventana principal"), principal); !fuera.isEmpty())
+            todos << fuera;
+        const QRect area(QPoint(0, 0), principal->areaMDI()->viewport()->size());
+        if (!area.contains(marco->geometry()))
+            todos << QStringLiteral("el marco en %1 sale del área de la ventana principal (%2)").arg(texto(marco->geometry()), texto(area));
+        todos << codigosCortados(w);
+        todos << fallos(w);
+
+        // Its ways out: Esc, its Salir or Cerrar buttons, and its frame.
+        QStringList salidas{QStringLiteral("Esc")};
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            const QString t = b->text().remove(QLatin1Char('&')).trimmed();
+            if ((t == QLatin1String("Salir") || t == QLatin1String("Cerrar")) && b->isVisibleTo(w))
+                salidas << b->objectName();
+        }
+        salidas << QStringLiteral("marco");
+        for (const QString& salida : salidas) {
+            if (!w) {
+                w = abre();
+                QVERIFY(w);
+            }
+            const QPointer<QWidget> vigilada = w;
+            if (salida == QLatin1String("Esc")) {
+                QWidget* foco = QApplication::focusWidget();
+                QTest::keyClick(foco && w->isAncestorOf(foco) ? foco : w, Qt::Key_Escape);
+            } else if (salida == QLatin1String("marco")) {
+                qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+            } else {
+                auto* boton = w->findChild<QPushButton*>(salida);
+                QVERIFY(boton);
+                if (boton->isEnabled())
+                    boton->click();
+                else
+                    todos << salida + QStringLiteral(" está desactivado");
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            const QList<QMdiSubWindow*> quedan = marcos(principal);
+            const bool sigueAbierta = vigilada && vigilada->isVisible() && quedan.size() == 1 && quedan[0]->widget() == vigilada;
+            if (salida == QLatin1String("Esc") && sigueAbierta) {
+                // Esc is not every screen's way out (a grid or a list may keep it).
+                qInfo("%s: Esc no la cierra", qPrintable(pantalla));
+                continue;
+            }
+            if (!quedan.isEmpty())
+                todos << QStringLiteral("tras %1 queda %2 marco(s) en la ventana principal").arg(salida).arg(quedan.size());
+            const QStringList listadas = listadasEnVentana(principal);
+            if (listadas.size() != 1)
+                todos << QStringLiteral("tras %1 el menú Ventana lista %2").arg(salida, listadas.join(QStringLiteral(", ")));
+            for (QMdiSubWindow* s : quedan)
+                s->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w = vigilada;
+            if (w && !w->isVisible())
+                w = nullptr;
+        }
+        vigia.stop();
+        QVERIFY2(todos.isEmpty(), qPrintable(pantalla + QStringLiteral(":\n  ") + todos.join(QStringLiteral("\n  "))));
+    }
+
     // The main window as the program starts it, with the menu screen inside.
     void ventanaPrincipal()
     {
@@ -475,6 +722,9 @@ private slots:
             CreaEsquema(bd.conexion());
             LlenaParametros(bd.conexion());
             LlenaParametrosHard(bd.conexion());
+            // Where a larger display left it.
+            SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoWidth"), QString::number(1280 * 15));
+            SaveSetting(QStringLiteral("Config"), QStringLiteral("EstadoHeight"), QString::number(780 * 15));
             ArrancaVentanaPrincipal(QStringLiteral("sqlite"), bd.origen());
             auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
             if (principal) {

@@ -11,6 +11,7 @@
 #include "core/TextoImpresion.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,6 +132,35 @@ private slots:
         QVERIFY(fechas(*w).isEmpty());
         QCOMPARE(sumas(*w), QStringList(6, QStringLiteral("0")));
         QVERIFY(guion->textos.isEmpty());
+    }
+
+    // Each sum stands under the column it sums, at the first size and once
+    // the window is widened and the columns are resized.
+    void sumasBajoSusColumnas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void sumasBajoSusColumnas()
+    {
+        cierres();
+        auto w = abre();
+        const auto revisa = [&](const char* cuando) {
+            QCoreApplication::processEvents();
+            QHeaderView* cabecera = w->DBGridDatos->horizontalHeader();
+            for (int i = 0; i < w->LblTotal.size(); ++i) {
+                const int columna = i + 2;
+                const int izquierda = w->DBGridDatos->viewport()->mapToGlobal(QPoint(cabecera->sectionViewportPosition(columna), 0)).x();
+                const QLabel* l = w->LblTotal[i];
+                QVERIFY2(l->isVisible(), cuando);
+                const int desde = l->mapToGlobal(QPoint(0, 0)).x();
+                QVERIFY2(desde == izquierda && l->width() == cabecera->sectionSize(columna),
+                         qPrintable(QStringLiteral("%1: suma %2 en %3+%4, columna \"%5\" en %6+%7")
+                                        .arg(QLatin1String(cuando)).arg(i).arg(desde).arg(l->width())
+                                        .arg(w->DBGridDatos->model()->headerData(columna, Qt::Horizontal).toString())
+                                        .arg(izquierda).arg(cabecera->sectionSize(columna))));
+            }
+        };
+        revisa("al abrir");
+        w->resize(w->width() + 200, w->height());
+        w->DBGridDatos->setColumnWidth(0, w->DBGridDatos->columnWidth(0) + 37);
+        revisa("tras cambiar de medida");
     }
 
     // The boxes checked on leaving them, typed with keys.
