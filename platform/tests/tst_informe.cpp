@@ -1,13 +1,16 @@
 // The report runtime, checked on the recording of what it draws.
 #include "platform/Informe.h"
 #include "platform/Regional.h"
+#include "platform/VisorInforme.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include <algorithm>
@@ -326,6 +329,61 @@ private slots:
         QVERIFY(std::any_of(t.begin(), t.end(), [](const QString& s) { return s.startsWith("Torrejón de Ardoz") && s.endsWith("…"); }));
         QVERIFY(t.contains("Madrid"));
         QVERIFY(std::any_of(t.begin(), t.end(), [](const QString& s) { return s.startsWith("##"); }));
+    }
+
+    // The viewer shows page 1 at once and lays out the rest in turns of the
+    // event loop, saying so; once done, the count shows. Cancelled, it keeps
+    // what it laid out; printing still lays out and prints every page with
+    // its exact "n / N".
+    void visorPorTurnosYCancelar()
+    {
+        std::vector<FilaInforme> datos;
+        for (int i = 1; i <= 200; ++i)
+            datos.push_back({QString("A"), QString("linea %1").arg(i), 1.0});
+        VisorInforme visor;
+        visor.setTurno(0); // a page a turn
+        auto* pagina = visor.findChild<QLabel*>("LblPagina");
+        auto* progreso = visor.findChild<QLabel*>("LblProgreso");
+        auto* cancelar = visor.findChild<QToolButton*>("BtnCancelarPaginas");
+        QVERIFY(pagina && progreso && cancelar);
+        visor.show();
+
+        auto inf = std::make_shared<Prueba>();
+        inf->Filas(datos);
+        visor.setInforme(inf);
+        QVERIFY(visor.Muestra());
+        QCOMPARE(visor.PaginaActual(), 1);
+        QVERIFY(!visor.Completo() && visor.Preparando());
+        QCOMPARE(pagina->text(), QString("Página 1 de …"));
+        QVERIFY(progreso->isVisible() && cancelar->isVisible());
+        QTRY_VERIFY(visor.Completo());
+        QCOMPARE(visor.Paginas(), 23);
+        QCOMPARE(pagina->text(), QString("1 / 23"));
+        QVERIFY(!progreso->isVisible() && !cancelar->isVisible());
+
+        auto otro = std::make_shared<Prueba>();
+        otro->Filas(datos);
+        visor.setInforme(otro);
+        QVERIFY(visor.Muestra());
+        QTRY_VERIFY(visor.Paginas() >= 3);
+        cancelar->click();
+        const int colocadas = visor.Paginas();
+        QVERIFY(!visor.Preparando());
+        QTest::qWait(50);
+        QCOMPARE(otro->PaginasColocadas(), colocadas);
+        QCOMPARE(pagina->text(), QString("Página 1 de …"));
+        QVERIFY(progreso->text().startsWith("Preparación detenida"));
+        visor.IrAPagina(1000);
+        QCOMPARE(visor.PaginaActual(), colocadas);
+
+        GrabacionPagina g;
+        InstalaFabricaLienzo([&g] { return std::make_unique<LienzoGrabacion>(&g); });
+        QVERIFY(visor.Imprime());
+        InstalaFabricaLienzo(nullptr);
+        for (int p = 0; p < 23; ++p)
+            QCOMPARE(textos(g, p).mid(textos(g, p).size() - 3), (QStringList{QString::number(p + 1), "/", "23"}));
+        QVERIFY(textos(g, 23).isEmpty());
+        QCOMPARE(pagina->text(), QString("%1 / 23").arg(colocadas));
     }
 
     // No rows: one page with the headers and footers.
