@@ -17,6 +17,8 @@ namespace {
 
 constexpr double TwipsPorCm = 567.0;
 constexpr double TwipsPorMm = 56.7;
+// The smallest type a field that shrinks to fit is drawn in.
+constexpr double PuntosMinimos = 5;
 
 bool esNumero(const QVariant& v)
 {
@@ -378,6 +380,15 @@ bool Informe::dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienz
                 const double almohadilla = lienzo.AnchoTextoCm(QStringLiteral("#"));
                 texto = QString(almohadilla > 0 ? std::max(1, int(ancho / almohadilla)) : 1, QLatin1Char('#'));
             } else if (!numero) {
+                if (const double mide = lienzo.AnchoTextoCm(texto); o.encoge && mide > ancho) {
+                    FuentePagina menor = o.fuente;
+                    menor.puntos = std::max(PuntosMinimos, o.fuente.puntos * ancho / mide);
+                    lienzo.Fuente(menor);
+                    while (menor.puntos > PuntosMinimos && lienzo.AnchoTextoCm(texto) > ancho) {
+                        menor.puntos = std::max(PuntosMinimos, menor.puntos - 0.25);
+                        lienzo.Fuente(menor);
+                    }
+                }
                 // A text stops at its field's edge instead of running into
                 // the next column.
                 texto = lienzo.TextoQueCabe(texto, ancho);
