@@ -380,7 +380,10 @@ bool Informe::dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienz
                 const double almohadilla = lienzo.AnchoTextoCm(QStringLiteral("#"));
                 texto = QString(almohadilla > 0 ? std::max(1, int(ancho / almohadilla)) : 1, QLatin1Char('#'));
             } else if (!numero) {
-                if (const double mide = lienzo.AnchoTextoCm(texto); o.encoge && mide > ancho) {
+                // A caption is the layout's own text: whole in slightly
+                // smaller type reads better than cut.
+                const bool encoge = o.encoge || o.clase == ObjetoInforme::Clase::Texto;
+                if (const double mide = lienzo.AnchoTextoCm(texto); encoge && mide > ancho) {
                     FuentePagina menor = o.fuente;
                     menor.puntos = std::max(PuntosMinimos, o.fuente.puntos * ancho / mide);
                     lienzo.Fuente(menor);

@@ -48,8 +48,9 @@ struct ObjetoInforme {
     Especial especial = Especial::Ninguno;
     QString formato;      // platform/Formato mask of a field
     bool suprimido = false;
-    // A text wider than its field is drawn in smaller type (down to a
-    // minimum) rather than cut, for a value that is no use cut short.
+    // A field's text wider than the field is drawn in smaller type (down to
+    // a minimum) rather than cut, for a value that is no use cut short. Text
+    // objects always do so.
     bool encoge = false;
     QImage imagen;        // a picture, stretched to the object's frame
 
