@@ -386,7 +386,10 @@ private slots:
         const QStringList textos = refresca(f, QString());
         QVERIFY(textos.contains("Primero") && textos.contains("Segundo"));
         QVERIFY(!textos.contains("Tercero") && !textos.contains("Goma"));
-        QVERIFY(guion.textos.isEmpty());
+        // Two codes of two characters each have the same length.
+        cajas[1]->setText("AB");
+        refresca(f, QString());
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
     }
 
     // One definition for both listings; the supplier run changes its title,
