@@ -1,6 +1,8 @@
-// Times the report screens until their totals and page count are known and
-// their first page is drawn, against the bare aggregate query doing the same
-// sums, and prints the peak memory of each run: sales, per clerk and
+// Times the report screens until their first page is drawn, and until every
+// page is laid out (what page 1 waited for before the viewer laid out behind
+// it), against the bare engine reading one page's rows of the same query,
+// the whole query and the bare aggregate doing the same sums, and prints the
+// peak memory of each run: sales, per clerk and
 // statistics over many ticket lines, the inventory over many articles, at a
 // tenth of the size and at full size, on SQLite and (when TORVANELA_TEST_PG
 // holds a server URL) on PostgreSQL. Prints figures; asserts nothing.
@@ -97,16 +99,25 @@ void Mide(PantallaInforme& f, const char* nombre, const QString& sumas)
         fechas[1]->setText(QStringLiteral("31/12/2026"));
     }
     ReiniciaPico();
+    // Page 1 on screen: the query, its rows spooled, page 1 laid out (with
+    // what one turn of the viewer lays out after it) and drawn.
     const auto t0 = Cronometro::now();
     f.BtnRefrescar_Click();
-    const int paginas = f.visor()->Paginas();
     f.visor()->ImagenPagina(1, 96 / 2.54);
-    const double programa = MsDesde(t0);
+    const double primera = MsDesde(t0);
+    // The rest of the layout, which came before page 1 until the viewer
+    // laid out behind it: their sum is what page 1 took before.
+    const auto t1 = Cronometro::now();
+    const int paginas = f.visor()->informe()->Paginas();
+    const double entera = primera + MsDesde(t1);
     const double pico = PicoMiB();
     const double desnuda = Desnuda(sumas);
+    // The bare engine reading the rows of one page of the report's own query.
+    const double filasPagina = Desnuda(f.consultaActual() + QStringLiteral(" limit 60"), true);
     const double propia = Desnuda(f.consultaActual(), true);
-    std::printf("    %-14s %7.0f ms (%d páginas)  agregado desnudo %7.0f ms  %5.1f x  pico %6.0f MiB  (su consulta leída %5.0f ms)\n",
-                nombre, programa, paginas, desnuda, programa / std::max(desnuda, 0.001), pico, propia);
+    std::printf("    %-14s página 1 %7.0f ms (antes, todas las páginas primero: %7.0f ms; %d páginas)\n"
+                "    %-14s filas de una página, desnuda %7.0f ms  %6.1f x   su consulta entera leída %6.0f ms   agregado desnudo %6.0f ms   pico %5.0f MiB\n",
+                nombre, primera, entera, paginas, "", filasPagina, primera / std::max(filasPagina, 0.001), propia, desnuda, pico);
 }
 
 } // namespace

@@ -20,8 +20,7 @@ std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArti
         MsgBox(mensajeLongitud, vbInformation);
         return std::nullopt;
     }
-    return QStringLiteral("%1 Between %2 and %3")
-        .arg(d.PrefijoTexto(QStringLiteral("COD_ARTICULO"), int(s.desde.size())), LiteralSQL(s.desde), LiteralSQL(s.hasta));
+    return d.PrefijoEntre(QStringLiteral("COD_ARTICULO"), s.desde, s.hasta);
 }
 
 ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, const CalculaPrecio& calcula)

@@ -202,7 +202,7 @@ void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QStri
     if (!filtro.isEmpty())
         sql += QStringLiteral(" where ") + filtro;
     // Customers without a first name come first on every engine.
-    sql += QStringLiteral(" order by ") + c.dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")) + QStringLiteral(" NULLS FIRST ");
+    sql += QStringLiteral(" order by ") + c.dialecto().OrdenNulosPrimero(c.dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")));
     Recordset rs(sql, c);
     for (; !rs.Eof(); rs.MoveNext()) {
         cmbCodigo->addItem(rs.Campo(QStringLiteral("COD_CLIENTE")).toString());

@@ -90,13 +90,13 @@ QString ConsultaInventario(const QString& desde, const QString& hasta, int boton
         " from ARTICULOS A left outer join PROVEEDORES P on A.COD_PROVEEDOR = P.COD_PROVEEDOR"
         " where 1 = 1");
     if (!desde.isEmpty() && !hasta.isEmpty())
-        sql += QStringLiteral(" and SUBSTR(A.COD_ARTICULO, 1, %1) Between %2 and %3")
-                   .arg(desde.size())
-                   .arg(LiteralSQL(desde), LiteralSQL(hasta));
+        sql += QStringLiteral(" and ") + dialecto().PrefijoEntre(QStringLiteral("A.COD_ARTICULO"), desde, hasta);
     const QString ordenes[] = {QStringLiteral("A.COD_ARTICULO"),
                                dialecto().OrdenSinMayusculas(QStringLiteral("A.DESCRIPCION")) + QStringLiteral(", A.COD_ARTICULO"),
                                QStringLiteral("A.STOCK, A.COD_ARTICULO"),
-                               dialecto().OrdenSinMayusculas(QStringLiteral("P.RAZON_SOCIAL")) + QStringLiteral(", A.COD_ARTICULO")};
+                               // articles without a supplier first
+                               dialecto().OrdenNulosPrimero(dialecto().OrdenSinMayusculas(QStringLiteral("P.RAZON_SOCIAL")))
+                                   + QStringLiteral(", A.COD_ARTICULO")};
     return sql + QStringLiteral(" order by ") + ordenes[boton >= 0 && boton < 4 ? boton : 1];
 }
 
@@ -113,8 +113,9 @@ QString ConsultaTerceros(bool proveedores, const QString& desde, const QString& 
     if (boton == 1)
         orden = proveedores ? dialecto().OrdenSinMayusculas(QStringLiteral("RAZON_SOCIAL")) + QStringLiteral(", COD_PROVEEDOR")
                             : dialecto().OrdenSinMayusculas(QStringLiteral("APELLIDOS")) + QStringLiteral(", ")
-                                  + dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")) + QStringLiteral(", COD_CLIENTE");
-    else if (boton == 2)
-        orden = dialecto().OrdenSinMayusculas(QStringLiteral("LOCALIDAD")) + QStringLiteral(", ") + codigo;
+                                  + dialecto().OrdenNulosPrimero(dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")))
+                                  + QStringLiteral(", COD_CLIENTE");
+    else if (boton == 2) // parties without a town first
+        orden = dialecto().OrdenNulosPrimero(dialecto().OrdenSinMayusculas(QStringLiteral("LOCALIDAD"))) + QStringLiteral(", ") + codigo;
     return sql + QStringLiteral(" order by ") + orden;
 }

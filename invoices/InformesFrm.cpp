@@ -191,7 +191,9 @@ bool InfInventarioFrm::compruebaFiltros()
         MsgBox(QStringLiteral("Introduzca el año de realización del Inventario."), vbInformation);
         return false;
     }
-    if (!TxtGrupo[0]->text().isEmpty() && !TxtGrupo[1]->text().isEmpty() && TxtGrupo[0]->text().size() != TxtGrupo[1]->text().size()) {
+    // Lengths in characters, as the range compares them.
+    if (!TxtGrupo[0]->text().isEmpty() && !TxtGrupo[1]->text().isEmpty()
+        && TxtGrupo[0]->text().toUcs4().size() != TxtGrupo[1]->text().toUcs4().size()) {
         MsgBox(QStringLiteral("El código de los artículos debe tener la misma longitud."), vbInformation);
         return false;
     }

@@ -319,21 +319,31 @@ void MantenimientoFrm::Carga()
 QString MantenimientoFrm::ordenSQL() const
 {
     QString columna = mstrOrden;
-    QString sentido;
+    bool descendente = false;
     if (columna.endsWith(QLatin1String(" Desc"))) {
         columna.chop(5);
-        sentido = QStringLiteral(" Desc");
+        descendente = true;
     }
+    const Dialecto& d = gConexion->dialecto();
+    const QStringList partes = columna.split(QLatin1Char(','));
     QStringList terminos;
-    for (const QString& parte : columna.split(QLatin1Char(','))) {
+    for (const QString& parte : partes) {
         const QString c = parte.trimmed();
         const auto campo = std::find_if(m_diseno.campos.begin(), m_diseno.campos.end(),
                                         [&](const CampoMantenimiento& x) { return x.columna == c; });
-        const bool texto = campo != m_diseno.campos.end() && campo->tipo == TipoCampo::Texto
-            && !(m_diseno.claveEnSuOrden && c == m_diseno.clave().columna);
-        terminos << (texto ? gConexion->dialecto().OrdenSinMayusculas(c) : c);
+        const bool conocido = campo != m_diseno.campos.end();
+        const bool texto = conocido && campo->tipo == TipoCampo::Texto && !(m_diseno.claveEnSuOrden && c == m_diseno.clave().columna);
+        QString termino = texto ? d.OrdenSinMayusculas(c) : c;
+        // The direction, as typed, goes with the last column only.
+        const bool baja = descendente && terminos.size() == partes.size() - 1;
+        // A column that may be left empty sorts its empty rows first on every engine.
+        if (conocido && campo->clase != CampoMantenimiento::Obligatorio)
+            termino = d.OrdenNulosPrimero(termino, baja);
+        else if (baja)
+            termino += QStringLiteral(" Desc");
+        terminos << termino;
     }
-    return terminos.join(QStringLiteral(", ")) + sentido;
+    return terminos.join(QStringLiteral(", "));
 }
 
 QString MantenimientoFrm::sqlCarga(const QString& condicion) const

@@ -120,6 +120,21 @@ QString Dialecto::OrdenSinMayusculas(const QString& expr) const
                                     : QStringLiteral("%1 %2").arg(expr, QLatin1String(kIcu));
 }
 
+QString Dialecto::OrdenNulosPrimero(const QString& termino, bool descendente) const
+{
+    // SQLite already puts Null first going up and last going down; saying
+    // nothing there keeps every index usable for the order.
+    if (m_motor == Motor::SQLite)
+        return descendente ? termino + QStringLiteral(" DESC") : termino;
+    return termino + (descendente ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+}
+
+QString Dialecto::PrefijoEntre(const QString& expr, const QString& desde, const QString& hasta) const
+{
+    const int largo = int(desde.toUcs4().size());
+    return QStringLiteral("%1 Between %2 and %3").arg(PrefijoTexto(expr, largo), LiteralSQL(desde), LiteralSQL(hasta));
+}
+
 QString Dialecto::PrefijoTexto(const QString& expr, int largo) const
 {
     return m_motor == Motor::SQLite ? QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(largo)

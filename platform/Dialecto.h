@@ -41,10 +41,20 @@ public:
     QString EmpiezaSinMayusculas(const QString& expr, const QString& texto) const;
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
+    // An ORDER BY term over a key that may be empty (Null): ascending, the
+    // empty keys come first on every engine, descending last, as stored data
+    // has always been read. `termino` may carry a collation
+    // (OrdenSinMayusculas); the direction is added here.
+    QString OrdenNulosPrimero(const QString& termino, bool descendente = false) const;
     // The first `largo` characters of a text, compared and ordered character
     // by character (as SQLite does), never by the server's language rules:
     // code prefixes compare as plain text on both engines.
     QString PrefijoTexto(const QString& expr, int largo) const;
+    // Whether the code's first characters, as many as `desde` has, lie
+    // between `desde` and `hasta` compared as PrefijoTexto does. Lengths are
+    // counted in characters, as both engines count them (an emoji is one),
+    // and both texts are quoted here.
+    QString PrefijoEntre(const QString& expr, const QString& desde, const QString& hasta) const;
     // True for a text made only of the digits 0 to 9 (at least one).
     QString SoloDigitos(const QString& expr) const;
 

@@ -11,11 +11,14 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <deque>
+#include <limits>
 
 namespace {
 
 constexpr double TwipsPorCm = 567.0;
 constexpr double TwipsPorMm = 56.7;
+// The smallest type a field that shrinks to fit is drawn in.
+constexpr double PuntosMinimos = 5;
 
 bool esNumero(const QVariant& v)
 {
@@ -200,6 +203,9 @@ bool Informe::abreSpool()
 {
     m_paginas.clear();
     m_orden.clear();
+    m_colocando.reset();
+    m_iniciado = false;
+    m_fallido = false;
     m_preparado = false;
     m_filas = 0;
     m_spool = std::make_unique<SpoolInforme>();
@@ -364,7 +370,7 @@ bool Informe::dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienz
             if (o.especial == ObjetoInforme::Especial::NumeroPagina)
                 texto = QString::number(pagina);
             else if (o.especial == ObjetoInforme::Especial::TotalPaginas)
-                texto = QString::number(m_paginas.size());
+                texto = m_preparado ? QString::number(m_paginas.size()) : QStringLiteral("…");
             if (texto.isEmpty())
                 continue;
             lienzo.Fuente(o.fuente);
@@ -373,6 +379,22 @@ bool Informe::dibujaBanda(const Banda& b, int y, int pagina, LienzoPagina& lienz
             if (numero && lienzo.AnchoTextoCm(texto) > ancho) {
                 const double almohadilla = lienzo.AnchoTextoCm(QStringLiteral("#"));
                 texto = QString(almohadilla > 0 ? std::max(1, int(ancho / almohadilla)) : 1, QLatin1Char('#'));
+            } else if (!numero) {
+                // A caption is the layout's own text: whole in slightly
+                // smaller type reads better than cut.
+                const bool encoge = o.encoge || o.clase == ObjetoInforme::Clase::Texto;
+                if (const double mide = lienzo.AnchoTextoCm(texto); encoge && mide > ancho) {
+                    FuentePagina menor = o.fuente;
+                    menor.puntos = std::max(PuntosMinimos, o.fuente.puntos * ancho / mide);
+                    lienzo.Fuente(menor);
+                    while (menor.puntos > PuntosMinimos && lienzo.AnchoTextoCm(texto) > ancho) {
+                        menor.puntos = std::max(PuntosMinimos, menor.puntos - 0.25);
+                        lienzo.Fuente(menor);
+                    }
+                }
+                // A text stops at its field's edge instead of running into
+                // the next column.
+                texto = lienzo.TextoQueCabe(texto, ancho);
             }
             const auto alineacion = o.alineacion.value_or(numero ? LienzoPagina::Alineacion::Derecha
                                                                       : LienzoPagina::Alineacion::Izquierda);
@@ -528,9 +550,11 @@ bool Informe::leeEstado(int pagina, Estado& e)
     return true;
 }
 
-bool Informe::prepara()
+// What the layout needs before its first page: the key order of sorted
+// groups, which sections show sums and the file of page starts.
+bool Informe::inicia()
 {
-    if (m_preparado)
+    if (m_iniciado)
         return true;
     m_paginas.clear();
     // Sorted groups: the rows are read in key order through an index of
@@ -566,21 +590,43 @@ bool Informe::prepara()
     m_estados = std::make_unique<QTemporaryFile>();
     if (!m_estados->open()) {
         m_error = FalloArchivoInforme(*m_estados, true);
+        m_fallido = true;
         return false;
     }
-    Estado e;
-    e.sumas.resize(m_sumas.size());
+    m_colocando = std::make_unique<Estado>();
+    m_colocando->sumas.resize(m_sumas.size());
+    m_iniciado = true;
+    return true;
+}
+
+bool Informe::Avanza(int paginas)
+{
+    if (m_fallido)
+        return false;
+    if (m_preparado)
+        return true;
+    if (!inicia())
+        return false;
+    Estado& e = *m_colocando;
     m_eventos = true;
-    int pagina = 0;
-    do {
-        if (!guardaEstado(e) || !colocaPagina(e, ++pagina, nullptr)) {
+    for (int i = 0; i < paginas && !m_preparado; ++i) {
+        if (!guardaEstado(e) || !colocaPagina(e, int(m_paginas.size()), nullptr)) {
             m_eventos = false;
+            m_fallido = true;
             return false;
         }
-    } while (siguienteBanda(e));
+        if (!siguienteBanda(e)) {
+            m_preparado = true;
+            m_colocando.reset();
+        }
+    }
     m_eventos = false;
-    m_preparado = true;
     return true;
+}
+
+bool Informe::prepara()
+{
+    return Avanza(std::numeric_limits<int>::max());
 }
 
 // ---- Output ------------------------------------------------------------------------
@@ -592,7 +638,7 @@ int Informe::Paginas()
 
 bool Informe::DibujaPagina(int pagina, LienzoPagina& lienzo)
 {
-    if (!prepara())
+    if (pagina > PaginasColocadas() && !Avanza(pagina - PaginasColocadas()))
         return false;
     if (pagina < 1 || pagina > int(m_paginas.size())) {
         m_error = QStringLiteral("El informe no tiene la página %1.").arg(pagina);

@@ -48,6 +48,10 @@ struct ObjetoInforme {
     Especial especial = Especial::Ninguno;
     QString formato;      // platform/Formato mask of a field
     bool suprimido = false;
+    // A field's text wider than the field is drawn in smaller type (down to
+    // a minimum) rather than cut, for a value that is no use cut short. Text
+    // objects always do so.
+    bool encoge = false;
     QImage imagen;        // a picture, stretched to the object's frame
 
     void setText(const QString& t) { texto = t; }
@@ -129,9 +133,18 @@ public:
 
     // ---- Output -----------------------------------------------------------------
     // The pages, worked out on first need (texts and suppression set before
-    // then count; the format events run then, once).
+    // then count; the format events run then, once). Finishes the layout.
     int Paginas();
-    // One page (1-based) on a canvas whose paper is the report's.
+    // The layout a page at a time, so that the first page shows before the
+    // rest is laid out: lays out up to `paginas` more pages; false, with the
+    // reason in Error(), when it failed.
+    bool Avanza(int paginas);
+    // Pages laid out so far, and whether that is all of them.
+    int PaginasColocadas() const { return int(m_paginas.size()); }
+    bool Completo() const { return m_preparado; }
+    // One page (1-based) on a canvas whose paper is the report's, laying out
+    // up to it first. Until the whole layout is done the page count prints
+    // as "…"; the page is otherwise the same as after it.
     bool DibujaPagina(int pagina, LienzoPagina& lienzo);
     // Every page, as one job, ended at the end.
     bool Imprime(LienzoPagina& lienzo);
@@ -141,6 +154,7 @@ private:
     struct Banda;
     struct Estado;
     bool prepara();
+    bool inicia();
     bool guardaEstado(const Estado& e);
     bool leeEstado(int pagina, Estado& e);
     bool abreSpool();
@@ -165,6 +179,9 @@ private:
     // so that memory stays the same however many pages there are.
     std::unique_ptr<QTemporaryFile> m_estados;
     std::vector<qint64> m_paginas; // offsets in m_estados
+    std::unique_ptr<Estado> m_colocando; // where the layout stands while it is not done
+    bool m_iniciado = false;
+    bool m_fallido = false;
     bool m_preparado = false;
     bool m_eventos = false;
     QString m_error;

@@ -370,6 +370,26 @@ void pintaTextoEnAncho(QPainter& p, double escala, double xCm, double yCm, doubl
     p.restore();
 }
 
+// What fits `anchoCm` on a device of `pixelesPorCm`, cut by Qt at a whole
+// character.
+QString recorta(const QFontMetricsF& medidas, double pixelesPorCm, const QString& texto, double anchoCm)
+{
+    const double ancho = anchoCm * pixelesPorCm;
+    return medidas.horizontalAdvance(texto) <= ancho ? texto : medidas.elidedText(texto, Qt::ElideRight, ancho);
+}
+
+// The device recordings measure on: paper at 1200 dpi.
+const QImage& papelReferencia()
+{
+    static const QImage papel = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        i.setDotsPerMeterX(qRound(1200 / 0.0254));
+        i.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return i;
+    }();
+    return papel;
+}
+
 void pintaLinea(QPainter& p, double escala, double x1, double y1, double x2, double y2)
 {
     p.setPen(QPen(Qt::black, std::max(1.0, escala * 0.02)));
@@ -397,6 +417,11 @@ bool LienzoPagina::FormatoPagina(const QSizeF& papelMm, const QMarginsF& margene
 double LienzoPagina::AnchoTextoCm(const QString&) const
 {
     return 0;
+}
+
+QString LienzoPagina::TextoQueCabe(const QString& texto, double) const
+{
+    return texto;
 }
 
 QSizeF LienzoPagina::AreaImprimibleCm() const
@@ -448,6 +473,13 @@ double LienzoImpresora::AnchoTextoCm(const QString& texto) const
     return QFontMetricsF(fuenteQt(m_fuente), m_impresora.get()).horizontalAdvance(texto) / pixeles(1);
 }
 
+QString LienzoImpresora::TextoQueCabe(const QString& texto, double anchoCm) const
+{
+    if (!m_impresora)
+        return texto;
+    return recorta(QFontMetricsF(fuenteQt(m_fuente), m_impresora.get()), pixeles(1), texto, anchoCm);
+}
+
 bool LienzoImpresora::Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm)
 {
     if (!empieza())
@@ -474,6 +506,16 @@ bool LienzoGrabacion::TextoEnAncho(double xCm, double yCm, double anchoCm, Aline
     t.clase = GrabacionPagina::Trazo::Clase::TextoEnAncho;
     t.alineacion = alineacion;
     return anota(std::move(t));
+}
+
+double LienzoGrabacion::AnchoTextoCm(const QString& texto) const
+{
+    return QFontMetricsF(fuenteQt(m_fuente), &papelReferencia()).horizontalAdvance(texto) / (1200 / CmPorPulgada);
+}
+
+QString LienzoGrabacion::TextoQueCabe(const QString& texto, double anchoCm) const
+{
+    return recorta(QFontMetricsF(fuenteQt(m_fuente), &papelReferencia()), 1200 / CmPorPulgada, texto, anchoCm);
 }
 
 bool LienzoGrabacion::Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm)
@@ -527,6 +569,11 @@ bool LienzoPintor::TextoEnAncho(double xCm, double yCm, double anchoCm, Alineaci
 double LienzoPintor::AnchoTextoCm(const QString& texto) const
 {
     return QFontMetricsF(fuenteQt(m_fuente), m_pintor.device()).horizontalAdvance(texto) / m_escala;
+}
+
+QString LienzoPintor::TextoQueCabe(const QString& texto, double anchoCm) const
+{
+    return recorta(QFontMetricsF(fuenteQt(m_fuente), m_pintor.device()), m_escala, texto, anchoCm);
 }
 
 bool LienzoPintor::Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm)

@@ -65,6 +65,9 @@ public:
     // The width the text takes in the current font, in centimetres; 0 on a
     // canvas that cannot measure.
     virtual double AnchoTextoCm(const QString& texto) const;
+    // The text cut at its end, with "…", to what fits `anchoCm` in the
+    // current font; the text itself when it fits or the canvas cannot measure.
+    virtual QString TextoQueCabe(const QString& texto, double anchoCm) const;
     virtual bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) = 0;
     virtual bool Caja(double xCm, double yCm, double anchoCm, double altoCm) = 0;
 
@@ -101,6 +104,7 @@ public:
     QSizeF AreaImprimibleCm() const override;
     bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
     double AnchoTextoCm(const QString& texto) const override;
+    QString TextoQueCabe(const QString& texto, double anchoCm) const override;
     bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
     bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;
 
@@ -158,6 +162,9 @@ public:
     bool Iniciado() const override { return m_g->iniciado; }
 
     bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
+    // Texts are measured as on paper printed at 1200 dpi.
+    double AnchoTextoCm(const QString& texto) const override;
+    QString TextoQueCabe(const QString& texto, double anchoCm) const override;
     bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
     bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;
 
@@ -189,6 +196,7 @@ public:
     bool Iniciado() const override { return true; }
     bool TextoEnAncho(double xCm, double yCm, double anchoCm, Alineacion alineacion, const QString& texto) override;
     double AnchoTextoCm(const QString& texto) const override;
+    QString TextoQueCabe(const QString& texto, double anchoCm) const override;
     bool Linea(double x1Cm, double y1Cm, double x2Cm, double y2Cm) override;
     bool Caja(double xCm, double yCm, double anchoCm, double altoCm) override;
 

@@ -1,13 +1,16 @@
 #include "VisorInforme.h"
 
+#include "Formato.h"
 #include "Mensajes.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,7 +70,8 @@ VisorInforme::VisorInforme(QWidget* parent)
     m_primera = boton(QStringLiteral("|<"), QStringLiteral("Primera página"));
     m_anterior = boton(QStringLiteral("<"), QStringLiteral("Página anterior"));
     m_lblPagina = new QLabel(this);
-    m_lblPagina->setMinimumWidth(m_lblPagina->fontMetrics().horizontalAdvance(QStringLiteral("0000 / 0000")) + 8);
+    m_lblPagina->setObjectName(QStringLiteral("LblPagina"));
+    m_lblPagina->setMinimumWidth(m_lblPagina->fontMetrics().horizontalAdvance(QStringLiteral("Página 0000 de …")) + 8);
     m_lblPagina->setAlignment(Qt::AlignCenter);
     barra->addWidget(m_lblPagina);
     m_siguiente = boton(QStringLiteral(">"), QStringLiteral("Página siguiente"));
@@ -79,7 +83,17 @@ VisorInforme::VisorInforme(QWidget* parent)
     barra->addWidget(m_cmbZoom);
     m_imprimir = boton(QStringLiteral("Imprimir"), QStringLiteral("Imprimir el informe"));
     m_pdf = boton(QStringLiteral("PDF"), QStringLiteral("Guardar el informe como PDF"));
+    m_lblProgreso = new QLabel(this);
+    m_lblProgreso->setObjectName(QStringLiteral("LblProgreso"));
+    barra->addWidget(m_lblProgreso);
+    m_cancelar = boton(QStringLiteral("Cancelar"), QStringLiteral("Dejar de preparar las páginas que faltan"));
+    m_cancelar->setObjectName(QStringLiteral("BtnCancelarPaginas"));
     barra->addStretch();
+    m_turno = new QTimer(this);
+    m_turno->setSingleShot(true);
+    m_turno->setInterval(0);
+    connect(m_turno, &QTimer::timeout, this, &VisorInforme::siguienteTurno);
+    connect(m_cancelar, &QToolButton::clicked, this, &VisorInforme::Cancela);
 
     m_area = new QScrollArea(this);
     m_area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -112,9 +126,11 @@ VisorInforme::~VisorInforme() = default;
 
 void VisorInforme::setInforme(std::shared_ptr<Informe> informe)
 {
+    m_turno->stop();
     m_informe = std::move(informe);
     m_pagina = 0;
     m_paginas = 0;
+    m_cancelado = false;
     actualiza();
 }
 
@@ -122,16 +138,66 @@ bool VisorInforme::Muestra()
 {
     if (!m_informe)
         return false;
-    m_paginas = m_informe->Paginas();
-    if (m_paginas < 1) {
+    m_turno->stop();
+    m_cancelado = false;
+    m_pagina = 0;
+    m_paginas = 0;
+    // The first page, and as many more as one turn allows: a short report
+    // is whole at once.
+    if (!m_informe->Avanza(1) || !colocaTurno()) {
         MsgBox(m_informe->Error(), vbExclamation);
-        m_pagina = 0;
+        m_paginas = 0;
         actualiza();
         return false;
     }
     m_pagina = 1;
     actualiza();
+    if (!m_informe->Completo())
+        m_turno->start();
     return true;
+}
+
+bool VisorInforme::Preparando() const
+{
+    return m_turno->isActive();
+}
+
+bool VisorInforme::colocaTurno()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    do {
+        if (!m_informe->Avanza(1))
+            return false;
+    } while (!m_informe->Completo() && reloj.elapsed() < m_turnoMs);
+    m_paginas = m_informe->PaginasColocadas();
+    return true;
+}
+
+void VisorInforme::siguienteTurno()
+{
+    if (!m_informe || m_cancelado)
+        return;
+    if (!colocaTurno()) {
+        actualiza();
+        MsgBox(m_informe->Error(), vbExclamation);
+        return;
+    }
+    if (m_informe->Completo())
+        actualiza(); // the page shown takes the page count now known
+    else {
+        actualizaBarra();
+        m_turno->start();
+    }
+}
+
+void VisorInforme::Cancela()
+{
+    if (!m_turno->isActive())
+        return;
+    m_turno->stop();
+    m_cancelado = true;
+    actualizaBarra();
 }
 
 void VisorInforme::IrAPagina(int pagina)
@@ -151,16 +217,36 @@ void VisorInforme::setZoom(int porcentaje)
     actualiza();
 }
 
-void VisorInforme::actualiza()
+void VisorInforme::actualizaBarra()
 {
     const bool hay = m_informe && m_paginas > 0;
+    const bool completo = hay && m_informe->Completo();
     m_primera->setEnabled(hay && m_pagina > 1);
     m_anterior->setEnabled(hay && m_pagina > 1);
     m_siguiente->setEnabled(hay && m_pagina < m_paginas);
     m_ultima->setEnabled(hay && m_pagina < m_paginas);
     m_imprimir->setEnabled(hay);
     m_pdf->setEnabled(hay);
-    m_lblPagina->setText(hay ? QStringLiteral("%1 / %2").arg(m_pagina).arg(m_paginas) : QString());
+    if (!hay)
+        m_lblPagina->clear();
+    else if (completo)
+        m_lblPagina->setText(QStringLiteral("%1 / %2").arg(m_pagina).arg(m_paginas));
+    else
+        m_lblPagina->setText(QStringLiteral("Página %1 de …").arg(m_pagina));
+    const QString paginas = Formato::Formatea(m_paginas, QStringLiteral("#,##0"));
+    if (hay && !completo && m_cancelado)
+        m_lblProgreso->setText(QStringLiteral("Preparación detenida: %1 páginas preparadas.").arg(paginas));
+    else if (hay && !completo)
+        m_lblProgreso->setText(QStringLiteral("Preparando páginas: %1…").arg(paginas));
+    else
+        m_lblProgreso->clear();
+    m_lblProgreso->setVisible(hay && !completo);
+    m_cancelar->setVisible(hay && !completo && !m_cancelado);
+}
+
+void VisorInforme::actualiza()
+{
+    actualizaBarra();
     m_hoja->Ajusta(m_informe ? m_informe->papelMm : QSizeF(210, 297), PixelesPorCmPantalla * m_zoom / 100.0);
 }
 
@@ -187,7 +273,14 @@ bool VisorInforme::imprimeEn(LienzoPagina& lienzo)
 {
     if (!m_informe)
         return false;
-    if (!m_informe->Imprime(lienzo)) {
+    const bool impreso = m_informe->Imprime(lienzo);
+    // Printing lays out every page, even after the preparation was stopped.
+    if (m_informe->Completo()) {
+        m_turno->stop();
+        m_paginas = m_informe->PaginasColocadas();
+        actualiza();
+    }
+    if (!impreso) {
         MsgBox(m_informe->Error(), vbExclamation);
         return false;
     }

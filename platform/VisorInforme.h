@@ -1,7 +1,9 @@
 #pragma once
 // The report viewer a report screen holds below its filters: one page shown
 // at a time, drawn when it is shown (never every page up front), with page
-// buttons, zoom, print and save as PDF.
+// buttons, zoom, print and save as PDF. The first page shows as soon as it
+// is laid out; the rest is laid out behind it in short turns of the event
+// loop, with a progress line the user can cancel.
 #include "Informe.h"
 
 #include <QWidget>
@@ -10,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class PaginaVisor;
 
@@ -31,7 +34,17 @@ public:
     bool GuardaPdf(const QString& archivo);
 
     int PaginaActual() const { return m_pagina; }
+    // Pages laid out so far; all of them once Completo().
     int Paginas() const { return m_paginas; }
+    bool Completo() const { return m_informe && m_informe->Completo(); }
+    // Whether the rest of the pages is still being laid out.
+    bool Preparando() const;
+    // Stops laying out the rest: the pages laid out stay to be seen; printing
+    // still lays out and prints every page.
+    void Cancela();
+    // How long each turn of laying out may take before the screen answers
+    // again, in milliseconds (at least one page a turn).
+    void setTurno(int ms) { m_turnoMs = ms; }
     void IrAPagina(int pagina);
     // Pixels per centimetre at 100 %, and the zoom in percent.
     void setZoom(int porcentaje);
@@ -41,7 +54,11 @@ public:
 
 private:
     void actualiza();
+    void actualizaBarra();
     bool imprimeEn(LienzoPagina& lienzo);
+    // One turn of laying out; false after telling the user it failed.
+    bool colocaTurno();
+    void siguienteTurno();
 
     std::shared_ptr<Informe> m_informe;
     int m_pagina = 0;
@@ -52,6 +69,11 @@ private:
     QToolButton* m_siguiente;
     QToolButton* m_ultima;
     QLabel* m_lblPagina;
+    QLabel* m_lblProgreso;
+    QToolButton* m_cancelar;
+    QTimer* m_turno;
+    int m_turnoMs = 40;
+    bool m_cancelado = false;
     QComboBox* m_cmbZoom;
     QToolButton* m_imprimir;
     QToolButton* m_pdf;

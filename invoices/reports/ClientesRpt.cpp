@@ -27,9 +27,11 @@ ClientesRpt::ClientesRpt()
     int i = 0;
     for (const Col& c : columnas) {
         Texto(*this, pag, QLatin1String(c.nombreCab), QString::fromUtf8(c.cabecera), c.izq, c.der, 912, h);
-        // The whole stored tax id shows, however long.
+        // The whole stored tax id shows, however long: in smaller type when
+        // it is wider than its column.
         Campo(*this, det, QLatin1String(c.nombreCampo), i, c.izq, c.der, 0, n, i == 9 ? QStringLiteral("dd/mm/yyyy") : QString(),
-              i == 9 ? std::optional<A>(A::Centro) : std::optional<A>(A::Izquierda));
+              i == 9 ? std::optional<A>(A::Centro) : std::optional<A>(A::Izquierda))
+            .encoge = i == 3;
         ++i;
     }
     auto& pp = AnadeSeccion(T::PiePagina, QStringLiteral("Section5"), 399);

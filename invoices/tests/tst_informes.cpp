@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -64,6 +65,21 @@ QStringList tramo(const QStringList& t, const QString& desde, const QString& has
     const int i = t.indexOf(desde);
     const int j = t.indexOf(hasta, i + 1);
     return i < 0 ? QStringList() : t.mid(i + 1, (j < 0 ? t.size() : j) - i - 1);
+}
+
+// The texts drawn wider than their field, as the recording measures them.
+QStringList desbordados(const GrabacionPagina& g)
+{
+    QStringList r;
+    LienzoGrabacion medida;
+    for (const auto& t : g.trazos) {
+        if (t.clase != GrabacionPagina::Trazo::Clase::TextoEnAncho)
+            continue;
+        medida.Fuente(t.fuente);
+        if (medida.AnchoTextoCm(t.texto) > t.ancho + 1e-9)
+            r << t.texto;
+    }
+    return r;
 }
 
 } // namespace
@@ -267,6 +283,113 @@ private slots:
         refresca(f, QString());
         QCOMPARE(guion.textos, (QStringList{"El código de los artículos debe tener la misma longitud.",
                                             "Introduzca el año de realización del Inventario."}));
+    }
+
+    // Data as long as the columns hold, in every report: each drawn text
+    // stays inside its field, a long one ending in "…"; the tax id shows
+    // whole in smaller type.
+    void datosLargosEnSuCampo_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void datosLargosEnSuCampo()
+    {
+        QFETCH(QString, motor);
+        TiendaInformes t(motor);
+        const QString ciudad = QString::fromUtf8("Torrejón de Ardoz");
+        t.articulo("84100010001234567WWW", QString(50, QChar('W')), 1, 5);
+        gConexion->Execute("INSERT INTO PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, DIRECCION, LOCALIDAD, PROVINCIA, TLFN1, FECHA_ALTA, BAJA) "
+                           "VALUES (5, '" + QString(80, QChar('M')) + "', 'B-123456789012', '" + QString(80, QChar('W'))
+                           + "', '" + ciudad + "', 'MADRID WWWWWWWWWWWWWWWWWWWWWWW', '912345678901234', '2026-01-01', 'N')");
+        gConexion->Execute("UPDATE ARTICULOS SET COD_PROVEEDOR = 5 WHERE COD_ARTICULO = '84100010001234567WWW'");
+        gConexion->Execute("UPDATE CLIENTES SET APELLIDOS = '" + QString(60, QChar('W')) + "', NOMBRE = '" + QString(30, QChar('W'))
+                           + "', LOCALIDAD = '" + ciudad + "', DIRECCION = '" + QString(80, QChar('W')) + "' WHERE COD_CLIENTE = 2");
+        gConexion->Execute("UPDATE DEPENDIENTES SET NOMBRE = '" + QString(30, QChar('W')) + "' WHERE COD_DEPENDIENTE = 3");
+        TicketVendido(2026, 1, 10, 2, 3, {{"84100010001234567WWW", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 1, 1, 0.21, 0, 1.21}},
+                      QDate(2026, 1, 5));
+        GuionMensajes guion;
+        InfVentasFrm ventas;
+        InfVentasComercialFrm dependientes;
+        InfStatsFrm estadisticas;
+        InfInventarioFrm inventario;
+        InfClientesFrm clientes;
+        InfProveedoresFrm proveedores;
+        for (PantallaInforme* f : std::initializer_list<PantallaInforme*>{&ventas, &dependientes, &estadisticas, &inventario, &clientes,
+                                                                          &proveedores}) {
+            if (const auto fechas = f->findChildren<QLineEdit*>("TxtGrupo"); fechas.size() == 2 && f != &inventario && f != &clientes
+                && f != &proveedores) {
+                fechas[0]->setText("28/12/2025");
+                fechas[1]->setText("05/01/2026");
+            }
+            f->BtnRefrescar_Click();
+            const GrabacionPagina g = GrabaVisor(f->visor());
+            QVERIFY2(!g.trazos.empty(), qPrintable(f->objectName()));
+            QVERIFY2(desbordados(g).isEmpty(), qPrintable(f->objectName() + ": " + desbordados(g).join(" | ")));
+            const QStringList textos = TextosGrabados(g);
+            QVERIFY2(!textos.filter(QRegularExpression("^W+…$")).isEmpty(), qPrintable(f->objectName()));
+            if (f == &proveedores) {
+                QVERIFY(textos.contains(ciudad));
+                const auto cif = std::find_if(g.trazos.begin(), g.trazos.end(), [](const auto& tr) { return tr.texto == "B-123456789012"; });
+                QVERIFY(cif != g.trazos.end());
+                QVERIFY(cif->fuente.puntos < 8);
+            }
+        }
+        QVERIFY(guion.textos.isEmpty());
+    }
+
+    // Rows whose sort key is empty come first on every engine: articles
+    // without a supplier, parties without a town.
+    void ordenConVacios_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void ordenConVacios()
+    {
+        QFETCH(QString, motor);
+        TiendaInformes t(motor);
+        gConexion->Execute("UPDATE CLIENTES SET LOCALIDAD = 'ÁVILA' WHERE COD_CLIENTE = 3");
+        gConexion->Execute("INSERT INTO PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA) VALUES (6, 'Sin Pueblo SA', 'B-6', '2026-01-01', 'N')");
+        GuionMensajes guion;
+        InfInventarioFrm inventario;
+        pulsa(inventario, 3);
+        QStringList textos = refresca(inventario, QString());
+        const QStringList codigos = {"A", "B", "C", "D"};
+        QStringList vistos;
+        for (const QString& s : tramo(textos, "VALOR", "Valoración de Uds x Precio de Compra"))
+            if (codigos.contains(s))
+                vistos << s;
+        QCOMPARE(vistos, (QStringList{"A", "B", "D", "C"}));
+
+        InfClientesFrm clientes;
+        pulsa(clientes, 2);
+        textos = refresca(clientes, QString());
+        QVERIFY(textos.indexOf("GARCÍA") >= 0);
+        QVERIFY(textos.indexOf("GARCÍA") < textos.indexOf("O'NEILL"));
+        InfProveedoresFrm proveedores;
+        pulsa(proveedores, 2);
+        textos = refresca(proveedores, QString());
+        QVERIFY(textos.indexOf("Sin Pueblo SA") >= 0);
+        QVERIFY(textos.indexOf("Sin Pueblo SA") < textos.indexOf("Papeles del Norte SL"));
+        QVERIFY(guion.textos.isEmpty());
+    }
+
+    // A code range holding a character outside the basic plane (an emoji)
+    // compares as many characters as the codes have.
+    void inventarioConEmoji_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void inventarioConEmoji()
+    {
+        QFETCH(QString, motor);
+        TiendaInformes t(motor);
+        const QString e = QString::fromUtf8("\xF0\x9F\x98\x80");
+        t.articulo(e + "1", "Primero", 1, 1);
+        t.articulo(e + "2X", "Segundo", 1, 1);
+        t.articulo(e + "3", "Tercero", 1, 1);
+        GuionMensajes guion;
+        InfInventarioFrm f;
+        auto cajas = f.findChildren<QLineEdit*>("TxtGrupo");
+        cajas[0]->setText(e + "1");
+        cajas[1]->setText(e + "2");
+        const QStringList textos = refresca(f, QString());
+        QVERIFY(textos.contains("Primero") && textos.contains("Segundo"));
+        QVERIFY(!textos.contains("Tercero") && !textos.contains("Goma"));
+        // Two codes of two characters each have the same length.
+        cajas[1]->setText("AB");
+        refresca(f, QString());
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
     }
 
     // One definition for both listings; the supplier run changes its title,

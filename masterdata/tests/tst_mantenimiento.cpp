@@ -556,6 +556,34 @@ private slots:
         QCOMPARE(columna(l->recordset(), "LOCALIDAD"), (QStringList{"A", "b"}));
     }
 
+    // Rows without a town come first going up and last going down, on
+    // every engine.
+    void ordenConVacios_data() { motores(); }
+    void ordenConVacios()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('Reus')");
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('ávila')");
+        clerk("2", "Ana", ", LOCALIDAD", ", 'Reus'");
+        clerk("3", "Bea");
+        clerk("4", "Eva", ", LOCALIDAD", ", 'ávila'");
+        auto w = abre("DependientesFrm");
+        QVERIFY(Muestra(*w));
+        QHeaderView* cabecera = grid(*w)->horizontalHeader();
+        const int seccion = w->recordset().IndiceCampo("LOCALIDAD");
+        QVERIFY(seccion >= 0);
+        emit cabecera->sectionClicked(seccion);
+        const QStringList nombres = columna(w->recordset(), "NOMBRE");
+        QVERIFY2(nombres.indexOf("Bea") < nombres.indexOf("Eva") && nombres.indexOf("Eva") < nombres.indexOf("Ana"),
+                 qPrintable(nombres.join(", ")));
+        emit cabecera->sectionClicked(seccion);
+        const QStringList bajando = columna(w->recordset(), "NOMBRE");
+        QVERIFY2(bajando.indexOf("Ana") < bajando.indexOf("Eva") && bajando.indexOf("Eva") < bajando.indexOf("Bea"),
+                 qPrintable(bajando.join(", ")));
+        QVERIFY(t.guion.textos.isEmpty());
+    }
+
     // A delete of a row still referenced is refused with the relation named; nothing goes.
     void borradoConReferencias_data() { motores(); }
     void borradoConReferencias()

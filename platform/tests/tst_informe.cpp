@@ -1,14 +1,19 @@
 // The report runtime, checked on the recording of what it draws.
 #include "platform/Informe.h"
 #include "platform/Regional.h"
+#include "platform/VisorInforme.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -226,6 +231,159 @@ private slots:
         QCOMPARE(segunda, textos(g, 1));
         QCOMPARE(inf.formateos, 1);
         QVERIFY(!inf.DibujaPagina(4, lienzo));
+    }
+
+    // Laid out a page at a time, each page drawn as soon as it is laid out
+    // is the page drawn after the whole layout, sorted groups and sums
+    // running across pages included; only the page count, not known yet,
+    // prints as "…" until the last page.
+    void paginasPorTurnosComoEnteras_data()
+    {
+        QTest::addColumn<bool>("ordenado");
+        QTest::newRow("por llegada") << false;
+        QTest::newRow("ordenado") << true;
+    }
+    void paginasPorTurnosComoEnteras()
+    {
+        QFETCH(bool, ordenado);
+        std::vector<FilaInforme> datos;
+        for (int i = 1; i <= 45; ++i)
+            datos.push_back({QString(QChar(u'A' + (i * 7) % 4)), QString("linea %1").arg(i), i * 1.25});
+        Prueba entera(ordenado), porTurnos(ordenado);
+        entera.Filas(datos);
+        porTurnos.Filas(datos);
+        const GrabacionPagina todas = graba(entera);
+        const int n = entera.Paginas();
+        QVERIFY(n > 4);
+        int sinTotal = 0;
+        for (int p = 1; !porTurnos.Completo(); ++p) {
+            QVERIFY(porTurnos.Avanza(1));
+            QCOMPARE(porTurnos.PaginasColocadas(), p);
+            GrabacionPagina g;
+            LienzoGrabacion lienzo(&g);
+            QVERIFY(porTurnos.DibujaPagina(p, lienzo));
+            std::vector<GrabacionPagina::Trazo> esperados;
+            for (const auto& t : todas.trazos)
+                if (t.pagina == p - 1)
+                    esperados.push_back(t);
+            QCOMPARE(g.trazos.size(), esperados.size());
+            for (size_t i = 0; i < esperados.size(); ++i) {
+                const auto &a = g.trazos[i], &b = esperados[i];
+                QVERIFY(a.clase == b.clase && a.x == b.x && a.y == b.y && a.ancho == b.ancho && a.fuente == b.fuente);
+                if (a.texto == "…" && b.texto == QString::number(n) && !porTurnos.Completo())
+                    ++sinTotal;
+                else
+                    QCOMPARE(a.texto, b.texto);
+            }
+        }
+        QCOMPARE(porTurnos.PaginasColocadas(), n);
+        QCOMPARE(sinTotal, n - 1);
+        QCOMPARE(porTurnos.formateos, 1);
+        // Once known, a page drawn again says the count.
+        GrabacionPagina g;
+        LienzoGrabacion lienzo(&g);
+        QVERIFY(porTurnos.DibujaPagina(1, lienzo));
+        QCOMPARE(textos(g, 0).last(), QString::number(n));
+    }
+
+    // A page asked for before it is laid out is laid out first, and no
+    // further: the rest waits.
+    void paginaPedidaAntesDeColocarla()
+    {
+        Prueba inf;
+        std::vector<FilaInforme> datos;
+        for (int i = 1; i <= 40; ++i)
+            datos.push_back({QString("A"), QString("linea %1").arg(i), 1.0});
+        inf.Filas(datos);
+        GrabacionPagina g;
+        LienzoGrabacion lienzo(&g);
+        QVERIFY(inf.DibujaPagina(2, lienzo));
+        QCOMPARE(inf.PaginasColocadas(), 2);
+        QVERIFY(!inf.Completo());
+        QCOMPARE(textos(g, 0)[1], QString("linea 8"));
+        QCOMPARE(inf.Paginas(), 5);
+        QVERIFY(inf.Completo());
+    }
+
+    // A text wider than its field stops at the field's edge, cut with "…";
+    // one that fits is drawn whole; an amount too wide still shows as "#".
+    void textoQueNoCabeEnSuCampo()
+    {
+        Prueba inf;
+        const QString larga = "Torrejón de Ardoz, polígono industrial de las Monjas, nave 17";
+        inf.Filas({{QString("GRUPO CON UN NOMBRE MUY LARGO PARA SU CAMPO"), larga, 1.5},
+                   {QString("B"), QString("Madrid"), 123456789012.0}});
+        const GrabacionPagina g = graba(inf);
+        LienzoGrabacion medida;
+        int cortados = 0;
+        for (const auto& t : g.trazos) {
+            if (t.clase != Clase::TextoEnAncho)
+                continue;
+            medida.Fuente(t.fuente);
+            QVERIFY2(medida.AnchoTextoCm(t.texto) <= t.ancho + 1e-9, qPrintable(t.texto));
+            cortados += t.texto.endsWith(QString("…"));
+        }
+        QCOMPARE(cortados, 2);
+        const QStringList t = textos(g, 0);
+        QVERIFY(!t.contains(larga));
+        QVERIFY(std::any_of(t.begin(), t.end(), [](const QString& s) { return s.startsWith("Torrejón de Ardoz") && s.endsWith("…"); }));
+        QVERIFY(t.contains("Madrid"));
+        QVERIFY(std::any_of(t.begin(), t.end(), [](const QString& s) { return s.startsWith("##"); }));
+    }
+
+    // The viewer shows page 1 at once and lays out the rest in turns of the
+    // event loop, saying so; once done, the count shows. Cancelled, it keeps
+    // what it laid out; printing still lays out and prints every page with
+    // its exact "n / N".
+    void visorPorTurnosYCancelar()
+    {
+        std::vector<FilaInforme> datos;
+        for (int i = 1; i <= 200; ++i)
+            datos.push_back({QString("A"), QString("linea %1").arg(i), 1.0});
+        VisorInforme visor;
+        visor.setTurno(0); // a page a turn
+        auto* pagina = visor.findChild<QLabel*>("LblPagina");
+        auto* progreso = visor.findChild<QLabel*>("LblProgreso");
+        auto* cancelar = visor.findChild<QToolButton*>("BtnCancelarPaginas");
+        QVERIFY(pagina && progreso && cancelar);
+        visor.show();
+
+        auto inf = std::make_shared<Prueba>();
+        inf->Filas(datos);
+        visor.setInforme(inf);
+        QVERIFY(visor.Muestra());
+        QCOMPARE(visor.PaginaActual(), 1);
+        QVERIFY(!visor.Completo() && visor.Preparando());
+        QCOMPARE(pagina->text(), QString("Página 1 de …"));
+        QVERIFY(progreso->isVisible() && cancelar->isVisible());
+        QTRY_VERIFY(visor.Completo());
+        QCOMPARE(visor.Paginas(), 23);
+        QCOMPARE(pagina->text(), QString("1 / 23"));
+        QVERIFY(!progreso->isVisible() && !cancelar->isVisible());
+
+        auto otro = std::make_shared<Prueba>();
+        otro->Filas(datos);
+        visor.setInforme(otro);
+        QVERIFY(visor.Muestra());
+        QTRY_VERIFY(visor.Paginas() >= 3);
+        cancelar->click();
+        const int colocadas = visor.Paginas();
+        QVERIFY(!visor.Preparando());
+        QTest::qWait(50);
+        QCOMPARE(otro->PaginasColocadas(), colocadas);
+        QCOMPARE(pagina->text(), QString("Página 1 de …"));
+        QVERIFY(progreso->text().startsWith("Preparación detenida"));
+        visor.IrAPagina(1000);
+        QCOMPARE(visor.PaginaActual(), colocadas);
+
+        GrabacionPagina g;
+        InstalaFabricaLienzo([&g] { return std::make_unique<LienzoGrabacion>(&g); });
+        QVERIFY(visor.Imprime());
+        InstalaFabricaLienzo(nullptr);
+        for (int p = 0; p < 23; ++p)
+            QCOMPARE(textos(g, p).mid(textos(g, p).size() - 3), (QStringList{QString::number(p + 1), "/", "23"}));
+        QVERIFY(textos(g, 23).isEmpty());
+        QCOMPARE(pagina->text(), QString("%1 / 23").arg(colocadas));
     }
 
     // No rows: one page with the headers and footers.
