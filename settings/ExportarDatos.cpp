@@ -1,15 +1,21 @@
 #include "settings/ExportarDatos.h"
 
 #include "core/Esquema.h"
+#include "platform/ErrorFichero.h"
 #include "platform/Formato.h"
+#include "platform/LiteralesSQL.h"
 #include "platform/Regional.h"
 #include "sales/CobroClientes.h"
 
+#include <QLocale>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cerrno>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -54,6 +60,18 @@ QDateTime momento(const QVariant& v)
     return QDateTime::fromString(s, Qt::ISODate);
 }
 
+// A condition's value as it stands in the query: a date by the dialect, a
+// number in its shortest exact form, a text through the literal builder.
+QString LiteralCondicion(const QVariant& valor, const Dialecto& d)
+{
+    switch (valor.typeId()) {
+    case QMetaType::QDate: return d.Fecha(valor.toDate());
+    case QMetaType::LongLong: return QString::number(valor.toLongLong());
+    case QMetaType::Double: return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default: return LiteralSQL(valor.toString());
+    }
+}
+
 } // namespace
 
 QList<ColumnaExportacion> ColumnasExportables(Conexion& c, const QString& tabla)
@@ -85,6 +103,14 @@ std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& colu
 {
     CondicionExportacion r{columna.nombre, operador, columna.tipo, {}, {}};
     QString literal = valor;
+    // Checked here, as the column holds it, so that the engine never answers
+    // in its own words (or, on SQLite, silently matches nothing).
+    if (valor.contains(QChar(0))) {
+        *error = QStringLiteral("El valor del campo %1 lleva un carácter de control invisible (como los que puede dejar "
+                                "un texto pegado), que no se puede usar. Bórrelo y escriba el valor de nuevo.")
+                     .arg(columna.nombre);
+        return std::nullopt;
+    }
     if (columna.tipo == kEntero) {
         bool ok = false;
         const qlonglong n = valor.trimmed().toLongLong(&ok);
@@ -92,11 +118,22 @@ std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& colu
             *error = QStringLiteral("El valor «%1» no es un número entero.").arg(valor);
             return std::nullopt;
         }
+        if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) {
+            *error = QStringLiteral("El valor «%1» no cabe en el campo %2, que admite números enteros de "
+                                    "%3 a %4.")
+                         .arg(valor, columna.nombre, QString::number(std::numeric_limits<qint32>::min()),
+                              QString::number(std::numeric_limits<qint32>::max()));
+            return std::nullopt;
+        }
         r.valor = n;
     } else if (columna.tipo == kDecimal) {
         double n = 0;
         if (!LeeNumero(valor, &n)) {
             *error = QStringLiteral("El valor «%1» no es un número.").arg(valor);
+            return std::nullopt;
+        }
+        if (!std::isfinite(n) || std::abs(n) >= 1e15) {
+            *error = QStringLiteral("El valor «%1» no cabe en el campo %2.").arg(valor, columna.nombre);
             return std::nullopt;
         }
         r.valor = n;
@@ -123,9 +160,8 @@ QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
     QString sql = QStringLiteral("select %1 from %2").arg(p.columnas.join(QLatin1Char(',')), p.tabla);
     for (qsizetype i = 0; i < p.condiciones.size(); ++i) {
         const CondicionExportacion& k = p.condiciones[i];
-        const QString valor = k.valor.typeId() == QMetaType::QDate ? d.Fecha(k.valor.toDate()) : QStringLiteral("?");
         sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and "))
-               + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, valor);
+               + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, LiteralCondicion(k.valor, d));
     }
     if (!p.orden.isEmpty())
         sql += QStringLiteral(" order by ") + p.orden;
@@ -139,6 +175,9 @@ QString ValorExportado(const QVariant& valor, const QString& tipo)
     if (tipo == kEntero)
         return QString::number(valor.toLongLong());
     if (tipo == kDecimal) {
+        // A whole number (as SQLite keeps 10.00) is written as it is.
+        if (valor.typeId() == QMetaType::LongLong && std::abs(valor.toLongLong()) < 1000000000000000LL)
+            return QString::number(valor.toLongLong());
         // Amounts keep four decimals at most; no zeros after the last digit.
         QString texto = Formato::DecimalRedondeado(valor.toDouble(), 4);
         if (texto.contains(QLatin1Char('.'))) {
@@ -167,40 +206,59 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
     QMap<QString, QString> tipos;
     for (const ColumnaExportacion& col : ColumnasExportables(c, p.tabla))
         tipos.insert(col.nombre, col.tipo);
-
-    const QString sql = ConsultaExportacion(p, c.dialecto());
-    QSqlQuery q(c.baseDatos());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw c.TraduceError(q.lastError(), sql);
-    int marca = 0;
+    QVariantList valores;
     for (const CondicionExportacion& k : p.condiciones)
-        if (k.valor.typeId() != QMetaType::QDate)
-            q.bindValue(marca++, k.valor);
-    if (!q.exec())
-        throw c.TraduceError(q.lastError(), sql);
-
-    QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly))
-        throw ErrorBD(75, QStringLiteral("No se puede crear el fichero %1: %2").arg(ruta, fichero.errorString()));
-    const QByteArray fin("\r\n");
-    if (p.cabecera)
-        fichero.write(p.columnas.join(p.separador).toUtf8() + fin);
+        valores << k.valor;
+    Conexion::CompruebaValores(valores);
     QStringList tiposColumnas;
     for (const QString& col : p.columnas)
         tiposColumnas << tipos.value(col.toUpper(), kDesconocido);
+
+    // The file is made once the query gives its first row (or its end), so
+    // that a query the engine refuses leaves an earlier file as it was; it
+    // replaces that file only once it is whole.
+    QSaveFile fichero(ruta);
+    bool abierto = false;
+    int codigoApertura = 0;
+    QByteArray bloque;
+    const auto abre = [&] {
+        abierto = true;
+        if (!fichero.open(QIODevice::WriteOnly)) {
+            codigoApertura = errno;
+            return false;
+        }
+        if (p.cabecera)
+            bloque += p.columnas.join(p.separador).toUtf8() + "\r\n";
+        return true;
+    };
     int filas = 0;
-    QStringList valores;
-    while (q.next()) {
-        valores.clear();
-        for (int i = 0; i < p.columnas.size(); ++i)
-            valores << ValorExportado(q.value(i), tiposColumnas[i]);
-        fichero.write(valores.join(p.separador).toUtf8() + fin);
+    QString linea;
+    c.Recorre(ConsultaExportacion(p, c.dialecto()), [&](std::vector<QVariant>& fila) {
+        if (!abierto && !abre())
+            return false;
+        linea.clear();
+        for (qsizetype i = 0; i < tiposColumnas.size(); ++i) {
+            if (i > 0)
+                linea += p.separador;
+            linea += ValorExportado(fila[size_t(i)], tiposColumnas[i]);
+        }
+        linea += QLatin1String("\r\n");
+        bloque += linea.toUtf8();
+        if (bloque.size() >= (1 << 20)) {
+            fichero.write(bloque);
+            bloque.clear();
+        }
         ++filas;
+        return true;
+    });
+    if ((!abierto && !abre()) || !fichero.isOpen())
+        throw ErrorBD(75, QStringLiteral("No se puede crear el fichero %1: %2")
+                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoApertura, fichero.errorString())));
+    fichero.write(bloque);
+    if (!fichero.commit()) {
+        const int codigo = errno;
+        throw ErrorBD(75, QStringLiteral("No se pudo escribir el fichero %1: %2")
+                              .arg(ruta, MotivoErrorFichero(ruta, true, codigo, fichero.errorString())));
     }
-    if (q.lastError().isValid())
-        throw c.TraduceError(q.lastError(), sql);
-    if (!fichero.commit())
-        throw ErrorBD(75, QStringLiteral("No se pudo escribir el fichero %1: %2").arg(ruta, fichero.errorString()));
     return filas;
 }

@@ -23,7 +23,7 @@ QString importe(double valor, int ancho)
 {
     const QString r = AjustaDerecha(valor, ancho);
     if (r.size() > ancho)
-        throw Desborde{QStringLiteral("El importe %1 no cabe en las %2 posiciones de su campo.").arg(r.trimmed()).arg(ancho)};
+        throw Desborde{QStringLiteral("El importe %1 no cabe en las %2 posiciones de su campo.").arg(r.trimmed(), QString::number(ancho))};
     return r;
 }
 
@@ -31,7 +31,7 @@ QString derecha(const QString& texto, int ancho)
 {
     const QString r = AjustaDerecha(texto, false, ancho);
     if (r.size() > ancho)
-        throw Desborde{QStringLiteral("El valor %1 no cabe en las %2 posiciones de su campo.").arg(texto).arg(ancho)};
+        throw Desborde{QStringLiteral("El valor %1 no cabe en las %2 posiciones de su campo.").arg(texto, QString::number(ancho))};
     return r;
 }
 
