@@ -178,9 +178,9 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
 
 QString MensajeFalloImportacion(const FalloImportacion& fallo)
 {
+    // A NUL would cut the message short where it is shown: its symbol stands for it.
     return QStringLiteral("Error en la línea %1 del fichero: %2\r\n\r\nLa línea es: %3\r\n")
-        .arg(fallo.linea)
-        .arg(fallo.error.Description, fallo.texto);
+        .arg(QString::number(fallo.linea), fallo.error.Description, QString(fallo.texto).replace(QChar(0), QChar(0x2400)));
 }
 
 namespace {

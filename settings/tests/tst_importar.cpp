@@ -315,6 +315,7 @@ private slots:
         QVERIFY2(mensaje.startsWith(QStringLiteral("Error en la línea 2 del fichero: El campo APELLIDOS lleva un carácter "
                                                    "de control invisible")),
                  qPrintable(mensaje));
+        QVERIFY2(mensaje.endsWith(QStringLiteral("La línea es: 11;Gar\u2400cía;X;B2;01/02/2024\r\n")), qPrintable(mensaje));
         QVERIFY2(r.fallos[1].error.Description.startsWith(QStringLiteral("El campo CIF lleva")),
                  qPrintable(r.fallos[1].error.Description));
     }
