@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -60,9 +61,121 @@ QDateTime momento(const QVariant& v)
     return QDateTime::fromString(s, Qt::ISODate);
 }
 
+enum class Clase { Entero, Decimal, Fecha, Otra };
+
+Clase claseDe(const QString& tipo)
+{
+    if (tipo == kEntero)
+        return Clase::Entero;
+    if (tipo == kDecimal)
+        return Clase::Decimal;
+    return tipo == kFecha ? Clase::Fecha : Clase::Otra;
+}
+
+void anadeCifras(QString& r, int n, int cifras)
+{
+    const QString t = QString::number(n);
+    for (qsizetype i = t.size(); i < cifras; ++i)
+        r += QLatin1Char('0');
+    r += t;
+}
+
+// Amounts keep four decimals at most; no zeros after the last digit.
+void anadeDecimal(QString& r, const QVariant& valor, QChar coma)
+{
+    // A whole number (as SQLite keeps 10.00) is written as it is.
+    if (valor.typeId() == QMetaType::LongLong && std::abs(valor.toLongLong()) < 1000000000000000LL) {
+        r += QString::number(valor.toLongLong());
+        return;
+    }
+    const double v = valor.toDouble();
+    // With four decimals at most, as every amount, the value is its whole
+    // number of ten-thousandths; anything else is rounded digit by digit.
+    const double escalado = v * 10000;
+    if (std::isfinite(v) && std::abs(v) < 1e10 && std::abs(escalado - std::round(escalado)) < 1e-6) {
+        const qint64 n = std::llround(escalado);
+        const qint64 absoluto = n < 0 ? -n : n;
+        if (n < 0)
+            r += QLatin1Char('-');
+        r += QString::number(absoluto / 10000);
+        int decimales = int(absoluto % 10000);
+        if (decimales != 0) {
+            int cifras = 4;
+            for (; decimales % 10 == 0; decimales /= 10)
+                --cifras;
+            r += coma;
+            anadeCifras(r, decimales, cifras);
+        }
+        return;
+    }
+    QString texto = Formato::DecimalRedondeado(v, 4);
+    if (texto.contains(QLatin1Char('.'))) {
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+    }
+    r += texto.replace(QLatin1Char('.'), coma);
+}
+
+// Day first, as the import reads it back; the time only when it is not midnight.
+void anadeFecha(QString& r, const QVariant& valor)
+{
+    QDate dia;
+    QTime hora(0, 0);
+    if (valor.typeId() == QMetaType::QDate) {
+        dia = valor.toDate();
+    } else if (valor.typeId() == QMetaType::QString) {
+        // The ISO text SQLite keeps, read without a trip through the time zone.
+        const QString s = valor.toString().trimmed();
+        dia = QDate::fromString(s.left(10), Qt::ISODate);
+        if (s.size() > 10) {
+            hora = s.size() > 11 && (s[10] == QLatin1Char(' ') || s[10] == QLatin1Char('T'))
+                       ? QTime::fromString(s.mid(11), Qt::ISODateWithMs)
+                       : QTime();
+            if (!hora.isValid())
+                dia = QDate();
+        }
+    }
+    if (!dia.isValid()) {
+        const QDateTime m = momento(valor);
+        if (!m.isValid()) {
+            r += valor.toString();
+            return;
+        }
+        dia = m.date();
+        hora = m.time();
+    }
+    anadeCifras(r, dia.day(), 2);
+    r += QLatin1Char('/');
+    anadeCifras(r, dia.month(), 2);
+    r += QLatin1Char('/');
+    anadeCifras(r, dia.year(), 4);
+    if (hora != QTime(0, 0)) {
+        r += QLatin1Char(' ');
+        anadeCifras(r, hora.hour(), 2);
+        r += QLatin1Char(':');
+        anadeCifras(r, hora.minute(), 2);
+        r += QLatin1Char(':');
+        anadeCifras(r, hora.second(), 2);
+    }
+}
+
+void anadeValor(QString& r, const QVariant& valor, Clase clase, QChar coma)
+{
+    if (valor.isNull())
+        return;
+    switch (clase) {
+    case Clase::Entero: r += QString::number(valor.toLongLong()); break;
+    case Clase::Decimal: anadeDecimal(r, valor, coma); break;
+    case Clase::Fecha: anadeFecha(r, valor); break;
+    case Clase::Otra: r += valor.toString(); break;
+    }
+}
+
 // A condition's value as it stands in the query: a date by the dialect, a
 // number in its shortest exact form, a text through the literal builder.
-QString LiteralCondicion(const QVariant& valor, const Dialecto& d)
+QString literalCondicion(const QVariant& valor, const Dialecto& d)
 {
     switch (valor.typeId()) {
     case QMetaType::QDate: return d.Fecha(valor.toDate());
@@ -161,7 +274,7 @@ QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
     for (qsizetype i = 0; i < p.condiciones.size(); ++i) {
         const CondicionExportacion& k = p.condiciones[i];
         sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and "))
-               + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, LiteralCondicion(k.valor, d));
+               + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, literalCondicion(k.valor, d));
     }
     if (!p.orden.isEmpty())
         sql += QStringLiteral(" order by ") + p.orden;
@@ -170,35 +283,9 @@ QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
 
 QString ValorExportado(const QVariant& valor, const QString& tipo)
 {
-    if (valor.isNull())
-        return {};
-    if (tipo == kEntero)
-        return QString::number(valor.toLongLong());
-    if (tipo == kDecimal) {
-        // A whole number (as SQLite keeps 10.00) is written as it is.
-        if (valor.typeId() == QMetaType::LongLong && std::abs(valor.toLongLong()) < 1000000000000000LL)
-            return QString::number(valor.toLongLong());
-        // Amounts keep four decimals at most; no zeros after the last digit.
-        QString texto = Formato::DecimalRedondeado(valor.toDouble(), 4);
-        if (texto.contains(QLatin1Char('.'))) {
-            while (texto.endsWith(QLatin1Char('0')))
-                texto.chop(1);
-            if (texto.endsWith(QLatin1Char('.')))
-                texto.chop(1);
-        }
-        return texto.replace(QLatin1Char('.'), Regional::SeparadorDecimal());
-    }
-    if (tipo == kFecha) {
-        const QDateTime m = momento(valor);
-        if (!m.isValid())
-            return valor.toString();
-        // Day first, as the import reads it back.
-        QString texto = Formato::Fecha(m.date(), QStringLiteral("dd/mm/yyyy"));
-        if (m.time() != QTime(0, 0))
-            texto += QLatin1Char(' ') + Formato::Hora(m.time(), QStringLiteral("hh:nn:ss"));
-        return texto;
-    }
-    return valor.toString();
+    QString r;
+    anadeValor(r, valor, claseDe(tipo), Regional::SeparadorDecimal());
+    return r;
 }
 
 int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
@@ -210,9 +297,10 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
     for (const CondicionExportacion& k : p.condiciones)
         valores << k.valor;
     Conexion::CompruebaValores(valores);
-    QStringList tiposColumnas;
+    std::vector<Clase> clases;
     for (const QString& col : p.columnas)
-        tiposColumnas << tipos.value(col.toUpper(), kDesconocido);
+        clases.push_back(claseDe(tipos.value(col.toUpper(), kDesconocido)));
+    const QChar coma = Regional::SeparadorDecimal();
 
     // The file is made once the query gives its first row (or its end), so
     // that a query the engine refuses leaves an earlier file as it was; it
@@ -220,7 +308,7 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
     QSaveFile fichero(ruta);
     bool abierto = false;
     int codigoApertura = 0;
-    QByteArray bloque;
+    QString texto; // the lines not yet written, in blocks of about a megabyte
     const auto abre = [&] {
         abierto = true;
         if (!fichero.open(QIODevice::WriteOnly)) {
@@ -228,25 +316,22 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
             return false;
         }
         if (p.cabecera)
-            bloque += p.columnas.join(p.separador).toUtf8() + "\r\n";
+            texto += p.columnas.join(p.separador) + QLatin1String("\r\n");
         return true;
     };
     int filas = 0;
-    QString linea;
     c.Recorre(ConsultaExportacion(p, c.dialecto()), [&](std::vector<QVariant>& fila) {
         if (!abierto && !abre())
             return false;
-        linea.clear();
-        for (qsizetype i = 0; i < tiposColumnas.size(); ++i) {
+        for (size_t i = 0; i < clases.size(); ++i) {
             if (i > 0)
-                linea += p.separador;
-            linea += ValorExportado(fila[size_t(i)], tiposColumnas[i]);
+                texto += p.separador;
+            anadeValor(texto, fila[i], clases[i], coma);
         }
-        linea += QLatin1String("\r\n");
-        bloque += linea.toUtf8();
-        if (bloque.size() >= (1 << 20)) {
-            fichero.write(bloque);
-            bloque.clear();
+        texto += QLatin1String("\r\n");
+        if (texto.size() >= (1 << 19)) {
+            fichero.write(texto.toUtf8());
+            texto.resize(0);
         }
         ++filas;
         return true;
@@ -254,7 +339,7 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
     if ((!abierto && !abre()) || !fichero.isOpen())
         throw ErrorBD(75, QStringLiteral("No se puede crear el fichero %1: %2")
                               .arg(ruta, MotivoErrorFichero(ruta, true, codigoApertura, fichero.errorString())));
-    fichero.write(bloque);
+    fichero.write(texto.toUtf8());
     if (!fichero.commit()) {
         const int codigo = errno;
         throw ErrorBD(75, QStringLiteral("No se pudo escribir el fichero %1: %2")

@@ -29,29 +29,35 @@ constexpr int kLineasPorBloque = 256;
 
 QString cita(const QString& texto) { return QStringLiteral("«") + texto + QStringLiteral("»"); }
 
-// The first column that the database requires and that the fields leave out,
-// or an empty text. The last answer is kept: a run asks once per line.
-QString obligatoriaQueFalta(const QString& tabla, const QList<CampoImportacion>& campos)
-{
-    static thread_local QString ultimaTabla;
-    static thread_local QList<CampoImportacion> ultimosCampos;
-    static thread_local QString ultimaRespuesta;
-    if (tabla == ultimaTabla && campos == ultimosCampos)
-        return ultimaRespuesta;
+// What the checks need of the fields and their table: each field's column,
+// and the first column that the database requires and that the fields leave
+// out (empty when none). The last answer is kept: a run asks once per line.
+struct Plantilla {
+    QString tabla;
+    QList<CampoImportacion> campos;
+    QList<DescripcionColumna> columnas;
     QString falta;
+};
+
+const Plantilla& plantilla(const QString& tabla, const QList<CampoImportacion>& campos)
+{
+    static thread_local Plantilla ultima;
+    if (!ultima.tabla.isEmpty() && tabla == ultima.tabla && campos == ultima.campos)
+        return ultima;
+    Plantilla p{tabla, campos, {}, {}};
+    for (const CampoImportacion& campo : campos)
+        p.columnas << DescribeColumna(tabla, campo.columna);
     for (const QString& columna : ColumnasDeTabla(tabla)) {
         const DescripcionColumna d = DescribeColumna(tabla, columna);
         if (d.nula || d.conDefecto)
             continue;
         if (std::none_of(campos.begin(), campos.end(), [&](const CampoImportacion& c) { return c.columna == columna; })) {
-            falta = columna;
+            p.falta = columna;
             break;
         }
     }
-    ultimaTabla = tabla;
-    ultimosCampos = campos;
-    ultimaRespuesta = falta;
-    return falta;
+    ultima = std::move(p);
+    return ultima;
 }
 
 } // namespace
@@ -96,6 +102,7 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
         r.error = QStringLiteral("La línea tiene %1 campos y se esperaban %2.").arg(piezas.size()).arg(campos.size());
         return r;
     }
+    const Plantilla& plan = plantilla(tabla, campos);
     r.valores.reserve(campos.size());
     auto falla = [&](const CampoImportacion& campo, const QString& error) {
         r.campo = campo.nombre;
@@ -111,7 +118,7 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
         if (pieza.contains(QChar(0)))
             return falla(campo, QStringLiteral("El campo %1 lleva un carácter de control invisible, que no se puede "
                                                "guardar.").arg(campo.nombre));
-        const DescripcionColumna col = DescribeColumna(tabla, campo.columna);
+        const DescripcionColumna& col = plan.columnas[i];
         if (pieza.isEmpty()) {
             // An export writes Null as nothing: where the column takes Null,
             // an empty number reads back as Null.
@@ -167,11 +174,10 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
                                     .arg(campo.nombre, QString::number(pieza.toUcs4().size()), QString::number(col.ancho)));
         r.valores << QVariant(pieza);
     }
-    const QString falta = obligatoriaQueFalta(tabla, campos);
-    if (!falta.isEmpty()) {
+    if (!plan.falta.isEmpty()) {
         r.valores.clear();
-        r.campo = falta;
-        r.error = QStringLiteral("Falta en el fichero el campo %1, que no puede quedar vacío.").arg(falta);
+        r.campo = plan.falta;
+        r.error = QStringLiteral("Falta en el fichero el campo %1, que no puede quedar vacío.").arg(plan.falta);
     }
     return r;
 }

@@ -134,8 +134,45 @@ private slots:
         QCOMPARE(QString::fromUtf8(leeFichero(ruta)), antes);
     }
 
-    // Conditions are bound: an apostrophe in a text and a decimal typed with
-    // the regional comma both work; dates and numbers compare as such.
+    // Each value as the file holds it, whichever form the engine gives it in.
+    void valoresComoLosEscribeElFichero_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("nulo") << QVariant() << "Numeric.Dec" << "";
+        QTest::newRow("entero") << QVariant(qlonglong(-42)) << "Numeric.Int" << "-42";
+        QTest::newRow("decimal entero") << QVariant(qlonglong(10)) << "Numeric.Dec" << "10";
+        QTest::newRow("décima") << QVariant(0.1) << "Numeric.Dec" << "0,1";
+        QTest::newRow("negativo sin entero") << QVariant(-0.5) << "Numeric.Dec" << "-0,5";
+        QTest::newRow("cuatro decimales") << QVariant(1000.1234) << "Numeric.Dec" << "1000,1234";
+        QTest::newRow("ceros al final") << QVariant(12.05) << "Numeric.Dec" << "12,05";
+        QTest::newRow("quinto decimal") << QVariant(1.00005) << "Numeric.Dec" << "1,0001";
+        QTest::newRow("decimal en texto") << QVariant(QStringLiteral("7.25")) << "Numeric.Dec" << "7,25";
+        QTest::newRow("grande") << QVariant(123456789012.5) << "Numeric.Dec" << "123456789012,5";
+        QTest::newRow("fecha ISO") << QVariant(QStringLiteral("2025-03-07")) << "Date" << "07/03/2025";
+        QTest::newRow("fecha y hora ISO") << QVariant(QStringLiteral("2025-03-08 10:30:05")) << "Date"
+                                          << "08/03/2025 10:30:05";
+        QTest::newRow("con milésimas") << QVariant(QStringLiteral("2025-03-08T10:30:05.500")) << "Date"
+                                       << "08/03/2025 10:30:05";
+        QTest::newRow("medianoche") << QVariant(QStringLiteral("2025-03-08 00:00:00")) << "Date" << "08/03/2025";
+        QTest::newRow("QDate") << QVariant(QDate(987, 1, 2)) << "Date" << "02/01/0987";
+        QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))) << "Date"
+                                   << "31/12/2024 23:59:58";
+        QTest::newRow("no es fecha") << QVariant(QStringLiteral("ayer")) << "Date" << "ayer";
+        QTest::newRow("texto") << QVariant(QStringLiteral("O'Neil; Ñandú")) << "String" << "O'Neil; Ñandú";
+    }
+    void valoresComoLosEscribeElFichero()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, tipo);
+        QFETCH(QString, texto);
+        QCOMPARE(ValorExportado(valor, tipo), texto);
+    }
+
+    // Conditions reach the query as literals: an apostrophe in a text and a
+    // decimal typed with the regional comma both work; dates and numbers
+    // compare as such.
     void condiciones_data()
     {
         QTest::addColumn<QString>("motor");
