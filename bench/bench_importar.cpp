@@ -1,19 +1,25 @@
-// Times the import of articles through the program's own code (the file read
-// and decoded, each line checked, bound inserts in blocks under savepoints, one
-// transaction) against a bare loop: the same file split by hand and every
-// line bound into one prepared insert, in one transaction. Both engines when
-// TORVANELA_TEST_PG names a server. Prints both times and the ratio; asserts
-// nothing.
+// Times the import and the export of articles through the program's own code
+// against the bare engine through its C library (sqlite3, libpq). Import: the
+// file read and decoded, each line checked, bound inserts in blocks under
+// savepoints, one transaction; bare: the same file split by hand and every
+// line bound into one prepared insert, in one transaction. Export: the
+// program's query written to a file as the export writes it; bare: the same
+// select with every value written as the engine gives its text. Both engines
+// when TORVANELA_TEST_PG names a server. Prints both times and the ratio;
+// asserts nothing.
 //
 //     bench_importar [articulos]     (default 100000)
 
+#include "Desnuda.h"
 #include "Medida.h"
+#include "settings/ExportarDatos.h"
 #include "settings/FicheroTraspaso.h"
 #include "settings/ImportarDatos.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 
@@ -63,26 +69,122 @@ double importaPrograma(Conexion& c, const QString& ruta)
     return ms;
 }
 
-double importaDesnudo(Conexion& c, const QString& ruta)
+// Each line split at ";" and bound as the engine's text, the date turned to
+// ISO first, through one prepared insert in one transaction.
+double importaDesnudo(const QString& motor, const QString& origen, const QString& ruta)
 {
+    const QString sql = QStringLiteral("insert into ARTICULOS (%1) values (%2)")
+                            .arg(kColumnas.join(','),
+                                 motor == QLatin1String("sqlite") ? QStringLiteral("?,?,?,?,?,?,?,?,?")
+                                                                  : QStringLiteral("$1,$2,$3,$4,$5,$6,$7,$8,$9"));
     const auto t0 = Cronometro::now();
     QFile f(ruta);
     f.open(QIODevice::ReadOnly);
     const QString texto = QString::fromUtf8(f.readAll());
-    QSqlDatabase db = c.baseDatos();
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("BEGIN"));
-    QSqlQuery ins(db);
-    ins.prepare(QStringLiteral("insert into ARTICULOS (%1) values (?,?,?,?,?,?,?,?,?)").arg(kColumnas.join(',')));
-    for (const QString& linea : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+    const auto valores = [](const QString& linea) {
+        QList<QByteArray> v;
         const QStringList p = linea.split(QLatin1Char(';'));
         for (int i = 0; i < 8; ++i)
-            ins.bindValue(i, p[i]);
-        ins.bindValue(8, QDate::fromString(p[8], QStringLiteral("d/MM/yyyy")));
-        if (!ins.exec())
-            throw ErrorBD(-1, ins.lastError().text());
+            v << p[i].toUtf8();
+        v << QDate::fromString(p[8], QStringLiteral("d/MM/yyyy")).toString(Qt::ISODate).toUtf8();
+        return v;
+    };
+    if (motor == QLatin1String("sqlite")) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(origen).constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; BEGIN IMMEDIATE",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray u = sql.toUtf8();
+        sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+        for (const QString& linea : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QList<QByteArray> v = valores(linea);
+            for (int i = 0; i < 9; ++i)
+                sqlite3_bind_text(st, i + 1, v[i].constData(), int(v[i].size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) != SQLITE_DONE)
+                throw ErrorBD(-1, QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    } else {
+        const QUrl url(origen);
+        PGconn* pg = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                     .arg(url.host(), QString::number(url.port(5432)), url.userName(), url.path().mid(1))
+                                     .toUtf8()
+                                     .constData());
+        PQclear(PQexec(pg, "BEGIN"));
+        PQclear(PQprepare(pg, "ins", sql.toUtf8().constData(), 9, nullptr));
+        for (const QString& linea : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QList<QByteArray> v = valores(linea);
+            const char* p[9];
+            for (int i = 0; i < 9; ++i)
+                p[i] = v[i].constData();
+            PGresult* r = PQexecPrepared(pg, "ins", 9, p, nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                throw ErrorBD(-1, QString::fromUtf8(PQerrorMessage(pg)));
+            PQclear(r);
+        }
+        PQclear(PQexec(pg, "COMMIT"));
+        PQfinish(pg);
     }
-    q.exec(QStringLiteral("COMMIT"));
+    return MsDesde(t0);
+}
+
+const QStringList kColumnasExportadas{"COD_ARTICULO", "DESCRIPCION", "PRECIO_COMPRA", "PRECIO_VENTA", "DTO",
+                                      "STOCK",        "STOCK_MIN",   "COD_IVA",       "FECHA_ALTA"};
+
+double exportaPrograma(Conexion& c, const QString& ruta)
+{
+    const PeticionExportacion p{QStringLiteral("ARTICULOS"), kColumnasExportadas, {}, QString(), QStringLiteral(";"), false};
+    const auto t0 = Cronometro::now();
+    Exporta(c, p, ruta);
+    return MsDesde(t0);
+}
+
+// The same select, each value as the engine's text, joined by ";" and ended
+// by CR LF, written through a buffered file.
+double exportaDesnudo(const QString& motor, const QString& origen, const QString& ruta)
+{
+    const QByteArray sql = QStringLiteral("select %1 from ARTICULOS").arg(kColumnasExportadas.join(',')).toUtf8();
+    const auto t0 = Cronometro::now();
+    std::FILE* f = std::fopen(QFile::encodeName(ruta).constData(), "wb");
+    if (motor == QLatin1String("sqlite")) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(origen).constData(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                if (i)
+                    std::fputc(';', f);
+                std::fwrite(sqlite3_column_text(st, i), 1, size_t(sqlite3_column_bytes(st, i)), f);
+            }
+            std::fputs("\r\n", f);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    } else {
+        const QUrl url(origen);
+        PGconn* pg = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                     .arg(url.host(), QString::number(url.port(5432)), url.userName(), url.path().mid(1))
+                                     .toUtf8()
+                                     .constData());
+        PGresult* r = PQexec(pg, sql.constData());
+        for (int fila = 0; fila < PQntuples(r); ++fila) {
+            for (int i = 0; i < PQnfields(r); ++i) {
+                if (i)
+                    std::fputc(';', f);
+                std::fwrite(PQgetvalue(r, fila, i), 1, size_t(PQgetlength(r, fila, i)), f);
+            }
+            std::fputs("\r\n", f);
+        }
+        PQclear(r);
+        PQfinish(pg);
+    }
+    std::fclose(f);
     return MsDesde(t0);
 }
 
@@ -93,7 +195,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     CuentaMensajes();
-    std::printf("Importación de %d artículos (ms)\n", n);
+    std::printf("Importación y exportación de %d artículos (ms)\n", n);
     std::printf("%-10s  %10s  %10s  %6s\n", "motor", "programa", "desnudo", "ratio");
     return MideEnCadaMotor([&](const QString& motor) {
         BaseMedida base(motor);
@@ -107,14 +209,23 @@ int main(int argc, char** argv)
         double programa = 1e300, desnudo = 1e300;
         for (int vuelta = 0; vuelta < 2; ++vuelta) {
             c.Execute(QStringLiteral("delete from ARTICULOS"));
-            desnudo = std::min(desnudo, importaDesnudo(c, ruta));
+            desnudo = std::min(desnudo, importaDesnudo(motor, base.origen(), ruta));
             c.Execute(QStringLiteral("delete from ARTICULOS"));
             programa = std::min(programa, importaPrograma(c, ruta));
         }
         const auto filas = c.Consulta(QStringLiteral("select count(*) from ARTICULOS"));
         if (filas.filas[0][0].toInt() != n)
             throw ErrorBD(-1, QStringLiteral("faltan artículos"));
-        std::printf("%-10s  %10.0f  %10.0f  %5.2fx%s\n", qPrintable(motor), programa, desnudo, programa / desnudo,
-                    programa / desnudo <= 2.0 ? "" : "  (por encima de 2x)");
+        std::printf("%-10s  %10.0f  %10.0f  %5.2fx%s  importar\n", qPrintable(motor), programa, desnudo,
+                    programa / desnudo, programa / desnudo <= 2.0 ? "" : "  (por encima de 2x)");
+
+        const QString salida = carpeta.path() + QStringLiteral("/salida.txt");
+        programa = desnudo = 1e300;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            desnudo = std::min(desnudo, exportaDesnudo(motor, base.origen(), salida));
+            programa = std::min(programa, exportaPrograma(c, salida));
+        }
+        std::printf("%-10s  %10.0f  %10.0f  %5.2fx%s  exportar\n", qPrintable(motor), programa, desnudo,
+                    programa / desnudo, programa / desnudo <= 2.0 ? "" : "  (por encima de 2x)");
     });
 }

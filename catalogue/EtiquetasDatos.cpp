@@ -45,23 +45,21 @@ int AnadeEtiquetas(Conexion& c, const QString& condicion, int cantidad)
 
 void AnadeEtiqueta(Conexion& c, const QString& codigo, int cantidad)
 {
+    // Every value in one substitution: a code holding "%2" is not rewritten.
     c.Execute(QStringLiteral("insert into IMPRESION_COD_BARRA       (COD_ARTICULO, CANTIDAD) values (%1,%2)")
-                  .arg(LiteralSQL(codigo))
-                  .arg(cantidad));
+                  .arg(LiteralSQL(codigo), QString::number(cantidad)));
 }
 
 void CambiaCantidadEtiquetas(Conexion& c, const QString& codigo, int cantidad)
 {
     c.Execute(QStringLiteral("update IMPRESION_COD_BARRA   set CANTIDAD = %1 where COD_ARTICULO = %2")
-                  .arg(cantidad)
-                  .arg(LiteralSQL(codigo)));
+                  .arg(QString::number(cantidad), LiteralSQL(codigo)));
 }
 
 void QuitaEtiquetas(Conexion& c, const QString& codigo, int cantidad)
 {
     c.Execute(QStringLiteral("delete from IMPRESION_COD_BARRA where COD_ARTICULO = %1   and CANTIDAD = %2")
-                  .arg(LiteralSQL(codigo))
-                  .arg(cantidad));
+                  .arg(LiteralSQL(codigo), QString::number(cantidad)));
 }
 
 void VaciaEtiquetas(Conexion& c)

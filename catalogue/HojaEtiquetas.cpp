@@ -42,9 +42,7 @@ QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c
     for (const EtiquetaCola& e : cola)
         if (e.cantidad > MaximoEtiquetasArticulo)
             return QStringLiteral("Desbordamiento: %1 etiquetas de %2 (el máximo es %3).")
-                .arg(e.cantidad)
-                .arg(e.codigo)
-                .arg(MaximoEtiquetasArticulo);
+                .arg(QString::number(e.cantidad), e.codigo, QString::number(MaximoEtiquetasArticulo));
     // The barcode takes the cell less 0.5 cm at the right and 1 cm below:
     // a smaller cell would draw it turned over, across the labels beside it.
     if (hoja.ancho <= 0.5 || hoja.alto <= 1)
@@ -82,7 +80,7 @@ QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c
         const QPicture dibujo = control->property("picture").value<QPicture>();
         const int error = control->property("ErrorCode").toInt();
         if (error != 0 || dibujo.boundingRect().isEmpty())
-            return falla(QStringLiteral("No se puede dibujar el código de barras de \"%1\" (error %2).").arg(e.codigo).arg(error));
+            return falla(QStringLiteral("No se puede dibujar el código de barras de \"%1\" (error %2).").arg(e.codigo, QString::number(error)));
 
         for (int n = 0; n < e.cantidad; ++n) {
             if (columna == hoja.columnas) {

@@ -38,7 +38,7 @@ QString ImprimeEtiqueta(LienzoPagina& lienzo, QObject* control, const QString& c
     const QPicture dibujo = control->property("picture").value<QPicture>();
     const int error = control->property("ErrorCode").toInt();
     if (error != 0 || dibujo.boundingRect().isEmpty())
-        return QStringLiteral("No se puede dibujar el código de barras de \"%1\" (error %2).").arg(codigo).arg(error);
+        return QStringLiteral("No se puede dibujar el código de barras de \"%1\" (error %2).").arg(codigo, QString::number(error));
 
     const auto falla = [&lienzo] { // ends the job and gives its error, if any
         lienzo.Termina();

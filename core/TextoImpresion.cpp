@@ -24,7 +24,7 @@ QString importe(const Importe& valor, int ancho)
 {
     const QString r = AjustaDerecha(valor.Formatea(), false, ancho);
     if (r.size() > ancho)
-        throw Desborde{QStringLiteral("El importe %1 no cabe en las %2 posiciones de su campo.").arg(r.trimmed()).arg(ancho)};
+        throw Desborde{QStringLiteral("El importe %1 no cabe en las %2 posiciones de su campo.").arg(r.trimmed(), QString::number(ancho))};
     return r;
 }
 
@@ -32,7 +32,7 @@ QString derecha(const QString& texto, int ancho)
 {
     const QString r = AjustaDerecha(texto, false, ancho);
     if (r.size() > ancho)
-        throw Desborde{QStringLiteral("El valor %1 no cabe en las %2 posiciones de su campo.").arg(texto).arg(ancho)};
+        throw Desborde{QStringLiteral("El valor %1 no cabe en las %2 posiciones de su campo.").arg(texto, QString::number(ancho))};
     return r;
 }
 

@@ -30,9 +30,7 @@ QString ConsultaFacturas(const QString& serie, QString condicion, const QString&
                       " inner join CLIENTES C on C.COD_CLIENTE = T.COD_CLIENTE"
                       " where F.SERIE = %2 and F.NUM_CAJA = %3 and %4"
                       " order by F.NUM_FACTURA desc, F.ANHO desc")
-                      .arg(lineas, LiteralSQL(serie))
-                      .arg(gbytNumCaja)
-                      .arg(condicion);
+                      .arg(lineas, LiteralSQL(serie), QString::number(gbytNumCaja), condicion);
     if (limite > 0)
         sql += QStringLiteral(" limit %1").arg(limite);
     return sql;

@@ -343,9 +343,37 @@ QString explicaCondicion(Motor motor, const QString& nativo)
     return {};
 }
 
+// A number beyond its column and a statement the engine cannot read, which a
+// typed value brings about, told in the program's words. SQLite gives both
+// the generic error code, so its own text says which it is.
+QString explicaValorOSintaxis(Motor motor, const QString& nativo, const QString& texto)
+{
+    bool desborde = false;
+    bool sintaxis = false;
+    if (motor == Motor::SQLite) {
+        if ((nativo.toInt() & 0xFF) == SQLITE_ERROR) {
+            desborde = texto.contains(QLatin1String("integer overflow"));
+            sintaxis = texto.contains(QLatin1String("syntax error")) || texto.contains(QLatin1String("unrecognized token"));
+        }
+    } else {
+        desborde = nativo == QLatin1String("22003");
+        sintaxis = nativo == QLatin1String("42601");
+    }
+    if (desborde)
+        return QStringLiteral("Un número es demasiado grande para el dato de la base de datos que lo guarda o con el que "
+                              "se compara: no se ha hecho nada. Escriba un número menor y repita la operación.");
+    if (sintaxis)
+        return QStringLiteral("La base de datos no ha podido leer la instrucción, que lleva algún carácter que no admite "
+                              "(como los que puede dejar un texto pegado): no se ha hecho nada. Revise el texto escrito y "
+                              "repita la operación.");
+    return {};
+}
+
 QString conExplicacion(Motor motor, const QString& nativo, const QString& texto)
 {
-    const QString explicacion = explicaCondicion(motor, nativo);
+    QString explicacion = explicaCondicion(motor, nativo);
+    if (explicacion.isEmpty())
+        explicacion = explicaValorOSintaxis(motor, nativo, texto);
     return explicacion.isEmpty() ? texto : explicacion + QStringLiteral(" (") + texto + QLatin1Char(')');
 }
 
@@ -361,6 +389,13 @@ bool tieneControl(const QString& sql)
 const QString kTextoConControl = QStringLiteral(
     "El texto escrito contiene un carácter de control invisible (como los que puede dejar un texto pegado), que no se "
     "puede guardar. Bórrelo, escriba el texto de nuevo y repita la operación.");
+
+// The same for a value bound to a statement: it never passes through the
+// statement's text, and each engine takes a NUL in its own wrong way.
+bool valorConNul(const QVariant& valor)
+{
+    return valor.typeId() == QMetaType::QString && valor.toString().contains(QChar(0));
+}
 
 // A session lost in the middle of an action: it is back, the action is not.
 ErrorBD perdidaEnCurso(const QSqlError& error)
@@ -450,8 +485,17 @@ int Conexion::Execute(const QString& sql)
     throw traduce(error, sql);
 }
 
+void Conexion::CompruebaValores(const QVariantList& valores)
+{
+    if (std::any_of(valores.begin(), valores.end(), valorConNul))
+        throw ErrorBD(-1, kTextoConControl);
+}
+
 int Conexion::Execute(const QString& sql, const QVariantList& valores)
 {
+    if (tieneControl(sql))
+        throw ErrorBD(-1, kTextoConControl);
+    CompruebaValores(valores);
     if (State() != Abierta)
         throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
     ponPuntoSeguro();

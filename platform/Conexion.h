@@ -28,6 +28,9 @@ public:
     // The same with "?" placeholders bound to `valores` in order, so that a
     // typed text is stored exactly as it stands (a Null QVariant is Null).
     int Execute(const QString& sql, const QVariantList& valores);
+    // Throws the ErrorBD that Execute throws when a text value holds a NUL,
+    // for code that binds values to statements of its own.
+    static void CompruebaValores(const QVariantList& valores);
     // Runs a statement; on failure records the error (Err) and returns -1.
     int EjecutaSinError(const QString& sql);
 

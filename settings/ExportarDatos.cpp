@@ -1,14 +1,21 @@
 #include "settings/ExportarDatos.h"
 
 #include "core/Esquema.h"
+#include "platform/ErrorFichero.h"
 #include "platform/Formato.h"
+#include "platform/LiteralesSQL.h"
 #include "platform/Regional.h"
 
+#include <QLocale>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -53,6 +60,130 @@ QDateTime momento(const QVariant& v)
     return QDateTime::fromString(s, Qt::ISODate);
 }
 
+enum class Clase { Entero, Decimal, Fecha, Otra };
+
+Clase claseDe(const QString& tipo)
+{
+    if (tipo == kEntero)
+        return Clase::Entero;
+    if (tipo == kDecimal)
+        return Clase::Decimal;
+    return tipo == kFecha ? Clase::Fecha : Clase::Otra;
+}
+
+void anadeCifras(QString& r, int n, int cifras)
+{
+    const QString t = QString::number(n);
+    for (qsizetype i = t.size(); i < cifras; ++i)
+        r += QLatin1Char('0');
+    r += t;
+}
+
+// Amounts keep four decimals at most; no zeros after the last digit.
+void anadeDecimal(QString& r, const QVariant& valor, QChar coma)
+{
+    // A whole number (as SQLite keeps 10.00) is written as it is.
+    if (valor.typeId() == QMetaType::LongLong && std::abs(valor.toLongLong()) < 1000000000000000LL) {
+        r += QString::number(valor.toLongLong());
+        return;
+    }
+    const double v = valor.toDouble();
+    // With four decimals at most, as every amount, the value is its whole
+    // number of ten-thousandths; anything else is rounded digit by digit.
+    const double escalado = v * 10000;
+    if (std::isfinite(v) && std::abs(v) < 1e10 && std::abs(escalado - std::round(escalado)) < 1e-6) {
+        const qint64 n = std::llround(escalado);
+        const qint64 absoluto = n < 0 ? -n : n;
+        if (n < 0)
+            r += QLatin1Char('-');
+        r += QString::number(absoluto / 10000);
+        int decimales = int(absoluto % 10000);
+        if (decimales != 0) {
+            int cifras = 4;
+            for (; decimales % 10 == 0; decimales /= 10)
+                --cifras;
+            r += coma;
+            anadeCifras(r, decimales, cifras);
+        }
+        return;
+    }
+    QString texto = Formato::DecimalRedondeado(v, 4);
+    if (texto.contains(QLatin1Char('.'))) {
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+    }
+    r += texto.replace(QLatin1Char('.'), coma);
+}
+
+// Day first, as the import reads it back; the time only when it is not midnight.
+void anadeFecha(QString& r, const QVariant& valor)
+{
+    QDate dia;
+    QTime hora(0, 0);
+    if (valor.typeId() == QMetaType::QDate) {
+        dia = valor.toDate();
+    } else if (valor.typeId() == QMetaType::QString) {
+        // The ISO text SQLite keeps, read without a trip through the time zone.
+        const QString s = valor.toString().trimmed();
+        dia = QDate::fromString(s.left(10), Qt::ISODate);
+        if (s.size() > 10) {
+            hora = s.size() > 11 && (s[10] == QLatin1Char(' ') || s[10] == QLatin1Char('T'))
+                       ? QTime::fromString(s.mid(11), Qt::ISODateWithMs)
+                       : QTime();
+            if (!hora.isValid())
+                dia = QDate();
+        }
+    }
+    if (!dia.isValid()) {
+        const QDateTime m = momento(valor);
+        if (!m.isValid()) {
+            r += valor.toString();
+            return;
+        }
+        dia = m.date();
+        hora = m.time();
+    }
+    anadeCifras(r, dia.day(), 2);
+    r += QLatin1Char('/');
+    anadeCifras(r, dia.month(), 2);
+    r += QLatin1Char('/');
+    anadeCifras(r, dia.year(), 4);
+    if (hora != QTime(0, 0)) {
+        r += QLatin1Char(' ');
+        anadeCifras(r, hora.hour(), 2);
+        r += QLatin1Char(':');
+        anadeCifras(r, hora.minute(), 2);
+        r += QLatin1Char(':');
+        anadeCifras(r, hora.second(), 2);
+    }
+}
+
+void anadeValor(QString& r, const QVariant& valor, Clase clase, QChar coma)
+{
+    if (valor.isNull())
+        return;
+    switch (clase) {
+    case Clase::Entero: r += QString::number(valor.toLongLong()); break;
+    case Clase::Decimal: anadeDecimal(r, valor, coma); break;
+    case Clase::Fecha: anadeFecha(r, valor); break;
+    case Clase::Otra: r += valor.toString(); break;
+    }
+}
+
+// A condition's value as it stands in the query: a date by the dialect, a
+// number in its shortest exact form, a text through the literal builder.
+QString literalCondicion(const QVariant& valor, const Dialecto& d)
+{
+    switch (valor.typeId()) {
+    case QMetaType::QDate: return d.Fecha(valor.toDate());
+    case QMetaType::LongLong: return QString::number(valor.toLongLong());
+    case QMetaType::Double: return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default: return LiteralSQL(valor.toString());
+    }
+}
+
 } // namespace
 
 QList<ColumnaExportacion> ColumnasExportables(Conexion& c, const QString& tabla)
@@ -84,6 +215,14 @@ std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& colu
 {
     CondicionExportacion r{columna.nombre, operador, columna.tipo, {}, {}};
     QString literal = valor;
+    // Checked here, as the column holds it, so that the engine never answers
+    // in its own words (or, on SQLite, silently matches nothing).
+    if (valor.contains(QChar(0))) {
+        *error = QStringLiteral("El valor del campo %1 lleva un carácter de control invisible (como los que puede dejar "
+                                "un texto pegado), que no se puede usar. Bórrelo y escriba el valor de nuevo.")
+                     .arg(columna.nombre);
+        return std::nullopt;
+    }
     if (columna.tipo == kEntero) {
         bool ok = false;
         const qlonglong n = valor.trimmed().toLongLong(&ok);
@@ -91,11 +230,22 @@ std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& colu
             *error = QStringLiteral("El valor «%1» no es un número entero.").arg(valor);
             return std::nullopt;
         }
+        if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) {
+            *error = QStringLiteral("El valor «%1» no cabe en el campo %2, que admite números enteros de "
+                                    "%3 a %4.")
+                         .arg(valor, columna.nombre, QString::number(std::numeric_limits<qint32>::min()),
+                              QString::number(std::numeric_limits<qint32>::max()));
+            return std::nullopt;
+        }
         r.valor = n;
     } else if (columna.tipo == kDecimal) {
         double n = 0;
         if (!LeeNumero(valor, &n)) {
             *error = QStringLiteral("El valor «%1» no es un número.").arg(valor);
+            return std::nullopt;
+        }
+        if (!std::isfinite(n) || std::abs(n) >= 1e15) {
+            *error = QStringLiteral("El valor «%1» no cabe en el campo %2.").arg(valor, columna.nombre);
             return std::nullopt;
         }
         r.valor = n;
@@ -122,9 +272,8 @@ QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
     QString sql = QStringLiteral("select %1 from %2").arg(p.columnas.join(QLatin1Char(',')), p.tabla);
     for (qsizetype i = 0; i < p.condiciones.size(); ++i) {
         const CondicionExportacion& k = p.condiciones[i];
-        const QString valor = k.valor.typeId() == QMetaType::QDate ? d.Fecha(k.valor.toDate()) : QStringLiteral("?");
         sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and "))
-               + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, valor);
+               + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, literalCondicion(k.valor, d));
     }
     if (!p.orden.isEmpty())
         sql += QStringLiteral(" order by ") + p.orden;
@@ -133,32 +282,9 @@ QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
 
 QString ValorExportado(const QVariant& valor, const QString& tipo)
 {
-    if (valor.isNull())
-        return {};
-    if (tipo == kEntero)
-        return QString::number(valor.toLongLong());
-    if (tipo == kDecimal) {
-        // Amounts keep four decimals at most; no zeros after the last digit.
-        QString texto = Formato::DecimalRedondeado(valor.toDouble(), 4);
-        if (texto.contains(QLatin1Char('.'))) {
-            while (texto.endsWith(QLatin1Char('0')))
-                texto.chop(1);
-            if (texto.endsWith(QLatin1Char('.')))
-                texto.chop(1);
-        }
-        return texto.replace(QLatin1Char('.'), Regional::SeparadorDecimal());
-    }
-    if (tipo == kFecha) {
-        const QDateTime m = momento(valor);
-        if (!m.isValid())
-            return valor.toString();
-        // Day first, as the import reads it back.
-        QString texto = Formato::Fecha(m.date(), QStringLiteral("dd/mm/yyyy"));
-        if (m.time() != QTime(0, 0))
-            texto += QLatin1Char(' ') + Formato::Hora(m.time(), QStringLiteral("hh:nn:ss"));
-        return texto;
-    }
-    return valor.toString();
+    QString r;
+    anadeValor(r, valor, claseDe(tipo), Regional::SeparadorDecimal());
+    return r;
 }
 
 int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
@@ -166,40 +292,57 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
     QMap<QString, QString> tipos;
     for (const ColumnaExportacion& col : ColumnasExportables(c, p.tabla))
         tipos.insert(col.nombre, col.tipo);
-
-    const QString sql = ConsultaExportacion(p, c.dialecto());
-    QSqlQuery q(c.baseDatos());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw c.TraduceError(q.lastError(), sql);
-    int marca = 0;
+    QVariantList valores;
     for (const CondicionExportacion& k : p.condiciones)
-        if (k.valor.typeId() != QMetaType::QDate)
-            q.bindValue(marca++, k.valor);
-    if (!q.exec())
-        throw c.TraduceError(q.lastError(), sql);
-
-    QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly))
-        throw ErrorBD(75, QStringLiteral("No se puede crear el fichero %1: %2").arg(ruta, fichero.errorString()));
-    const QByteArray fin("\r\n");
-    if (p.cabecera)
-        fichero.write(p.columnas.join(p.separador).toUtf8() + fin);
-    QStringList tiposColumnas;
+        valores << k.valor;
+    Conexion::CompruebaValores(valores);
+    std::vector<Clase> clases;
     for (const QString& col : p.columnas)
-        tiposColumnas << tipos.value(col.toUpper(), kDesconocido);
+        clases.push_back(claseDe(tipos.value(col.toUpper(), kDesconocido)));
+    const QChar coma = Regional::SeparadorDecimal();
+
+    // The file is made once the query gives its first row (or its end), so
+    // that a query the engine refuses leaves an earlier file as it was; it
+    // replaces that file only once it is whole.
+    QSaveFile fichero(ruta);
+    bool abierto = false;
+    int codigoApertura = 0;
+    QString texto; // the lines not yet written, in blocks of about a megabyte
+    const auto abre = [&] {
+        abierto = true;
+        if (!fichero.open(QIODevice::WriteOnly)) {
+            codigoApertura = errno;
+            return false;
+        }
+        if (p.cabecera)
+            texto += p.columnas.join(p.separador) + QLatin1String("\r\n");
+        return true;
+    };
     int filas = 0;
-    QStringList valores;
-    while (q.next()) {
-        valores.clear();
-        for (int i = 0; i < p.columnas.size(); ++i)
-            valores << ValorExportado(q.value(i), tiposColumnas[i]);
-        fichero.write(valores.join(p.separador).toUtf8() + fin);
+    c.Recorre(ConsultaExportacion(p, c.dialecto()), [&](std::vector<QVariant>& fila) {
+        if (!abierto && !abre())
+            return false;
+        for (size_t i = 0; i < clases.size(); ++i) {
+            if (i > 0)
+                texto += p.separador;
+            anadeValor(texto, fila[i], clases[i], coma);
+        }
+        texto += QLatin1String("\r\n");
+        if (texto.size() >= (1 << 19)) {
+            fichero.write(texto.toUtf8());
+            texto.resize(0);
+        }
         ++filas;
+        return true;
+    });
+    if ((!abierto && !abre()) || !fichero.isOpen())
+        throw ErrorBD(75, QStringLiteral("No se puede crear el fichero %1: %2")
+                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoApertura, fichero.errorString())));
+    fichero.write(texto.toUtf8());
+    if (!fichero.commit()) {
+        const int codigo = errno;
+        throw ErrorBD(75, QStringLiteral("No se pudo escribir el fichero %1: %2")
+                              .arg(ruta, MotivoErrorFichero(ruta, true, codigo, fichero.errorString())));
     }
-    if (q.lastError().isValid())
-        throw c.TraduceError(q.lastError(), sql);
-    if (!fichero.commit())
-        throw ErrorBD(75, QStringLiteral("No se pudo escribir el fichero %1: %2").arg(ruta, fichero.errorString()));
     return filas;
 }

@@ -26,9 +26,10 @@ QList<ColumnaExportacion> ColumnasExportables(Conexion& c, const QString& tabla)
 // The operators a condition may use, in the order offered.
 QStringList OperadoresCondicion();
 
-// One condition: a column compared with a value typed by the user. The value
-// reaches the query bound (a text, a whole or a decimal number) or, for a
-// date, as the dialect's literal of a date already read.
+// One condition: a column compared with a value typed by the user, already
+// read by its column's type; it goes into the query as a literal (a text
+// through the literal builder, a number in its shortest exact form, a date
+// as the dialect writes it).
 struct CondicionExportacion {
     QString columna;
     QString operador;
@@ -40,7 +41,8 @@ struct CondicionExportacion {
 // Reads the typed value by the column's type: a whole number for
 // "Numeric.Int", a number with the regional separators for "Numeric.Dec", a
 // day-first date for "Date", any text otherwise. Nothing, with the reason in
-// `error`, when the value does not read.
+// `error`, when the value does not read, lies beyond what its column holds
+// or holds a NUL.
 std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& columna, const QString& operador,
                                                   const QString& valor, QString* error);
 
@@ -53,7 +55,7 @@ struct PeticionExportacion {
     bool cabecera = false;                   // a first line with the column names
 };
 
-// The query of an export, with a "?" for each bound value.
+// The query of an export, each condition's value written in as a literal.
 QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d);
 
 // A value as the file holds it: Null empty; a whole number as its digits; a

@@ -1,11 +1,14 @@
 #include "settings/ImportarDatos.h"
 
 #include "core/Esquema.h"
+#include "platform/ErrorFichero.h"
 #include "platform/LiteralesSQL.h"
+#include "platform/Regional.h"
 #include "platform/Transaccion.h"
 #include "settings/FicheroTraspaso.h"
 
 #include <QDate>
+#include <cerrno>
 #include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
@@ -26,29 +29,35 @@ constexpr int kLineasPorBloque = 256;
 
 QString cita(const QString& texto) { return QStringLiteral("«") + texto + QStringLiteral("»"); }
 
-// The first column that the database requires and that the fields leave out,
-// or an empty text. The last answer is kept: a run asks once per line.
-QString obligatoriaQueFalta(const QString& tabla, const QList<CampoImportacion>& campos)
-{
-    static thread_local QString ultimaTabla;
-    static thread_local QList<CampoImportacion> ultimosCampos;
-    static thread_local QString ultimaRespuesta;
-    if (tabla == ultimaTabla && campos == ultimosCampos)
-        return ultimaRespuesta;
+// What the checks need of the fields and their table: each field's column,
+// and the first column that the database requires and that the fields leave
+// out (empty when none). The last answer is kept: a run asks once per line.
+struct Plantilla {
+    QString tabla;
+    QList<CampoImportacion> campos;
+    QList<DescripcionColumna> columnas;
     QString falta;
+};
+
+const Plantilla& plantilla(const QString& tabla, const QList<CampoImportacion>& campos)
+{
+    static thread_local Plantilla ultima;
+    if (!ultima.tabla.isEmpty() && tabla == ultima.tabla && campos == ultima.campos)
+        return ultima;
+    Plantilla p{tabla, campos, {}, {}};
+    for (const CampoImportacion& campo : campos)
+        p.columnas << DescribeColumna(tabla, campo.columna);
     for (const QString& columna : ColumnasDeTabla(tabla)) {
         const DescripcionColumna d = DescribeColumna(tabla, columna);
         if (d.nula || d.conDefecto)
             continue;
         if (std::none_of(campos.begin(), campos.end(), [&](const CampoImportacion& c) { return c.columna == columna; })) {
-            falta = columna;
+            p.falta = columna;
             break;
         }
     }
-    ultimaTabla = tabla;
-    ultimosCampos = campos;
-    ultimaRespuesta = falta;
-    return falta;
+    ultima = std::move(p);
+    return ultima;
 }
 
 } // namespace
@@ -83,7 +92,9 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
 {
     static const QRegularExpression reEntero(QStringLiteral("^-?[0-9]+$"));
     static const QRegularExpression reDecimal(QStringLiteral("^-?([0-9]+)(\\.[0-9]+)?$"));
+    static const QRegularExpression reDecimalConComa(QStringLiteral("^-?([0-9]+)([.,][0-9]+)?$"));
     static const QRegularExpression reFecha(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    const bool comaDecimal = Regional::SeparadorDecimal() == QLatin1Char(',') && separador != QLatin1String(",");
 
     LineaComprobada r;
     const QStringList piezas = linea.split(separador, Qt::KeepEmptyParts, Qt::CaseSensitive);
@@ -91,6 +102,7 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
         r.error = QStringLiteral("La línea tiene %1 campos y se esperaban %2.").arg(piezas.size()).arg(campos.size());
         return r;
     }
+    const Plantilla& plan = plantilla(tabla, campos);
     r.valores.reserve(campos.size());
     auto falla = [&](const CampoImportacion& campo, const QString& error) {
         r.campo = campo.nombre;
@@ -103,13 +115,20 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
         // Blanks around a number or a date are no part of it (the database
         // reads "1; 2" alike); a text is kept exactly as written.
         const QString pieza = campo.tipo == kTexto ? piezas[i] : piezas[i].trimmed();
-        const DescripcionColumna col = DescribeColumna(tabla, campo.columna);
+        if (pieza.contains(QChar(0)))
+            return falla(campo, QStringLiteral("El campo %1 lleva un carácter de control invisible, que no se puede "
+                                               "guardar.").arg(campo.nombre));
+        const DescripcionColumna& col = plan.columnas[i];
         if (pieza.isEmpty()) {
-            if (campo.tipo == kNumero)
+            // An export writes Null as nothing: where the column takes Null,
+            // an empty number reads back as Null.
+            if (campo.tipo == kNumero && (!col.nula || col.conDefecto))
                 return falla(campo, QStringLiteral("El campo %1 está vacío y debe llevar un número.").arg(campo.nombre));
             if (!col.nula)
                 return falla(campo, QStringLiteral("El campo %1 no puede quedar vacío.").arg(campo.nombre));
-            r.valores << QVariant(QMetaType::fromType<QString>());
+            r.valores << QVariant(campo.tipo == kNumero && col.clase == ClaseColumna::Entera
+                                      ? QMetaType::fromType<qlonglong>()
+                                      : QMetaType::fromType<QString>());
             continue;
         }
         if (campo.tipo == kNumero) {
@@ -121,16 +140,22 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
                                             .arg(campo.nombre, cita(pieza)));
                 r.valores << QVariant(n);
             } else {
-                const auto m = reDecimal.match(pieza);
+                // An export writes decimals with the regional comma; a file
+                // split at commas cannot hold one inside a field.
+                const auto m = (comaDecimal ? reDecimalConComa : reDecimal).match(pieza);
                 if (!m.hasMatch())
-                    return falla(campo, QStringLiteral("El campo %1 debe llevar un número, con punto para los "
-                                                       "decimales y sin separador de miles, y lleva %2.")
+                    return falla(campo, (comaDecimal ? QStringLiteral("El campo %1 debe llevar un número, con punto o "
+                                                                      "coma para los decimales y sin separador de "
+                                                                      "miles, y lleva %2.")
+                                                     : QStringLiteral("El campo %1 debe llevar un número, con punto "
+                                                                      "para los decimales y sin separador de miles, y "
+                                                                      "lleva %2."))
                                             .arg(campo.nombre, cita(pieza)));
                 if (m.capturedLength(1) > 15)
                     return falla(campo, QStringLiteral("El número del campo %1 es demasiado grande: %2.")
                                             .arg(campo.nombre, cita(pieza)));
-                // Kept as written: the database reads the exact decimal.
-                r.valores << QVariant(pieza);
+                // Kept as written, with a point: the database reads the exact decimal.
+                r.valores << QVariant(QString(pieza).replace(QLatin1Char(','), QLatin1Char('.')));
             }
             continue;
         }
@@ -146,23 +171,22 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
         }
         if (col.ancho > 0 && pieza.size() > col.ancho && pieza.toUcs4().size() > col.ancho)
             return falla(campo, QStringLiteral("El texto del campo %1 tiene %2 caracteres y el campo admite %3.")
-                                    .arg(campo.nombre).arg(pieza.toUcs4().size()).arg(col.ancho));
+                                    .arg(campo.nombre, QString::number(pieza.toUcs4().size()), QString::number(col.ancho)));
         r.valores << QVariant(pieza);
     }
-    const QString falta = obligatoriaQueFalta(tabla, campos);
-    if (!falta.isEmpty()) {
+    if (!plan.falta.isEmpty()) {
         r.valores.clear();
-        r.campo = falta;
-        r.error = QStringLiteral("Falta en el fichero el campo %1, que no puede quedar vacío.").arg(falta);
+        r.campo = plan.falta;
+        r.error = QStringLiteral("Falta en el fichero el campo %1, que no puede quedar vacío.").arg(plan.falta);
     }
     return r;
 }
 
 QString MensajeFalloImportacion(const FalloImportacion& fallo)
 {
+    // A NUL would cut the message short where it is shown: its symbol stands for it.
     return QStringLiteral("Error en la línea %1 del fichero: %2\r\n\r\nLa línea es: %3\r\n")
-        .arg(fallo.linea)
-        .arg(fallo.error.Description, fallo.texto);
+        .arg(QString::number(fallo.linea), fallo.error.Description, QString(fallo.texto).replace(QChar(0), QChar(0x2400)));
 }
 
 namespace {
@@ -321,9 +345,12 @@ ResultadoImportacion ImportaFichero(Conexion& c, const QString& ruta, const QStr
                                     ModoErrorImportacion modo)
 {
     QFile fichero(ruta);
-    if (!fichero.open(QIODevice::ReadOnly))
+    if (!fichero.open(QIODevice::ReadOnly)) {
+        const int codigo = errno;
         throw ErrorBD(ErrorFicheroNoEncontrado,
-                      QStringLiteral("No se puede abrir el fichero %1: %2").arg(ruta, fichero.errorString()));
+                      QStringLiteral("No se puede abrir el fichero %1: %2")
+                          .arg(ruta, MotivoErrorFichero(ruta, false, codigo, fichero.errorString())));
+    }
     const QByteArray bytes = fichero.readAll();
     fichero.close();
     const QStringList lineas = LineasTraspaso(DecodificaTraspaso(bytes));

@@ -55,10 +55,8 @@ struct TiendaPrueba : BaseProgramaPrueba {
         c.replace(QLatin1Char('\''), QStringLiteral("''"));
         sql(QStringLiteral("INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, PRECIO_COMPRA, DTO, STOCK, STOCK_MIN, "
                            "COD_IVA, BAJA, FECHA_ALTA) VALUES ('%1', 'ART %1', %2, 1, 0, %3, 0, %4, '%5', %6)")
-                .arg(c, QString::number(precio, 'f', 2))
-                .arg(stock)
-                .arg(iva)
-                .arg(baja, d().Fecha(QDate(2026, 1, 1))));
+                .arg(c, QString::number(precio, 'f', 2), QString::number(stock), QString::number(iva), baja,
+                     d().Fecha(QDate(2026, 1, 1))));
     }
 
     // Makes every update of ARTICULOS that sets `columna` on the article

@@ -4,6 +4,7 @@
 #include "TiendaPrueba.h"
 
 #include "catalogue/ArticulosGeneraCodBarrasFrm.h"
+#include "catalogue/EtiquetasDatos.h"
 #include "catalogue/HojaEtiquetas.h"
 #include "libs/tests/Plugins.h"
 #include "platform/Ajustes.h"
@@ -295,6 +296,41 @@ private slots:
         w.BtnVaciar_Click();
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(guion.textos.isEmpty());
+    }
+
+    // A code holding what looks like a placeholder is queued, changed and
+    // removed as it is, on both engines; the other rows stay as they were.
+    void codigosConPorcentaje_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("codigo");
+        for (const QString& m : MotoresDePrueba())
+            for (const char* codigo : {"A%2B", "%1", "X%1%2", "O'%2"})
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(codigo))) << m << QString::fromLatin1(codigo);
+    }
+    void codigosConPorcentaje()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, codigo);
+        TiendaPrueba t(motor);
+        t.articulo(codigo, 10);
+        t.articulo(QStringLiteral("A7B"), 10);
+        const auto cola = [&t] {
+            QStringList r;
+            for (const auto& f : t.c().Consulta(QStringLiteral(
+                     "select COD_ARTICULO, CANTIDAD from IMPRESION_COD_BARRA")).filas)
+                r << f[0].toString() + QLatin1Char('=') + f[1].toString();
+            r.sort();
+            return r;
+        };
+        const auto ordenada = [](QStringList l) { l.sort(); return l; };
+        AnadeEtiqueta(t.c(), QStringLiteral("A7B"), 7);
+        AnadeEtiqueta(t.c(), codigo, 7);
+        QCOMPARE(cola(), ordenada({codigo + "=7", "A7B=7"}));
+        CambiaCantidadEtiquetas(t.c(), codigo, 3);
+        QCOMPARE(cola(), ordenada({codigo + "=3", "A7B=7"}));
+        QuitaEtiquetas(t.c(), codigo, 3);
+        QCOMPARE(cola(), QStringList{"A7B=7"});
     }
 
     // "&Añadir" pressed by its key from the code box checks the code first,

@@ -168,9 +168,9 @@ private slots:
     void otroPuestoLaTomaDuranteLaPerdida_data()
     {
         QTest::addColumn<QString>("motor");
-        for (const QString& m : MotoresDePrueba())
-            if (m == QLatin1String("postgresql"))
-                QTest::newRow(qPrintable(m)) << m;
+        if (!MotoresDePrueba().contains(QLatin1String("postgresql")))
+            QSKIP("Sin servidor PostgreSQL (TORVANELA_TEST_PG): solo el servidor pierde la sesión así.");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
     }
     void otroPuestoLaTomaDuranteLaPerdida()
     {

@@ -2,6 +2,7 @@
 // told, on both engines.
 #include "DocumentoPrueba.h"
 
+#include "invoices/ParametrosFacturasDatos.h"
 #include "invoices/ParametrosFacturasFrm.h"
 #include "testsupport/ProgramaPrueba.h"
 
@@ -92,6 +93,25 @@ private slots:
         QCOMPARE(guion.textos, QStringList{"Datos actualizados y disponibles para su uso."});
         QCOMPARE(columna("FRASE_PIE_FACTURA").toString(), cabe);
         QCOMPARE(gstrFrasePieFactura, cabe);
+    }
+
+    // A phrase carrying a NUL (a paste can bring one) is refused before the
+    // engine, on both, and what was stored stays.
+    void fraseConNul_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void fraseConNul()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        LlenaParametros(*gConexion, {{"FRASE_PIE_FACTURA", "'Antes'"}, {"PIE_FACTURA", "'S'"}});
+        try {
+            GrabaParametrosFacturas({QStringLiteral("Gracias") + QChar(0) + QStringLiteral("adiós"), false, true});
+            QFAIL("the phrase was stored");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.startsWith("El texto escrito contiene un carácter de control invisible"),
+                     qPrintable(e.Description));
+        }
+        QCOMPARE(columna("FRASE_PIE_FACTURA").toString(), QString("Antes"));
+        QCOMPARE(columna("PIE_FACTURA").toString(), QString("S"));
     }
 
     // A failed save is told, leaves memory as it was and keeps the screen

@@ -168,6 +168,68 @@ private slots:
         otra.Deshaz();
     }
 
+    // What a typed value can bring about reaches the user in the program's
+    // words on both engines: a NUL in a bound value is refused before the
+    // engine (nothing stored), a number beyond its column and a statement the
+    // engine cannot read get a sentence of their own.
+    void valoresQueElMotorNoAdmite_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QString>("empieza");
+        const QString control = QStringLiteral("El texto escrito contiene un carácter de control invisible");
+        const QString grande = QStringLiteral("Un número es demasiado grande");
+        const QString ilegible = QStringLiteral("La base de datos no ha podido leer la instrucción");
+        const QString inserta = QStringLiteral("INSERT INTO CLIENTES VALUES (?, ?)");
+        for (const QString& m : MotoresDePrueba()) {
+            const bool lite = m == QLatin1String("sqlite");
+            QTest::newRow(qPrintable(m + " NUL enlazado")) << m << inserta
+                << QVariantList{9, QStringLiteral("a") + QChar(0) + QStringLiteral("b")} << control;
+            QTest::newRow(qPrintable(m + " NUL al final")) << m << QStringLiteral("UPDATE CLIENTES SET NOMBRE = ?")
+                << QVariantList{QStringLiteral("x") + QChar(0)} << control;
+            // SQLite keeps any whole number in its column: its overflow is that of a sum.
+            QTest::newRow(qPrintable(m + " número fuera de rango"))
+                << m
+                << (lite ? QStringLiteral("INSERT INTO CLIENTES SELECT sum(N), 'x' FROM "
+                                          "(SELECT 9223372036854775807 AS N UNION ALL SELECT 1)")
+                         : QStringLiteral("INSERT INTO CLIENTES VALUES (99999999999, 'x')"))
+                << QVariantList{} << grande;
+            if (!lite)
+                QTest::newRow(qPrintable(m + " fuera de rango enlazado"))
+                    << m << QStringLiteral("UPDATE CLIENTES SET COD_CLIENTE = COD_CLIENTE + ? WHERE COD_CLIENTE = 2")
+                    << QVariantList{qlonglong(3000000000)} << grande;
+            QTest::newRow(qPrintable(m + " sintaxis")) << m << QStringLiteral("INSERT INTO CLIENTES VALUES (9, 'a)")
+                                                       << QVariantList{} << ilegible;
+        }
+    }
+    void valoresQueElMotorNoAdmite()
+    {
+        QFETCH(QString, sentencia);
+        QFETCH(QVariantList, valores);
+        QFETCH(QString, empieza);
+        Conexion& c = bd->conexion();
+        const auto clientes = [&c] {
+            return c.Consulta(QStringLiteral("SELECT COD_CLIENTE, NOMBRE FROM CLIENTES ORDER BY 1")).filas;
+        };
+        const auto antes = clientes();
+        try {
+            if (valores.isEmpty())
+                c.Execute(sentencia);
+            else
+                c.Execute(sentencia, valores);
+            QFAIL("the statement went through");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.startsWith(empieza), qPrintable(e.Description));
+            QVERIFY2(!e.Description.contains(QChar(0)), "the text was cut short");
+            QCOMPARE(clientes(), antes);
+        }
+        // The connection goes on working.
+        c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = ? WHERE COD_CLIENTE = 1"), {QStringLiteral("Otro")});
+        QCOMPARE(c.Consulta(QStringLiteral("SELECT NOMBRE FROM CLIENTES WHERE COD_CLIENTE = 1")).filas[0][0].toString(),
+                 QStringLiteral("Otro"));
+    }
+
     // On the file database, the order that ignores case puts plain letters,
     // digits and spaces where the Spanish collator does, shortcut or not;
     // mixed with accented names.

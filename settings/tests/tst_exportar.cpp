@@ -1,3 +1,4 @@
+#include "platform/ErrorFichero.h"
 #include "platform/Regional.h"
 #include "settings/ExportarDatos.h"
 #include "settings/ExportarFrm.h"
@@ -7,12 +8,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -131,8 +134,45 @@ private slots:
         QCOMPARE(QString::fromUtf8(leeFichero(ruta)), antes);
     }
 
-    // Conditions are bound: an apostrophe in a text and a decimal typed with
-    // the regional comma both work; dates and numbers compare as such.
+    // Each value as the file holds it, whichever form the engine gives it in.
+    void valoresComoLosEscribeElFichero_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("nulo") << QVariant() << "Numeric.Dec" << "";
+        QTest::newRow("entero") << QVariant(qlonglong(-42)) << "Numeric.Int" << "-42";
+        QTest::newRow("decimal entero") << QVariant(qlonglong(10)) << "Numeric.Dec" << "10";
+        QTest::newRow("décima") << QVariant(0.1) << "Numeric.Dec" << "0,1";
+        QTest::newRow("negativo sin entero") << QVariant(-0.5) << "Numeric.Dec" << "-0,5";
+        QTest::newRow("cuatro decimales") << QVariant(1000.1234) << "Numeric.Dec" << "1000,1234";
+        QTest::newRow("ceros al final") << QVariant(12.05) << "Numeric.Dec" << "12,05";
+        QTest::newRow("quinto decimal") << QVariant(1.00005) << "Numeric.Dec" << "1,0001";
+        QTest::newRow("decimal en texto") << QVariant(QStringLiteral("7.25")) << "Numeric.Dec" << "7,25";
+        QTest::newRow("grande") << QVariant(123456789012.5) << "Numeric.Dec" << "123456789012,5";
+        QTest::newRow("fecha ISO") << QVariant(QStringLiteral("2025-03-07")) << "Date" << "07/03/2025";
+        QTest::newRow("fecha y hora ISO") << QVariant(QStringLiteral("2025-03-08 10:30:05")) << "Date"
+                                          << "08/03/2025 10:30:05";
+        QTest::newRow("con milésimas") << QVariant(QStringLiteral("2025-03-08T10:30:05.500")) << "Date"
+                                       << "08/03/2025 10:30:05";
+        QTest::newRow("medianoche") << QVariant(QStringLiteral("2025-03-08 00:00:00")) << "Date" << "08/03/2025";
+        QTest::newRow("QDate") << QVariant(QDate(987, 1, 2)) << "Date" << "02/01/0987";
+        QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))) << "Date"
+                                   << "31/12/2024 23:59:58";
+        QTest::newRow("no es fecha") << QVariant(QStringLiteral("ayer")) << "Date" << "ayer";
+        QTest::newRow("texto") << QVariant(QStringLiteral("O'Neil; Ñandú")) << "String" << "O'Neil; Ñandú";
+    }
+    void valoresComoLosEscribeElFichero()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, tipo);
+        QFETCH(QString, texto);
+        QCOMPARE(ValorExportado(valor, tipo), texto);
+    }
+
+    // Conditions reach the query as literals: an apostrophe in a text and a
+    // decimal typed with the regional comma both work; dates and numbers
+    // compare as such.
     void condiciones_data()
     {
         QTest::addColumn<QString>("motor");
@@ -192,6 +232,122 @@ private slots:
         QVERIFY(!CreaCondicion({"DTO", "Numeric.Dec"}, "=", "4.5.1", &error));
         QVERIFY(!CreaCondicion({"FECHA_ALTA", "Date"}, "=", "31/02/2024", &error));
         QCOMPARE(error, QStringLiteral("Esa fecha no es válida."));
+    }
+
+    // A condition's value is checked against its column before the query:
+    // beyond what the column holds, or holding a NUL, it is refused naming
+    // the field.
+    void valoresFueraDelCampo_data()
+    {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("entero enorme") << "STOCK" << "Numeric.Int" << "9223372036854775807"
+                                       << "El valor «9223372036854775807» no cabe en el campo STOCK, que admite "
+                                          "números enteros de -2147483648 a 2147483647.";
+        QTest::newRow("entero justo fuera") << "COD_PROVEEDOR" << "Numeric.Int" << "-2147483649"
+                                            << "El valor «-2147483649» no cabe en el campo COD_PROVEEDOR, que admite "
+                                               "números enteros de -2147483648 a 2147483647.";
+        QTest::newRow("decimal enorme") << "PRECIO_VENTA" << "Numeric.Dec" << "1000000000000000"
+                                        << "El valor «1000000000000000» no cabe en el campo PRECIO_VENTA.";
+        const QString nul = QStringLiteral("El valor del campo %1 lleva un carácter de control invisible (como los que "
+                                           "puede dejar un texto pegado), que no se puede usar. Bórrelo y escriba el "
+                                           "valor de nuevo.");
+        QTest::newRow("texto con NUL") << "DESCRIPCION" << "String" << QStringLiteral("a") + QChar(0) + "b"
+                                       << nul.arg("DESCRIPCION");
+        QTest::newRow("desconocido con NUL") << "OTRA" << "Unknown" << QString(QChar(0)) << nul.arg("OTRA");
+    }
+    void valoresFueraDelCampo()
+    {
+        QFETCH(QString, columna);
+        QFETCH(QString, tipo);
+        QFETCH(QString, valor);
+        QFETCH(QString, error);
+        QString dicho;
+        QVERIFY(!CreaCondicion({columna, tipo}, "=", valor, &dicho));
+        QCOMPARE(dicho, error);
+        // The largest values that fit still make a condition.
+        QVERIFY(CreaCondicion({columna, "Numeric.Int"}, "<", "2147483647", &dicho));
+        QVERIFY(CreaCondicion({columna, "Numeric.Int"}, ">", "-2147483648", &dicho));
+    }
+
+    // A NUL that reaches the export by another way is refused before the
+    // engine on both engines, and no file is written.
+    void condicionConNulNoLlegaAlMotor_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void condicionConNulNoLlegaAlMotor()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        llenaArticulos(b.c());
+        PeticionExportacion p{"ARTICULOS", {"COD_ARTICULO"}, {}, "", ";", false};
+        p.condiciones << CondicionExportacion{"DESCRIPCION", "=", "String", QStringLiteral("Torni") + QChar(0) + "llo", {}};
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        try {
+            Exporta(b.c(), p, ruta);
+            QFAIL("the export ran");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.startsWith("El texto escrito contiene un carácter de control invisible"),
+                     qPrintable(e.Description));
+        }
+        QVERIFY(!QFile::exists(ruta));
+    }
+
+    // A file that cannot be written says why in Spanish; the system's words
+    // only follow a reason that is not known.
+    void ficheroQueNoSeEscribe_data()
+    {
+        QTest::addColumn<QString>("ruta");   // under the program folder
+        QTest::addColumn<QString>("motivo"); // %1: the program folder
+        QTest::newRow("sin carpeta") << "no_hay/ARTICULOS.txt" << "la carpeta %1no_hay no existe.";
+        QTest::newRow("no es carpeta") << "un_fichero/ARTICULOS.txt" << "%1un_fichero no es una carpeta, sino un fichero.";
+        QTest::newRow("es carpeta") << "carpeta" << "ese nombre es el de una carpeta, no el de un fichero.";
+    }
+    void ficheroQueNoSeEscribe()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, motivo);
+        BaseAjustes b(QStringLiteral("sqlite"));
+        llenaArticulos(b.c());
+        const QString carpeta = b.entorno.carpeta();
+        QFile f(carpeta + "un_fichero");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(QDir(carpeta).mkpath("carpeta"));
+        const PeticionExportacion p{"ARTICULOS", {"COD_ARTICULO"}, {}, "", ";", false};
+        try {
+            Exporta(b.c(), p, carpeta + ruta);
+            QFAIL("the file was written");
+        } catch (const ErrorBD& e) {
+            const QString nativa = QDir::toNativeSeparators(QDir::cleanPath(carpeta) + QLatin1Char('/'));
+            QCOMPARE(e.Description, QStringLiteral("No se puede crear el fichero %1: ").arg(carpeta + ruta) + QString(motivo).replace(QStringLiteral("%1"), nativa));
+        }
+    }
+
+    void motivosDelSistemaEnEspanol_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("empieza");
+        QTest::newRow("disco lleno") << int(ENOSPC) << "No space left on device" << "el disco está lleno.";
+        QTest::newRow("disco lleno sin número") << 0 << "No space left on device" << "el disco está lleno.";
+        QTest::newRow("cupo agotado") << int(EDQUOT) << "Disk quota exceeded" << "el disco está lleno.";
+        QTest::newRow("desconocido") << int(EIO) << "Input/output error"
+                                     << "el motivo no se conoce (el sistema dice: Input/output error).";
+    }
+    void motivosDelSistemaEnEspanol()
+    {
+        QFETCH(int, codigo);
+        QFETCH(QString, texto);
+        QFETCH(QString, empieza);
+        EntornoPrueba entorno;
+        const QString motivo = MotivoErrorFichero(entorno.carpeta() + "ARTICULOS.txt", true, codigo, texto);
+        QVERIFY2(motivo.startsWith(empieza), qPrintable(motivo));
+        QCOMPARE(motivo.contains(texto), empieza.contains(texto));
     }
 
     // A failed export leaves the earlier file as it was.

@@ -1,5 +1,6 @@
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
+#include "settings/ExportarDatos.h"
 #include "settings/FicheroTraspaso.h"
 #include "settings/ImportarDatos.h"
 #include "core/Pantallas.h"
@@ -7,6 +8,7 @@
 #include "settings/tests/BaseAjustes.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +82,8 @@ class TestImportar : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.')); }
+
     void leeCodificacionesYFinesDeLinea_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -161,9 +165,19 @@ private slots:
                                          << "La línea tiene 1 campos y se esperaban 5.";
         QTest::newRow("número vacío") << "ARTICULOS" << art << "A1;Tornillo;;3;01/01/2024" << "PRECIO_VENTA"
                                       << "El campo PRECIO_VENTA está vacío y debe llevar un número.";
-        QTest::newRow("coma decimal") << "ARTICULOS" << art << "A1;Tornillo;1,5;3;01/01/2024" << "PRECIO_VENTA"
-                                      << "El campo PRECIO_VENTA debe llevar un número, con punto para los decimales y "
-                                         "sin separador de miles, y lleva «1,5».";
+        QTest::newRow("dos comas") << "ARTICULOS" << art << "A1;Tornillo;1,5,2;3;01/01/2024" << "PRECIO_VENTA"
+                                   << "El campo PRECIO_VENTA debe llevar un número, con punto o coma para los decimales "
+                                      "y sin separador de miles, y lleva «1,5,2».";
+        QTest::newRow("entero vacío") << "ARTICULOS" << art << "A1;Tornillo;1.5;;01/01/2024" << "STOCK"
+                                      << "El campo STOCK está vacío y debe llevar un número.";
+        QTest::newRow("NUL en un texto") << "ARTICULOS" << art << QStringLiteral("A1;Torni") + QChar(0) + "llo;1;3;01/01/2024"
+                                         << "DESCRIPCION"
+                                         << "El campo DESCRIPCION lleva un carácter de control invisible, que no se puede "
+                                            "guardar.";
+        QTest::newRow("NUL en un número") << "ARTICULOS" << art << QStringLiteral("A1;Tornillo;1") + QChar(0) + ";3;01/01/2024"
+                                          << "PRECIO_VENTA"
+                                          << "El campo PRECIO_VENTA lleva un carácter de control invisible, que no se "
+                                             "puede guardar.";
         QTest::newRow("entero con decimales") << "ARTICULOS" << art << "A1;Tornillo;1.5;3.5;01/01/2024" << "STOCK"
                                               << "El campo STOCK debe llevar un número entero y lleva «3.5».";
         QTest::newRow("entero enorme") << "ARTICULOS" << art << "A1;Tornillo;1.5;99999999999;01/01/2024" << "STOCK"
@@ -198,6 +212,146 @@ private slots:
         QCOMPARE(r.error, error);
         QCOMPARE(r.campo, campo);
         QVERIFY(r.valores.isEmpty());
+    }
+
+    // A comma is a decimal point where the file's separator is not a comma,
+    // and an empty number is Null where its column takes Null.
+    void numerosComoLosEscribeLaExportacion_data()
+    {
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QVariantList>("valores");
+        const QVariant nulo;
+        QTest::newRow("coma") << "7,25;12,5;" << ";" << QVariantList{"7.25", "12.5", nulo};
+        QTest::newRow("punto") << "7.25|-12.5|3" << "|" << QVariantList{"7.25", "-12.5", qlonglong(3)};
+        QTest::newRow("vacíos") << "	12	" << "	" << QVariantList{nulo, "12", nulo};
+        QTest::newRow("entre blancos") << " 7,5 ; 1 ;  " << ";" << QVariantList{"7.5", "1", nulo};
+    }
+    void numerosComoLosEscribeLaExportacion()
+    {
+        QFETCH(QString, linea);
+        QFETCH(QString, separador);
+        QFETCH(QVariantList, valores);
+        const QList<CampoImportacion> todos = CamposImportables("ARTICULOS", {});
+        const QList<CampoImportacion> campos{todos[2], todos[3], todos[7]}; // PRECIO_COMPRA, PRECIO_VENTA, COD_PROVEEDOR
+        QList<CampoImportacion> completos = campos;
+        for (const int i : {0, 1, 4, 5, 6, 8, 9})
+            completos << todos[i];
+        const QString resto = separador + QStringLiteral("A1") + separador + QStringLiteral("T") + separador + "0"
+                              + separador + "1" + separador + "0" + separador + "1" + separador + "01/01/2024";
+        const LineaComprobada r = CompruebaLinea("ARTICULOS", completos, linea + resto, separador);
+        QVERIFY2(r.valida(), qPrintable(r.error));
+        const QVariantList tres = r.valores.mid(0, 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(tres[i].isNull(), valores[i].isNull());
+            if (!valores[i].isNull())
+                QCOMPARE(tres[i].toString(), valores[i].toString());
+        }
+    }
+
+    // A shop reads back its own export: decimals with the regional comma, an
+    // article without purchase price or supplier, on both engines.
+    void leeSuPropiaExportacion_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("separador");
+        for (const QString& m : MotoresDePrueba())
+            for (const char* sep : {";", "Tab", "|"})
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(sep))) << m << QString::fromLatin1(sep);
+    }
+    void leeSuPropiaExportacion()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, separador);
+        BaseAjustes b(motor);
+        Conexion& c = b.c();
+        const Dialecto& d = c.dialecto();
+        c.Execute("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)");
+        c.Execute("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA) values (4, 'Ferrer', 'B1', "
+                  + d.Fecha(QDate(2024, 1, 2)) + ")");
+        const QString ins = QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, "
+                                           "DTO, STOCK, STOCK_MIN, COD_PROVEEDOR, COD_IVA, FECHA_ALTA) values ");
+        c.Execute(ins + "('A1', 'Tornillo', 7.25, 12.5, 2.5, 10, 1, 4, 1, " + d.Fecha(QDate(2025, 3, 7)) + ")");
+        c.Execute(ins + "('A2', 'Clavo', Null, 4, 0, -3, 0, Null, 1, " + d.Fecha(QDate(2025, 3, 8)) + ")");
+        c.Execute(ins + "('A3', 'Ñandú', 1000.1234, 0.05, 0, 0, 0, 4, 1, " + d.Fecha(QDate(2024, 12, 31)) + ")");
+        const QString todo = QStringLiteral("select COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, "
+                                            "STOCK_MIN, COD_PROVEEDOR, COD_IVA, FECHA_ALTA from ARTICULOS order by 1");
+        const auto antes = b.filas(todo);
+
+        const QList<CampoImportacion> campos = CamposImportables("ARTICULOS", {});
+        PeticionExportacion p{"ARTICULOS", {}, {}, "COD_ARTICULO", SeparadorTraspaso(separador), false};
+        for (const CampoImportacion& campo : campos)
+            p.columnas << campo.columna;
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        QCOMPARE(Exporta(c, p, ruta), 3);
+        c.Execute("delete from ARTICULOS");
+        const auto r = ImportaFichero(c, ruta, "ARTICULOS", campos, SeparadorTraspaso(separador),
+                                      ModoErrorImportacion::Cancelar);
+        QVERIFY2(r.fallos.isEmpty(), qPrintable(r.fallos.value(0).error.Description));
+        QCOMPARE(r.insertadas, 3);
+        QCOMPARE(b.filas(todo), antes);
+    }
+
+    // A NUL in a line is refused with the line and the field named, on both
+    // engines: nothing of it is stored, and the other lines go in.
+    void lineaConNul_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void lineaConNul()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        const QStringList lineas{"10;García;Ana;B1;01/02/2024", QStringLiteral("11;Gar") + QChar(0) + "cía;X;B2;01/02/2024",
+                                 QStringLiteral("12;Muñoz;Eva;B3") + QChar(0) + ";01/02/2024"};
+        const auto r = ImportaLineas(*gConexion, "CLIENTES", camposClientes(kColumnasCliente), lineas, ";",
+                                     ModoErrorImportacion::Descartar);
+        QCOMPARE(clientes(b), QStringList{"10|García|Ana|B1"});
+        QCOMPARE(r.fallos.size(), 2);
+        QCOMPARE(r.fallos[0].linea, 2);
+        QCOMPARE(r.fallos[1].linea, 3);
+        const QString mensaje = MensajeFalloImportacion(r.fallos[0]);
+        QVERIFY2(mensaje.startsWith(QStringLiteral("Error en la línea 2 del fichero: El campo APELLIDOS lleva un carácter "
+                                                   "de control invisible")),
+                 qPrintable(mensaje));
+        QVERIFY2(mensaje.endsWith(QStringLiteral("La línea es: 11;Gar\u2400cía;X;B2;01/02/2024\r\n")), qPrintable(mensaje));
+        QVERIFY2(r.fallos[1].error.Description.startsWith(QStringLiteral("El campo CIF lleva")),
+                 qPrintable(r.fallos[1].error.Description));
+    }
+
+    // A file that does not open says why in Spanish, and nothing is stored.
+    void ficheroQueNoSeAbre_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("sin carpeta") << "sin carpeta" << "la carpeta %1no_hay no existe.";
+        QTest::newRow("no es carpeta") << "no es carpeta" << "%1un_fichero no es una carpeta, sino un fichero.";
+        QTest::newRow("sin fichero") << "sin fichero" << "el fichero no existe en la carpeta %1vacia.";
+        QTest::newRow("es carpeta") << "es carpeta" << "ese nombre es el de una carpeta, no el de un fichero.";
+    }
+    void ficheroQueNoSeAbre()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        BaseAjustes b(QStringLiteral("sqlite"));
+        const QString carpeta = b.entorno.carpeta();
+        escribeFichero(carpeta + "un_fichero", "x");
+        QVERIFY(QDir(carpeta).mkpath("vacia"));
+        QVERIFY(QDir(carpeta).mkpath("carpeta/ARTICULOS.txt"));
+        const QMap<QString, QString> rutas{{"sin carpeta", carpeta + "no_hay/ARTICULOS.txt"},
+                                           {"no es carpeta", carpeta + "un_fichero/ARTICULOS.txt"},
+                                           {"sin fichero", carpeta + "vacia/ARTICULOS.txt"},
+                                           {"es carpeta", carpeta + "carpeta/ARTICULOS.txt"}};
+        const QString ruta = rutas[caso];
+        try {
+            ImportaFichero(b.c(), ruta, "ARTICULOS", CamposImportables("ARTICULOS", {}), ";", ModoErrorImportacion::Cancelar);
+            QFAIL("the file opened");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Number, ErrorFicheroNoEncontrado);
+            const QString carpetaNativa = QDir::toNativeSeparators(QDir::cleanPath(carpeta) + QLatin1Char('/'));
+            QCOMPARE(e.Description, QStringLiteral("No se puede abrir el fichero %1: ").arg(ruta) + QString(motivo).replace(QStringLiteral("%1"), carpetaNativa));
+        }
     }
 
     void tresModos_data()
