@@ -36,6 +36,8 @@ public:
     // Whether expr holds the typed text anywhere, ignoring case and accents;
     // a "%" or "_" in the text matches itself. The text is quoted here.
     QString ContieneSinMayusculas(const QString& expr, const QString& texto) const;
+    // Whether an ORDER BY term without NULLS FIRST/LAST puts Nulls first.
+    bool NulosPrimero(bool ascendente) const { return m_motor == Motor::SQLite ? ascendente : !ascendente; }
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
     // The first `largo` characters of a text, compared and ordered character
