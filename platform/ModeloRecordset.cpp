@@ -77,7 +77,8 @@ void ModeloRecordset::alContar()
         m_filas = filas;
         endRemoveRows();
     }
-    emit CuentaLlegada();
+    if (m_rs->CuentaConocida())
+        emit CuentaLlegada();
 }
 
 QString ModeloRecordset::TextoRegistro(const Recordset& rs)

@@ -45,6 +45,7 @@ struct Forma {
     bool limitada = false;    // it has its own LIMIT or OFFSET
     QString sinOrden;         // the statement without its final ORDER BY, for the count
     QString orden;            // the terms of that ORDER BY
+    QString filas;            // the same with its select list as "1", when one row stays one row; else empty
 };
 
 Forma formaDe(const QString& sql)
@@ -64,6 +65,13 @@ Forma formaDe(const QString& sql)
         f.sinOrden = sql.left(ultimo);
         f.orden = sql.mid(ultimo + int(orden.match(arriba, ultimo).capturedLength()));
     }
+    static const QRegularExpression lista(QStringLiteral("^\\s*select\\s+(?!distinct\\b|all\\b).*?\\bfrom\\b"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression agrupa(QStringLiteral("\\b(group\\s+by|having|union|intersect|except|window)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString arribaSinOrden = arriba.left(f.sinOrden.size());
+    if (const auto m = lista.match(arribaSinOrden); m.hasMatch() && !agrupa.match(arribaSinOrden).hasMatch())
+        f.filas = QStringLiteral("select 1 from") + f.sinOrden.mid(int(m.capturedEnd()));
     return f;
 }
 
@@ -78,8 +86,7 @@ QString literal(const QVariant& v, const Dialecto& d)
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Float: // the shortest text that reads back as the same number
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -146,7 +153,7 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
         Recordset& rs;
         Conexion* conexion;
         std::vector<Termino> orden;
-        QString base;
+        QString base, cuenta;
         bool hecho = false;
         ~Restaura()
         {
@@ -154,9 +161,10 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
                 rs.m_conexion = conexion;
                 rs.m_orden = std::move(orden);
                 rs.m_sqlBase = std::move(base);
+                rs.m_sqlCuenta = std::move(cuenta);
             }
         }
-    } restaura{*this, m_conexion, m_orden, m_sqlBase};
+    } restaura{*this, m_conexion, m_orden, m_sqlBase, m_sqlCuenta};
     std::list<Bloque> bloques;
     std::vector<std::vector<QVariant>> todas;
     std::vector<Termino> orden;
@@ -191,6 +199,7 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
         Conexion::Resultado r;
         m_orden = std::move(orden);
         m_sqlBase = forma.sinOrden;
+        m_sqlCuenta = forma.filas;
         bool leida = false;
         if (!m_orden.empty()) {
             // A term whose column the statement does not hand back (or a
@@ -248,8 +257,10 @@ int Recordset::RecordCount() const
     if (m_total < 0) {
         if (!m_conexion)
             throw ErrorBD(3704, QStringLiteral("El recordset está cerrado."));
-        // The order changes nothing of the count.
-        const auto n = m_conexion->Consulta(QStringLiteral("select count(*) from (%1\n) q_cuenta").arg(m_sqlBase));
+        // The order changes nothing of the count; the columns of a list over
+        // a table's rows (one read by key) change nothing of it either.
+        const QString filas = !m_orden.empty() && !m_sqlCuenta.isEmpty() ? m_sqlCuenta : m_sqlBase;
+        const auto n = m_conexion->Consulta(QStringLiteral("select count(*) from (") + filas + QStringLiteral("\n) q_cuenta"));
         int total = n.filas.empty() ? 0 : n.filas[0][0].toInt();
         if (MaxRecords > 0)
             total = std::min(total, MaxRecords);
@@ -350,7 +361,8 @@ std::vector<std::vector<QVariant>> Recordset::leeTramo(int desde, int hasta) con
     const std::vector<QVariant>* clave = nullptr;
     bool alReves = false;
     if (!m_orden.empty()) {
-        if (m_total >= 0 && m_total - hasta < salto) {
+        // From the end, when the end is the query's own (not a row limit).
+        if (m_total >= 0 && (MaxRecords <= 0 || m_total < MaxRecords) && m_total - hasta < salto) {
             salto = m_total - hasta;
             alReves = true;
         }

@@ -125,6 +125,7 @@ private:
     QString m_sql;
     QString m_sqlBloques; // the statement a LIMIT/OFFSET can be added to; empty when read whole
     QString m_sqlBase;    // the statement without its final ORDER BY
+    QString m_sqlCuenta;  // the same giving one column, for the count
     std::vector<Termino> m_orden; // the order read by key; empty when read by position
     QStringList m_campos;
     mutable int m_total = 0;     // -1 until counted

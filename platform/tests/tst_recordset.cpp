@@ -208,6 +208,16 @@ public:
         for (int p : {250, 249, 420, 101, 0, 435, 199, 300, 1})
             QCOMPARE(saltos.Fila(p), entera[size_t(p)]);
         QCOMPARE(saltos.RecordCount(), total);
+
+        // A row limit: the last row is the limit's, not the query's.
+        Recordset limitado;
+        limitado.ClaveFilas = QStringList{QStringLiteral("ID")};
+        limitado.MaxRecords = 250;
+        limitado.Open(sql, c);
+        limitado.MoveLast();
+        QCOMPARE(limitado.AbsolutePosition(), 250);
+        QCOMPARE(limitado.Fila(249), entera[249]);
+        QCOMPARE(limitado.Fila(150), entera[150]);
     }
 
 private slots:
