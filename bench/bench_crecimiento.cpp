@@ -63,13 +63,13 @@ void crece(bool lite, int n)
     c.Execute(QStringLiteral("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)"));
     c.Execute(serie(decimo) + QStringLiteral("insert into LOCALIDADES (LOCALIDAD) select 'LOCALIDAD ' || s.i from s"));
     c.Execute(serie(decimo) + QStringLiteral("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA)"
-                                             " select s.i, 'PROVEEDOR ' || (s.i * 7919 % %1), 'P' || s.i, %2, 'N' from s").arg(decimo).arg(hoy));
+                                             " select s.i, 'PROVEEDOR ' || ((s.i % 65521) * 7919 % %1), 'P' || s.i, %2, 'N' from s").arg(decimo).arg(hoy));
     c.Execute(serie(n) + QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK,"
                                         " STOCK_MIN, COD_IVA, COD_PROVEEDOR, BAJA, FECHA_ALTA)"
-                                        " select 'A' || s.i, 'ARTICULO ' || (s.i * 7919 % %1), 5, 12.5, 0, 100, 1, 1, 1 + s.i % %2, 'N', %3 from s")
+                                        " select 'A' || s.i, 'ARTICULO ' || ((s.i % 65521) * 7919 % %1), 5, 12.5, 0, 100, 1, 1, 1 + s.i % %2, 'N', %3 from s")
                              .arg(n).arg(decimo).arg(hoy));
     c.Execute(serie(n) + QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, LOCALIDAD, FECHA_ALTA, BAJA)"
-                                        " select s.i + 1, 'APELLIDO ' || (s.i * 104729 % %1), 'NOMBRE ' || (s.i % 97), 'B' || s.i,"
+                                        " select s.i + 1, 'APELLIDO ' || ((s.i % 65521) * 7907 % %1), 'NOMBRE ' || (s.i % 97), 'B' || s.i,"
                                         " 'LOCALIDAD ' || (1 + s.i % %2), %3, 'N' from s")
                              .arg(n).arg(decimo).arg(hoy));
     c.Execute(serie(n) + QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE,"
