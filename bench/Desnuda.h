@@ -3,6 +3,7 @@
 // library (sqlite3, libpq) fed the statement texts the program would send,
 // reading every value of every row. A failure counts as a message (Medida.h).
 #include "Medida.h"
+#include "platform/FuncionesSQLite.h"
 
 #include <QFile>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     {
         sqlite3_open(QFile::encodeName(archivo).constData(), &m_db);
         sqlite3_busy_timeout(m_db, 10000);
+        // The names' collation the program's indexes and orders use.
+        RegistraFuncionesSQLite(m_db);
         for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
             consulta(QString::fromLatin1(p));
     }

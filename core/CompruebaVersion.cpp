@@ -303,7 +303,7 @@ void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnter
 // unique one) is left for the next start rather than stopping this one.
 void AseguraIndices(Conexion& c)
 {
-    for (const QString& sql : IndicesEsquema())
+    for (const QString& sql : IndicesEsquema(c.dialecto()))
         c.EjecutaSinError(sql);
     Err::Clear();
 }

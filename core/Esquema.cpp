@@ -215,8 +215,9 @@ const Tabla* buscaTabla(const QString& nombre)
 // Indexes beyond the keys, where the program looks rows up by something else.
 // Each statement may run again: the updater runs them all at every start, so
 // an index added here reaches every database without a step of its own.
-QStringList IndicesEsquema()
+QStringList IndicesEsquema(const Dialecto& d)
 {
+    const auto nombre = [&](const char* columna) { return d.OrdenSinMayusculas(QString::fromLatin1(columna)); };
     return {
         // A ticket has at most one invoice, in either series.
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"UQ_FACTURAS_TICKET\" ON FACTURAS (ANHO, NUM_CAJA, NUM_TICKET)"),
@@ -233,6 +234,12 @@ QStringList IndicesEsquema()
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_FECHA\" ON TICKETS (NUM_CAJA, FECHA)"),
         // The invoice register: a till's invoices of a series by date.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_FACTURAS_CAJA_SERIE_FECHA\" ON FACTURAS (NUM_CAJA, SERIE, FECHA_FACTURA)"),
+        // The invoice register lists a till's invoices of a series by number.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_FACTURAS_CAJA_SERIE_NUMERO\" ON FACTURAS (NUM_CAJA, SERIE, NUM_FACTURA, ANHO)"),
+        // The customer and supplier lists, in their order by name (which
+        // ignores case), the key closing it.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_NOMBRE\" ON CLIENTES (%1, %2, COD_CLIENTE)").arg(nombre("APELLIDOS"), nombre("NOMBRE")),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_NOMBRE\" ON PROVEEDORES (%1, COD_PROVEEDOR)").arg(nombre("RAZON_SOCIAL")),
     };
 }
 
@@ -296,7 +303,7 @@ void CreaEsquema(Conexion& c)
     QStringList sentencias;
     for (const Tabla& t : tablas())
         sentencias << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nombre, DefinicionTabla(t.nombre, d));
-    sentencias << IndicesEsquema() << filasIniciales(d);
+    sentencias << IndicesEsquema(d) << filasIniciales(d);
 
     Transaccion t(c);
     for (const QString& s : sentencias)

@@ -20,7 +20,7 @@ void CreaEsquema(Conexion& c);
 
 // The CREATE INDEX statements of the indexes beyond the keys, each safe to
 // run again on a database that has it ("IF NOT EXISTS").
-QStringList IndicesEsquema();
+QStringList IndicesEsquema(const Dialecto& d);
 
 // True when the database holds no table at all (a new PostgreSQL database,
 // or an SQLite file just created).

@@ -3,6 +3,8 @@
 // of the last invoice. Data code on gConexion; no widget.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // Both lists give one row per invoice of this till and series: NUM_FACTURA,
 // NUM_TICKET, DESCRIPCION, FECHA, CLIENTE, CANTIDAD (the sum of the ticket's
@@ -13,6 +15,8 @@
 // included), and, when given, only tickets with that article (its quantity
 // alone is summed) or of that customer code. Throws ErrorBD for a customer
 // code that is no number.
+// The columns that tell one row of those lists from another.
+inline QStringList ClaveListaFacturas() { return {QStringLiteral("NUM_FACTURA"), QStringLiteral("ANHO")}; }
 QString ConsultaRegistroFacturas(const QDate& desde, const QDate& hasta, const QString& serie, const QString& articulo,
                                  const QString& cliente);
 

@@ -165,6 +165,7 @@ void FacturasFrm::CargaFacturas()
     try {
         const QString serie = CmbSerie->currentText();
         const QString sql = ConsultaRegistroFacturas(*desde, *hasta, serie, TxtOb[Articulo]->text(), TxtOb[Cliente]->text());
+        m_rs.ClaveFilas = ClaveListaFacturas();
         m_rs.Open(sql, *gConexion); // a failed query leaves the previous result
         m_serieBuscada = serie;
         AjustaGridFacturas(DBGridDatos, m_modelo);

@@ -354,6 +354,7 @@ QString MantenimientoFrm::sqlCarga(const QString& condicion) const
 void MantenimientoFrm::abre(const QString& sql, bool limitar)
 {
     mRecDatos.MaxRecords = limitar ? gintMaxRows : 0;
+    mRecDatos.ClaveFilas = QStringList{m_diseno.clave().columna};
     mRecDatos.Open(sql, *gConexion);
 }
 

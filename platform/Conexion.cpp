@@ -1,4 +1,5 @@
 #include "Conexion.h"
+#include "FuncionesSQLite.h"
 #include "LecturaPostgres.h"
 #include "LiteralesSQL.h"
 
@@ -131,15 +132,22 @@ sqlite3* manejadorSQLite(const QSqlDatabase& db)
 
 void registraFunciones(QSqlDatabase& db)
 {
-    sqlite3* handle = manejadorSQLite(db);
-    if (!handle)
-        return;
+    if (sqlite3* handle = manejadorSQLite(db))
+        RegistraFuncionesSQLite(handle);
+}
+
+} // namespace
+
+void RegistraFuncionesSQLite(sqlite3* handle)
+{
     sqlite3_create_function_v2(handle, "MAYUS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionMayus,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "PLIEGA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionPliega,
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }
+
+namespace {
 
 QString conExplicacion(Motor motor, const QString& nativo, const QString& texto);
 

@@ -39,6 +39,8 @@ public:
     // Whether expr begins with the typed text, ignoring case and accents, as
     // ContieneSinMayusculas compares.
     QString EmpiezaSinMayusculas(const QString& expr, const QString& texto) const;
+    // Whether an ORDER BY term without NULLS FIRST/LAST puts Nulls first.
+    bool NulosPrimero(bool ascendente) const { return m_motor == Motor::SQLite ? ascendente : !ascendente; }
     // An ORDER BY term that ignores case.
     QString OrdenSinMayusculas(const QString& expr) const;
     // An ORDER BY term over a key that may be empty (Null): ascending, the

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -25,7 +27,7 @@ struct Testigo {
 ModeloRecordset::ModeloRecordset(Recordset* recordset, QObject* parent)
     : QAbstractTableModel(parent), m_rs(recordset)
 {
-    m_filas = m_rs->RecordCount();
+    m_filas = m_rs->FilasConocidas();
     m_columnas = m_rs->FieldCount();
     auto testigo = std::make_shared<Testigo>();
     testigo->modelo = this;
@@ -34,6 +36,71 @@ ModeloRecordset::ModeloRecordset(Recordset* recordset, QObject* parent)
         if (testigo->modelo)
             testigo->modelo->alCambiarRecordset(filasNuevas);
     };
+    // The count may come in the middle of a read (a cell being painted):
+    // the grid takes it after.
+    QPointer<ModeloRecordset> yo(this);
+    m_rs->AlContar = [yo] {
+        if (yo)
+            QMetaObject::invokeMethod(yo.data(), &ModeloRecordset::alContar, Qt::QueuedConnection);
+    };
+    cuentaLuego();
+}
+
+// The first page is shown before the rows are counted: the count is taken
+// once the events waiting (the grid's painting) are done.
+void ModeloRecordset::cuentaLuego()
+{
+    if (!m_rs || !m_rs->IsOpen() || m_rs->CuentaConocida())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_rs || !m_rs->IsOpen() || m_rs->CuentaConocida())
+            return;
+        try {
+            m_rs->RecordCount();
+        } catch (const ErrorBD&) {
+            // The grid goes on with the rows it has seen; a move asks again.
+        }
+    });
+}
+
+void ModeloRecordset::alContar()
+{
+    if (!m_rs)
+        return;
+    const int filas = m_rs->FilasConocidas();
+    if (filas > m_filas) {
+        beginInsertRows(QModelIndex(), m_filas, filas - 1);
+        m_filas = filas;
+        endInsertRows();
+    } else if (filas < m_filas) {
+        beginRemoveRows(QModelIndex(), filas, m_filas - 1);
+        m_filas = filas;
+        endRemoveRows();
+    }
+    if (m_rs->CuentaConocida())
+        emit CuentaLlegada();
+}
+
+QString ModeloRecordset::TextoRegistro(const Recordset& rs)
+{
+    return QStringLiteral(" Registro: %1 de %2")
+        .arg(rs.AbsolutePosition())
+        .arg(rs.CuentaConocida() ? QString::number(rs.RecordCount()) : QStringLiteral("…"));
+}
+
+void ModeloRecordset::MuestraRegistro(QLabel* etiqueta)
+{
+    if (!m_rs)
+        return;
+    etiqueta->setText(TextoRegistro(*m_rs));
+    if (m_rs->CuentaConocida())
+        return;
+    // Once: the text is set again only while it still shows this row's place.
+    const QString texto = etiqueta->text();
+    connect(this, &ModeloRecordset::CuentaLlegada, etiqueta, [this, etiqueta, texto] {
+        if (m_rs && etiqueta->text() == texto)
+            etiqueta->setText(TextoRegistro(*m_rs));
+    }, Qt::SingleShotConnection);
 }
 
 // The recordset may already be gone; nothing of it is touched here.
@@ -63,7 +130,7 @@ int ModeloRecordset::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant ModeloRecordset::data(const QModelIndex& index, int role) const
 {
-    if (!m_rs || !index.isValid() || index.row() >= m_filas || index.column() >= m_columnas || index.row() >= m_rs->RecordCount())
+    if (!m_rs || !index.isValid() || index.row() >= m_filas || index.column() >= m_columnas || index.row() >= m_rs->FilasConocidas())
         return {};
     // A row not held is read here; a failed read shows an empty cell rather
     // than letting the error run through the grid's painting.
@@ -158,9 +225,14 @@ void ModeloRecordset::alCambiarRecordset(bool filasNuevas)
         return;
     if (filasNuevas) {
         beginResetModel();
-        m_filas = m_rs->RecordCount();
+        m_filas = m_rs->FilasConocidas();
         m_columnas = m_rs->FieldCount();
         endResetModel();
+        cuentaLuego();
+    } else if (m_rs->FilasConocidas() != m_filas) {
+        // Counted by the move itself (to the last row): the grid must hold
+        // the row before it goes there.
+        alContar();
     }
     sigueRecordset();
 }

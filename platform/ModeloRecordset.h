@@ -45,11 +45,21 @@ public:
     static QString TextoValor(const QVariant& valor);
     static QString TextoValor(const QVariant& valor, QChar separadorDecimal);
 
+    // " Registro: n de m" for the recordset's row, with "…" for a count not
+    // known yet; when `etiqueta` is given, it is shown there and set again
+    // when the count arrives.
+    static QString TextoRegistro(const Recordset& rs);
+    void MuestraRegistro(class QLabel* etiqueta);
+
 signals:
     void FilaCambiada();
+    // The recordset's count is known (the grid holds every row from now on).
+    void CuentaLlegada();
 
 private:
     void alCambiarRecordset(bool filasNuevas);
+    void alContar();
+    void cuentaLuego();
     void alCambiarFilaGrid(const QModelIndex& actual, const QModelIndex& anterior);
     void sigueRecordset();
     void sueltaRecordset();

@@ -12,8 +12,22 @@
 //
 // A SELECT is not read whole: its rows are read in blocks, in the query's own
 // order, as a move or a bound grid needs them, and only a few blocks are held
-// at a time, so that a list over a million rows opens at once. RecordCount is
-// the true count. Other statements (PRAGMA and the like) are read whole.
+// at a time, so that a list over a million rows opens at once. Other
+// statements (PRAGMA and the like) are read whole.
+//
+// When the caller names the columns that tell one row from another
+// (ClaveFilas, the table's key) and the statement ends in an ORDER BY of plain
+// columns it selects, a block is read by the sort key of the row next to it:
+// forward from the last row read, backward from the first, and the last block
+// backward from the end, so that neither the first nor the last page skips
+// rows. The key closes the order where it is not unique. A jump far from any
+// row held skips rows from the nearest row known (start, end or a block held).
+// Other statements are read by position.
+//
+// The count is not taken at open: RecordCount takes it when first asked (or
+// knows it already when the rows ended within the blocks read), so a list
+// shows its first page before it is counted. CuentaConocida tells whether it
+// is known; FilasConocidas is the count when known, else the rows seen.
 class Recordset {
 public:
     Recordset() = default;
@@ -33,10 +47,16 @@ public:
     void MoveLast();
     void Move(int posicion); // 0-based
 
-    int RecordCount() const { return m_total; }
+    int RecordCount() const; // the true count, taken now when not known (throws ErrorBD)
+    bool CuentaConocida() const { return m_total >= 0; }
+    int FilasConocidas() const { return m_total >= 0 ? m_total : m_conocidas; }
+    bool LeePorClave() const { return !m_orden.empty(); } // read by the sort key, not by position
     int AbsolutePosition() const { return m_pos + 1; } // 1-based as ADO; 0 at BOF/EOF
     void SetAbsolutePosition(int posicion) { Move(posicion - 1); }
     int MaxRecords = 0;
+    // The columns that tell one row from another (the table's key), for
+    // reading by the sort key; set before Open.
+    QStringList ClaveFilas;
 
     // A bookmark is the row's values; it survives a requery. The search
     // starts around the current row, where a requeried row usually is.
@@ -73,24 +93,43 @@ public:
     // follows it (platform/ModeloRecordset). A requery tells once, at its end.
     // Assigning another Recordset over this one replaces it too.
     std::function<void(bool filasNuevas)> AlCambiar;
+    // Told when the count becomes known after the open (asked for, or the
+    // rows ended in a block read); may come in the middle of a read.
+    std::function<void()> AlContar;
 
 private:
     struct Bloque {
         int inicio = 0;
         std::vector<std::vector<QVariant>> filas;
     };
+    // A term of the order read by key: its expression over the outer
+    // statement's column, the column it reads its value from, its sense.
+    struct Termino {
+        QString expr;
+        QString nombre;
+        int columna = -1;
+        bool ascendente = true;
+        bool nulosPrimero = true;
+    };
     void avisa(bool filasNuevas) const;
     const Bloque& bloque(int numero) const;
-    std::vector<std::vector<QVariant>> leeFilas(int desde, int cuantas) const;
+    bool existe(int i) const;
+    void sabeTotal(int total) const;
+    std::vector<std::vector<QVariant>> leeTramo(int desde, int hasta) const;
+    QString sentencia(const QString& condicion, bool alReves, int cuantas, int salto) const;
+    QString condicionClave(const std::vector<QVariant>& fila, bool despues) const;
     int buscaPosicion(const std::function<bool(const std::vector<QVariant>&)>& coincide) const;
     void cuentaRetenidas() const;
 
     Conexion* m_conexion = nullptr;
     QString m_sql;
     QString m_sqlBloques; // the statement a LIMIT/OFFSET can be added to; empty when read whole
-    bool m_envuelta = false;
+    QString m_sqlBase;    // the statement without its final ORDER BY
+    QString m_sqlCuenta;  // the same giving one column, for the count
+    std::vector<Termino> m_orden; // the order read by key; empty when read by position
     QStringList m_campos;
-    int m_total = 0;
+    mutable int m_total = 0;     // -1 until counted
+    mutable int m_conocidas = 0; // rows known to exist
     mutable std::list<Bloque> m_bloques; // most recently used first
     std::vector<std::vector<QVariant>> m_todas; // the rows of a statement read whole
     std::vector<QVariant> m_vacia;              // a row gone since the count was taken

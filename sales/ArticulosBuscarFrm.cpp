@@ -134,6 +134,7 @@ void ArticulosBuscarFrm::showEvent(QShowEvent* evento)
 void ArticulosBuscarFrm::abre(const QString& sql)
 {
     try {
+        mRec.ClaveFilas = QStringList{QStringLiteral("COD_ARTICULO")};
         mRec.Open(sql, *gConexion);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);

@@ -182,6 +182,7 @@ void TicketsFrm::CargaLista()
         CursorEspera reloj;
         try {
             mRecDatos.Close();
+            mRecDatos.ClaveFilas = ClaveTickets();
             mRecDatos.Open(SqlTickets(gConexion->dialecto(), f), *gConexion);
             PreparaColumnas(DBGridDatos, mModelo, columnas(mPorArticulo));
         } catch (const ErrorBD& e) {

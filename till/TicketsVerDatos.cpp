@@ -2,6 +2,7 @@
 
 #include "core/GeneralDatos.h"
 #include "platform/Conexion.h"
+#include "platform/LiteralesSQL.h"
 #include "platform/Recordset.h"
 
 namespace {
@@ -20,22 +21,24 @@ QString clave(int numCaja, int anho, qint32 numTicket, const QString& tabla = QS
 
 QString SqlTickets(const Dialecto& d, const FiltroTickets& f)
 {
-    QString s = QStringLiteral("select ");
-    s += QStringLiteral("T.NUM_TICKET, T.DESCRIPCION, T.FECHA,"
-                        "       FP.DESCRIPCION As DESC_FP,"
-                        "       Sum(TA.CANTIDAD) As CANTIDAD, T.TOTAL_TICKET As IMPORTE, T.ESTADO, T.ANHO"
-                        "  from FORMAS_PAGO FP inner join ("
-                        "       TICKETS T left outer join TICKETS_ARTICULOS TA"
-                        " on (T.NUM_TICKET = TA.NUM_TICKET) and (T.NUM_CAJA = TA.NUM_CAJA) and (T.ANHO = TA.ANHO)"
-                        "       ) on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
-                        " where T.NUM_CAJA = ")
+    // The quantity is worked out for each row the list shows, not by grouping
+    // every line of the year: so the engine walks the tickets in number order
+    // and stops at the rows asked for.
+    QString lineas = QStringLiteral(" from TICKETS_ARTICULOS TA where TA.ANHO = T.ANHO and TA.NUM_CAJA = T.NUM_CAJA"
+                                    " and TA.NUM_TICKET = T.NUM_TICKET");
+    if (f.porArticulo)
+        lineas += QStringLiteral(" and TA.COD_ARTICULO = ") + LiteralSQL(f.articulo);
+    QString s = QStringLiteral("select T.NUM_TICKET, T.DESCRIPCION, T.FECHA, FP.DESCRIPCION As DESC_FP,"
+                               " (select Sum(TA.CANTIDAD)") + lineas + QStringLiteral(") As CANTIDAD,"
+                               " T.TOTAL_TICKET As IMPORTE, T.ESTADO, T.ANHO"
+                               "  from TICKETS T inner join FORMAS_PAGO FP on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
+                               " where T.NUM_CAJA = ")
         + QString::number(f.numCaja);
     if (f.porArticulo)
-        s += QStringLiteral("   and TA.COD_ARTICULO = ") + LiteralSQL(f.articulo);
+        s += QStringLiteral("   and exists (select 1") + lineas + QLatin1Char(')');
     else
         s += QStringLiteral("   and T.ANHO = ") + QString::number(f.desde.year()) + QStringLiteral("   and ")
-            + d.SoloFecha(QStringLiteral("T.FECHA")) + QStringLiteral(" >= ") + d.Fecha(f.desde);
-    s += QStringLiteral(" group by T.ANHO, T.NUM_TICKET, T.DESCRIPCION, T.FECHA, T.ESTADO, FP.DESCRIPCION, T.TOTAL_TICKET");
+            + d.EntreDias(QStringLiteral("T.FECHA"), f.desde, QDate(9999, 12, 31));
     if (f.porArticulo) {
         // Numbers start again each year, so the latest tickets are those of
         // the latest year first: by number alone last year's high numbers

@@ -5,6 +5,7 @@
 // when a button is pressed. Data code; no widgets.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -27,6 +28,8 @@ struct FiltroTickets {
     std::optional<int> cuantos;
 };
 QString SqlTickets(const Dialecto& d, const FiltroTickets& f);
+// The columns that tell one row of that list from another.
+inline QStringList ClaveTickets() { return {QStringLiteral("ANHO"), QStringLiteral("NUM_TICKET")}; }
 
 // One listed ticket as the row rules read it.
 struct FilaTicket {

@@ -9,6 +9,7 @@
 #include "platform/Recordset.h"
 #include "platform/Regional.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,9 +41,21 @@ void fijaEstado(QObject* f, const QString& texto)
     etiqueta->setText(texto);
 }
 
-QString textoPosicion(const Recordset& rs)
+// The row's place; a count still to come is shown when it arrives, through
+// the grid bound to the recordset (without one it is taken now).
+void muestraPosicion(QObject* f, const Recordset& rs)
 {
-    return QStringLiteral(" Registro: %1 de %2").arg(rs.AbsolutePosition()).arg(rs.RecordCount());
+    auto* etiqueta = qobject_cast<QLabel*>(Control(f, QStringLiteral("LblDatos")));
+    if (!etiqueta)
+        FaltaMiembro(QStringLiteral("LblDatos.Caption"));
+    auto* grid = qobject_cast<QAbstractItemView*>(Control(f, QStringLiteral("DBGridDatos")));
+    auto* modelo = grid ? qobject_cast<ModeloRecordset*>(grid->model()) : nullptr;
+    if (modelo && modelo->recordset() == &rs) {
+        modelo->MuestraRegistro(etiqueta);
+        return;
+    }
+    rs.RecordCount();
+    etiqueta->setText(ModeloRecordset::TextoRegistro(rs));
 }
 
 // The text a column's value shows in a text box, as the program writes it.
@@ -255,8 +268,10 @@ void ClsTelnImpl::refrescaGrid(QObject* frmForm, Recordset& RecDatos, int posici
     const QVariant marca = LeeMiembro(frmForm, "Marca");
     RecDatos.Requery();
     FijaMiembro(frmForm, "Marca", marca);
-    if (posicionSiFalta > 0 && RecDatos.RecordCount() > 0 && !irAMarca(frmForm, RecDatos, marcaDe(marca))) {
-        RecDatos.Move(std::min(posicionSiFalta, RecDatos.RecordCount()) - 1);
+    if (posicionSiFalta > 0 && RecDatos.FilasConocidas() > 0 && !irAMarca(frmForm, RecDatos, marcaDe(marca))) {
+        RecDatos.Move(posicionSiFalta - 1);
+        if (RecDatos.Eof())
+            RecDatos.MoveLast();
         FijaMiembro(frmForm, "Marca", varianteDe(RecDatos.Bookmark()));
     }
     RecuperaMarcaForm(frmForm, RecDatos);
@@ -278,7 +293,7 @@ void ClsTelnImpl::RecuperaMarcaForm(QObject* frmForm, Recordset& RecDatos)
             RecDatos.MoveFirst();
         }
         RefrescaCamposForm(frmForm, RecDatos);
-        fijaEstado(frmForm, textoPosicion(RecDatos));
+        muestraPosicion(frmForm, RecDatos);
     } catch (...) {
     }
 }
@@ -294,7 +309,7 @@ void ClsTelnImpl::CambiaFilaForm(QObject* frmForm, Recordset& RecDatos)
             return;
         }
         RefrescaCamposForm(frmForm, RecDatos);
-        fijaEstado(frmForm, textoPosicion(RecDatos));
+        muestraPosicion(frmForm, RecDatos);
     } catch (...) {
     }
 }

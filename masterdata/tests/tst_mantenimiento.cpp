@@ -511,6 +511,32 @@ private slots:
         QCOMPARE(Estado(*w), QStringLiteral(" Registro: 1 de %1").arg(filas));
     }
 
+    // A list longer than a page shows its first page before it is counted;
+    // the status line tells what it knows and takes the count when it comes.
+    // The last row is the last by name, read from the end.
+    void laCuentaLlegaDespuesDeLaPrimeraPagina_data() { motores(); }
+    void laCuentaLlegaDespuesDeLaPrimeraPagina()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        gintMaxRows = 0;
+        QStringList filas;
+        for (int i = 2; i <= 251; ++i)
+            filas << QStringLiteral("(%1, 'APELLIDO %2', 'B%1', '2026-01-01', 'N')").arg(i).arg(i % 7);
+        t.ejecuta("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values " + filas.join(','));
+        auto w = abre("ClientesFrm");
+        w->show();
+        QVERIFY(!w->recordset().CuentaConocida());
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de …"));
+        QTRY_COMPARE(Estado(*w), QString(" Registro: 1 de 251"));
+        QCOMPARE(grid(*w)->model()->rowCount(), 251);
+        w->BtnDatos_Click(3);
+        QCOMPARE(Estado(*w), QString(" Registro: 251 de 251"));
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), 1); // "VARIOS", after every "APELLIDO n"
+        w->BtnDatos_Click(1);
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), 251);
+    }
+
     // A search the database refuses is reported, and the list stays.
     void busquedaRechazadaConservaLaLista_data() { motores(); }
     void busquedaRechazadaConservaLaLista()

@@ -1,8 +1,10 @@
 #include "platform/Conexion.h"
+#include "platform/LiteralesSQL.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
 
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -132,6 +134,124 @@ private slots:
         QVERIFY(!rs.SetBookmark(marca));
     }
 
+    // Reading by the sort key gives the rows of the whole query, in its
+    // order, whichever way it is walked or jumped, with ties and Nulls in
+    // the order.
+    void porClaveComoLaConsultaEntera_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("orden");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "ties and Nulls") << m << "NOMBRE";
+            QTest::newRow(p + "descending") << m << "K.NOMBRE desc";
+            QTest::newRow(p + "two terms, key inside") << m << "GRUPO desc, ID, NOMBRE";
+            QTest::newRow(p + "ignoring case") << m << "%SIN_MAYUSCULAS%, GRUPO";
+            QTest::newRow(p + "Nulls last") << m << "GRUPO nulls last, NOMBRE desc nulls first";
+            QTest::newRow(p + "an expression: by position") << m << "ID * 2 desc";
+        }
+    }
+    void porClaveComoLaConsultaEntera()
+    {
+        try {
+            porClaveComoLaConsultaEntera_();
+        } catch (const ErrorBD& e) {
+            QFAIL(qPrintable(e.Description));
+        }
+    }
+
+public:
+    void porClaveComoLaConsultaEntera_()
+    {
+        QFETCH(QString, orden);
+        Conexion& c = bd->conexion();
+        c.Execute(QStringLiteral("CREATE TABLE K (ID %1 NOT NULL PRIMARY KEY, NOMBRE %2, GRUPO %1)")
+                      .arg(c.dialecto().TipoEntero(), c.dialecto().TipoTexto(20)));
+        const QStringList nombres{QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("BETO"), QString(),
+                                  QStringLiteral("Muñoz"), QStringLiteral("MUÑOZ"), QStringLiteral("o'neil")};
+        QStringList valores;
+        for (int i = 1; i <= 437; ++i)
+            valores << QStringLiteral("(%1, %2, %3)").arg(i).arg(TextoSQL(nombres[(i * 5) % nombres.size()]),
+                                                           i % 4 == 0 ? QStringLiteral("Null") : QString::number(i % 3));
+        c.Execute(QStringLiteral("INSERT INTO K VALUES ") + valores.join(QLatin1Char(',')));
+        orden.replace(QLatin1String("%SIN_MAYUSCULAS%"), c.dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")));
+        const QString sql = QStringLiteral("select K.ID, K.NOMBRE, K.GRUPO from K where ID <> 13 order by ") + orden;
+        const QString cerrada = orden.contains(QLatin1String("ID")) ? sql : sql + QStringLiteral(", ID");
+        const auto entera = c.Consulta(cerrada).filas;
+        const int total = int(entera.size());
+
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(cerrada, c);
+        QCOMPARE(rs.LeePorClave(), !orden.contains(QLatin1Char('*')));
+        QVERIFY(!rs.CuentaConocida());
+        int i = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++i)
+            QCOMPARE(rs.Fila(i), entera[size_t(i)]);
+        QCOMPARE(i, total);
+        QVERIFY(rs.CuentaConocida()); // the walk found the end without counting
+
+        // Backward from the last row, read from the end.
+        Recordset atras;
+        atras.ClaveFilas = QStringList{QStringLiteral("id")};
+        atras.Open(sql, c);
+        atras.MoveLast();
+        QCOMPARE(atras.AbsolutePosition(), total);
+        for (i = total - 1; !atras.Bof(); atras.MovePrevious(), --i)
+            QCOMPARE(atras.Fila(i), entera[size_t(i)]);
+        QCOMPARE(i, -1);
+
+        // Jumps into the middle, both ways from what is held.
+        Recordset saltos;
+        saltos.ClaveFilas = QStringList{QStringLiteral("ID")};
+        saltos.Open(sql, c);
+        for (int p : {250, 249, 420, 101, 0, 435, 199, 300, 1})
+            QCOMPARE(saltos.Fila(p), entera[size_t(p)]);
+        QCOMPARE(saltos.RecordCount(), total);
+
+        // A row limit: the last row is the limit's, not the query's.
+        Recordset limitado;
+        limitado.ClaveFilas = QStringList{QStringLiteral("ID")};
+        limitado.MaxRecords = 250;
+        limitado.Open(sql, c);
+        limitado.MoveLast();
+        QCOMPARE(limitado.AbsolutePosition(), 250);
+        QCOMPARE(limitado.Fila(249), entera[249]);
+        QCOMPARE(limitado.Fila(150), entera[150]);
+    }
+
+private slots:
+    // Rows stored or deleted while the list is walked: what comes after the
+    // rows read is read after the last of them, so nothing is seen twice
+    // and no row still there is missed.
+    void porClaveConFilasCambiadasEntretanto_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void porClaveConFilasCambiadasEntretanto()
+    {
+        Conexion& c = bd->conexion();
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), c);
+        QVERIFY(rs.LeePorClave());
+        rs.Move(150);
+        // Before the rows read, and among the rows still to read.
+        c.Execute(QStringLiteral("INSERT INTO T VALUES (5000, 'A'), (5001, 'N''00500x'), (5002, 'N''00500x')"));
+        c.Execute(QStringLiteral("DELETE FROM T WHERE ID IN (%1, %2)").arg(kFilas - 700).arg(kFilas - 900));
+        QStringList vistos;
+        for (rs.Move(0); !rs.Eof(); rs.MoveNext())
+            vistos << rs.Campo(QStringLiteral("NOMBRE")).toString() + QLatin1Char('/') + rs.Campo(QStringLiteral("ID")).toString();
+        QStringList esperados;
+        for (const auto& f : c.Consulta(QStringLiteral("select ID, NOMBRE from T order by NOMBRE, ID")).filas)
+            if (f[0].toInt() != 5000)
+                esperados << f[1].toString() + QLatin1Char('/') + f[0].toString();
+        // Only the row stored before the rows read is not seen.
+        QCOMPARE(vistos.size(), esperados.size());
+        QCOMPARE(vistos, esperados);
+    }
+
     void unaRejillaLeeSoloLoQueMuestra_data()
     {
         QTest::addColumn<QString>("motor");
@@ -143,10 +263,16 @@ private slots:
         QTableView grid;
         grid.resize(400, 300);
         auto* modelo = new ModeloRecordset(&rs, &grid);
+        // The first page is there before the rows are counted; the count
+        // follows once the grid is shown.
+        QVERIFY(!rs.CuentaConocida());
+        QCOMPARE(modelo->rowCount(), Recordset::FilasPorBloque);
+        QSignalSpy llegada(modelo, &ModeloRecordset::CuentaLlegada);
         modelo->EnlazaGrid(&grid);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QCOMPARE(modelo->rowCount(), kFilas);
+        QTRY_COMPARE(modelo->rowCount(), kFilas);
+        QVERIFY(!llegada.isEmpty());
         QCOMPARE(modelo->data(modelo->index(0, 1)).toString(), nombreDe(kFilas));
         // The grid jumps to the end with the recordset, reading the last rows only.
         rs.MoveLast();

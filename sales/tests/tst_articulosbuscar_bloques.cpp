@@ -43,7 +43,8 @@ private slots:
         auto* grid = d.findChild<QTableView*>("DBGridDatos");
         auto* modelo = qobject_cast<ModeloRecordset*>(grid->model());
         QVERIFY(modelo && modelo->recordset());
-        QCOMPARE(modelo->rowCount(), kArticulos);
+        // The first page shows at once; the count follows it.
+        QTRY_COMPARE(modelo->rowCount(), kArticulos);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(grid->currentIndex().row(), kArticulos - 1);

@@ -1,3 +1,4 @@
+#include "platform/FuncionesSQLite.h"
 #include "platform/Reloj.h"
 #include "settings/CopiaSeguridadDatos.h"
 #include "settings/CopiaSeguridadFrm.h"
@@ -23,6 +24,8 @@ QStringList leeCopia(const QString& ruta)
         sqlite3_close(db);
         return {"<no abre>"};
     }
+    // The names' indexes use the program's collation, as the program opens the file.
+    RegistraFuncionesSQLite(db);
     for (const char* sql : {"PRAGMA integrity_check", "select APELLIDOS from CLIENTES order by COD_CLIENTE"}) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {

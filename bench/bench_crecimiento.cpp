@@ -1,0 +1,225 @@
+// Grows a shop's database to 10,000 and 100,000 tickets (and, with --millon,
+// to 1,000,000): 5 lines each, every ticket invoiced, as many articles and
+// customers, a tenth as many suppliers and towns, all in one transaction of
+// set-based inserts. On each size it times the lists that must not grow with
+// the data against the bare engine running the statement of the same page:
+// the invoice register's first page, the customer list's first and last page,
+// the article look-up with an empty text and the ticket browser by date.
+// Prints program and bare times, their ratio and the process's peak memory
+// during each operation. Asserts nothing.
+//
+//   bench_crecimiento [--tickets N[,N...]] [--millon]   (default 10000,100000)
+
+#include "Desnuda.h"
+#include "Medida.h"
+
+#include "invoices/FacturasDatos.h"
+#include "masterdata/ClientesFrm.h"
+#include "platform/Recordset.h"
+#include "sales/ArticulosBuscarFrm.h"
+#include "till/TicketsVerDatos.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The peak resident memory is set back to what is resident now, so that the
+// peak read after an operation is that operation's.
+void reiniciaPico()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double picoMiB()
+{
+    std::ifstream estado("/proc/self/status");
+    std::string linea;
+    while (std::getline(estado, linea))
+        if (linea.rfind("VmHWM:", 0) == 0)
+            return std::stod(linea.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The rows 1..n of a recursive sequence, the same on both engines.
+QString serie(long long n)
+{
+    return QStringLiteral("with recursive s(i) as (select 1 union all select i + 1 from s where i < %1) ").arg(n);
+}
+
+void crece(bool lite, int n)
+{
+    Conexion& c = *gConexion;
+    const QString dia = lite ? QStringLiteral("date('2026-01-01', '+' || ((s.i - 1) * 68 / %1) || ' days')").arg(n)
+                             : QStringLiteral("(DATE '2026-01-01' + ((s.i - 1) * 68 / %1))").arg(n);
+    const QString diaTicket = lite ? QStringLiteral("date('2026-01-01', '+' || ((t - 1) * 68 / %1) || ' days')").arg(n)
+                                   : QStringLiteral("(DATE '2026-01-01' + ((t - 1) * 68 / %1))").arg(n);
+    const QString hoy = c.dialecto().Fecha(QDate(2026, 1, 1));
+    const int decimo = std::max(1, n / 10);
+    c.BeginTrans();
+    c.Execute(QStringLiteral("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)"));
+    c.Execute(serie(decimo) + QStringLiteral("insert into LOCALIDADES (LOCALIDAD) select 'LOCALIDAD ' || s.i from s"));
+    c.Execute(serie(decimo) + QStringLiteral("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA)"
+                                             " select s.i, 'PROVEEDOR ' || ((s.i % 65521) * 7919 % %1), 'P' || s.i, %2, 'N' from s").arg(decimo).arg(hoy));
+    c.Execute(serie(n) + QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK,"
+                                        " STOCK_MIN, COD_IVA, COD_PROVEEDOR, BAJA, FECHA_ALTA)"
+                                        " select 'A' || s.i, 'ARTICULO ' || ((s.i % 65521) * 7919 % %1), 5, 12.5, 0, 100, 1, 1, 1 + s.i % %2, 'N', %3 from s")
+                             .arg(n).arg(decimo).arg(hoy));
+    c.Execute(serie(n) + QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, LOCALIDAD, FECHA_ALTA, BAJA)"
+                                        " select s.i + 1, 'APELLIDO ' || ((s.i % 65521) * 7907 % %1), 'NOMBRE ' || (s.i % 97), 'B' || s.i,"
+                                        " 'LOCALIDAD ' || (1 + s.i % %2), %3, 'N' from s")
+                             .arg(n).arg(decimo).arg(hoy));
+    c.Execute(serie(n) + QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE,"
+                                        " COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO)"
+                                        " select 2026, 1 + s.i % 4, s.i, %1, 'TICKET ' || s.i, 1, 1, 2 + s.i % %2, 62.5, 62.5, 0, 'N', 'C' from s")
+                             .arg(dia).arg(n));
+    c.Execute(serie(5LL * n) + QStringLiteral("insert into TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION,"
+                                              " CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN)"
+                                              " select 2026, 1 + t % 4, t, 'A' || (1 + (t * 5 + k) % %1), 'ARTICULO', 1, 12.5, 2.63, 0, 0, 12.5, k"
+                                              " from (select (s.i - 1) / 5 + 1 as t, (s.i - 1) % 5 as k from s) l")
+                                   .arg(n));
+    c.Execute(serie(n) + QStringLiteral("insert into FACTURAS (ANHO, NUM_FACTURA, SERIE, FECHA_FACTURA, NUM_CAJA, NUM_TICKET)"
+                                        " select 2026, s.i, 'A', %1, 1 + s.i % 4, s.i from (select i, i as t from s) s")
+                             .arg(diaTicket));
+    c.CommitTrans();
+    c.Execute(QStringLiteral("analyze"));
+}
+
+struct Medicion {
+    double programa = 0, desnudo = 0, pico = 0;
+};
+
+void linea(const char* que, const Medicion& m)
+{
+    std::printf("  %-34s programa %9.2f ms   motor %9.2f ms   %6.2fx   pico %6.1f MiB\n", que, m.programa, m.desnudo,
+                m.programa / std::max(m.desnudo, 0.001), m.pico);
+}
+
+// The best of three: the program's operation, then the bare statement.
+Medicion mideDos(const std::function<void()>& programa, const std::function<void()>& desnudo)
+{
+    Medicion m{1e18, 1e18, 0};
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        reiniciaPico();
+        auto t0 = Cronometro::now();
+        programa();
+        m.programa = std::min(m.programa, MsDesde(t0));
+        m.pico = std::max(m.pico, picoMiB());
+        t0 = Cronometro::now();
+        desnudo();
+        m.desnudo = std::min(m.desnudo, MsDesde(t0));
+    }
+    return m;
+}
+
+// A list's first page as a screen shows it: opened and its rows read.
+void primeraPagina(Recordset& rs, const QString& sql, const QStringList& clave, int filas)
+{
+    rs.ClaveFilas = clave;
+    rs.Open(sql, *gConexion);
+    for (int i = 0; i < filas && i < rs.FilasConocidas(); ++i)
+        rs.Fila(i);
+}
+
+void mide(const QString& motor, int n)
+{
+    BaseMedida base(motor);
+    if (!base.valida())
+        return;
+    const bool lite = motor == QLatin1String("sqlite");
+    gintMaxRows = 0;
+    gbytNumCaja = 1;
+    const auto tCrece = Cronometro::now();
+    crece(lite, n);
+    std::printf("%s: %d tickets, %d líneas, %d facturas, %d artículos, %d clientes (crecida en %.0f ms)\n", qPrintable(motor),
+                n, 5 * n, n, n, n, MsDesde(tCrece));
+    std::unique_ptr<Desnuda> desnuda;
+    if (lite)
+        desnuda = std::make_unique<DesnudaSQLite>(base.origen());
+    else
+        desnuda = std::make_unique<DesnudaPG>(base.origen());
+    const Dialecto& d = gConexion->dialecto();
+
+    // The invoice register of till 1 over the whole year: its first 30 rows.
+    const QString registro = ConsultaRegistroFacturas(QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("A"), QString(), QString());
+    Recordset rs;
+    linea("registro de facturas, 1ª página", mideDos([&] { primeraPagina(rs, registro, ClaveListaFacturas(), 30); },
+                                                     [&] { desnuda->consulta(registro + QStringLiteral(" limit 30")); }));
+    {
+        reiniciaPico();
+        const auto t0 = Cronometro::now();
+        const int cuenta = rs.RecordCount();
+        std::printf("  %-34s programa %9.2f ms   (%d facturas)\n", "  su cuenta, después", MsDesde(t0), cuenta);
+    }
+
+    // The customer list: the screen opened until its status line shows, then its last row.
+    const QString ordenNombre = d.OrdenSinMayusculas(QStringLiteral("APELLIDOS")) + QStringLiteral(", ")
+        + d.OrdenSinMayusculas(QStringLiteral("NOMBRE"));
+    const QString ordenAlReves = d.OrdenSinMayusculas(QStringLiteral("APELLIDOS")) + QStringLiteral(" desc, ")
+        + d.OrdenSinMayusculas(QStringLiteral("NOMBRE")) + QStringLiteral(" desc, COD_CLIENTE desc");
+    std::unique_ptr<ClientesFrm> clientes;
+    Medicion m = mideDos(
+        [&] {
+            clientes = std::make_unique<ClientesFrm>();
+            clientes->resize(900, 600);
+            clientes->show();
+            QLabel* estado = clientes->findChild<QLabel*>(QStringLiteral("LblDatos"));
+            while (!estado->text().startsWith(QLatin1String(" Registro")))
+                QCoreApplication::processEvents();
+        },
+        [&] { desnuda->consulta(QStringLiteral("select * from CLIENTES order by ") + ordenNombre + QStringLiteral(", COD_CLIENTE limit 100")); });
+    linea("clientes, 1ª página", m);
+    m = mideDos(
+        [&] {
+            clientes->BtnDatos_Click(0);
+            clientes->BtnDatos_Click(3);
+            QCoreApplication::processEvents();
+        },
+        [&] { desnuda->consulta(QStringLiteral("select * from CLIENTES order by ") + ordenAlReves + QStringLiteral(" limit 100")); });
+    linea("clientes, ir al último", m);
+    std::printf("  %-34s %d filas retenidas como mucho (de %d)\n", "", clientes->recordset().MaximoFilasRetenidas(), n + 1);
+    clientes.reset();
+
+    // The article look-up with nothing typed.
+    const QString articulos = SqlBuscaArticulos(QStringLiteral("DESCRIPCION"), QString(), false);
+    Recordset ra;
+    linea("búsqueda de artículos, texto vacío", mideDos([&] { primeraPagina(ra, articulos, {QStringLiteral("COD_ARTICULO")}, 30); },
+                                                        [&] { desnuda->consulta(articulos + QStringLiteral(" limit 100")); }));
+
+    // The ticket browser by date, from the first day of the year.
+    FiltroTickets f;
+    f.numCaja = 1;
+    f.desde = QDate(2026, 1, 1);
+    const QString tickets = SqlTickets(d, f);
+    Recordset rt;
+    linea("tickets por fecha, 1ª página", mideDos([&] { primeraPagina(rt, tickets, ClaveTickets(), 30); },
+                                                  [&] { desnuda->consulta(tickets + QStringLiteral(" limit 100")); }));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> tamanos{10000, 100000};
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--tickets") && i + 1 < args.size()) {
+            tamanos.clear();
+            for (const QString& t : args[++i].split(QLatin1Char(',')))
+                tamanos << std::max(100, t.toInt());
+        } else if (args[i] == QLatin1String("--millon")) {
+            tamanos << 1000000;
+        }
+    }
+    if (!PreparaMedida(app) || !Teln() || !Combos())
+        return 1;
+    return MideEnCadaMotor([&](const QString& motor) {
+        for (int n : tamanos)
+            mide(motor, n);
+    });
+}
