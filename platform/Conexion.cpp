@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "Formato.h"
+
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +93,20 @@ void funcionPliega(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
 }
 
+// A number rounded half away from zero to n decimals, worked out as the
+// program rounds (on the value's 15 significant digits): a price computed by
+// a statement ends where the same price computed in the program would.
+void funcionRedondea(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double valor = sqlite3_value_double(argv[0]);
+    const QString texto = Formato::DecimalRedondeado(valor, sqlite3_value_int(argv[1]));
+    sqlite3_result_double(ctx, texto.isEmpty() ? valor : texto.toDouble() + 0.0);
+}
+
 int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
 {
     const auto* a1 = static_cast<const char*>(s1);
@@ -136,6 +152,8 @@ void registraFunciones(QSqlDatabase& db)
     sqlite3_create_function_v2(handle, "MAYUS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionMayus,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "PLIEGA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionPliega,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "REDONDEA", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionRedondea,
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }
@@ -212,6 +230,7 @@ void Conexion::Open(const QString& origen)
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO warning"));
         q.exec(QStringLiteral("SET datestyle TO ISO, YMD"));
+        q.exec(QStringLiteral("SET lock_timeout = %1").arg(EsperaBloqueoMs));
         return;
     }
 
@@ -225,7 +244,7 @@ void Conexion::Open(const QString& origen)
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
     db.setDatabaseName(origen);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueoMs));
     m_dialecto = Dialecto(Motor::SQLite);
     if (!db.open()) {
         const QString texto = db.lastError().text();
@@ -615,13 +634,16 @@ void Conexion::leeFilas(QSqlQuery& q, const LectorFilas& lector, QStringList* ca
     }
 }
 
-void Conexion::BeginTrans()
+void Conexion::BeginTrans(bool instantanea)
 {
     if (m_enTransaccion)
         throw ErrorBD(3033, QStringLiteral("Ya hay una transacción en curso."));
     // IMMEDIATE takes the write lock at once, so two tills never deadlock
-    // upgrading a read lock.
-    Execute(m_dialecto.motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // upgrading a read lock; no one else writes until it ends, so every read
+    // sees one state of the database. The server needs to be asked for that.
+    Execute(m_dialecto.motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+            : instantanea                       ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
+                                                : QStringLiteral("BEGIN"));
     m_enTransaccion = true;
     m_puntoAbierto = false;
 }

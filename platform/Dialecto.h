@@ -42,6 +42,9 @@ public:
     // by character (as SQLite does), never by the server's language rules:
     // code prefixes compare as plain text on both engines.
     QString PrefijoTexto(const QString& expr, int largo) const;
+    // The number rounded half away from zero to `decimales` decimals, as the
+    // program's own rounding gives it (Null stays Null).
+    QString Redondea(const QString& expr, int decimales) const;
     // True for a text made only of the digits 0 to 9 (at least one).
     QString SoloDigitos(const QString& expr) const;
 
