@@ -2,6 +2,7 @@
 #include "LecturaPostgres.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Formato.h"
@@ -103,7 +104,24 @@ void funcionRedondea(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const double valor = sqlite3_value_double(argv[0]);
-    const QString texto = Formato::DecimalRedondeado(valor, sqlite3_value_int(argv[1]));
+    const int decimales = sqlite3_value_int(argv[1]);
+    // A whole table's prices go through here: unless the value lies near a
+    // half of its last decimal (where the 15 digits decide), the nearest
+    // whole number of the scaled value is what the text gives.
+    // Below 1e11 scaled, the 15 digits and the product are both off by far
+    // less than the hundredth kept away from the half.
+    if (decimales >= 0 && decimales <= 4 && std::isfinite(valor)) {
+        const double escala = std::pow(10.0, decimales);
+        const double escalado = std::fabs(valor) * escala;
+        const double entero = std::floor(escalado);
+        const double resto = escalado - entero;
+        if (escalado < 1e11 && std::fabs(resto - 0.5) > 0.01) {
+            const double r = (entero + (resto > 0.5 ? 1 : 0)) / escala;
+            sqlite3_result_double(ctx, (valor < 0 ? -r : r) + 0.0);
+            return;
+        }
+    }
+    const QString texto = Formato::DecimalRedondeado(valor, decimales);
     sqlite3_result_double(ctx, texto.isEmpty() ? valor : texto.toDouble() + 0.0);
 }
 
