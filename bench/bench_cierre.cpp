@@ -1,38 +1,30 @@
 // Times a till closing through the program's own code (the sums per payment
-// method, then the closing rows, the closed tickets and the cleared float in
-// one transaction) against the bare SQLite C API running the same statements
-// on the same file. Prints both times and the ratio; asserts nothing.
+// method as the screen loads them, then the closing rows, the closed tickets
+// and the cleared float in one transaction) against the bare engine running
+// the statements of the closing (the float, the grouped sums, the rows, the
+// two updates in one transaction) through its own library, on every engine
+// at hand. Prints both times and the ratio; asserts nothing.
 //
 //     bench_cierre [tickets] [vueltas]     (defaults: 100000 tickets, 5 rounds)
 
-#include "core/ConfiguracionAplicacion.h"
-#include "core/Esquema.h"
-#include "platform/Conexion.h"
+#include "Desnuda.h"
+
 #include "till/CierreCajaDatos.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QVariant>
-
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace {
 
-using Cronometro = std::chrono::steady_clock;
 constexpr int Caja = 1;
 constexpr int FormasPago = 5;
 
 // The pending tickets of one till spread over five methods, one in eight a
-// pay-out; a second till's tickets that the closing must leave alone.
+// pay-out; a tenth as many of a second till that the closing must leave alone.
 void llena(Conexion& c, int tickets)
 {
     for (int f = 3; f <= FormasPago; ++f)
@@ -61,13 +53,8 @@ void llena(Conexion& c, int tickets)
 void reabre(Conexion& c)
 {
     c.Execute(QStringLiteral("DELETE FROM CIERRE_CAJA"));
-    c.Execute(QStringLiteral("UPDATE TICKETS SET ESTADO = 'P'"));
+    c.Execute(QStringLiteral("UPDATE TICKETS SET ESTADO = 'P' WHERE ESTADO <> 'P'"));
     c.Execute(QStringLiteral("UPDATE APERTURA SET APERTURA = 150 WHERE NUM_CAJA = 1"));
-}
-
-double ms(Cronometro::time_point desde)
-{
-    return std::chrono::duration<double, std::milli>(Cronometro::now() - desde).count();
 }
 
 double nuestro(Conexion& c, int vuelta)
@@ -76,75 +63,32 @@ double nuestro(Conexion& c, int vuelta)
     std::vector<FilaCierre> filas = CargaCierre(c, Caja);
     for (FilaCierre& f : filas)
         f.caja = f.total;
-    GrabaCierre(c, Caja, QDateTime(QDate(2026, 3, 7), QTime(21, vuelta)), filas);
-    return ms(t0);
+    if (!GrabaCierre(c, Caja, QDateTime(QDate(2026, 3, 7), QTime(21, vuelta)), filas))
+        throw ErrorBD(0, QStringLiteral("el cierre no se grabó"));
+    return MsDesde(t0);
 }
 
-void ejecuta(sqlite3* db, const char* sql)
+double desnudo(Conexion& c, Desnuda& d, int vuelta)
 {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string texto = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(texto);
-    }
-}
-
-// The same work with the bare API: the opening float, the one grouped sum,
-// then the inserts and updates in one transaction.
-double desnudo(sqlite3* db, int vuelta)
-{
+    const QString fecha = c.dialecto().FechaHora(QDateTime(QDate(2026, 3, 7), QTime(22, vuelta)));
     const auto t0 = Cronometro::now();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select APERTURA from APERTURA where NUM_CAJA = 1", -1, &st, nullptr);
-    const double apertura = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
-    sqlite3_finalize(st);
-
-    struct Fila {
-        int cod;
-        std::string nombre;
-        double cobros, pagos;
-    };
-    std::vector<Fila> filas;
-    sqlite3_prepare_v2(db,
-                       "select T.COD_FORMA_PAGO, FP.DESCRIPCION,"
-                       " Sum(CASE WHEN T.TIPO = 'C' THEN T.TOTAL_TICKET ELSE 0 END),"
-                       " Sum(CASE WHEN T.TIPO = 'P' THEN T.TOTAL_TICKET ELSE 0 END)"
-                       " from TICKETS T, FORMAS_PAGO FP where T.NUM_CAJA = 1 and T.ESTADO = 'P'"
-                       " and T.COD_FORMA_PAGO = FP.COD_FORMA_PAGO group by T.COD_FORMA_PAGO, FP.DESCRIPCION"
-                       " order by T.COD_FORMA_PAGO",
-                       -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        filas.push_back({sqlite3_column_int(st, 0), reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                         sqlite3_column_double(st, 2), sqlite3_column_double(st, 3)});
-    sqlite3_finalize(st);
-
-    ejecuta(db, "BEGIN IMMEDIATE");
-    sqlite3_prepare_v2(db, "insert into CIERRE_CAJA (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, "
-                           "PAGOS, TOTAL, CAJA) values (1, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &st, nullptr);
-    char fecha[32];
-    std::snprintf(fecha, sizeof fecha, "2026-03-07 22:%02d:00", vuelta);
-    for (const Fila& f : filas) {
-        const double ap = f.cod == 1 ? apertura : 0;
-        const double total = ap + f.cobros - f.pagos;
-        sqlite3_bind_text(st, 1, fecha, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 2, f.cod);
-        sqlite3_bind_text(st, 3, f.nombre.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 4, ap);
-        sqlite3_bind_double(st, 5, f.cobros);
-        sqlite3_bind_double(st, 6, f.pagos);
-        sqlite3_bind_double(st, 7, total);
-        sqlite3_bind_double(st, 8, total);
-        if (sqlite3_step(st) != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    ejecuta(db, "update TICKETS set ESTADO = 'C' where NUM_CAJA = 1 and ESTADO = 'P'");
-    ejecuta(db, "update APERTURA set APERTURA = 0 where NUM_CAJA = 1");
-    ejecuta(db, "COMMIT");
-    return ms(t0);
+    d.consulta(QStringLiteral("select APERTURA from APERTURA where NUM_CAJA = 1"));
+    d.consulta(QStringLiteral("select T.COD_FORMA_PAGO, FP.DESCRIPCION,"
+                              " Sum(CASE WHEN T.TIPO = 'C' THEN T.TOTAL_TICKET ELSE 0 END),"
+                              " Sum(CASE WHEN T.TIPO = 'P' THEN T.TOTAL_TICKET ELSE 0 END)"
+                              " from TICKETS T, FORMAS_PAGO FP where T.NUM_CAJA = 1 and T.ESTADO = 'P'"
+                              " and T.COD_FORMA_PAGO = FP.COD_FORMA_PAGO group by T.COD_FORMA_PAGO, FP.DESCRIPCION"
+                              " order by T.COD_FORMA_PAGO"));
+    d.ejecuta(d.comienzo());
+    for (int f = 1; f <= FormasPago; ++f)
+        d.ejecuta(QStringLiteral("insert into CIERRE_CAJA (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, "
+                                 "PAGOS, TOTAL, CAJA) values (1, %1, %2, 'Forma', 0.00, 1000.00, 10.00, 990.00, 990.00)")
+                      .arg(fecha)
+                      .arg(f));
+    d.ejecuta(QStringLiteral("update TICKETS set ESTADO = 'C' where NUM_CAJA = 1 and ESTADO = 'P'"));
+    d.ejecuta(QStringLiteral("update APERTURA set APERTURA = 0 where NUM_CAJA = 1"));
+    d.ejecuta(QStringLiteral("COMMIT"));
+    return MsDesde(t0);
 }
 
 double mediana(std::vector<double> v)
@@ -158,47 +102,28 @@ double mediana(std::vector<double> v)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (!PreparaMedida(app))
+        return 2;
     const int tickets = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    QTemporaryDir carpeta;
-    const QString archivo = carpeta.path() + QStringLiteral("/Torvanela.mdb");
-    try {
-        gConexion = std::make_unique<Conexion>();
-        gConexion->Open(archivo);
-        CreaEsquema(*gConexion);
+    std::printf("Cierre de caja, %d tickets pendientes en %d formas de pago (mediana de %d vueltas)\n", tickets,
+                FormasPago, vueltas);
+    std::printf("%-10s %12s %12s %8s\n", "motor", "programa ms", "desnudo ms", "razón");
+    return MideEnCadaMotor([&](const QString& motor) {
+        BaseMedida base(motor);
+        if (!base.valida())
+            return;
         llena(*gConexion, tickets);
-
-        sqlite3* db = nullptr;
-        if (sqlite3_open(archivo.toUtf8().constData(), &db) != SQLITE_OK)
-            throw std::runtime_error("no se pudo abrir la base de datos");
-        sqlite3_busy_timeout(db, 10000);
-        ejecuta(db, "PRAGMA journal_mode=WAL");
-        ejecuta(db, "PRAGMA synchronous=FULL");
-        ejecuta(db, "PRAGMA foreign_keys=ON");
-
+        const std::unique_ptr<Desnuda> desnuda = AbreDesnuda(motor, base.origen());
         std::vector<double> nuestros, desnudos;
         for (int v = 0; v < vueltas; ++v) {
             reabre(*gConexion);
             nuestros.push_back(nuestro(*gConexion, v));
             reabre(*gConexion);
-            desnudos.push_back(desnudo(db, v));
+            desnudos.push_back(desnudo(*gConexion, *desnuda, v));
         }
-        sqlite3_close(db);
-        gConexion.reset();
-
-        const double a = mediana(nuestros);
-        const double b = mediana(desnudos);
-        std::printf("Cierre de caja, %d tickets pendientes en %d formas de pago (SQLite, mediana de %d vueltas)\n",
-                    tickets, FormasPago, vueltas);
-        std::printf("  programa:    %9.2f ms\n", a);
-        std::printf("  SQL desnudo: %9.2f ms\n", b);
-        std::printf("  relación:    %9.2fx  (objetivo <= 2x: %s)\n", a / b, a / b <= 2 ? "cumple" : "NO cumple");
-    } catch (const ErrorBD& e) {
-        std::fprintf(stderr, "Error de base de datos: %s\n", qPrintable(e.Description));
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        const double a = mediana(nuestros), b = mediana(desnudos);
+        std::printf("%-10s %12.1f %12.1f %8.2f  (objetivo <= 1,3x: %s)\n", qPrintable(motor), a, b, a / b,
+                    a / b <= 1.3 ? "cumple" : "NO cumple");
+    });
 }

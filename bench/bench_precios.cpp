@@ -1,21 +1,20 @@
-// Times a bulk price change through the program's run engine (the selection,
-// one transaction, each new price worked out in the program and written by
-// its own statement) against the same UPDATE statements run in one
-// transaction straight on the engine, and prints a set-based UPDATE for
-// reference. One run each, on every engine at hand; asserts nothing.
+// Times a bulk price change of every article through the program's run
+// engine (the selection counted, the check that no price ends at zero, one
+// UPDATE, the commit) against the bare engine running the same UPDATE in one
+// transaction through its own library. The program's time bounds how long
+// the rows stay locked for the other tills. Each side runs once a round, in
+// turns; the median counts. Asserts nothing.
 //
-//     bench_precios [articulos]     (default 100000)
+//     bench_precios [articulos [vueltas]]     (defaults: 100000, 3)
 
-#include "Medida.h"
+#include "Desnuda.h"
 
 #include "catalogue/ProcesoPrecios.h"
-#include "core/GeneralMod.h"
 #include "platform/Conexion.h"
-#include "platform/Recordset.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -38,16 +37,10 @@ void llena(Conexion& c, int articulos)
     c.CommitTrans();
 }
 
-// The statements the run sends, built from the prices as they stand now.
-std::vector<QString> sentencias(Conexion& c)
+double mediana(std::vector<double> v)
 {
-    Recordset rs(QStringLiteral("select COD_ARTICULO, PRECIO_VENTA  from ARTICULOS order by COD_ARTICULO"), c);
-    std::vector<QString> r;
-    const CalculaPrecio calcula = CambioPorcentaje(10, true);
-    for (; !rs.Eof(); rs.MoveNext())
-        r.push_back(QStringLiteral("update ARTICULOS   set PRECIO_VENTA = %1 where COD_ARTICULO = '%2'")
-                        .arg(calcula(rs.Campo(1))->SQL(), LiteralSQL(rs.Campo(0).toString())));
-    return r;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -58,37 +51,37 @@ int main(int argc, char** argv)
     if (!PreparaMedida(app))
         return 2;
     const int articulos = argc > 1 ? std::atoi(argv[1]) : 100000;
-    std::printf("Cambio de precios de %d artículos, una vuelta\n", articulos);
-    std::printf("%-10s %12s %12s %8s %14s\n", "motor", "nuestro ms", "directo ms", "razón", "un UPDATE ms");
+    const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::printf("Cambio de precios (+10 %%) de %d artículos, mediana de %d vueltas\n", articulos, vueltas);
+    std::printf("%-10s %12s %12s %8s\n", "motor", "programa ms", "desnudo ms", "razón");
     return MideEnCadaMotor([&](const QString& motor) {
         BaseMedida base(motor);
         if (!base.valida())
             return;
         llena(*gConexion, articulos);
+        const std::unique_ptr<Desnuda> desnuda = AbreDesnuda(motor, base.origen());
+        // The statement the program sends, with the engine's own rounding on
+        // the bare side (the file database there has no program functions).
+        const QString sentencia = QStringLiteral(
+            "update ARTICULOS set PRECIO_VENTA = round(PRECIO_VENTA + 10.0000 / 100 * PRECIO_VENTA, 2)"
+            " where (1 = 1) and PRECIO_VENTA is not null");
 
-        auto t0 = Cronometro::now();
-        ProcesoPrecios proceso;
-        const ResultadoProceso r = proceso.Ejecuta(*gConexion, QStringLiteral("1 = 1"), CambioPorcentaje(10, true));
-        const double nuestro = MsDesde(t0);
-        if (r.actualizados != articulos || r.cancelado)
-            throw ErrorBD(0, QStringLiteral("el proceso cambió %1 artículos").arg(r.actualizados));
+        std::vector<double> nuestros, desnudos;
+        for (int v = 0; v < vueltas; ++v) {
+            auto t0 = Cronometro::now();
+            ProcesoPrecios proceso;
+            const ResultadoProceso r = proceso.Ejecuta(*gConexion, QStringLiteral("1 = 1"), CambioPorcentaje(10, true));
+            nuestros.push_back(MsDesde(t0));
+            if (r.actualizados != articulos || r.cancelado)
+                throw ErrorBD(0, QStringLiteral("el proceso cambió %1 artículos").arg(r.actualizados));
 
-        // The same statements, texts ready, run bare in one transaction.
-        const std::vector<QString> lista = sentencias(*gConexion);
-        QSqlDatabase db = gConexion->baseDatos();
-        t0 = Cronometro::now();
-        db.transaction();
-        QSqlQuery q(db);
-        for (const QString& s : lista)
-            if (!q.exec(s))
-                throw ErrorBD(0, QStringLiteral("falló una sentencia directa"));
-        db.commit();
-        const double directo = MsDesde(t0);
-
-        t0 = Cronometro::now();
-        gConexion->Execute(QStringLiteral("update ARTICULOS set PRECIO_VENTA = round(PRECIO_VENTA * 1.1, 2)"));
-        const double conjunto = MsDesde(t0);
-
-        std::printf("%-10s %12.0f %12.0f %8.2f %14.0f\n", qPrintable(motor), nuestro, directo, nuestro / directo, conjunto);
+            t0 = Cronometro::now();
+            desnuda->ejecuta(desnuda->comienzo());
+            desnuda->ejecuta(sentencia);
+            desnuda->ejecuta(QStringLiteral("COMMIT"));
+            desnudos.push_back(MsDesde(t0));
+        }
+        const double a = mediana(nuestros), b = mediana(desnudos);
+        std::printf("%-10s %12.0f %12.0f %8.2f\n", qPrintable(motor), a, b, a / b);
     });
 }

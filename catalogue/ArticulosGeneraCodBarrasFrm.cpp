@@ -460,8 +460,21 @@ void ArticulosGeneraCodBarrasFrm::GuardaCantidad()
     const int f = filaActual();
     bool ok = false;
     const int cantidad = TxtValor->text().toInt(&ok);
-    if (f < 0 || TxtValor->text().isEmpty() || !ok)
+    if (f < 0 || TxtValor->text().isEmpty())
         return;
+    // The key filter takes digits only, but a pasted sign or letter reaches
+    // the box; the queue takes what adding takes, 1 label or more.
+    if (!ok || cantidad < 1) {
+        MsgBox(QStringLiteral("El campo 'Ctd' debe ser un número entero de 1 en adelante, escrito solo con cifras (no \"%1\").")
+                   .arg(TxtValor->text()),
+               vbInformation);
+        // The message took the focus, which hides the editor: it is shown
+        // again with what was typed, for the user to mend.
+        TxtValor->show();
+        TxtValor->setFocus();
+        TxtValor->selectAll();
+        return;
+    }
     try {
         CursorEspera espera;
         CambiaCantidadEtiquetas(*gConexion, valorCola(f, "COD_ARTICULO").toString(), cantidad);

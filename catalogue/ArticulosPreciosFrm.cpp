@@ -54,17 +54,30 @@ void ArticulosPreciosFrm::ModificaPrecios(bool aumento)
     // The box holds the regional decimal separator (the key filter puts it
     // there), so it is read regionally: "2,5" is two and a half, "0,5" a half.
     double porcentaje = 0;
-    if (TxtCtd->text().isEmpty() || !LeeNumero(TxtCtd->text(), &porcentaje)) {
+    const QString texto = TxtCtd->text();
+    if (texto.isEmpty() || !LeeNumero(texto, &porcentaje)) {
         MsgBox(QStringLiteral("Introduzca un tanto por ciento a aplicar"), vbInformation);
+        return;
+    }
+    // The key filter takes no sign, but a pasted one reaches the box: a
+    // negative increase would lower prices past zero and a negative decrease
+    // raise them.
+    if (porcentaje < 0) {
+        MsgBox(QStringLiteral("El tanto por ciento a aplicar debe ser un número positivo, escrito solo con cifras (no \"%1\").")
+                   .arg(texto),
+               vbInformation);
+        TxtCtd->setFocus();
+        TxtCtd->selectAll();
         return;
     }
     if (porcentaje == 0) {
         MsgBox(QStringLiteral("Aplicar un 0% no modificará nada."), vbInformation);
         return;
     }
-    // Taking off more than the whole price would store prices below zero.
-    if (!aumento && porcentaje > 100) {
-        MsgBox(QStringLiteral("No se puede aplicar una disminución de más del 100%."), vbInformation);
+    // Taking off the whole price or more would leave prices at zero or below.
+    if (!aumento && porcentaje >= 100) {
+        MsgBox(QStringLiteral("No se puede aplicar una disminución del 100% o más: los precios quedarían a cero o en negativo."),
+               vbInformation);
         return;
     }
     lanza(QStringLiteral("¿Seguro que desea empezar el proceso?"), CambioPorcentaje(porcentaje, aumento));

@@ -74,5 +74,18 @@ void ArticulosPreciosIVAFrm::BtnAplicar_Click()
         MsgBox(QStringLiteral("Introduzca ambos valores del IVA"), vbInformation);
         return;
     }
+    // The key filter takes no sign, but a pasted one reaches the box, and a
+    // negative rate would leave prices negative.
+    const QStringList nombres{QStringLiteral("Valor actual del IVA"), QStringLiteral("Nuevo valor del IVA")};
+    for (int i = 0; i < 2; ++i) {
+        if ((i == 0 ? actual : nuevo) < 0) {
+            MsgBox(QStringLiteral("El campo '%1' debe ser un número positivo o cero, escrito solo con cifras (no \"%2\").")
+                       .arg(nombres[i], TxtValor[i]->text()),
+                   vbInformation);
+            TxtValor[i]->setFocus();
+            TxtValor[i]->selectAll();
+            return;
+        }
+    }
     lanza(QStringLiteral("¿Seguro que desea empezar el proceso? No es reversible."), CambioIVA(actual, nuevo));
 }

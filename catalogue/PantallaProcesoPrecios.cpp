@@ -133,7 +133,7 @@ void PantallaProcesoPrecios::enMarcha(bool si)
         FraGrupo->setEnabled(Opt[0]->isChecked());
 }
 
-void PantallaProcesoPrecios::lanza(const QString& pregunta, const CalculaPrecio& calcula)
+void PantallaProcesoPrecios::lanza(const QString& pregunta, const CambioPrecio& cambio)
 {
     if (m_enMarcha)
         return;
@@ -162,7 +162,7 @@ void PantallaProcesoPrecios::lanza(const QString& pregunta, const CalculaPrecio&
     };
     {
         CursorEspera espera;
-        mResultado = proceso.Ejecuta(*gConexion, *condicion, calcula);
+        mResultado = proceso.Ejecuta(*gConexion, *condicion, cambio);
     }
     enMarcha(false);
     if (mResultado.cancelado)

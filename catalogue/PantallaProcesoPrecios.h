@@ -36,8 +36,8 @@ protected:
     void ponSiguienteTrasGrupo(QWidget* w) { m_trasGrupo = w; }
 
     // The selection condition (after its own messages), the question, then
-    // the run with `calcula`. Nothing happens while a run is under way.
-    void lanza(const QString& pregunta, const CalculaPrecio& calcula);
+    // the run with `cambio`. Nothing happens while a run is under way.
+    void lanza(const QString& pregunta, const CambioPrecio& cambio);
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

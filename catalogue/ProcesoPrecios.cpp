@@ -2,6 +2,7 @@
 
 #include "core/GeneralMod.h"
 #include "platform/Conexion.h"
+#include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
@@ -23,53 +24,125 @@ std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArti
     return d.PrefijoEntre(QStringLiteral("COD_ARTICULO"), s.desde, s.hasta);
 }
 
-ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, const CalculaPrecio& calcula)
+namespace {
+
+const QString kNulo = QStringLiteral("Uso no válido de Null");
+
+// An exact decimal for a statement: four decimals and always a point, so
+// that the server divides it as a decimal and the file database reads the
+// same binary value the program holds.
+QString numeroSQL(double valor)
+{
+    return Formato::DecimalRedondeado(valor, 4);
+}
+
+// The price plus or minus a percentage of it, written as the program works
+// it out (AplicaPorcentaje), rounded to cents.
+QString masPorcentaje(const Dialecto& d, const QString& precio, double porcentaje, bool aumento)
+{
+    const QString p = numeroSQL(porcentaje);
+    return d.Redondea(aumento ? QStringLiteral("%1 + %2 / 100 * %1").arg(precio, p)
+                              : QStringLiteral("%1 - %1 * (%2 / 100)").arg(precio, p),
+                      2);
+}
+
+// The first article, in code order, whose price is above zero and would end
+// at zero or below; empty when there is none.
+QString articuloQueQuedaSinPrecio(Conexion& c, const QString& condicion, const QString& nuevo)
+{
+    Recordset rs(QStringLiteral("select COD_ARTICULO from ARTICULOS where (%1) and PRECIO_VENTA > 0 and %2 <= 0"
+                                " order by COD_ARTICULO limit 1")
+                     .arg(condicion, nuevo),
+                 c);
+    return rs.Eof() ? QString() : rs.Campo(0).toString();
+}
+
+} // namespace
+
+ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, const CambioPrecio& cambio)
 {
     ResultadoProceso r;
     const auto sigue = [this](const ErrorBD& e) { return SiError ? SiError(e) : false; };
+    const QString nuevo = cambio.nuevoPrecio(c.dialecto());
+    const QString actualiza = QStringLiteral("update ARTICULOS set PRECIO_VENTA = %1 where (%2) and PRECIO_VENTA is not null");
 
-    Recordset rs;
+    int sinPrecio = 0;
     try {
-        rs.Open(QStringLiteral("select COD_ARTICULO, PRECIO_VENTA  from ARTICULOS where %1 order by COD_ARTICULO").arg(condicion), c);
+        Recordset rs(QStringLiteral("select count(*), count(PRECIO_VENTA) from ARTICULOS where %1").arg(condicion), c);
+        r.seleccionados = rs.Campo(0).toInt();
+        sinPrecio = r.seleccionados - rs.Campo(1).toInt();
     } catch (const ErrorBD& e) {
         r.cancelado = !sigue(e);
         return r;
     }
-    r.seleccionados = rs.RecordCount();
     if (r.seleccionados == 0)
         MsgBox(QStringLiteral("No se ha seleccionado ningún dato."), vbInformation);
+    else if (Progreso)
+        Progreso(1, r.seleccionados);
 
     try {
         Transaccion t(c);
-        QElapsedTimer reloj;
-        reloj.start();
-        int procesado = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            ++procesado;
-            if (Progreso && (procesado == 1 || procesado == r.seleccionados || reloj.elapsed() >= 100)) {
-                Progreso(procesado, r.seleccionados);
-                reloj.restart();
-            }
-            try {
-                const std::optional<Importe> nuevo = calcula(rs.Campo(1));
-                if (!nuevo)
-                    continue;
-                r.actualizados += c.Execute(QStringLiteral("update ARTICULOS   set PRECIO_VENTA = %1 where COD_ARTICULO = %2")
-                                                .arg(nuevo->SQL(), LiteralSQL(rs.Campo(0).toString())));
-            } catch (const ErrorBD& e) {
-                if (Progreso)
-                    Progreso(procesado, r.seleccionados); // the article the question is about
-                if (!sigue(e)) {
-                    r.cancelado = true;
-                    r.actualizados = 0;
-                    return r; // the guard rolls the whole run back
-                }
-                ++r.omitidos;
+        if (r.seleccionados > 0) {
+            if (const QString codigo = articuloQueQuedaSinPrecio(c, condicion, nuevo); !codigo.isEmpty()) {
+                MsgBox(QStringLiteral("El proceso no se ha hecho: dejaría a cero o por debajo de cero el precio de venta "
+                                      "del artículo %1. No se ha modificado ningún precio.")
+                           .arg(codigo),
+                       vbExclamation);
+                r.cancelado = true;
+                return r;
             }
         }
+        bool hecho = false;
+        if (!(cambio.sinPrecioEsError && sinPrecio > 0)) {
+            try {
+                r.actualizados = c.Execute(actualiza.arg(nuevo, condicion));
+                hecho = true;
+            } catch (const ErrorBD&) {
+                // Some article refuses its new price; the statement changed
+                // nothing. Each is then written on its own, so that the user
+                // hears which one and decides.
+            }
+        }
+        if (!hecho) {
+            Recordset rs(QStringLiteral("select COD_ARTICULO, PRECIO_VENTA from ARTICULOS where %1 order by COD_ARTICULO")
+                             .arg(condicion),
+                         c);
+            const int total = rs.RecordCount();
+            QElapsedTimer reloj;
+            reloj.start();
+            int procesado = 0;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                ++procesado;
+                if (Progreso && (procesado == 1 || procesado == total || reloj.elapsed() >= 100)) {
+                    Progreso(procesado, total);
+                    reloj.restart();
+                }
+                try {
+                    if (rs.Campo(1).isNull()) {
+                        if (cambio.sinPrecioEsError)
+                            throw ErrorBD(94, kNulo);
+                        continue; // a price that is not there stays not there
+                    }
+                    r.actualizados += c.Execute(
+                        actualiza.arg(nuevo, QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(rs.Campo(0).toString()))));
+                } catch (const ErrorBD& e) {
+                    if (Progreso)
+                        Progreso(procesado, total); // the article the question is about
+                    if (!sigue(e)) {
+                        r.cancelado = true;
+                        r.actualizados = 0;
+                        return r; // the guard rolls the whole run back
+                    }
+                    ++r.omitidos;
+                }
+            }
+        }
+        if (Progreso && r.seleccionados > 0)
+            Progreso(r.seleccionados, r.seleccionados);
         t.Confirma();
     } catch (const ErrorBD& e) {
-        // The transaction could not begin or commit: nothing was kept.
+        // The transaction could not begin or commit, or the selection could
+        // not be read again: nothing was kept.
         sigue(e);
         r.cancelado = true;
         r.actualizados = 0;
@@ -77,24 +150,24 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
     return r;
 }
 
-CalculaPrecio CambioPorcentaje(double porcentaje, bool aumento)
+CambioPrecio CambioPorcentaje(double porcentaje, bool aumento)
 {
-    return [porcentaje, aumento](const QVariant& precio) -> std::optional<Importe> {
-        if (precio.isNull())
-            return std::nullopt; // a price that is not there stays not there
-        const double p = Importe::DeColumna(precio).aDouble();
-        return Importe::DeDouble(AplicaPorcentaje(p, porcentaje, aumento, true));
-    };
+    return {[porcentaje, aumento](const Dialecto& d) {
+                return masPorcentaje(d, QStringLiteral("PRECIO_VENTA"), porcentaje, aumento);
+            },
+            false};
 }
 
-CalculaPrecio CambioIVA(double ivaActual, double ivaNuevo)
+CambioPrecio CambioIVA(double ivaActual, double ivaNuevo)
 {
-    return [ivaActual, ivaNuevo](const QVariant& precio) -> std::optional<Importe> {
-        if (precio.isNull())
-            throw ErrorBD(94, QStringLiteral("Uso no válido de Null"));
-        const double f = AplicaPorcentaje(Importe::DeColumna(precio).aDouble(), ivaActual, true, true);
-        return Importe::DeDouble(AplicaPorcentajeIncluido(f, ivaNuevo, false, true));
-    };
+    return {[ivaActual, ivaNuevo](const Dialecto& d) {
+                // The final price, then the new rate taken out of it as
+                // AplicaPorcentajeIncluido does: F - F * N / (N + 100).
+                const QString f = masPorcentaje(d, QStringLiteral("PRECIO_VENTA"), ivaActual, true);
+                const QString n = numeroSQL(ivaNuevo);
+                return d.Redondea(QStringLiteral("%1 - %1 * %2 / (%2 + 100)").arg(f, n), 2);
+            },
+            true};
 }
 
 QString MensajeFinProceso(const ResultadoProceso& r)

@@ -4,10 +4,8 @@
 // is reported and the caller decides whether the run goes on without it (its
 // price stays) or everything is rolled back.
 #include "platform/ErrorBD.h"
-#include "platform/Importe.h"
 
 #include <QString>
-#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -27,10 +25,16 @@ struct SeleccionArticulos {
 // with `mensajeLongitud`). Typed texts go through LiteralSQL.
 std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArticulos& s, const QString& mensajeLongitud);
 
-// The new sale price of one article from the price it has (Null when it has
-// none); nothing leaves the article as it is. Throws ErrorBD to report a
-// failure of that article.
-using CalculaPrecio = std::function<std::optional<Importe>(const QVariant& precioVenta)>;
+// A change of the sale price: the new price as an SQL expression over the
+// article's PRECIO_VENTA, so that each article is changed from the price it
+// holds when it is written (a price another till changed after the selection
+// was read is changed all the same), rounded to cents as the program rounds.
+struct CambioPrecio {
+    std::function<QString(const Dialecto&)> nuevoPrecio;
+    // An article without a price is an error of that article (the VAT change
+    // cannot work one out); otherwise it is passed over and keeps its Null.
+    bool sinPrecioEsError = false;
+};
 
 struct ResultadoProceso {
     int seleccionados = 0;
@@ -41,22 +45,28 @@ struct ResultadoProceso {
 
 class ProcesoPrecios {
 public:
-    // Told now and then (and always for the first and the last article), so
-    // that the screen can repaint without slowing the run.
+    // Told with the first article once the selection has been counted, before
+    // anything is written; now and then while articles are written one by
+    // one; and with the last one when every article has been written, before
+    // the commit. The screen repaints there.
     std::function<void(int procesado, int total)> Progreso;
     // An error: true goes on without that article, false rolls back.
     std::function<bool(const ErrorBD& error)> SiError;
 
-    // Reads COD_ARTICULO and PRECIO_VENTA of the articles matching
-    // `condicion`, in code order, and writes each new price as a value.
-    ResultadoProceso Ejecuta(Conexion& c, const QString& condicion, const CalculaPrecio& calcula);
+    // Changes the price of the articles matching `condicion` in one
+    // transaction: one statement for all of them, so that their rows stay
+    // locked for as short a time as the engine takes; when that statement
+    // fails, article by article in code order, each failure told to SiError.
+    // A run that would leave a price that is above zero at zero or below is
+    // refused, naming the article, before anything is written.
+    ResultadoProceso Ejecuta(Conexion& c, const QString& condicion, const CambioPrecio& cambio);
 };
 
 // The bulk change: the price plus or minus `porcentaje` percent, to cents.
-CalculaPrecio CambioPorcentaje(double porcentaje, bool aumento);
-// The VAT change: the final price with `ivaActual`, freed of `ivaNuevo`; an
-// article without a price is an error.
-CalculaPrecio CambioIVA(double ivaActual, double ivaNuevo);
+CambioPrecio CambioPorcentaje(double porcentaje, bool aumento);
+// The VAT change: the final price with `ivaActual`, to cents, freed of
+// `ivaNuevo`, to cents; an article without a price is an error.
+CambioPrecio CambioIVA(double ivaActual, double ivaNuevo);
 
 // The end message of a run.
 QString MensajeFinProceso(const ResultadoProceso& r);

@@ -4,7 +4,10 @@
 #include "LiteralesSQL.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "Formato.h"
 
 #include <QCollator>
 #include <QFile>
@@ -93,6 +96,37 @@ void funcionPliega(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
 }
 
+// A number rounded half away from zero to n decimals, worked out as the
+// program rounds (on the value's 15 significant digits): a price computed by
+// a statement ends where the same price computed in the program would.
+void funcionRedondea(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double valor = sqlite3_value_double(argv[0]);
+    const int decimales = sqlite3_value_int(argv[1]);
+    // A whole table's prices go through here: unless the value lies near a
+    // half of its last decimal (where the 15 digits decide), the nearest
+    // whole number of the scaled value is what the text gives.
+    // Below 1e11 scaled, the 15 digits and the product are both off by far
+    // less than the hundredth kept away from the half.
+    if (decimales >= 0 && decimales <= 4 && std::isfinite(valor)) {
+        const double escala = std::pow(10.0, decimales);
+        const double escalado = std::fabs(valor) * escala;
+        const double entero = std::floor(escalado);
+        const double resto = escalado - entero;
+        if (escalado < 1e11 && std::fabs(resto - 0.5) > 0.01) {
+            const double r = (entero + (resto > 0.5 ? 1 : 0)) / escala;
+            sqlite3_result_double(ctx, (valor < 0 ? -r : r) + 0.0);
+            return;
+        }
+    }
+    const QString texto = Formato::DecimalRedondeado(valor, decimales);
+    sqlite3_result_double(ctx, texto.isEmpty() ? valor : texto.toDouble() + 0.0);
+}
+
 int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
 {
     const auto* a1 = static_cast<const char*>(s1);
@@ -143,6 +177,8 @@ void RegistraFuncionesSQLite(sqlite3* handle)
     sqlite3_create_function_v2(handle, "MAYUS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionMayus,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "PLIEGA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionPliega,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "REDONDEA", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionRedondea,
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }
@@ -221,6 +257,7 @@ void Conexion::Open(const QString& origen)
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO warning"));
         q.exec(QStringLiteral("SET datestyle TO ISO, YMD"));
+        q.exec(QStringLiteral("SET lock_timeout = %1").arg(EsperaBloqueoMs));
         return;
     }
 
@@ -234,7 +271,7 @@ void Conexion::Open(const QString& origen)
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
     db.setDatabaseName(origen);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueoMs));
     m_dialecto = Dialecto(Motor::SQLite);
     if (!db.open()) {
         const QString texto = db.lastError().text();
@@ -668,13 +705,16 @@ void Conexion::leeFilas(QSqlQuery& q, const LectorFilas& lector, QStringList* ca
     }
 }
 
-void Conexion::BeginTrans()
+void Conexion::BeginTrans(bool instantanea)
 {
     if (m_enTransaccion)
         throw ErrorBD(3033, QStringLiteral("Ya hay una transacción en curso."));
     // IMMEDIATE takes the write lock at once, so two tills never deadlock
-    // upgrading a read lock.
-    Execute(m_dialecto.motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // upgrading a read lock; no one else writes until it ends, so every read
+    // sees one state of the database. The server needs to be asked for that.
+    Execute(m_dialecto.motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+            : instantanea                       ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
+                                                : QStringLiteral("BEGIN"));
     m_enTransaccion = true;
     m_puntoAbierto = false;
 }

@@ -11,6 +11,11 @@
 // as "postgresql://user:password@host:port/db".
 class Conexion {
 public:
+    // How long a statement waits for a row or table another till holds
+    // before it fails with the busy-database message, so that a till never
+    // freezes without a word behind a long write of another.
+    static constexpr int EsperaBloqueoMs = 5000;
+
     enum Estado { Cerrada = 0, Abierta = 1 };
 
     Conexion();
@@ -34,7 +39,11 @@ public:
     // Runs a statement; on failure records the error (Err) and returns -1.
     int EjecutaSinError(const QString& sql);
 
-    void BeginTrans();
+    // `instantanea`: every statement of the transaction sees the database as
+    // it stood at its first one (a snapshot), whatever other tills commit
+    // meanwhile; a row another till changed since makes the writing of it
+    // fail as a busy database. For work that must write exactly what it read.
+    void BeginTrans(bool instantanea = false);
     void CommitTrans();
     void RollbackTrans();
     // Rolls back the transaction in course, if any, ignoring a failure of

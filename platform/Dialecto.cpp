@@ -141,6 +141,15 @@ QString Dialecto::PrefijoTexto(const QString& expr, int largo) const
                                     : QStringLiteral("(substr(%1, 1, %2) COLLATE \"C\")").arg(expr).arg(largo);
 }
 
+QString Dialecto::Redondea(const QString& expr, int decimales) const
+{
+    // The server computes in exact decimals and its round() goes half away
+    // from zero; the file database computes in binary doubles as the program
+    // does, so it rounds through the program's own function.
+    return (m_motor == Motor::SQLite ? QStringLiteral("REDONDEA(%1, %2)") : QStringLiteral("round(%1, %2)"))
+        .arg(expr, QString::number(decimales));
+}
+
 QString Dialecto::BloqueoTransaccion(const QString& clave) const
 {
     // SQLite: Conexion::BeginTrans begins IMMEDIATE, which holds the

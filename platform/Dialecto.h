@@ -57,6 +57,9 @@ public:
     // counted in characters, as both engines count them (an emoji is one),
     // and both texts are quoted here.
     QString PrefijoEntre(const QString& expr, const QString& desde, const QString& hasta) const;
+    // The number rounded half away from zero to `decimales` decimals, as the
+    // program's own rounding gives it (Null stays Null).
+    QString Redondea(const QString& expr, int decimales) const;
     // True for a text made only of the digits 0 to 9 (at least one).
     QString SoloDigitos(const QString& expr) const;
 

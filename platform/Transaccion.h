@@ -8,7 +8,8 @@
 // throws ErrorBD, as Conexion::BeginTrans does.
 class Transaccion {
 public:
-    explicit Transaccion(Conexion& c) : m_c(c) { m_c.BeginTrans(); }
+    // `instantanea`: see Conexion::BeginTrans.
+    explicit Transaccion(Conexion& c, bool instantanea = false) : m_c(c) { m_c.BeginTrans(instantanea); }
     ~Transaccion() { if (!m_confirmada) m_c.Deshaz(); }
     Transaccion(const Transaccion&) = delete;
     Transaccion& operator=(const Transaccion&) = delete;

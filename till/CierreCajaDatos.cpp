@@ -5,8 +5,6 @@
 #include "platform/Transaccion.h"
 #include "till/AperturaDatos.h"
 
-#include "platform/Transaccion.h"
-
 #include <algorithm>
 #include <map>
 
@@ -75,37 +73,31 @@ std::vector<FilaCierre> CargaCierre(Conexion& c, int numCaja)
 
 namespace {
 
-// The pending tickets of a till as the closing is about to close them: their
-// keys, and their sums per payment method (only methods that have a FORMAS_PAGO
-// row, as the loaded rows have; the others are closed all the same).
+// The pending tickets of a till as the closing is about to close them: how
+// many, and their sums per payment method (only methods that have a
+// FORMAS_PAGO row, as the loaded rows have; the others are closed all the same).
 struct Pendientes {
-    std::map<int, QStringList> numerosPorAnho;
     std::map<int, std::pair<Importe, Importe>> sumas; // method -> takings, pay-outs
-    int cuantos = 0;
+    long long cuantos = 0;
 };
 
 Pendientes leePendientes(Conexion& c, int numCaja)
 {
-    Recordset rs(QStringLiteral("select T.ANHO, T.NUM_TICKET, T.TIPO, T.TOTAL_TICKET, FP.COD_FORMA_PAGO"
+    Recordset rs(QStringLiteral("select FP.COD_FORMA_PAGO, count(*) As CUANTOS,"
+                                " Sum(CASE WHEN T.TIPO = 'C' THEN T.TOTAL_TICKET ELSE 0 END) As COBROS,"
+                                " Sum(CASE WHEN T.TIPO = 'P' THEN T.TOTAL_TICKET ELSE 0 END) As PAGOS"
                                 "  from TICKETS T left join FORMAS_PAGO FP on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
-                                " where T.NUM_CAJA = %1 and T.ESTADO = 'P'")
+                                " where T.NUM_CAJA = %1 and T.ESTADO = 'P'"
+                                " group by FP.COD_FORMA_PAGO")
                      .arg(numCaja),
                  c);
     Pendientes p;
     for (; !rs.Eof(); rs.MoveNext()) {
-        p.numerosPorAnho[rs.Campo(QStringLiteral("ANHO")).toInt()].append(
-            QString::number(rs.Campo(QStringLiteral("NUM_TICKET")).toLongLong()));
-        ++p.cuantos;
+        p.cuantos += rs.Campo(QStringLiteral("CUANTOS")).toLongLong();
         const QVariant forma = rs.Campo(QStringLiteral("COD_FORMA_PAGO"));
-        if (forma.isNull())
-            continue;
-        auto& suma = p.sumas[forma.toInt()];
-        const Importe total = Importe::DeColumna(rs.Campo(QStringLiteral("TOTAL_TICKET")));
-        const QString tipo = rs.Campo(QStringLiteral("TIPO")).toString();
-        if (tipo == QLatin1String("C"))
-            suma.first += total;
-        else if (tipo == QLatin1String("P"))
-            suma.second += total;
+        if (!forma.isNull())
+            p.sumas[forma.toInt()] = {Importe::DeColumna(rs.Campo(QStringLiteral("COBROS"))).Redondea(2),
+                                      Importe::DeColumna(rs.Campo(QStringLiteral("PAGOS"))).Redondea(2)};
     }
     return p;
 }
@@ -144,9 +136,13 @@ bool coincide(const std::vector<FilaCierre>& filas, const Pendientes& p, const I
 bool GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::vector<FilaCierre>& filas)
 {
     const QString fecha = c.dialecto().FechaHora(momento);
-    Transaccion t(c);
-    // Read again inside the transaction: a ticket charged since the screen
-    // summed would otherwise be closed without being in any closing.
+    // Every statement below sees the same pending tickets: a ticket another
+    // program charges meanwhile is neither summed nor closed, and stays
+    // pending for the next closing.
+    Transaccion t(c, true);
+    // Read again inside the transaction: the sums the screen showed were read
+    // before it, and a ticket charged since would be closed without being in
+    // any closing.
     const Pendientes pendientes = leePendientes(c, numCaja);
     if (!coincide(filas, pendientes, LeeApertura(c, numCaja).value_or(Importe())))
         return false;
@@ -158,19 +154,10 @@ bool GrabaCierre(Conexion& c, int numCaja, const QDateTime& momento, const std::
                   + QStringList{f.apertura.Redondea(2).SQL(), f.cobros.Redondea(2).SQL(), f.pagos.Redondea(2).SQL(),
                                 f.total.Redondea(2).SQL(), f.caja.Redondea(2).SQL()}.join(QLatin1Char(','))
                   + QLatin1Char(')'));
-    // Only the tickets just summed are closed: one charged after that read
-    // stays pending for the next closing.
-    const int porSentencia = 500;
-    long long cerrados = 0;
-    for (const auto& [anho, numeros] : pendientes.numerosPorAnho)
-        for (qsizetype i = 0; i < numeros.size(); i += porSentencia)
-            cerrados += c.Execute(QStringLiteral("update TICKETS set ESTADO = 'C'"
-                                                 " where NUM_CAJA = %1 and ANHO = %2 and ESTADO = 'P' and NUM_TICKET in (%3)")
-                                      .arg(QString::number(numCaja), QString::number(anho),
-                                           numeros.mid(i, porSentencia).join(QLatin1Char(','))));
-    // One of them changed since the read (cancelled or closed elsewhere).
+    const int cerrados = c.Execute(QStringLiteral("update TICKETS set ESTADO = 'C' where NUM_CAJA = %1 and ESTADO = 'P'")
+                                       .arg(numCaja));
     if (cerrados != pendientes.cuantos)
-        return false;
+        return false; // cannot be within one state of the database; nothing is kept
     c.Execute(QStringLiteral("update APERTURA set APERTURA = 0 where NUM_CAJA = %1").arg(numCaja));
     t.Confirma();
     return true;

@@ -1,6 +1,6 @@
 // The program half of the price-run crash test: raises every price by 10 %
 // through the run engine and stops for good at the moment asked for:
-// "enmarcha" (half of the articles updated, nothing committed) or
+// "enmarcha" (every article updated, nothing committed) or
 // "confirmado" (the run committed). There it prints "FASE <count>" (the
 // count of the end message when committed) and waits to be killed.
 // Arguments: the database (what Conexion::Open takes) and the moment.
@@ -40,13 +40,12 @@ int main(int argc, char** argv)
         gConexion = std::make_unique<Conexion>();
         gConexion->Open(args[1]);
         ProcesoPrecios proceso;
-        const CalculaPrecio diez = CambioPorcentaje(10, true);
-        int n = 0;
-        const ResultadoProceso r = proceso.Ejecuta(*gConexion, QStringLiteral("1 = 1"), [&](const QVariant& precio) {
-            if (enMarcha && ++n == 100)
-                Espera(n);
-            return diez(precio);
-        });
+        // Told last when every price has been written and nothing committed.
+        proceso.Progreso = [&](int procesado, int total) {
+            if (enMarcha && procesado == total && total > 1)
+                Espera(procesado);
+        };
+        const ResultadoProceso r = proceso.Ejecuta(*gConexion, QStringLiteral("1 = 1"), CambioPorcentaje(10, true));
         if (!enMarcha && !r.cancelado)
             Espera(r.actualizados);
     } catch (const ErrorBD& e) {

@@ -333,6 +333,47 @@ private slots:
         QCOMPARE(cola(), QStringList{"A7B=7"});
     }
 
+    // A quantity pasted into the queue's editor (its keys take digits only)
+    // is refused naming the box, as adding refuses it: nothing is stored,
+    // and the editor stays with the text for the user to mend.
+    void cantidadPegada_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pegado");
+        for (const QString& m : MotoresDePrueba())
+            for (const char* pegado : {"-5", "-99999999", "0", "+0", "5a"})
+                QTest::newRow(qPrintable(m + " " + pegado)) << m << QString::fromLatin1(pegado);
+    }
+    void cantidadPegada()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pegado);
+        TiendaPrueba t(motor);
+        LlenaParametros(t.c(), {{"PAPEL_FILAS", "11"}, {"PAPEL_COL", "4"}, {"PAPEL_ANCHO", "4.85"}, {"PAPEL_ALTO", "2.54"}});
+        t.articulo(QStringLiteral("A1"), 10);
+        t.sql(QStringLiteral("INSERT INTO IMPRESION_COD_BARRA (COD_ARTICULO, CANTIDAD) VALUES ('A1', 3)"));
+        GuionMensajes guion;
+        ArticulosGeneraCodBarrasFrm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        w.DBGridDatos_DblClick();
+        auto* editor = static_cast<QLineEdit*>(hijo(w, "TxtValor", 0));
+        editor->setText(pegado);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(guion.textos, QStringList{QStringLiteral("El campo 'Ctd' debe ser un número entero de 1 en adelante, "
+                                                          "escrito solo con cifras (no \"%1\").").arg(pegado)});
+        QCOMPARE(t.valor(QStringLiteral("select CANTIDAD from IMPRESION_COD_BARRA")).toInt(), 3);
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblTotal"))->text(), QStringLiteral("3"));
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), pegado);
+        // Mended, it is stored.
+        editor->setText(QStringLiteral("7"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(t.valor(QStringLiteral("select CANTIDAD from IMPRESION_COD_BARRA")).toInt(), 7);
+    }
+
     // "&Añadir" pressed by its key from the code box checks the code first,
     // as leaving the box would: the mask is applied and the article queued.
     void anadirDesdeElCodigo()
@@ -371,6 +412,7 @@ private slots:
             const char* mensaje;
         } casos[] = {{"1", "2", "", "Introduzca un nº de etiquetas a imprimir (mínimo 1)"},
                      {"1", "2", "0000", "El nº mínimo de etiquetas a imprimir es 1"},
+                     {"1", "2", "-5", "El nº mínimo de etiquetas a imprimir es 1"}, // pasted
                      {"", "2", "1", "Seleccione Desde-Hasta."},
                      {"1", "20", "1", "Los grupos deben ser del mismo número de cifras."},
                      {"7", "8", "1", "No se ha seleccionado ningún dato."}};

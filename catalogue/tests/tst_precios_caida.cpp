@@ -46,10 +46,7 @@ private slots:
         };
         QCOMPARE(cuenta("10"), confirmado ? 0 : Articulos);
         QCOMPARE(cuenta("11"), confirmado ? Articulos : 0);
-        if (confirmado)
-            QCOMPARE(salida.trimmed(), QByteArray("FASE ") + QByteArray::number(Articulos));
-        else
-            QCOMPARE(salida.trimmed(), QByteArray("FASE 100"));
+        QCOMPARE(salida.trimmed(), QByteArray("FASE ") + QByteArray::number(Articulos));
     }
 };
 

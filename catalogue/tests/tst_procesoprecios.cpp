@@ -6,6 +6,8 @@
 #include "catalogue/ArticulosPreciosFrm.h"
 #include "catalogue/ArticulosPreciosIVAFrm.h"
 #include "catalogue/ProcesoPrecios.h"
+#include "core/GeneralDatos.h"
+#include "platform/Mensajes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -132,10 +134,11 @@ private slots:
         QTest::newRow("largos distintos") << "100" << "1000" << "5"
                                           << "Los grupos deben ser del mismo número de cifras, por ejemplo desde 100 a 499." << "";
         QTest::newRow("respuesta no") << "1" << "2" << "5" << "¿Seguro que desea empezar el proceso?" << "";
-        // A decrease beyond the whole price would leave prices below zero.
-        QTest::newRow("disminucion de mas del 100") << "1" << "2" << "150"
-                                                    << "No se puede aplicar una disminución de más del 100%." << "BtnDismin";
-        QTest::newRow("disminucion del 100") << "1" << "2" << "100" << "¿Seguro que desea empezar el proceso?" << "BtnDismin";
+        // A decrease of the whole price or more would leave prices at zero or below.
+        const char* cienOMas = "No se puede aplicar una disminución del 100% o más: los precios quedarían a cero o en negativo.";
+        QTest::newRow("disminucion de mas del 100") << "1" << "2" << "150" << cienOMas << "BtnDismin";
+        QTest::newRow("disminucion del 100") << "1" << "2" << "100" << cienOMas << "BtnDismin";
+        QTest::newRow("disminucion de casi el 100") << "1" << "2" << "99,99" << "¿Seguro que desea empezar el proceso?" << "BtnDismin";
     }
     void rechazos()
     {
@@ -226,6 +229,166 @@ private slots:
             QCOMPARE(t.precio("C"), QStringLiteral("10.00"));
             QVERIFY(w.mResultado.cancelado);
         }
+        QVERIFY(!gConexion->EnTransaccion());
+    }
+
+    // Each price is changed from the one the article holds when it is
+    // written: another till's change made after the selection was read is
+    // raised too, whether the run writes every article in one statement or
+    // article by article because one of them fails. The run is all or
+    // nothing: No after that failure keeps neither this run's prices nor
+    // anything half-done.
+    void desdeElPrecioActual_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("falla");     // the article that refuses its new price, if any
+        QTest::addColumn<bool>("continua");     // the answer to the question after the failure
+        QTest::addColumn<QStringList>("precios"); // of A (changed meanwhile to 20), B and C
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " de una vez")) << m << "" << true << QStringList{"22.00", "11.00", "11.00"};
+            QTest::newRow(qPrintable(m + " uno a uno, si")) << m << "B" << true << QStringList{"22.00", "10.00", "11.00"};
+            QTest::newRow(qPrintable(m + " uno a uno, no")) << m << "B" << false << QStringList{"20.00", "10.00", "10.00"};
+        }
+    }
+    void desdeElPrecioActual()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, falla);
+        QFETCH(bool, continua);
+        QFETCH(QStringList, precios);
+        TiendaPrueba t(motor);
+        for (const char* c : {"A", "B", "C"})
+            t.articulo(QString::fromLatin1(c), 10);
+        if (!falla.isEmpty())
+            fallaAlEscribir(t.c(), motor, QStringLiteral("ARTICULOS"), QStringLiteral("UPDATE OF PRECIO_VENTA"),
+                            QStringLiteral("fallo de prueba"), QStringLiteral("NEW.COD_ARTICULO = '%1'").arg(falla));
+        GuionMensajes guion;
+        guion.Responde(vbOK); // the error
+        guion.Responde(continua ? vbYes : vbNo);
+        Conexion otra; // another till
+        otra.Open(t.bd.origen());
+        ProcesoPrecios p;
+        int avisos = 0;
+        p.Progreso = [&](int, int) {
+            if (avisos++ == 0) // the selection has been read, nothing written yet
+                otra.Execute(QStringLiteral("update ARTICULOS set PRECIO_VENTA = 20 where COD_ARTICULO = 'A'"));
+        };
+        p.SiError = [](const ErrorBD& e) {
+            MsgBox(e.Description);
+            return MsgBox(QStringLiteral("¿Desea continuar el proceso igualmente?"), vbYesNo) == vbYes;
+        };
+        const ResultadoProceso r = p.Ejecuta(*gConexion, QStringLiteral("1 = 1"), CambioPorcentaje(10, true));
+        QCOMPARE(QStringList({t.precio("A"), t.precio("B"), t.precio("C")}), precios);
+        QCOMPARE(r.cancelado, !continua);
+        QCOMPARE(r.actualizados, continua ? (falla.isEmpty() ? 3 : 2) : 0);
+        QCOMPARE(guion.textos.size(), falla.isEmpty() ? 0 : 2);
+        QVERIFY(!gConexion->EnTransaccion());
+    }
+
+    // The prices worked out by the statement are the ones the program works
+    // out itself, to the cent, half away from zero, on both engines: the
+    // percentage up and down and the VAT change, over prices with every
+    // ending of the cents.
+    void mismosCentimosQueElPrograma_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void mismosCentimosQueElPrograma()
+    {
+        QFETCH(QString, motor);
+        TiendaPrueba t(motor);
+        t.c().BeginTrans();
+        std::vector<double> precios;
+        for (int i = 1; i <= 400; ++i) {
+            // Every ending of the cents, halves after a change among them,
+            // and four decimals too; held as the program reads it back.
+            const double p = Importe::DeDouble(i % 2 ? i * 0.05 : i * 0.37 + (i % 7) * 0.0025).aDouble();
+            precios.push_back(p);
+            t.sql(QStringLiteral("INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                                 "COD_IVA, BAJA, FECHA_ALTA) VALUES ('%1', 'X', %2, 0, 0, 0, 1, 'N', %3)")
+                      .arg(i, 4, 10, QLatin1Char('0'))
+                      .arg(Importe::DeDouble(p).SQL(), t.d().Fecha(QDate(2026, 1, 1))));
+        }
+        t.c().CommitTrans();
+        struct Caso {
+            CambioPrecio cambio;
+            std::function<double(double)> programa;
+        };
+        const std::vector<Caso> casos = {
+            {CambioPorcentaje(10, true), [](double p) { return AplicaPorcentaje(p, 10, true, true); }},
+            {CambioPorcentaje(10, false), [](double p) { return AplicaPorcentaje(p, 10, false, true); }},
+            {CambioPorcentaje(2.5, true), [](double p) { return AplicaPorcentaje(p, 2.5, true, true); }},
+            {CambioPorcentaje(12.5, false), [](double p) { return AplicaPorcentaje(p, 12.5, false, true); }},
+            {CambioPorcentaje(7.3, true), [](double p) { return AplicaPorcentaje(p, 7.3, true, true); }},
+            {CambioIVA(21, 10), [](double p) { return AplicaPorcentajeIncluido(AplicaPorcentaje(p, 21, true, true), 10, false, true); }},
+            {CambioIVA(18, 5.5), [](double p) { return AplicaPorcentajeIncluido(AplicaPorcentaje(p, 18, true, true), 5.5, false, true); }},
+        };
+        for (size_t k = 0; k < casos.size(); ++k) {
+            ProcesoPrecios proceso;
+            QCOMPARE(proceso.Ejecuta(t.c(), QStringLiteral("1 = 1"), casos[k].cambio).actualizados, int(precios.size()));
+            Recordset rs(QStringLiteral("select COD_ARTICULO, PRECIO_VENTA from ARTICULOS order by COD_ARTICULO"), t.c());
+            for (size_t i = 0; i < precios.size(); ++i, rs.MoveNext()) {
+                const double esperado = casos[k].programa(precios[i]);
+                QCOMPARE(Importe::DeColumna(rs.Campo(1)).SQL(), Importe::DeDouble(esperado).SQL());
+                precios[i] = Importe::DeDouble(esperado).aDouble();
+            }
+        }
+    }
+
+    // Signs pasted into the boxes (the keys take none) are refused naming the
+    // box, before the question and before anything is written; a run that
+    // would leave a price at zero is refused naming the article.
+    void signosPegados_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QStringList>("cajas"); // pasted texts: TxtCtd, or TxtValor(0) and (1)
+        QTest::addColumn<QString>("mensaje");
+        const QString porcentaje = QStringLiteral("El tanto por ciento a aplicar debe ser un número positivo, escrito solo con cifras (no \"%1\").");
+        const QString iva = QStringLiteral("El campo '%1' debe ser un número positivo o cero, escrito solo con cifras (no \"%2\").");
+        const QString aCero = QStringLiteral("El proceso no se ha hecho: dejaría a cero o por debajo de cero el precio de venta del "
+                                             "artículo A. No se ha modificado ningún precio.");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " aumento negativo")) << m << "precios" << "BtnAumen" << QStringList{"-500"} << porcentaje.arg("-500");
+            QTest::newRow(qPrintable(m + " disminucion negativa")) << m << "precios" << "BtnDismin" << QStringList{"-5"} << porcentaje.arg("-5");
+            QTest::newRow(qPrintable(m + " decimal negativo")) << m << "precios" << "BtnAumen" << QStringList{"-0,5"} << porcentaje.arg("-0,5");
+            QTest::newRow(qPrintable(m + " iva actual negativo")) << m << "iva" << "BtnAplicar" << QStringList{"-500", "21"}
+                                                                  << iva.arg("Valor actual del IVA", "-500");
+            QTest::newRow(qPrintable(m + " iva nuevo negativo")) << m << "iva" << "BtnAplicar" << QStringList{"21", "-500"}
+                                                                 << iva.arg("Nuevo valor del IVA", "-500");
+            QTest::newRow(qPrintable(m + " disminucion a cero")) << m << "precios" << "BtnDismin" << QStringList{"60"} << aCero;
+            QTest::newRow(qPrintable(m + " iva a cero")) << m << "iva" << "BtnAplicar" << QStringList{"0", "300"} << aCero;
+        }
+    }
+    void signosPegados()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, boton);
+        QFETCH(QStringList, cajas);
+        QFETCH(QString, mensaje);
+        TiendaPrueba t(motor);
+        t.articulo(QStringLiteral("A"), 0.01);
+        t.articulo(QStringLiteral("B"), 2.50);
+        GuionMensajes guion;
+        guion.Responde(vbYes);
+        std::unique_ptr<PantallaProcesoPrecios> w;
+        if (pantalla == QLatin1String("precios")) {
+            w = std::make_unique<ArticulosPreciosFrm>();
+            w->findChild<QLineEdit*>(QStringLiteral("TxtCtd"))->setText(cajas[0]);
+        } else {
+            w = std::make_unique<ArticulosPreciosIVAFrm>();
+            caja(*w, "TxtValor", 0)->setText(cajas[0]);
+            caja(*w, "TxtValor", 1)->setText(cajas[1]);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        todos(*w);
+        QTest::mouseClick(w->findChild<QPushButton*>(boton), Qt::LeftButton);
+        QCOMPARE(guion.textos.last(), mensaje);
+        QCOMPARE(QStringList({t.precio("A"), t.precio("B")}), QStringList({"0.01", "2.50"}));
         QVERIFY(!gConexion->EnTransaccion());
     }
 

@@ -6,6 +6,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 class TestConexion : public QObject {
     Q_OBJECT
@@ -228,6 +232,60 @@ private slots:
         c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = ? WHERE COD_CLIENTE = 1"), {QStringLiteral("Otro")});
         QCOMPARE(c.Consulta(QStringLiteral("SELECT NOMBRE FROM CLIENTES WHERE COD_CLIENTE = 1")).filas[0][0].toString(),
                  QStringLiteral("Otro"));
+    }
+
+    // A till whose statement waits for a row another till holds in a long
+    // transaction is told after a short wait, in Spanish, instead of
+    // freezing; nothing of its own is lost: once the other ends, the same
+    // statement goes through. The other till lets go by itself after half a
+    // minute, so that a wait without end shows here as a failure.
+    void esperaCortaPorUnBloqueo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void esperaCortaPorUnBloqueo()
+    {
+        const QString origen = bd->origen();
+        std::mutex m;
+        std::condition_variable cv;
+        bool tomada = false, suelta = false;
+        std::thread otra([&] {
+            Conexion c;
+            c.Open(origen);
+            c.BeginTrans();
+            c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'z' WHERE COD_CLIENTE = 1"));
+            std::unique_lock<std::mutex> l(m);
+            tomada = true;
+            cv.notify_all();
+            cv.wait_for(l, std::chrono::seconds(30), [&] { return suelta; });
+            c.Deshaz();
+        });
+        {
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return tomada; });
+        }
+        Conexion& c = bd->conexion();
+        QString error;
+        try {
+            c.BeginTrans(); // on the file database, this is what waits
+            c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1"));
+        } catch (const ErrorBD& e) {
+            error = e.Description;
+        }
+        c.Deshaz();
+        {
+            std::lock_guard<std::mutex> l(m);
+            suelta = true;
+        }
+        cv.notify_all();
+        otra.join();
+        QVERIFY2(error.startsWith(QStringLiteral("La base de datos está ocupada por otro puesto: no se ha grabado nada. "
+                                                 "Espere unos segundos y repita la operación.")),
+                 qPrintable(error));
+        c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1"));
+        Recordset rs(QStringLiteral("select NOMBRE from CLIENTES where COD_CLIENTE = 1"), c);
+        QCOMPARE(rs.Campo(0).toString(), QStringLiteral("y"));
     }
 
     // On the file database, the order that ignores case puts plain letters,

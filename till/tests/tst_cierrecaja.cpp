@@ -15,7 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QThread>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -211,6 +215,77 @@ private slots:
             caja->sql("DELETE FROM CIERRE_CAJA");
             caja->sql("DELETE FROM APERTURA");
         }
+    }
+
+    // A ticket the same till's number charges from another program while the
+    // closing writes (after it has summed inside its transaction, before it
+    // closes the tickets) is neither in this closing nor closed by it: the
+    // closing stands, and the ticket waits for the next one. The closing is
+    // held on its first row by a lock of another session while the ticket is
+    // charged and committed.
+    void cobroMientrasSeGraba_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cobroMientrasSeGraba()
+    {
+        QFETCH(QString, motor);
+        if (motor == QLatin1String("sqlite"))
+            return; // no other program writes there while the closing holds the write lock
+        dia();
+        Conexion& c = caja->bd.conexion();
+        const std::vector<FilaCierre> filas = CargaCierre(c, 1);
+        const QString origen = caja->bd.origen();
+        std::mutex m;
+        std::condition_variable cv;
+        bool tomado = false;
+        QString fallo = QStringLiteral("sin terminar");
+        std::thread otro([&] {
+            try {
+                Conexion candado, cobro;
+                candado.Open(origen);
+                cobro.Open(origen);
+                candado.BeginTrans();
+                candado.Execute(QStringLiteral("LOCK TABLE CIERRE_CAJA IN EXCLUSIVE MODE"));
+                {
+                    std::lock_guard<std::mutex> l(m);
+                    tomado = true;
+                }
+                cv.notify_all();
+                for (int i = 0; i < 2000; ++i) { // until the closing waits for the lock
+                    Recordset rs(QStringLiteral("select count(*) from pg_locks where not granted and database = "
+                                                "(select oid from pg_database where datname = current_database())"),
+                                 cobro);
+                    if (rs.Campo(0).toInt() > 0)
+                        break;
+                    QThread::msleep(10);
+                }
+                cobro.Execute(QStringLiteral("INSERT INTO TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
+                                             "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
+                                             "VALUES (2026, 1, 7, %1, 'Venta', 1, 1, 1, 33, 33, 0, 'C', 'P')")
+                                  .arg(cobro.dialecto().FechaHora(Momento)));
+                candado.CommitTrans();
+                fallo.clear();
+            } catch (const ErrorBD& e) {
+                fallo = e.Description;
+            }
+        });
+        {
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return tomado; });
+        }
+        bool grabado = false;
+        QString falloCierre;
+        try {
+            grabado = GrabaCierre(c, 1, Momento, filas);
+        } catch (const ErrorBD& e) {
+            falloCierre = e.Description;
+        }
+        otro.join();
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+        QVERIFY2(falloCierre.isEmpty(), qPrintable(falloCierre));
+        QVERIFY(grabado);
+        QCOMPARE(caja->cuenta(QStringLiteral("select count(*) from TICKETS where NUM_CAJA = 1 and ESTADO = 'P'")), 1);
+        QCOMPARE(caja->cuenta(QStringLiteral("select NUM_TICKET from TICKETS where NUM_CAJA = 1 and ESTADO = 'P'")), 7);
+        QCOMPARE(Importe::DeColumna(caja->valor(QStringLiteral("select sum(COBROS) from CIERRE_CAJA where NUM_CAJA = 1"))), Importe::DeCentimos(13050));
+        QCOMPARE(aperturaDe(1), 0.0);
     }
 
     // On the screen: the cashier is told, sees the new sums with what was
