@@ -2,6 +2,7 @@
 #include "DocumentoPrueba.h"
 
 #include "invoices/FacturasFrm.h"
+#include "testsupport/Teclado.h"
 #include "invoices/InfFacturaFrm.h"
 
 #include <QApplication>
@@ -164,8 +165,10 @@ private slots:
         QVERIFY(!f.TxtOb_Validate(3));
         QCOMPARE(cajas[3]->text(), QString());
         auto* nombres = f.findChild<QComboBox*>("CmbCli");
-        const int ana = nombres->findText("O'NEILL Ana");
-        f.CmbCli_Click(ana);
+        QVERIFY(nombres->count() == 0); // no customer read at opening
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        eligeEnLista(nombres, "o'neill a");
         QCOMPARE(cajas[3]->text(), QString("3"));
         cajas[3]->setText("2");
         QVERIFY(f.TxtOb_Validate(3));

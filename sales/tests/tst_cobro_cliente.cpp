@@ -162,9 +162,9 @@ private slots:
         QCOMPARE(Tienda::cuenta("CLIENTES"), 4);
     }
 
-    // Towns: a lone town is chosen at once; "N" adds one in capitals that
-    // stays even when the customer is not created; a double click on the
-    // label clears the choice.
+    // Towns: none is read at opening, they are found as the cashier types;
+    // "N" adds one in capitals that stays even when the customer is not
+    // created; a double click on the label clears the choice.
     void localidades_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
     void localidades()
     {
@@ -176,7 +176,8 @@ private slots:
         gConexion->Execute("INSERT INTO PROVINCIAS (PROVINCIA) VALUES ('ÁVILA')");
         {
             auto w = abre();
-            QCOMPARE(w->CmbLocalidad->currentText(), QString("SORIA"));
+            QCOMPARE(w->CmbLocalidad->count(), 0);
+            QCOMPARE(w->CmbLocalidad->currentText(), QString());
             QCOMPARE(w->CmbProvincia->currentIndex(), -1);
             guion.Escribe("Villa d'Arriba");
             w->BtnCmb0->click();
@@ -185,7 +186,7 @@ private slots:
             guion.Escribe("soria");
             w->BtnCmb0->click(); // already there: told, list unchanged
             QCOMPARE(guion.textos.size(), 1);
-            QCOMPARE(w->CmbLocalidad->count(), 2);
+            QCOMPARE(w->CmbLocalidad->count(), 1);
             w->CmbProvincia->setCurrentIndex(0);
             QTest::mouseDClick(w->findChildren<QLabel*>("Lbls")[1], Qt::LeftButton);
             QCOMPARE(w->CmbProvincia->currentIndex(), -1);
@@ -198,15 +199,30 @@ private slots:
         }
         {
             auto w = abre();
-            QCOMPARE(w->CmbLocalidad->currentIndex(), -1); // two towns now
+            QCOMPARE(w->CmbLocalidad->currentIndex(), -1);
             guion.Escribe("Otra");
             w->BtnCmb0->click();
             QVERIFY(w->close());
             QVERIFY(!w->mblnNuevo);
         }
+        {
+            // Part of a name typed, in any case, is the first town it
+            // begins; the one stored when the customer is created.
+            auto w = abre();
+            eligeEnLista(w->CmbLocalidad, "vIlLa");
+            QCOMPARE(w->CmbLocalidad->currentText(), QString("VILLA D'ARRIBA"));
+            escribe(w->TxtOb[1], "PÉREZ");
+            escribe(w->TxtOb[2], "9");
+            w->CmbLocalidad->setFocus();
+            w->CmbLocalidad->lineEdit()->selectAll();
+            Teclea(foco(), "sor"); // not picked: Crear takes the first found
+            w->BtnAceptar->click();
+            QVERIFY(w->mblnNuevo);
+            QCOMPARE(cliente(5, "LOCALIDAD").toString(), QString("SORIA"));
+        }
         QCOMPARE(Tienda::cuenta("LOCALIDADES", "LOCALIDAD = 'OTRA'"), 1);
         QCOMPARE(Tienda::cuenta("LOCALIDADES", "LOCALIDAD = 'VILLA D''ARRIBA'"), 1);
-        QCOMPARE(Tienda::cuenta("CLIENTES"), 4);
+        QCOMPARE(Tienda::cuenta("CLIENTES"), 5);
     }
 
     // Ctrl+N in checkout: the new customer becomes the checkout's customer.
@@ -235,8 +251,8 @@ private slots:
         QApplication::setActiveWindow(&c);
         QTest::keyClick(c.TxtOb[0], Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(c.TxtOb[3]->text(), QString("4"));
-        QCOMPARE(c.CmbCli->count(), clientes + 1);
-        QCOMPARE(c.CmbCli->currentIndex(), clientes);
+        // The new customer is looked up by its code, as one typed.
+        QCOMPARE(c.CmbCli->count(), 1);
         QCOMPARE(c.CmbCli->currentText(), QString("NUEVO Cliente"));
         QCOMPARE(c.CmbCodCli->currentText(), QString("4"));
         QCOMPARE(c.focusWidget(), c.BtnAceptar);

@@ -1,6 +1,7 @@
 // Expenses paid out of the till: the dialog's checks and its one write, with
 // and without printing, and F11 on the sale screen driven with keys.
 #include "CobroPrueba.h"
+#include "testsupport/Teclado.h"
 
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
@@ -180,7 +181,8 @@ private slots:
         QVERIFY(d->TxtOb[1]->text().isEmpty());
         QCOMPARE(d->CmbDep->currentIndex(), -1);
         QCOMPARE(QApplication::focusWidget(), d->TxtOb[1]);
-        d->CmbCli->setCurrentIndex(d->CmbCli->findText("O'NEILL Ana"));
+        eligeEnLista(d->CmbCli, "o'nEi");
+        QCOMPARE(d->CmbCli->currentText(), QString("O'NEILL Ana"));
         QCOMPARE(d->TxtOb[3]->text(), QString("3"));
         QCOMPARE(d->CmbCodCli->currentText(), QString("3"));
     }
