@@ -1,6 +1,7 @@
 #include "testsupport/Teclado.h"
 #include "CobroPrueba.h"
 
+#include "core/ListaBuscada.h"
 #include "sales/CobroClientes.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasCobrarNuevoCliFrm.h"
@@ -223,6 +224,60 @@ private slots:
         QCOMPARE(Tienda::cuenta("LOCALIDADES", "LOCALIDAD = 'OTRA'"), 1);
         QCOMPARE(Tienda::cuenta("LOCALIDADES", "LOCALIDAD = 'VILLA D''ARRIBA'"), 1);
         QCOMPARE(Tienda::cuenta("CLIENTES"), 5);
+    }
+
+    // With many customers none is read at opening (the list shows the
+    // default one alone); part of a name typed, in any case, with or without
+    // its accents, offers at most a look-up's rows; the customer picked, or
+    // the first found for a name typed and not picked, or the one of a code
+    // typed, is the one charged.
+    void clienteBuscado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("modo"); // 0 picked, 1 typed and not picked, 2 its code
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("codigo");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "varios elegido") << m << 0 << "gArCíA" << int(ListaBuscada::kFilas) << 100;
+            QTest::newRow(p + "uno elegido") << m << 0 << "garcia cLIENTE 07" << 1 << 107;
+            QTest::newRow(p + "sin acento") << m << 0 << "alvarez r" << 1 << 90;
+            QTest::newRow(p + "tecleado sin elegir") << m << 1 << "muñoz íñ" << 1 << 91;
+            QTest::newRow(p + "por código") << m << 2 << "103" << 1 << 103;
+        }
+    }
+    void clienteBuscado()
+    {
+        QFETCH(QString, motor);
+        QFETCH(int, modo);
+        QFETCH(QString, texto);
+        QFETCH(int, filas);
+        QFETCH(int, codigo);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::muchosClientes();
+        TiendaCobro::porCobrar(41);
+        auto w = AbreCobro();
+        QCOMPARE(w->CmbCli->count(), 1);
+        QCOMPARE(w->CmbCli->currentText(), QString("VARIOS "));
+        QCOMPARE(w->TxtOb[3]->text(), QString("1"));
+        if (modo == 0) {
+            eligeEnLista(w->CmbCli, texto);
+        } else if (modo == 1) {
+            w->CmbCli->setFocus();
+            w->CmbCli->lineEdit()->selectAll();
+            Teclea(foco(), texto);
+        } else {
+            escribe(w->TxtOb[3], texto);
+            pulsa(Qt::Key_Return);
+            QCOMPARE(foco(), w->CmbCli);
+        }
+        QCOMPARE(w->CmbCli->count(), filas);
+        w->BtnAceptar->click();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(TiendaCobro::columna(41, "COD_CLIENTE").toInt(), codigo);
+        QCOMPARE(w->TxtOb[3]->text(), QString::number(codigo));
     }
 
     // Ctrl+N in checkout: the new customer becomes the checkout's customer.
