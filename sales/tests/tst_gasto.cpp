@@ -4,6 +4,7 @@
 #include "testsupport/Teclado.h"
 
 #include "core/InicioMDIFrm.h"
+#include "core/ListaBuscada.h"
 #include "core/Pantallas.h"
 #include "core/ReservaCaja.h"
 #include "platform/CandadoCaja.h"
@@ -155,6 +156,46 @@ private slots:
             QCOMPARE(TiendaCobro::columna(7, "COD_CLIENTE").toInt(), 1);
             QCOMPARE(d->Resultado(), d->TxtOb[0]->text());
         }
+    }
+
+    // With many customers none is read at opening; the customer picked by
+    // part of its name (any case, accents or not) or typed by code is the
+    // one the pay-out is stored with.
+    void clienteBuscado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("porCodigo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("codigo");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "nombre") << m << false << "ÁlVaReZ" << 90;
+            QTest::newRow(p + "sin acento") << m << false << "garcia CLIENTE 2" << 120;
+            QTest::newRow(p + "código") << m << true << "91" << 91;
+        }
+    }
+    void clienteBuscado()
+    {
+        QFETCH(bool, porCodigo);
+        QFETCH(QString, texto);
+        QFETCH(int, codigo);
+        TiendaCobro::muchosClientes();
+        auto d = abreGasto(7);
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QCOMPARE(d->CmbCli->count(), 1);
+        QCOMPARE(d->CmbCli->currentText(), QString("VARIOS "));
+        if (porCodigo) {
+            escribe(d->TxtOb[3], texto);
+            pulsa(Qt::Key_Return);
+        } else {
+            eligeEnLista(d->CmbCli, texto);
+            QVERIFY(d->CmbCli->count() <= ListaBuscada::kFilas);
+        }
+        QCOMPARE(d->TxtOb[3]->text(), QString::number(codigo));
+        d->TxtOb[0]->setText("4,00");
+        d->BtnAceptar_Click();
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
+        QCOMPARE(TiendaCobro::columna(7, "COD_CLIENTE").toInt(), codigo);
     }
 
     // Typed with keys: 12,5 and Enter shows 12,50 and moves on; an unknown
