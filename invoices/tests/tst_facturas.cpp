@@ -1,6 +1,7 @@
 // The invoice register: its filters, its boxes and its messages.
 #include "DocumentoPrueba.h"
 
+#include "core/ListaBuscada.h"
 #include "invoices/FacturasFrm.h"
 #include "testsupport/Teclado.h"
 #include "invoices/InfFacturaFrm.h"
@@ -108,6 +109,35 @@ private slots:
         busca(f, desde, hasta, articulo, cliente, serie);
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
         QCOMPARE(filas(f), esperado);
+    }
+
+    // With many customers none is read at opening; the customer picked by
+    // part of its name, or typed by code, is the one searched.
+    void clienteBuscado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void clienteBuscado()
+    {
+        QFETCH(QString, motor);
+        TiendaRegistro t(motor);
+        TiendaCobro::muchosClientes();
+        GuionMensajes guion;
+        FacturasFrm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* nombres = f.findChild<QComboBox*>("CmbCli");
+        QCOMPARE(nombres->count(), 0);
+        eligeEnLista(nombres, "GARCÍ");
+        QCOMPARE(nombres->count(), ListaBuscada::kFilas);
+        eligeEnLista(nombres, "o'NEI");
+        QCOMPARE(nombres->currentText(), QString("O'NEILL Ana"));
+        busca(f, "01/03/2026", "31/03/2026", "", f.findChildren<QLineEdit*>("TxtOb")[3]->text());
+        QCOMPARE(filas(f), QStringList{"2:"});
+        auto* caja = f.findChildren<QLineEdit*>("TxtOb")[3];
+        caja->setText("2");
+        QVERIFY(f.TxtOb_Validate(3));
+        QCOMPARE(nombres->currentText(), QString("GARCÍA Pepe"));
+        busca(f, "01/03/2026", "31/03/2026", "", "2");
+        QCOMPARE(filas(f), (QStringList{"3:1", "1:7"}));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
     }
 
     // Keyboard only: the from date, Enter, the to date, Enter (to "&Buscar"),
