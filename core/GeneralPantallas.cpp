@@ -1,7 +1,7 @@
 #include "core/GeneralPantallas.h"
 
 #include "core/ConfiguracionAplicacion.h"
-#include "platform/Recordset.h"
+#include "core/ListaBuscada.h"
 #include "platform/Sistema.h"
 
 #include <QAbstractItemModel>
@@ -14,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
@@ -189,29 +188,16 @@ void coloca(QWidget* formulario, QWidget* padre, bool arriba)
 
 // ---- Combo boxes -----------------------------------------------------------
 
-void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QString& filtro)
+QString NombreClienteSQL()
 {
-    // Filling selects nothing and wakes no handler, as the screens expect.
-    const QSignalBlocker bloqueoCodigo(cmbCodigo);
-    const QSignalBlocker bloqueoNombre(cmbNombre);
-    cmbCodigo->clear();
-    cmbNombre->clear();
+    return QStringLiteral("COALESCE(APELLIDOS, '') || ' ' || COALESCE(NOMBRE, '')");
+}
 
-    Conexion& c = conexionAbierta();
-    QString sql = QStringLiteral("select COD_CLIENTE, APELLIDOS, NOMBRE from CLIENTES");
-    if (!filtro.isEmpty())
-        sql += QStringLiteral(" where ") + filtro;
-    // Customers without a first name come first on every engine.
-    sql += QStringLiteral(" order by ") + c.dialecto().OrdenNulosPrimero(c.dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")));
-    Recordset rs(sql, c);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        cmbCodigo->addItem(rs.Campo(QStringLiteral("COD_CLIENTE")).toString());
-        cmbNombre->addItem(rs.Campo(QStringLiteral("APELLIDOS")).toString() + QLatin1Char(' ')
-                           + rs.Campo(QStringLiteral("NOMBRE")).toString());
-    }
-    rs.Close();
-    cmbCodigo->setCurrentIndex(-1);
-    cmbNombre->setCurrentIndex(-1);
+ListaBuscada* BuscaClientes(QComboBox* nombres, QComboBox* codigos, QLineEdit* caja)
+{
+    // A surname of 60 characters, a blank and a first name of 30.
+    return new ListaBuscada(nombres, {QStringLiteral("CLIENTES"), QStringLiteral("COD_CLIENTE"), NombreClienteSQL()}, 91,
+                            codigos, caja);
 }
 
 // ---- Screens ---------------------------------------------------------------

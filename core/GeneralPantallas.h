@@ -6,17 +6,22 @@
 #include <QMainWindow> // complete, so that VentanaPrincipal() passes as a QWidget*
 #include <QString>
 
+class ListaBuscada;
+class QLineEdit;
 class QComboBox;
 class QTableView;
 class QWidget;
 
 // ---- Combo boxes -----------------------------------------------------------
 
-// Fills the code box and the name box of customers from CLIENTES on
-// gConexion, ordered by NOMBRE; item k of both is the same customer, the name
-// written as APELLIDOS, a blank and NOMBRE. `filtro`, when not empty, is an
-// SQL condition of the caller's own. Database errors reach the caller (ErrorBD).
-void LlenaCombosClientes(QComboBox* cmbCodigo, QComboBox* cmbNombre, const QString& filtro = QString());
+// Makes `nombres` the customers' look-up (core/ListaBuscada): it holds no
+// customer until one is asked for, by a name typed (found as the user types)
+// or by its code. Each customer is shown as APELLIDOS, a blank and NOMBRE;
+// `codigos` (hidden) holds their codes item for item, and a name chosen
+// writes its code into `caja`.
+ListaBuscada* BuscaClientes(QComboBox* nombres, QComboBox* codigos, QLineEdit* caja);
+// The name a customer is shown by, as an SQL expression over CLIENTES.
+QString NombreClienteSQL();
 
 // ---- Screens ---------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "core/ListaConCodigo.h"
 
+#include "core/ListaBuscada.h"
 #include "platform/Mensajes.h"
 
 #include <QComboBox>
@@ -30,8 +31,17 @@ void ListaConCodigo::Conecta(QObject* contexto)
     });
 }
 
+// Over a look-up the lists hold only the rows found: a code is looked up
+// before it is sought in them.
+static void BuscaCodigo(QComboBox* nombres, const QString& codigo)
+{
+    if (ListaBuscada* lista = ListaBuscada::De(nombres))
+        lista->MuestraCodigo(codigo);
+}
+
 void ListaConCodigo::PonDefecto(const QString& codigo)
 {
+    BuscaCodigo(m_nombres, codigo);
     const int posicion = m_codigos->findText(codigo, Qt::MatchExactly);
     m_codigos->setCurrentIndex(posicion);
     {
@@ -48,6 +58,7 @@ bool ListaConCodigo::Valida()
         m_codigos->setCurrentIndex(-1);
         return true;
     }
+    BuscaCodigo(m_nombres, m_caja->text());
     const int posicion = m_codigos->findText(m_caja->text(), Qt::MatchExactly);
     if (posicion >= 0) {
         m_nombres->setCurrentIndex(posicion);

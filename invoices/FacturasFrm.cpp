@@ -5,6 +5,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/ListaBuscada.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "invoices/FacturasDatos.h"
@@ -17,6 +18,7 @@
 #include "sales/ArticulosBuscarFrm.h"
 #include "core/ControlesAjustes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -128,17 +130,10 @@ FacturasFrm::FacturasFrm(QWidget* parent)
     connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
     connect(DBGridDatos, &QTableView::doubleClicked, this, &FacturasFrm::BtnFactura_Click);
     connect(CmbCli, &QComboBox::activated, this, &FacturasFrm::CmbCli_Click);
+    mClientes = BuscaClientes(CmbCli, CmbCodCli, TxtOb[Cliente]);
 
-    {
-        CursorEspera reloj;
-        try {
-            LlenaCombosClientes(CmbCodCli, CmbCli);
-        } catch (const ErrorBD& e) {
-            MuestraErrorCapturado(e);
-        }
-        TxtOb[Desde]->setText(Formato::Fecha(Reloj::Hoy().addDays(-1)));
-        TxtOb[Hasta]->setText(Formato::Fecha(Reloj::Hoy()));
-    }
+    TxtOb[Desde]->setText(Formato::Fecha(Reloj::Hoy().addDays(-1)));
+    TxtOb[Hasta]->setText(Formato::Fecha(Reloj::Hoy()));
     instalaTeclaPrevia(this);
     alMostrarPorPrimeraVez(this, [this] { CentraFormArriba(this, VentanaPrincipal()); }, false);
 }
@@ -149,6 +144,8 @@ void FacturasFrm::BtnAceptar_Click()
         MsgBox(QStringLiteral("Seleccione al menos las fechas."), vbInformation);
         return;
     }
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
+        lista->Resuelve();
     CargaFacturas();
     DBGridDatos->setFocus();
 }
@@ -195,6 +192,7 @@ bool FacturasFrm::TxtOb_Validate(int indice)
             CmbCodCli->setCurrentIndex(-1);
             return true;
         }
+        mClientes->MuestraCodigo(texto);
         const int i = CmbCodCli->findText(texto);
         if (i < 0) {
             MsgBox(QStringLiteral("No se encontró el código."), vbInformation);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ArticulosBuscarFrm;
+class ListaBuscada;
 class ModeloRecordset;
 class QComboBox;
 class QLineEdit;
@@ -37,6 +38,7 @@ private:
     QList<QLineEdit*> TxtOb;
     QComboBox* CmbCli;
     QComboBox* CmbCodCli;
+    ListaBuscada* mClientes;
     QComboBox* CmbSerie;
     QTableView* DBGridDatos;
     ModeloRecordset* m_modelo;

@@ -5,6 +5,7 @@
 #include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/ListaBuscada.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
 #include "core/ReservaCaja.h"
@@ -20,18 +21,17 @@
 #include "sales/VentasCobrarNuevoCliFrm.h"
 #include "core/ImpresionMod.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -75,7 +75,6 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
     CmbCodDep = CreaListaDeCodigo("CmbCodDep", false);
     CmbCodFPago = CreaListaDeCodigo("CmbCodFPago", false);
     CmbCodCli = CreaListaDeCodigo("CmbCodCli", false);
-    CmbDNI = CreaListaDeCodigo("CmbDNI", false);
     mNombres[1] = CmbDep;
     mNombres[2] = CmbFPago;
     mNombres[3] = CmbCli;
@@ -140,7 +139,7 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
     op->addWidget(ChkAbono, 4, 0, 1, 4);
     op->addWidget(ChkRegalo, 5, 0, 1, 4);
     op->addWidget(LblOb[5], 6, 0, 1, 4);
-    for (QComboBox* c : {CmbCodDep, CmbCodFPago, CmbCodCli, CmbDNI})
+    for (QComboBox* c : {CmbCodDep, CmbCodFPago, CmbCodCli})
         c->setParent(FraOp);
 
     auto* botones = new QHBoxLayout;
@@ -166,12 +165,12 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
 
     for (int i = 1; i <= 3; ++i)
         mListas[i].Conecta(this);
+    BuscaClientes(CmbCli, CmbCodCli, TxtOb[3]);
     // A clerk chosen stays the current clerk.
     connect(CmbDep, &QComboBox::currentIndexChanged, this, [this](int posicion) {
         if (posicion >= 0)
             gstrDependienteActual = CmbCodDep->itemText(posicion);
     });
-    connect(CmbDNI, &QComboBox::currentIndexChanged, CmbCli, &QComboBox::setCurrentIndex);
     connect(TxtOb[0], &QLineEdit::textChanged, this, &VentasCobrarFrm::CambiaEntregado);
     connect(TxtOb[4], &QLineEdit::textChanged, this, &VentasCobrarFrm::CambiaVale);
     connect(ChkAbono, &QCheckBox::toggled, this, [this](bool marcado) {
@@ -223,8 +222,8 @@ void VentasCobrarFrm::Carga()
     mblnValidando = false;
 }
 
-// The lists of clerks (never the built-in clerk 0), payment methods and
-// customers; the tax ids follow the customers entry for entry.
+// The lists of clerks (never the built-in clerk 0) and payment methods; the
+// customers are found as the cashier types.
 void VentasCobrarFrm::LlenaListas()
 {
     try {
@@ -232,16 +231,6 @@ void VentasCobrarFrm::LlenaListas()
                                 QStringLiteral("NOMBRE"), QString(), QStringLiteral("COD_DEPENDIENTE > 0"));
         gclsCombos->LlenaCombos(*gConexion, CmbCodFPago, CmbFPago, QStringLiteral("FORMAS_PAGO"),
                                 QStringLiteral("COD_FORMA_PAGO"), QStringLiteral("DESCRIPCION"), QStringLiteral("COD_FORMA_PAGO"));
-        LlenaCombosClientes(CmbCodCli, CmbCli);
-        QHash<QString, QString> cifs;
-        Recordset rs(QStringLiteral("select COD_CLIENTE, CIF  from CLIENTES"), *gConexion);
-        for (; !rs.Eof(); rs.MoveNext())
-            cifs.insert(rs.Campo(0).toString(), rs.Campo(1).toString());
-        const QSignalBlocker quieto(CmbDNI);
-        CmbDNI->clear();
-        for (int i = 0; i < CmbCodCli->count(); ++i)
-            CmbDNI->addItem(cifs.value(CmbCodCli->itemText(i)));
-        CmbDNI->setCurrentIndex(-1);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
     }
@@ -384,21 +373,38 @@ bool VentasCobrarFrm::Intro(QObject* objeto)
     return false;
 }
 
+// The picker is handed every customer's tax id only when asked for; the
+// customer chosen is shown by its code.
 void VentasCobrarFrm::BuscaPorDNI()
 {
-    BuscarDNIFrm picker(this);
+    QStringList codigos;
     QStringList dnis;
     QStringList nombres;
-    for (int i = 0; i < CmbDNI->count(); ++i) {
-        dnis << CmbDNI->itemText(i);
-        nombres << CmbCli->itemText(i);
+    try {
+        const QString nombre = NombreClienteSQL();
+        Recordset rs(QStringLiteral("select COD_CLIENTE, CIF, %1 from CLIENTES order by %2")
+                         .arg(nombre, gConexion->dialecto().OrdenSinMayusculas(nombre)),
+                     *gConexion);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            codigos << rs.Campo(0).toString();
+            dnis << rs.Campo(1).toString();
+            nombres << rs.Campo(2).toString();
+        }
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(e);
+        return;
     }
+    BuscarDNIFrm picker(this);
     picker.LlenaListas(dnis, nombres);
     picker.exec();
-    if (picker.mSintIndex >= 0) {
-        CmbDNI->setCurrentIndex(picker.mSintIndex);
-        CmbCli->setCurrentIndex(picker.mSintIndex);
-    }
+    if (picker.mSintIndex >= 0 && picker.mSintIndex < codigos.size())
+        muestraCliente(codigos.at(picker.mSintIndex));
+}
+
+void VentasCobrarFrm::muestraCliente(const QString& codigo)
+{
+    TxtOb[3]->setText(codigo);
+    mListas[3].Valida();
 }
 
 void VentasCobrarFrm::BtnNuevo_Click()
@@ -407,9 +413,7 @@ void VentasCobrarFrm::BtnNuevo_Click()
     nuevo.exec();
     if (!nuevo.mblnNuevo)
         return;
-    CmbCodCli->addItem(nuevo.Codigo());
-    CmbCli->addItem(nuevo.Apellidos() + QLatin1Char(' ') + nuevo.Nombre());
-    CmbCli->setCurrentIndex(CmbCli->count() - 1);
+    muestraCliente(nuevo.Codigo());
     if (!BtnAceptar->isHidden())
         BtnAceptar->setFocus();
 }
@@ -435,6 +439,8 @@ void VentasCobrarFrm::BtnAceptar_Click()
     {
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         FormateaImporte(TxtOb[0]);
+        if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
+            lista->Resuelve();
         // A code typed but not yet confirmed with Enter is the one stored,
         // or refused: never the entry selected before it.
         for (int i = 1; i <= 3; ++i) {

@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE void BtnNuevo_Click();
     // F9: the customer picker by tax id.
     void BuscaPorDNI();
+    // The customer of `codigo` chosen, as if typed in its box.
+    void muestraCliente(const QString& codigo);
 
     QList<QLineEdit*> TxtOb; // 0 tendered, 1 clerk, 2 payment method, 3 customer, 4 voucher
     QComboBox* CmbDep;
@@ -55,7 +57,6 @@ public:
     QComboBox* CmbCodDep;
     QComboBox* CmbCodFPago;
     QComboBox* CmbCodCli;
-    QComboBox* CmbDNI;
     QLabel* LblTotal;
     QLabel* LblCambio;
     QLabel* LblTotal2;

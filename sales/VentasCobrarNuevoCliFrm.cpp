@@ -4,6 +4,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/ListaBuscada.h"
 #include "core/LocalidadesDatos.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
@@ -79,6 +80,8 @@ VentasCobrarNuevoCliFrm::VentasCobrarNuevoCliFrm(QWidget* parent)
     CmbLocalidad = new QComboBox;
     CmbLocalidad->setObjectName(QStringLiteral("CmbLocalidad"));
     CmbLocalidad->setProperty("Tag", QStringLiteral("LOCALIDAD"));
+    // The towns are found as the user types: the list never holds them all.
+    new ListaBuscada(CmbLocalidad, {QStringLiteral("LOCALIDADES"), QString(), QStringLiteral("LOCALIDAD")}, 40);
     CmbProvincia = new QComboBox;
     CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
     CmbProvincia->setProperty("Tag", QStringLiteral("PROVINCIA"));
@@ -175,7 +178,6 @@ void VentasCobrarNuevoCliFrm::Carga()
         CursorEspera reloj;
         LblOb[2]->setText(gstrOpcionCIF);
         try {
-            gclsCombos->LlenaComboSimple(*gConexion, CmbLocalidad, QStringLiteral("LOCALIDADES"), QStringLiteral("LOCALIDAD"));
             gclsCombos->LlenaComboSimple(*gConexion, CmbProvincia, QStringLiteral("PROVINCIAS"), QStringLiteral("PROVINCIA"));
         } catch (const ErrorBD& e) {
             MuestraErrorCapturado(e);
@@ -197,8 +199,10 @@ void VentasCobrarNuevoCliFrm::MuestraCodigo()
 bool VentasCobrarNuevoCliFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseButtonDblClick) {
-        if (objeto == Lbls[0])
+        if (objeto == Lbls[0]) {
             CmbLocalidad->setCurrentIndex(-1);
+            CmbLocalidad->clearEditText();
+        }
         else if (objeto == Lbls[1])
             CmbProvincia->setCurrentIndex(-1);
         return false;
@@ -271,6 +275,8 @@ void VentasCobrarNuevoCliFrm::BtnAceptar_Click()
         TxtOb[3]->setFocus();
         return;
     }
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
+        lista->Resuelve();
     const auto fecha = LeeFechaTecleada(TxtOb[3]->text());
     NuevoCliente c;
     c.apellidos = TxtOb[1]->text();

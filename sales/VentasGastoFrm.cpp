@@ -4,6 +4,7 @@
 #include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/ListaBuscada.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
 #include "core/ReservaCaja.h"
@@ -13,6 +14,7 @@
 #include "sales/GastoMod.h"
 #include "core/ImpresionMod.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <algorithm>
 #include <QGridLayout>
@@ -122,6 +124,7 @@ VentasGastoFrm::VentasGastoFrm(QWidget* parent)
 
     for (int i = Dependiente; i <= Cliente; ++i)
         mListas[i].Conecta(this);
+    BuscaClientes(CmbCli, CmbCodCli, TxtOb[Cliente]);
     connect(BtnAceptar, &QPushButton::clicked, this, &VentasGastoFrm::BtnAceptar_Click);
     connect(BtnCancelar, &QPushButton::clicked, this, &VentasGastoFrm::reject);
 
@@ -146,7 +149,6 @@ void VentasGastoFrm::Carga()
                                 QStringLiteral("NOMBRE"), QString(), QStringLiteral("COD_DEPENDIENTE > 0"));
         gclsCombos->LlenaCombos(*gConexion, CmbCodFPago, CmbFPago, QStringLiteral("FORMAS_PAGO"),
                                 QStringLiteral("COD_FORMA_PAGO"), QStringLiteral("DESCRIPCION"), QStringLiteral("COD_FORMA_PAGO"));
-        LlenaCombosClientes(CmbCodCli, CmbCli);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
     }
@@ -258,6 +260,8 @@ void VentasGastoFrm::BtnAceptar_Click()
         MsgBox(QStringLiteral("Ha introducido 0.00 como gasto."), vbInformation);
         return;
     }
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
+        lista->Resuelve();
     // Every code box must name the entry chosen in its list: a default that
     // is not in the list would otherwise reach the statement without a value.
     for (int i = Dependiente; i <= Cliente; ++i) {

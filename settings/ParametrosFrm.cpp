@@ -5,6 +5,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
+#include "core/ListaBuscada.h"
 #include "core/Medidas.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantalla.h"
@@ -17,6 +18,7 @@
 #include "core/FilaUnica.h"
 #include "settings/ParametrosDatos.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -411,6 +413,7 @@ void ParametrosFrm::conecta()
     connect(ChkTick, &QCheckBox::toggled, this, &ParametrosFrm::imprimirCambiado);
     for (int par = 0; par < 3; ++par)
         connect(m_nombres[par], &QComboBox::currentIndexChanged, this, [this, par] { nombreElegido(par); });
+    BuscaClientes(m_nombres[Cliente], m_codigos[Cliente], Txts[PrimerCodigo + Cliente]);
 
     // Key preview for F1, and the boxes' own rules.
     instalaTeclaPrevia(this);
@@ -496,9 +499,18 @@ void ParametrosFrm::nombreElegido(int par)
     Txts[PrimerCodigo + par]->setText(m_nombres[par]->currentText().isEmpty() ? QString() : m_codigos[par]->currentText());
 }
 
+// A list over a growing table holds only the rows found: the code is looked
+// up first.
+void ParametrosFrm::buscaCodigo(int par, const QString& codigo)
+{
+    if (ListaBuscada* lista = ListaBuscada::De(m_nombres[par]))
+        lista->MuestraCodigo(codigo);
+}
+
 bool ParametrosFrm::validaCodigo(int par)
 {
     QLineEdit* caja = Txts[PrimerCodigo + par];
+    buscaCodigo(par, caja->text());
     const int indice = caja->text().isEmpty() ? -1 : m_codigos[par]->findText(caja->text());
     if (indice >= 0) {
         m_nombres[par]->setCurrentIndex(indice);
@@ -537,11 +549,6 @@ void ParametrosFrm::llenaListas()
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
     }
-    try {
-        LlenaCombosClientes(m_codigos[Cliente], m_nombres[Cliente]);
-    } catch (const ErrorBD& e) {
-        MuestraErrorCapturado(e);
-    }
     for (QComboBox* c : m_nombres + m_codigos)
         c->setCurrentIndex(-1);
 }
@@ -565,6 +572,16 @@ void ParametrosFrm::carga()
 
 void ParametrosFrm::seleccionaNombre(int par, const QString& nombre)
 {
+    // The customers are found by the name's beginning: the name itself comes
+    // first among those it begins.
+    if (ListaBuscada::De(m_nombres[par])) {
+        try {
+            gclsCombos->BuscaCombos(*gConexion, m_codigos[par], m_nombres[par], QStringLiteral("CLIENTES"),
+                                    QStringLiteral("COD_CLIENTE"), NombreClienteSQL(), nombre, ListaBuscada::kFilas);
+        } catch (const ErrorBD& e) {
+            MuestraErrorCapturado(e);
+        }
+    }
     const int indice = m_nombres[par]->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (indice < 0) {
         MuestraFallo(QStringLiteral("\"%1\" no está en la lista.").arg(nombre));
@@ -672,6 +689,7 @@ void ParametrosFrm::seleccionaCodigo(int par)
     const QString codigo = Txts[PrimerCodigo + par]->text();
     if (codigo.isEmpty())
         return;
+    buscaCodigo(par, codigo);
     const int indice = m_codigos[par]->findText(codigo);
     if (indice < 0) {
         MuestraFallo(QStringLiteral("El código %1 no está en la lista.").arg(codigo));
@@ -722,6 +740,8 @@ ValoresParametros ParametrosFrm::valores() const
 
 void ParametrosFrm::BtnGrabar_Click()
 {
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
+        lista->Resuelve();
     const ValoresParametros v = valores();
     const QString fallo = CompruebaParametros(v);
     if (!fallo.isEmpty()) {

@@ -38,6 +38,7 @@ private:
     void seleccionaNombre(int par, const QString& nombre);
     void seleccionaCodigo(int par);
     void nombreElegido(int par);
+    void buscaCodigo(int par, const QString& codigo);
     bool validaCodigo(int par);
     void claveCambiada();
     void autonumericoCambiado();

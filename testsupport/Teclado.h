@@ -1,6 +1,7 @@
 #pragma once
 // Typing into the program's boxes as a cashier does, from the keyboard.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -38,4 +39,19 @@ inline void escribe(QWidget* caja, const QString& texto)
         p->selectAll();
     QTest::keyClick(caja, Qt::Key_Delete);
     Teclea(caja, texto);
+}
+
+// Types the text into a list found as the user types, over what it shows,
+// and picks the first name it offers as the user does: the arrow down and
+// Enter in the suggestions open below the box.
+inline void eligeEnLista(QComboBox* lista, const QString& texto)
+{
+    lista->setFocus(Qt::MouseFocusReason);
+    lista->lineEdit()->selectAll();
+    QTest::keyClick(foco(), Qt::Key_Delete);
+    Teclea(foco(), texto);
+    for (Qt::Key tecla : {Qt::Key_Down, Qt::Key_Return}) {
+        QWidget* sugerencias = QApplication::activePopupWidget();
+        QTest::keyClick(sugerencias ? sugerencias : foco(), tecla);
+    }
 }

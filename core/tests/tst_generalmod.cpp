@@ -433,57 +433,6 @@ private slots:
         gConexion.reset();
     }
 
-    void llenaCombosClientes_data()
-    {
-        QTest::addColumn<QString>("motor");
-        FilasPorMotor();
-    }
-    void llenaCombosClientes()
-    {
-        QFETCH(QString, motor);
-        EntornoPrueba entorno;
-        BaseDatosPrueba bd(motor, entorno.carpeta());
-        const Dialecto& d = bd.conexion().dialecto();
-        bd.conexion().Execute(QStringLiteral("CREATE TABLE CLIENTES (COD_CLIENTE %1 NOT NULL PRIMARY KEY, NOMBRE %2, APELLIDOS %2)")
-                                  .arg(d.TipoEntero(), d.TipoTexto(40)));
-        bd.conexion().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (1, 'Zoe', 'Abad')"));
-        bd.conexion().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (2, 'álvaro', 'Muñoz')"));
-        bd.conexion().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, NULL, 'Sin Nombre')"));
-        bd.conexion().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'Bruno', NULL)"));
-        gConexion = std::make_unique<Conexion>();
-        gConexion->Open(bd.origen());
-
-        QComboBox codigos, nombres;
-        codigos.addItem(QStringLiteral("viejo"));
-        nombres.addItem(QStringLiteral("viejo"));
-        int avisos = 0;
-        connect(&nombres, &QComboBox::currentIndexChanged, this, [&] { ++avisos; });
-
-        LlenaCombosClientes(&codigos, &nombres, QString());
-        // Ordered by first name ignoring case and accents' capitals; item k is one customer.
-        const QStringList esperadosCod{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("1")};
-        const QStringList esperadosNom{QStringLiteral("Sin Nombre "), QStringLiteral("Muñoz álvaro"), QStringLiteral(" Bruno"),
-                                       QStringLiteral("Abad Zoe")};
-        QStringList cod, nom;
-        for (int i = 0; i < codigos.count(); ++i)
-            cod << codigos.itemText(i);
-        for (int i = 0; i < nombres.count(); ++i)
-            nom << nombres.itemText(i);
-        QCOMPARE(cod, esperadosCod);
-        QCOMPARE(nom, esperadosNom);
-        QCOMPARE(nombres.currentIndex(), -1);
-        QCOMPARE(avisos, 0);
-
-        LlenaCombosClientes(&codigos, &nombres, QStringLiteral("COD_CLIENTE > 2"));
-        QCOMPARE(codigos.count(), 2);
-        QCOMPARE(codigos.itemText(0), QStringLiteral("3"));
-        QCOMPARE(nombres.itemText(1), QStringLiteral(" Bruno"));
-
-        // A failing filter reaches the caller.
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, LlenaCombosClientes(&codigos, &nombres, QStringLiteral("NO_EXISTE = 1")));
-        gConexion.reset();
-    }
-
     // ---- screens ----
 
     void configuraGrid_data()

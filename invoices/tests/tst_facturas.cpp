@@ -1,7 +1,9 @@
 // The invoice register: its filters, its boxes and its messages.
 #include "DocumentoPrueba.h"
 
+#include "core/ListaBuscada.h"
 #include "invoices/FacturasFrm.h"
+#include "testsupport/Teclado.h"
 #include "invoices/InfFacturaFrm.h"
 
 #include <QApplication>
@@ -109,6 +111,35 @@ private slots:
         QCOMPARE(filas(f), esperado);
     }
 
+    // With many customers none is read at opening; the customer picked by
+    // part of its name, or typed by code, is the one searched.
+    void clienteBuscado_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void clienteBuscado()
+    {
+        QFETCH(QString, motor);
+        TiendaRegistro t(motor);
+        TiendaCobro::muchosClientes();
+        GuionMensajes guion;
+        FacturasFrm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* nombres = f.findChild<QComboBox*>("CmbCli");
+        QCOMPARE(nombres->count(), 0);
+        eligeEnLista(nombres, "GARCÍ");
+        QCOMPARE(nombres->count(), ListaBuscada::kFilas);
+        eligeEnLista(nombres, "o'NEI");
+        QCOMPARE(nombres->currentText(), QString("O'NEILL Ana"));
+        busca(f, "01/03/2026", "31/03/2026", "", f.findChildren<QLineEdit*>("TxtOb")[3]->text());
+        QCOMPARE(filas(f), QStringList{"2:"});
+        auto* caja = f.findChildren<QLineEdit*>("TxtOb")[3];
+        caja->setText("2");
+        QVERIFY(f.TxtOb_Validate(3));
+        QCOMPARE(nombres->currentText(), QString("GARCÍA Pepe"));
+        busca(f, "01/03/2026", "31/03/2026", "", "2");
+        QCOMPARE(filas(f), (QStringList{"3:1", "1:7"}));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+    }
+
     // Keyboard only: the from date, Enter, the to date, Enter (to "&Buscar"),
     // Enter again searches; on the grid Enter opens the invoice; Tab to
     // "&Cerrar" and Enter closes.
@@ -164,8 +195,10 @@ private slots:
         QVERIFY(!f.TxtOb_Validate(3));
         QCOMPARE(cajas[3]->text(), QString());
         auto* nombres = f.findChild<QComboBox*>("CmbCli");
-        const int ana = nombres->findText("O'NEILL Ana");
-        f.CmbCli_Click(ana);
+        QVERIFY(nombres->count() == 0); // no customer read at opening
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        eligeEnLista(nombres, "o'neill a");
         QCOMPARE(cajas[3]->text(), QString("3"));
         cajas[3]->setText("2");
         QVERIFY(f.TxtOb_Validate(3));

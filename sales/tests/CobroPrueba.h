@@ -63,6 +63,19 @@ struct TiendaCobro : Tienda {
         Ajusta();
     }
 
+    // More customers than a look-up offers: thirty GARCÍA (codes 100 to
+    // 129, "Cliente 00" to "Cliente 29"), ÁLVAREZ Rosa (90) and MUÑOZ Íñigo (91).
+    static void muchosClientes()
+    {
+        const QString alta = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
+        const QString sql = QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, FECHA_ALTA, BAJA) "
+                                           "VALUES (%1, '%2', '%3', 'X%1', %4, 'N')");
+        for (int i = 0; i < 30; ++i)
+            gConexion->Execute(sql.arg(100 + i).arg(QStringLiteral("GARCÍA"), QStringLiteral("Cliente %1").arg(i, 2, 10, QLatin1Char('0')), alta));
+        gConexion->Execute(sql.arg(90).arg(QStringLiteral("ÁLVAREZ"), QStringLiteral("Rosa"), alta));
+        gConexion->Execute(sql.arg(91).arg(QStringLiteral("MUÑOZ"), QStringLiteral("Íñigo"), alta));
+    }
+
     // The settings checkout is tested with.
     static void Ajusta()
     {

@@ -49,13 +49,8 @@ private slots:
             QCOMPARE(elementos(w->CmbDep), (QStringList{"ANA", "LUIS"})); // clerk 0 is never offered
             QCOMPARE(elementos(w->CmbCodDep), (QStringList{"5", "3"}));
             QCOMPARE(elementos(w->CmbCodFPago), (QStringList{"1", "2", "3"}));
-            QCOMPARE(w->CmbCli->count(), 3);
-            // The tax ids stand beside the customers, entry for entry.
-            for (int i = 0; i < w->CmbCli->count(); ++i) {
-                const QString cif = Tienda::valor("select CIF from CLIENTES where COD_CLIENTE = " + w->CmbCodCli->itemText(i)).toString();
-                QCOMPARE(w->CmbDNI->itemText(i), cif);
-            }
-            QCOMPARE(w->CmbDNI->count(), w->CmbCli->count());
+            // The customers are not read whole: only the default one is shown.
+            QCOMPARE(elementos(w->CmbCodCli), QStringList{"1"});
             QCOMPARE(w->CmbDep->currentText(), QString("LUIS"));
             QCOMPARE(w->CmbFPago->currentText(), QString("CONTADO"));
             QCOMPARE(w->CmbCli->currentText(), QString("VARIOS "));

@@ -1,6 +1,7 @@
 #include "testsupport/Teclado.h"
 #include "CobroPrueba.h"
 
+#include "core/ListaBuscada.h"
 #include "sales/CobroClientes.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasCobrarNuevoCliFrm.h"
@@ -144,9 +145,9 @@ private slots:
         QCOMPARE(Tienda::cuenta("CLIENTES"), 4);
     }
 
-    // Towns: a lone town is chosen at once; "N" adds one in capitals that
-    // stays even when the customer is not created; a double click on the
-    // label clears the choice.
+    // Towns: none is read at opening, they are found as the cashier types;
+    // "N" adds one in capitals that stays even when the customer is not
+    // created; a double click on the label clears the choice.
     void localidades_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
     void localidades()
     {
@@ -158,7 +159,8 @@ private slots:
         gConexion->Execute("INSERT INTO PROVINCIAS (PROVINCIA) VALUES ('ÁVILA')");
         {
             auto w = abre();
-            QCOMPARE(w->CmbLocalidad->currentText(), QString("SORIA"));
+            QCOMPARE(w->CmbLocalidad->count(), 0);
+            QCOMPARE(w->CmbLocalidad->currentText(), QString());
             QCOMPARE(w->CmbProvincia->currentIndex(), -1);
             guion.Escribe("Villa d'Arriba");
             w->BtnCmb0->click();
@@ -167,7 +169,7 @@ private slots:
             guion.Escribe("soria");
             w->BtnCmb0->click(); // already there: told, list unchanged
             QCOMPARE(guion.textos.size(), 1);
-            QCOMPARE(w->CmbLocalidad->count(), 2);
+            QCOMPARE(w->CmbLocalidad->count(), 1);
             w->CmbProvincia->setCurrentIndex(0);
             QTest::mouseDClick(w->findChildren<QLabel*>("Lbls")[1], Qt::LeftButton);
             QCOMPARE(w->CmbProvincia->currentIndex(), -1);
@@ -180,15 +182,84 @@ private slots:
         }
         {
             auto w = abre();
-            QCOMPARE(w->CmbLocalidad->currentIndex(), -1); // two towns now
+            QCOMPARE(w->CmbLocalidad->currentIndex(), -1);
             guion.Escribe("Otra");
             w->BtnCmb0->click();
             QVERIFY(w->close());
             QVERIFY(!w->mblnNuevo);
         }
+        {
+            // Part of a name typed, in any case, is the first town it
+            // begins; the one stored when the customer is created.
+            auto w = abre();
+            eligeEnLista(w->CmbLocalidad, "vIlLa");
+            QCOMPARE(w->CmbLocalidad->currentText(), QString("VILLA D'ARRIBA"));
+            escribe(w->TxtOb[1], "PÉREZ");
+            escribe(w->TxtOb[2], "9");
+            w->CmbLocalidad->setFocus();
+            w->CmbLocalidad->lineEdit()->selectAll();
+            Teclea(foco(), "sor"); // not picked: Crear takes the first found
+            w->BtnAceptar->click();
+            QVERIFY(w->mblnNuevo);
+            QCOMPARE(cliente(5, "LOCALIDAD").toString(), QString("SORIA"));
+        }
         QCOMPARE(Tienda::cuenta("LOCALIDADES", "LOCALIDAD = 'OTRA'"), 1);
         QCOMPARE(Tienda::cuenta("LOCALIDADES", "LOCALIDAD = 'VILLA D''ARRIBA'"), 1);
-        QCOMPARE(Tienda::cuenta("CLIENTES"), 4);
+        QCOMPARE(Tienda::cuenta("CLIENTES"), 5);
+    }
+
+    // With many customers none is read at opening (the list shows the
+    // default one alone); part of a name typed, in any case, with or without
+    // its accents, offers at most a look-up's rows; the customer picked, or
+    // the first found for a name typed and not picked, or the one of a code
+    // typed, is the one charged.
+    void clienteBuscado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("modo"); // 0 picked, 1 typed and not picked, 2 its code
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("codigo");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "varios elegido") << m << 0 << "gArCíA" << int(ListaBuscada::kFilas) << 100;
+            QTest::newRow(p + "uno elegido") << m << 0 << "garcia cLIENTE 07" << 1 << 107;
+            QTest::newRow(p + "sin acento") << m << 0 << "alvarez r" << 1 << 90;
+            QTest::newRow(p + "tecleado sin elegir") << m << 1 << "muñoz íñ" << 1 << 91;
+            QTest::newRow(p + "por código") << m << 2 << "103" << 1 << 103;
+        }
+    }
+    void clienteBuscado()
+    {
+        QFETCH(QString, motor);
+        QFETCH(int, modo);
+        QFETCH(QString, texto);
+        QFETCH(int, filas);
+        QFETCH(int, codigo);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        TiendaCobro::muchosClientes();
+        TiendaCobro::porCobrar(41);
+        auto w = AbreCobro();
+        QCOMPARE(w->CmbCli->count(), 1);
+        QCOMPARE(w->CmbCli->currentText(), QString("VARIOS "));
+        QCOMPARE(w->TxtOb[3]->text(), QString("1"));
+        if (modo == 0) {
+            eligeEnLista(w->CmbCli, texto);
+        } else if (modo == 1) {
+            w->CmbCli->setFocus();
+            w->CmbCli->lineEdit()->selectAll();
+            Teclea(foco(), texto);
+        } else {
+            escribe(w->TxtOb[3], texto);
+            pulsa(Qt::Key_Return);
+            QCOMPARE(foco(), w->CmbCli);
+        }
+        QCOMPARE(w->CmbCli->count(), filas);
+        w->BtnAceptar->click();
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(TiendaCobro::columna(41, "COD_CLIENTE").toInt(), codigo);
+        QCOMPARE(w->TxtOb[3]->text(), QString::number(codigo));
     }
 
     // Ctrl+N in checkout: the new customer becomes the checkout's customer.
@@ -217,8 +288,8 @@ private slots:
         QApplication::setActiveWindow(&c);
         QTest::keyClick(c.TxtOb[0], Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(c.TxtOb[3]->text(), QString("4"));
-        QCOMPARE(c.CmbCli->count(), clientes + 1);
-        QCOMPARE(c.CmbCli->currentIndex(), clientes);
+        // The new customer is looked up by its code, as one typed.
+        QCOMPARE(c.CmbCli->count(), 1);
         QCOMPARE(c.CmbCli->currentText(), QString("NUEVO Cliente"));
         QCOMPARE(c.CmbCodCli->currentText(), QString("4"));
         QCOMPARE(c.focusWidget(), c.BtnAceptar);

@@ -122,14 +122,13 @@ private slots:
         const auto cobro = AbreCobro(false, QStringLiteral("5,00"), 1);
         VentasCobrarFrm& c = *cobro;
         QVERIFY(QTest::qWaitForWindowActive(&c));
-        const int oneill = c.CmbDNI->findText(QStringLiteral("22222222B"));
         QStringList vistos;
         AlAbrirModal([&](QWidget* m) {
             auto* p = qobject_cast<BuscarDNIFrm*>(m);
             QVERIFY(p);
             for (int i = 0; i < p->CmbDNI->count(); ++i)
                 vistos << p->CmbDNI->itemText(i) + '=' + p->CmbCli->itemText(i);
-            p->CmbDNI->setCurrentIndex(oneill);
+            p->CmbDNI->setCurrentIndex(p->CmbDNI->findText(QStringLiteral("22222222B")));
             p->BtnAceptar->click();
         });
         QTest::keyClick(c.TxtOb[0], Qt::Key_F9);

@@ -1,8 +1,10 @@
 // Expenses paid out of the till: the dialog's checks and its one write, with
 // and without printing, and F11 on the sale screen driven with keys.
 #include "CobroPrueba.h"
+#include "testsupport/Teclado.h"
 
 #include "core/InicioMDIFrm.h"
+#include "core/ListaBuscada.h"
 #include "core/Pantallas.h"
 #include "core/ReservaCaja.h"
 #include "platform/CandadoCaja.h"
@@ -156,6 +158,46 @@ private slots:
         }
     }
 
+    // With many customers none is read at opening; the customer picked by
+    // part of its name (any case, accents or not) or typed by code is the
+    // one the pay-out is stored with.
+    void clienteBuscado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("porCodigo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("codigo");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "nombre") << m << false << "ÁlVaReZ" << 90;
+            QTest::newRow(p + "sin acento") << m << false << "garcia CLIENTE 2" << 120;
+            QTest::newRow(p + "código") << m << true << "91" << 91;
+        }
+    }
+    void clienteBuscado()
+    {
+        QFETCH(bool, porCodigo);
+        QFETCH(QString, texto);
+        QFETCH(int, codigo);
+        TiendaCobro::muchosClientes();
+        auto d = abreGasto(7);
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QCOMPARE(d->CmbCli->count(), 1);
+        QCOMPARE(d->CmbCli->currentText(), QString("VARIOS "));
+        if (porCodigo) {
+            escribe(d->TxtOb[3], texto);
+            pulsa(Qt::Key_Return);
+        } else {
+            eligeEnLista(d->CmbCli, texto);
+            QVERIFY(d->CmbCli->count() <= ListaBuscada::kFilas);
+        }
+        QCOMPARE(d->TxtOb[3]->text(), QString::number(codigo));
+        d->TxtOb[0]->setText("4,00");
+        d->BtnAceptar_Click();
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
+        QCOMPARE(TiendaCobro::columna(7, "COD_CLIENTE").toInt(), codigo);
+    }
+
     // Typed with keys: 12,5 and Enter shows 12,50 and moves on; an unknown
     // code empties its box and keeps the focus; a name chosen writes its code;
     // F2 jumps to the clerk.
@@ -180,7 +222,8 @@ private slots:
         QVERIFY(d->TxtOb[1]->text().isEmpty());
         QCOMPARE(d->CmbDep->currentIndex(), -1);
         QCOMPARE(QApplication::focusWidget(), d->TxtOb[1]);
-        d->CmbCli->setCurrentIndex(d->CmbCli->findText("O'NEILL Ana"));
+        eligeEnLista(d->CmbCli, "o'nEi");
+        QCOMPARE(d->CmbCli->currentText(), QString("O'NEILL Ana"));
         QCOMPARE(d->TxtOb[3]->text(), QString("3"));
         QCOMPARE(d->CmbCodCli->currentText(), QString("3"));
     }

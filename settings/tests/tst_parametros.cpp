@@ -1,10 +1,12 @@
 #include "core/AyudaFrm.h"
 #include "core/ClaveMod.h"
+#include "core/ListaBuscada.h"
 #include "platform/Ajustes.h"
 #include "platform/Regional.h"
 #include "settings/ParametrosDatos.h"
 #include "settings/ParametrosFrm.h"
 #include "settings/tests/BaseAjustes.h"
+#include "testsupport/Teclado.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -315,6 +317,61 @@ private slots:
         // The machine's options follow the program's memory, not the store (a first start).
         QVERIFY(!chk(&frm, "ChkDto")->isChecked());
         QVERIFY(!chk(&frm, "ChkSeparacion")->isChecked());
+    }
+
+    // With many customers none is read at opening: the stored default shows
+    // alone; the one picked by part of its name (any case, accents or not)
+    // or typed by code is the default stored.
+    void clientePorDefectoBuscado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("porCodigo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("codigo");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "nombre") << m << false << "álvarez ROS" << 90;
+            QTest::newRow(p + "sin acento") << m << false << "alvarez" << 90;
+            QTest::newRow(p + "código") << m << true << "91" << 91;
+        }
+    }
+    void clientePorDefectoBuscado()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, porCodigo);
+        QFETCH(QString, texto);
+        QFETCH(int, codigo);
+        BaseAjustes b(motor);
+        ValoresParametros v = validos();
+        v.cliente = QStringLiteral("1");
+        GrabaParametros(b.c(), v);
+        b.c().Execute(QStringLiteral("update CLIENTES set APELLIDOS = 'MOSTRADOR' where COD_CLIENTE = 1"));
+        const QString alta = b.c().dialecto().Fecha(QDate(2024, 1, 2));
+        const QString sql = QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, FECHA_ALTA, BAJA) "
+                                           "values (%1, '%2', '%3', '', %4, 'N')");
+        for (int i = 0; i < 30; ++i)
+            b.c().Execute(sql.arg(100 + i).arg(QStringLiteral("ALONSO"), QString::number(i), alta));
+        b.c().Execute(sql.arg(90).arg(QStringLiteral("ÁLVAREZ"), QStringLiteral("Rosa"), alta));
+        b.c().Execute(sql.arg(91).arg(QStringLiteral("MUÑOZ"), QStringLiteral("Íñigo"), alta));
+        ParametrosFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QComboBox* nombres = cmb(&frm, "CmbCli");
+        QCOMPARE(nombres->count(), 1);
+        QCOMPARE(nombres->currentText(), QStringLiteral("MOSTRADOR "));
+        if (porCodigo) {
+            escribe(txts(&frm, 6), texto);
+            QTest::keyClick(txts(&frm, 6), Qt::Key_Tab);
+        } else {
+            eligeEnLista(nombres, "al");
+            QCOMPARE(nombres->count(), ListaBuscada::kFilas);
+            eligeEnLista(nombres, texto);
+        }
+        QCOMPARE(txts(&frm, 6)->text(), QString::number(codigo));
+        b.guion.textos.clear();
+        Pulsa(Control<QPushButton>(&frm, "BtnGrabar"));
+        QVERIFY2(!b.guion.textos.isEmpty() && b.guion.textos.last() == kHecho, qPrintable(b.guion.textos.join('|')));
+        QCOMPARE(b.filas(QStringLiteral("select CLIENTE_DEFECTO from PARAMETROS"))[0][0].toInt(), codigo);
     }
 
     void filaGuardadaConValoresRaros()
