@@ -1,5 +1,6 @@
 #include "catalogue/ProcesoPrecios.h"
 
+#include "core/Caracteres.h"
 #include "core/GeneralMod.h"
 #include "platform/Conexion.h"
 #include "platform/Formato.h"
@@ -17,7 +18,7 @@ std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArti
         MsgBox(QStringLiteral("Seleccione Desde-Hasta."), vbExclamation, QStringLiteral("Faltan datos"));
         return std::nullopt;
     }
-    if (s.desde.size() != s.hasta.size()) {
+    if (Caracteres(s.desde) != Caracteres(s.hasta)) { // as the engines count them
         MsgBox(mensajeLongitud, vbInformation);
         return std::nullopt;
     }

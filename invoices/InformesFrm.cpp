@@ -2,6 +2,7 @@
 
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
+#include "core/Caracteres.h"
 #include "core/GeneralMod.h"
 #include "core/ObjetosSoporte.h"
 #include "core/Pantallas.h"
@@ -193,7 +194,7 @@ bool InfInventarioFrm::compruebaFiltros()
     }
     // Lengths in characters, as the range compares them.
     if (!TxtGrupo[0]->text().isEmpty() && !TxtGrupo[1]->text().isEmpty()
-        && TxtGrupo[0]->text().toUcs4().size() != TxtGrupo[1]->text().toUcs4().size()) {
+        && Caracteres(TxtGrupo[0]->text()) != Caracteres(TxtGrupo[1]->text())) {
         MsgBox(QStringLiteral("El código de los artículos debe tener la misma longitud."), vbInformation);
         return false;
     }

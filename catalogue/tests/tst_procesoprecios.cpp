@@ -52,6 +52,10 @@ private slots:
             QTest::newRow(qPrintable(m + " 01-03")) << m << "01" << "03" << QStringList{"010", "025"};
             QTest::newRow(qPrintable(m + " mayusculas")) << m << "A" << "A" << QStringList{"A1"};
             QTest::newRow(qPrintable(m + " apostrofo")) << m << "O'" << "O'" << QStringList{"O'B"};
+            // One character each, as the engines count it, though the emoji
+            // takes two UTF-16 units: a group of equal length, not refused.
+            QTest::newRow(qPrintable(m + " emoji")) << m << "0" << QString::fromUtf8("\U0001F600")
+                << QStringList{"1000", "25", "250", "4999", "500", "099", "010", "025", "A1", "a1", "O'B"};
         }
     }
     void grupos()
