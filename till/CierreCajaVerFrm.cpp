@@ -17,7 +17,7 @@
 #include "till/CierresVerDatos.h"
 #include "core/DatosImpresion.h"
 #include "core/ImpresionMod.h"
-#include "till/ListaVer.h"
+#include "core/ListaVer.h"
 
 #include <QComboBox>
 #include <QGridLayout>

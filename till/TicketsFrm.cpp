@@ -18,7 +18,7 @@
 #include "sales/BDFacturas.h"
 #include "sales/MuestraFactura.h"
 #include "core/ImpresionMod.h"
-#include "till/ListaVer.h"
+#include "core/ListaVer.h"
 #include "till/TicketsVerDatos.h"
 
 #include <QCheckBox>
@@ -70,14 +70,12 @@ TicketsFrm::TicketsFrm(QWidget* parent)
 }
 
 TicketsFrm::TicketsFrm(bool porArticulo, QWidget* parent)
-    : QWidget(parent)
+    : PantallaLista(porArticulo ? QStringLiteral("TicketsPorArticuloFrm") : QStringLiteral("TicketsFrm"),
+                    QStringLiteral("Tickets expedidos"), PaginaAyuda, parent)
     , mPorArticulo(porArticulo)
 {
-    setObjectName(porArticulo ? QStringLiteral("TicketsPorArticuloFrm") : QStringLiteral("TicketsFrm"));
-    setWindowTitle(QStringLiteral("Tickets expedidos"));
     construye();
-    instalaTeclaPrevia(this);
-    alMostrarPorPrimeraVez(this, [this] { carga(); }, false);
+    termina([this] { carga(); });
 }
 
 void TicketsFrm::construye()
@@ -103,12 +101,8 @@ void TicketsFrm::construye()
     filtro->addStretch(1);
 
     auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"));
-    DBGridDatos = new QTableView;
-    DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
-    DBGridDatos->verticalHeader()->hide();
-    mModelo = new ModeloRecordset(&mRecDatos, this);
-    connect(mModelo, &ModeloRecordset::FilaCambiada, this, &TicketsFrm::AplicaReglas);
-    mModelo->EnlazaGrid(DBGridDatos);
+    creaGridYCerrar();
+    alCambiarFila([this] { AplicaReglas(); });
     auto* capaMarco = new QVBoxLayout(marco);
     capaMarco->addWidget(DBGridDatos);
 
@@ -120,7 +114,6 @@ void TicketsFrm::construye()
     ChkAbono = CreaCasilla("ChkAbono", "Factura de &abono",
                        "Las facturas normales son serie A, los abonos o facturas de rectificación deben ser serie B");
     BtnModificar = CreaBoton("BtnModificar", "&Modificar");
-    BtnCerrar = CreaBoton("BtnCerrar", "&Cerrar");
     auto* barra = new QHBoxLayout(Picture1);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnAceptar, ChkRegalo, BtnFactura, ChkAbono, BtnModificar})
         barra->addWidget(w);
@@ -142,16 +135,16 @@ void TicketsFrm::construye()
     connect(BtnAceptar, &QPushButton::clicked, this, &TicketsFrm::BtnAceptar_Click);
     connect(BtnFactura, &QPushButton::clicked, this, &TicketsFrm::BtnFactura_Click);
     connect(BtnModificar, &QPushButton::clicked, this, &TicketsFrm::BtnModificar_Click);
-    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
-    connect(DBGridDatos, &QTableView::doubleClicked, this, &TicketsFrm::BtnAceptar_Click);
+    accionFila([this] { BtnAceptar_Click(); });
+    compruebaAlSalir(TxtOb[0], [this] { return validaFiltro(); }, DBGridDatos);
+    if (mPorArticulo)
+        atajo(Qt::Key_F3, [this] { BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]); });
 
     resize(Twips::APixeles(8600), Twips::APixeles(6200));
 }
 
 void TicketsFrm::carga()
 {
-    CursorEspera reloj;
-    CentraFormArriba(this, VentanaPrincipal());
     if (!mPorArticulo)
         TxtOb[0]->setText(Formato::Fecha(Reloj::Hoy()));
     CargaLista();
@@ -192,11 +185,6 @@ void TicketsFrm::CargaLista()
         }
     }
     AplicaReglas();
-}
-
-bool TicketsFrm::filaActual() const
-{
-    return mRecDatos.IsOpen() && !mRecDatos.Bof() && !mRecDatos.Eof();
 }
 
 void TicketsFrm::AplicaReglas()
@@ -284,7 +272,7 @@ void TicketsFrm::BtnModificar_Click()
     CargaLista();
 }
 
-// ---- Filter boxes and keys ------------------------------------------------------
+// ---- The filter box ------------------------------------------------------
 
 // The filter box checked: a valid date (or, in the article browser, an
 // article code) lists again. False keeps the focus in the box.
@@ -297,52 +285,4 @@ bool TicketsFrm::validaFiltro()
         return false;
     CargaLista();
     return true;
-}
-
-void TicketsFrm::buscaArticulo()
-{
-    BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]);
-}
-
-bool TicketsFrm::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusOut && objeto == TxtOb[0]) {
-        if (!SalidaAComprobar(this, evento, mblnValidando, BtnCerrar))
-            return false;
-        const QScopedValueRollback<bool> guarda(mblnValidando, true);
-        if (!validaFiltro())
-            DevuelveFoco(TxtOb[0], mblnValidando);
-        return false;
-    }
-    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
-    if (!tecla)
-        return false;
-    switch (tecla->key()) {
-    case Qt::Key_F1:
-        MuestraAyuda(PaginaAyuda);
-        return true;
-    case Qt::Key_F3:
-        if (!mPorArticulo)
-            return false;
-        buscaArticulo();
-        return true;
-    case Qt::Key_Escape:
-        BtnCerrar->click();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (objeto == DBGridDatos) {
-            BtnAceptar_Click();
-            return true;
-        }
-        if (objeto == TxtOb[0]) {
-            const QScopedValueRollback<bool> guarda(mblnValidando, true);
-            if (validaFiltro())
-                DBGridDatos->setFocus();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }
