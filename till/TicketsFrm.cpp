@@ -12,7 +12,6 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
-#include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/BDFacturas.h"
@@ -25,12 +24,9 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
