@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 REGISTRA_PANTALLA(CierreCajaVerFrm, [] { return new CierreCajaVerFrm; });
