@@ -1,11 +1,15 @@
 #include "core/PantallaLista.h"
 
 #include "core/AyudaFrm.h"
+#include "core/ConfiguracionAplicacion.h"
 #include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
+#include "core/GeneralDatos.h"
 #include "core/GeneralPantallas.h"
 #include "core/Pantalla.h"
+#include "platform/Formato.h"
 #include "platform/ModeloRecordset.h"
+#include "platform/Reloj.h"
 #include "platform/Sistema.h"
 
 #include <QHeaderView>
@@ -68,9 +72,35 @@ void PantallaLista::compruebaAlSalir(QLineEdit* caja, std::function<bool()> comp
     mCajas.insert(caja, Caja{std::move(comprueba), siguiente});
 }
 
+void PantallaLista::rangoFechas(QLineEdit* desde, QLineEdit* hasta, QWidget* buscar, const std::function<bool(int)>& comprueba)
+{
+    const QDate hoy = Reloj::Hoy();
+    desde->setText(Formato::Fecha(hoy.addDays(-1)));
+    hasta->setText(Formato::Fecha(hoy));
+    compruebaAlSalir(desde, [comprueba] { return comprueba(0); }, hasta);
+    compruebaAlSalir(hasta, [comprueba] { return comprueba(1); }, buscar);
+}
+
 void PantallaLista::alCambiarFila(std::function<void()> reglas)
 {
     connect(mModelo, &ModeloRecordset::FilaCambiada, this, std::move(reglas));
+}
+
+bool PantallaLista::leeLista(const QString& sql, const QString& queFallo)
+{
+    CursorEspera reloj;
+    try {
+        mRecDatos.Close();
+        mRecDatos.Open(sql, *gConexion);
+        return true;
+    } catch (const ErrorBD& e) {
+        mRecDatos.Close();
+        if (queFallo.isEmpty())
+            MuestraErrorCapturado(e);
+        else
+            MuestraErrorCapturado(queFallo, e);
+        return false;
+    }
 }
 
 bool PantallaLista::filaActual() const

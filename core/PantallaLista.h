@@ -44,9 +44,17 @@ protected:
     // the focus in the box. With `siguiente`, Enter in the box checks it too
     // and, when it passes, takes the focus there.
     void compruebaAlSalir(QLineEdit* caja, std::function<bool()> comprueba, QWidget* siguiente = nullptr);
+    // Two date boxes bounding the list, from yesterday to today to begin
+    // with: `comprueba` (0 the first, 1 the second) runs on leaving each, and
+    // Enter goes from the first to the second and from the second to `buscar`.
+    void rangoFechas(QLineEdit* desde, QLineEdit* hasta, QWidget* buscar, const std::function<bool(int)>& comprueba);
     // After each reading and each change of row.
     void alCambiarFila(std::function<void()> reglas);
 
+    // The list read again with `sql` under the wait cursor. A list that
+    // cannot be read is reported (after `queFallo`, when given) and left
+    // closed, the screen still usable; false then.
+    bool leeLista(const QString& sql, const QString& queFallo = {});
     // A row of the list is current.
     bool filaActual() const;
 

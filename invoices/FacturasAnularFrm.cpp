@@ -63,14 +63,9 @@ FacturasAnularFrm::FacturasAnularFrm(QWidget* parent)
 
 void FacturasAnularFrm::CargaUltimasFacturas()
 {
-    CursorEspera reloj;
-    try {
-        mRecDatos.Open(ConsultaUltimasFacturas(Reloj::Hoy().year(), CmbSerie->currentText()), *gConexion);
+    if (leeLista(ConsultaUltimasFacturas(Reloj::Hoy().year(), CmbSerie->currentText()),
+                 QStringLiteral("No se pudo leer la lista de facturas: ")))
         AjustaGridFacturas(DBGridDatos, mModelo);
-    } catch (const ErrorBD& e) {
-        mRecDatos.Close();
-        MuestraErrorCapturado(QStringLiteral("No se pudo leer la lista de facturas: "), e);
-    }
 }
 
 void FacturasAnularFrm::BtnAceptar_Click()

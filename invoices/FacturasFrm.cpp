@@ -11,7 +11,6 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
-#include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "core/ControlesAjustes.h"
@@ -118,11 +117,8 @@ FacturasFrm::FacturasFrm(QWidget* parent)
     connect(BtnFactura, &QPushButton::clicked, this, &FacturasFrm::BtnFactura_Click);
     accionFila([this] { BtnFactura_Click(); });
     atajo(Qt::Key_F3, [this] { BuscaArticuloF3(); });
-    compruebaAlSalir(TxtOb[Desde], [this] { return TxtOb_Validate(Desde); }, TxtOb[Hasta]);
-    compruebaAlSalir(TxtOb[Hasta], [this] { return TxtOb_Validate(Hasta); }, BtnAceptar);
+    rangoFechas(TxtOb[Desde], TxtOb[Hasta], BtnAceptar, [this](int indice) { return TxtOb_Validate(indice); });
     compruebaAlSalir(TxtOb[Cliente], [this] { return TxtOb_Validate(Cliente); });
-    mCliente = ListaConCodigo(TxtOb[Cliente], CmbCodCli, CmbCli);
-    mCliente.Conecta(this);
 
     {
         CursorEspera reloj;
@@ -131,9 +127,9 @@ FacturasFrm::FacturasFrm(QWidget* parent)
         } catch (const ErrorBD& e) {
             MuestraErrorCapturado(e);
         }
-        TxtOb[Desde]->setText(Formato::Fecha(Reloj::Hoy().addDays(-1)));
-        TxtOb[Hasta]->setText(Formato::Fecha(Reloj::Hoy()));
     }
+    mCliente = ListaConCodigo(TxtOb[Cliente], CmbCodCli, CmbCli);
+    mCliente.Conecta(this);
     termina();
 }
 

@@ -84,8 +84,6 @@ InfVentasComercialFrm::InfVentasComercialFrm(QWidget* parent)
     CmbCodDep->setObjectName(QStringLiteral("CmbCodDep"));
     CmbCodDep->hide();
     filtros()->addWidget(CmbDep, 0, 2, 1, 2);
-    mDependiente = ListaConCodigo(TxtPres[1], CmbCodDep, CmbDep);
-    mDependiente.Conecta(this);
     if (ClsCombos* combos = Combos()) {
         try {
             combos->LlenaCombos(*gConexion, CmbCodDep, CmbDep, QStringLiteral("DEPENDIENTES"), QStringLiteral("COD_DEPENDIENTE"),
@@ -94,6 +92,8 @@ InfVentasComercialFrm::InfVentasComercialFrm(QWidget* parent)
             MuestraErrorCapturado(e);
         }
     }
+    mDependiente = ListaConCodigo(TxtPres[1], CmbCodDep, CmbDep);
+    mDependiente.Conecta(this);
 }
 
 bool InfVentasComercialFrm::TxtPres_Validate(int indice)

@@ -12,7 +12,6 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
-#include "platform/Reloj.h"
 #include "till/CierresVerDatos.h"
 #include "core/DatosImpresion.h"
 #include "core/ImpresionMod.h"
@@ -117,8 +116,7 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     connect(BtnImprimir, &QPushButton::clicked, this, &CierreCajaVerFrm::BtnImprimir_Click);
     accionFila([this] { BtnImprimir_Click(); }, false);
     atajo(Qt::Key_F12, [this] { BtnImprimir->click(); });
-    compruebaAlSalir(TxtOb[0], [this] { return validaFecha(0); }, TxtOb[1]);
-    compruebaAlSalir(TxtOb[1], [this] { return validaFecha(1); }, BtnAceptar);
+    rangoFechas(TxtOb[0], TxtOb[1], BtnAceptar, [this](int indice) { return validaFecha(indice); });
     compruebaAlSalir(TxtPres, [this] { return mFormaPago.Valida(); });
 
     resize(Twips::APixeles(10400), Twips::APixeles(6600));
@@ -134,9 +132,6 @@ void CierreCajaVerFrm::carga()
         MuestraErrorCapturado(e);
     }
     CmbFPago->setCurrentIndex(-1);
-    const QDate hoy = Reloj::Hoy();
-    TxtOb[0]->setText(Formato::Fecha(hoy.addDays(-1)));
-    TxtOb[1]->setText(Formato::Fecha(hoy));
     CargaCierres();
 }
 

@@ -167,19 +167,9 @@ void TicketsFrm::CargaLista()
             return;
         f.desde = mFechaLista;
     }
-    {
-        CursorEspera reloj;
-        try {
-            mRecDatos.Close();
-            mRecDatos.ClaveFilas = ClaveTickets();
-            mRecDatos.Open(SqlTickets(gConexion->dialecto(), f), *gConexion);
-            PreparaColumnas(DBGridDatos, mModelo, columnas(mPorArticulo));
-        } catch (const ErrorBD& e) {
-            // The screen stays usable with an empty list.
-            mRecDatos.Close();
-            MuestraErrorCapturado(e);
-        }
-    }
+    mRecDatos.ClaveFilas = ClaveTickets();
+    if (leeLista(SqlTickets(gConexion->dialecto(), f)))
+        PreparaColumnas(DBGridDatos, mModelo, columnas(mPorArticulo));
     AplicaReglas();
 }
 
