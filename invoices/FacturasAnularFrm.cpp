@@ -1,9 +1,9 @@
 #include "invoices/FacturasAnularFrm.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/ControlesPantalla.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
-#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "invoices/FacturasDatos.h"
 #include "invoices/ListaFacturas.h"
@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -24,24 +23,17 @@
 REGISTRA_PANTALLA(FacturasAnularFrm, [] { return new FacturasAnularFrm; });
 
 FacturasAnularFrm::FacturasAnularFrm(QWidget* parent)
-    : QWidget(parent)
+    : PantallaLista(QStringLiteral("FacturasAnularFrm"), QStringLiteral("Anular Última Factura Realizada"), 0, parent)
 {
-    setObjectName(QStringLiteral("FacturasAnularFrm"));
-    setWindowTitle(QStringLiteral("Anular Última Factura Realizada"));
     auto* titulo = new QLabel(QStringLiteral("Aquí puede anular la última factura realizada por si fue un error"), this);
     CmbSerie = CreaSerieFacturas(this);
     auto* marco = new QGroupBox(QStringLiteral("Datos de las 5 últimas facturas realizadas"), this);
-    DBGridDatos = GridFacturas(marco, &m_rs, &m_modelo, 1345, 2890);
+    creaGridYCerrar();
+    PreparaGridFacturas(DBGridDatos, mModelo, 1345, 2890);
     auto* capaMarco = new QVBoxLayout(marco);
     capaMarco->addWidget(DBGridDatos);
-    BtnAceptar = new QPushButton(QStringLiteral("&Anular Última"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnFactura = new QPushButton(QStringLiteral("&Ver Factura"), this);
-    BtnFactura->setObjectName(QStringLiteral("BtnFactura"));
-    BtnCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
-    BtnCerrar->setObjectName(QStringLiteral("BtnCerrar"));
-    for (QPushButton* b : {BtnAceptar, BtnFactura, BtnCerrar})
-        b->setAutoDefault(true); // Enter on a focused button presses it
+    BtnAceptar = CreaBoton("BtnAceptar", "&Anular Última");
+    BtnFactura = CreaBoton("BtnFactura", "&Ver Factura");
 
     auto* serie = new QHBoxLayout;
     auto* lblSerie = new QLabel(QStringLiteral("Serie"), this);
@@ -64,28 +56,21 @@ FacturasAnularFrm::FacturasAnularFrm(QWidget* parent)
     connect(CmbSerie, &QComboBox::currentIndexChanged, this, &FacturasAnularFrm::CargaUltimasFacturas);
     connect(BtnAceptar, &QPushButton::clicked, this, &FacturasAnularFrm::BtnAceptar_Click);
     connect(BtnFactura, &QPushButton::clicked, this, &FacturasAnularFrm::BtnFactura_Click);
-    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
-    connect(DBGridDatos, &QTableView::doubleClicked, this, &FacturasAnularFrm::BtnFactura_Click);
-    instalaTeclaPrevia(this);
-    alMostrarPorPrimeraVez(this, [this] { CentraFormArriba(this, VentanaPrincipal()); }, false);
+    accionFila([this] { BtnFactura_Click(); }, false);
+    termina();
     CargaUltimasFacturas();
 }
 
 void FacturasAnularFrm::CargaUltimasFacturas()
 {
-    CursorEspera reloj;
-    try {
-        m_rs.Open(ConsultaUltimasFacturas(Reloj::Hoy().year(), CmbSerie->currentText()), *gConexion);
-        AjustaGridFacturas(DBGridDatos, m_modelo);
-    } catch (const ErrorBD& e) {
-        m_rs.Close();
-        MuestraErrorCapturado(QStringLiteral("No se pudo leer la lista de facturas: "), e);
-    }
+    if (leeLista(ConsultaUltimasFacturas(Reloj::Hoy().year(), CmbSerie->currentText()),
+                 QStringLiteral("No se pudo leer la lista de facturas: ")))
+        AjustaGridFacturas(DBGridDatos, mModelo);
 }
 
 void FacturasAnularFrm::BtnAceptar_Click()
 {
-    if (!m_rs.IsOpen() || m_rs.RecordCount() == 0) {
+    if (!mRecDatos.IsOpen() || mRecDatos.RecordCount() == 0) {
         MsgBox(QStringLiteral("No hay datos."), vbInformation);
         return;
     }
@@ -93,7 +78,7 @@ void FacturasAnularFrm::BtnAceptar_Click()
         != vbYes)
         return;
     // The first row is the highest number, the one the caption names.
-    const auto& fila = m_rs.Fila(0);
+    const auto& fila = mRecDatos.Fila(0);
     const qint64 numero = fila[0].toLongLong();
     const qint64 ticket = fila[1].toLongLong();
     const int anho = fila[7].toInt();
@@ -117,15 +102,5 @@ void FacturasAnularFrm::BtnAceptar_Click()
 
 void FacturasAnularFrm::BtnFactura_Click()
 {
-    VerFacturaActual(m_rs, CmbSerie->currentText());
-}
-
-bool FacturasAnularFrm::eventFilter(QObject* objeto, QEvent* evento)
-{
-    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
-    if (tecla && tecla->key() == Qt::Key_Escape) {
-        CierraPantalla(this);
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
+    VerFacturaActual(mRecDatos, CmbSerie->currentText());
 }

@@ -1,19 +1,17 @@
 #include "invoices/FacturasFrm.h"
 
-#include "core/AyudaFrm.h"
+#include "core/ControlesPantalla.h"
 #include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ListaBuscada.h"
-#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "invoices/FacturasDatos.h"
 #include "invoices/ListaFacturas.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
-#include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "core/ControlesAjustes.h"
@@ -23,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,10 +34,8 @@ enum { Desde = 0, Hasta = 1, Articulo = 2, Cliente = 3 };
 }
 
 FacturasFrm::FacturasFrm(QWidget* parent)
-    : QWidget(parent)
+    : PantallaLista(QStringLiteral("FacturasFrm"), QStringLiteral("Facturas emitidas"), 12, parent)
 {
-    setObjectName(QStringLiteral("FacturasFrm"));
-    setWindowTitle(QStringLiteral("Facturas emitidas"));
     const int longitudes[] = {10, 10, 20, 12};
     for (int i = 0; i < 4; ++i) {
         auto* caja = new QLineEdit(this);
@@ -66,20 +61,15 @@ FacturasFrm::FacturasFrm(QWidget* parent)
     CmbSerie = CreaSerieFacturas(this);
 
     auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"), this);
-    DBGridDatos = GridFacturas(marco, &m_rs, &m_modelo, 1920, 2340);
+    creaGridYCerrar();
+    PreparaGridFacturas(DBGridDatos, mModelo, 1920, 2340);
     auto* capaMarco = new QVBoxLayout(marco);
     capaMarco->addWidget(DBGridDatos);
 
-    BtnAceptar = new QPushButton(QStringLiteral("&Buscar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnFactura = new QPushButton(QStringLiteral("&Ver Factura"), this);
-    BtnFactura->setObjectName(QStringLiteral("BtnFactura"));
-    BtnCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
-    BtnCerrar->setObjectName(QStringLiteral("BtnCerrar"));
     // Enter on a focused button presses it: Enter in the to date goes to
     // "&Buscar", and a second Enter searches.
-    for (QPushButton* b : {BtnAceptar, BtnFactura, BtnCerrar})
-        b->setAutoDefault(true);
+    BtnAceptar = CreaBoton("BtnAceptar", "&Buscar");
+    BtnFactura = CreaBoton("BtnFactura", "&Ver Factura");
 
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(new QLabel(QStringLiteral("Ver facturas desde fecha"), this));
@@ -127,15 +117,15 @@ FacturasFrm::FacturasFrm(QWidget* parent)
 
     connect(BtnAceptar, &QPushButton::clicked, this, &FacturasFrm::BtnAceptar_Click);
     connect(BtnFactura, &QPushButton::clicked, this, &FacturasFrm::BtnFactura_Click);
-    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
-    connect(DBGridDatos, &QTableView::doubleClicked, this, &FacturasFrm::BtnFactura_Click);
-    connect(CmbCli, &QComboBox::activated, this, &FacturasFrm::CmbCli_Click);
-    mClientes = BuscaClientes(CmbCli, CmbCodCli, TxtOb[Cliente]);
+    accionFila([this] { BtnFactura_Click(); });
+    atajo(Qt::Key_F3, [this] { BuscaArticuloF3(); });
+    rangoFechas(TxtOb[Desde], TxtOb[Hasta], BtnAceptar, [this](int indice) { return TxtOb_Validate(indice); });
+    compruebaAlSalir(TxtOb[Cliente], [this] { return TxtOb_Validate(Cliente); });
 
-    TxtOb[Desde]->setText(Formato::Fecha(Reloj::Hoy().addDays(-1)));
-    TxtOb[Hasta]->setText(Formato::Fecha(Reloj::Hoy()));
-    instalaTeclaPrevia(this);
-    alMostrarPorPrimeraVez(this, [this] { CentraFormArriba(this, VentanaPrincipal()); }, false);
+    BuscaClientes(CmbCli, CmbCodCli, TxtOb[Cliente]);
+    mCliente = ListaConCodigo(TxtOb[Cliente], CmbCodCli, CmbCli);
+    mCliente.Conecta(this);
+    termina();
 }
 
 void FacturasFrm::BtnAceptar_Click()
@@ -162,10 +152,10 @@ void FacturasFrm::CargaFacturas()
     try {
         const QString serie = CmbSerie->currentText();
         const QString sql = ConsultaRegistroFacturas(*desde, *hasta, serie, TxtOb[Articulo]->text(), TxtOb[Cliente]->text());
-        m_rs.ClaveFilas = ClaveListaFacturas();
-        m_rs.Open(sql, *gConexion); // a failed query leaves the previous result
+        mRecDatos.ClaveFilas = ClaveListaFacturas();
+        mRecDatos.Open(sql, *gConexion); // a failed query leaves the previous result
         m_serieBuscada = serie;
-        AjustaGridFacturas(DBGridDatos, m_modelo);
+        AjustaGridFacturas(DBGridDatos, mModelo);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(QStringLiteral("No se pudieron buscar las facturas: "), e); // the previous result stays
     }
@@ -173,45 +163,25 @@ void FacturasFrm::CargaFacturas()
 
 void FacturasFrm::BtnFactura_Click()
 {
-    VerFacturaActual(m_rs, m_serieBuscada);
+    VerFacturaActual(mRecDatos, m_serieBuscada);
 }
 
 bool FacturasFrm::TxtOb_Validate(int indice)
 {
     QLineEdit* caja = TxtOb[indice];
-    const QString texto = caja->text().trimmed();
-    if (indice == Desde || indice == Hasta) {
-        if (CompruebaCajaFecha(caja))
-            return true;
+    bool valida = true;
+    if (indice == Desde || indice == Hasta)
+        valida = CompruebaCajaFecha(caja);
+    else if (indice == Cliente)
+        valida = mCliente.Valida();
+    if (!valida)
         caja->setFocus();
-        return false;
-    }
-    if (indice == Cliente) {
-        if (texto.isEmpty()) {
-            CmbCli->setCurrentIndex(-1);
-            CmbCodCli->setCurrentIndex(-1);
-            return true;
-        }
-        mClientes->MuestraCodigo(texto);
-        const int i = CmbCodCli->findText(texto);
-        if (i < 0) {
-            MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
-            CmbCli->setCurrentIndex(-1);
-            CmbCodCli->setCurrentIndex(-1);
-            caja->clear();
-            caja->setFocus();
-            return false;
-        }
-        CmbCodCli->setCurrentIndex(i);
-        CmbCli->setCurrentIndex(i);
-    }
-    return true;
+    return valida;
 }
 
 void FacturasFrm::CmbCli_Click(int indice)
 {
-    CmbCodCli->setCurrentIndex(indice);
-    TxtOb[Cliente]->setText(indice >= 0 && !CmbCli->itemText(indice).trimmed().isEmpty() ? CmbCodCli->itemText(indice) : QString());
+    CmbCli->setCurrentIndex(indice);
 }
 
 void FacturasFrm::BuscaArticuloF3()
@@ -222,50 +192,4 @@ void FacturasFrm::BuscaArticuloF3()
     TxtOb[Articulo]->setText(mBuscar->mstrArt);
     if (TxtOb[Articulo]->isVisible() && TxtOb[Articulo]->isEnabled())
         TxtOb[Articulo]->setFocus();
-}
-
-bool FacturasFrm::eventFilter(QObject* objeto, QEvent* evento)
-{
-    // Leaving a box checks it, once, whatever takes the focus.
-    if (evento->type() == QEvent::FocusOut && !m_validando) {
-        const int i = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
-        if (i >= 0 && i != Articulo) {
-            m_validando = true;
-            TxtOb_Validate(i);
-            m_validando = false;
-        }
-        return false;
-    }
-    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
-    if (!tecla)
-        return QWidget::eventFilter(objeto, evento);
-    switch (tecla->key()) {
-    case Qt::Key_F1:
-        MuestraAyuda(12);
-        return true;
-    case Qt::Key_F3:
-        BuscaArticuloF3();
-        return true;
-    case Qt::Key_Escape:
-        CierraPantalla(this);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (objeto == TxtOb[Desde] || objeto == TxtOb[Hasta]) {
-            const int i = objeto == TxtOb[Desde] ? Desde : Hasta;
-            m_validando = true;
-            const bool bien = TxtOb_Validate(i);
-            m_validando = false;
-            if (bien)
-                (i == Desde ? static_cast<QWidget*>(TxtOb[Hasta]) : BtnAceptar)->setFocus();
-            return true;
-        }
-        if (objeto == DBGridDatos) {
-            BtnFactura_Click();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }

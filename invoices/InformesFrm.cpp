@@ -85,7 +85,6 @@ InfVentasComercialFrm::InfVentasComercialFrm(QWidget* parent)
     CmbCodDep->setObjectName(QStringLiteral("CmbCodDep"));
     CmbCodDep->hide();
     filtros()->addWidget(CmbDep, 0, 2, 1, 2);
-    connect(CmbDep, &QComboBox::activated, this, &InfVentasComercialFrm::CmbDep_Click);
     if (ClsCombos* combos = Combos()) {
         try {
             combos->LlenaCombos(*gConexion, CmbCodDep, CmbDep, QStringLiteral("DEPENDIENTES"), QStringLiteral("COD_DEPENDIENTE"),
@@ -94,36 +93,21 @@ InfVentasComercialFrm::InfVentasComercialFrm(QWidget* parent)
             MuestraErrorCapturado(e);
         }
     }
+    mDependiente = ListaConCodigo(TxtPres[1], CmbCodDep, CmbDep);
+    mDependiente.Conecta(this);
 }
 
 bool InfVentasComercialFrm::TxtPres_Validate(int indice)
 {
-    if (indice != 1)
+    if (indice != 1 || mDependiente.Valida())
         return true;
-    const QString codigo = TxtPres[1]->text().trimmed();
-    if (codigo.isEmpty()) {
-        CmbDep->setCurrentIndex(-1);
-        CmbCodDep->setCurrentIndex(-1);
-        return true;
-    }
-    const int i = CmbCodDep->findText(codigo);
-    if (i < 0) {
-        MsgBox(QStringLiteral("No se encontró el código."), vbInformation);
-        CmbDep->setCurrentIndex(-1);
-        CmbCodDep->setCurrentIndex(-1);
-        TxtPres[1]->clear();
-        TxtPres[1]->setFocus();
-        return false;
-    }
-    CmbCodDep->setCurrentIndex(i);
-    CmbDep->setCurrentIndex(i);
-    return true;
+    TxtPres[1]->setFocus();
+    return false;
 }
 
 void InfVentasComercialFrm::CmbDep_Click(int indice)
 {
-    CmbCodDep->setCurrentIndex(indice);
-    TxtPres[1]->setText(indice >= 0 ? CmbCodDep->itemText(indice) : QString());
+    CmbDep->setCurrentIndex(indice);
 }
 
 bool InfVentasComercialFrm::eventFilter(QObject* objeto, QEvent* evento)

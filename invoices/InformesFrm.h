@@ -1,6 +1,7 @@
 #pragma once
 // The six report screens on the shared frame (PantallaInforme): each adds
 // its own buttons and filters, its query and its report.
+#include "core/ListaConCodigo.h"
 #include "invoices/PantallaInforme.h"
 
 class QComboBox;
@@ -42,6 +43,7 @@ private:
     QList<QLineEdit*> TxtPres;
     QComboBox* CmbDep;
     QComboBox* CmbCodDep;
+    ListaConCodigo mDependiente;
 };
 
 // "Listado de estadísticas de Venta y Rentabilidad": per article sold.

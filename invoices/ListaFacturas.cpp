@@ -19,18 +19,14 @@ namespace {
 enum Columna { Descripcion = 2, Importe = 6, Anho = 7, Columnas = 8 };
 }
 
-QTableView* GridFacturas(QWidget* pantalla, Recordset* rs, ModeloRecordset** modelo, int anchoFecha, int anchoCliente)
+void PreparaGridFacturas(QTableView* grid, ModeloRecordset* modelo, int anchoFecha, int anchoCliente)
 {
-    auto* grid = new QTableView(pantalla);
-    grid->setObjectName(QStringLiteral("DBGridDatos"));
-    *modelo = new ModeloRecordset(rs, pantalla);
-    (*modelo)->EnlazaGrid(grid);
+    grid->verticalHeader()->show(); // the invoice lists keep their row marker
     const int anchos[Columnas] = {1030, 875, 0, anchoFecha, anchoCliente, 540, 1010, 0};
     for (int c = 0; c < Columnas; ++c)
         if (anchos[c] > 0)
             grid->setColumnWidth(c, Twips::APixeles(anchos[c]));
-    AjustaGridFacturas(grid, *modelo);
-    return grid;
+    AjustaGridFacturas(grid, modelo);
 }
 
 void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo)

@@ -9,7 +9,8 @@ class QTableView;
 class Recordset;
 class QWidget;
 
-QTableView* GridFacturas(QWidget* pantalla, Recordset* rs, ModeloRecordset** modelo, int anchoFecha, int anchoCliente);
+// The list screen's grid made an invoice grid, the date and customer columns as wide as given.
+void PreparaGridFacturas(QTableView* grid, ModeloRecordset* modelo, int anchoFecha, int anchoCliente);
 // After each opening of the recordset; it acts once, when the columns first come.
 void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo);
 

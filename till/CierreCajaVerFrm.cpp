@@ -12,23 +12,18 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
-#include "platform/ModeloRecordset.h"
-#include "platform/Reloj.h"
 #include "till/CierresVerDatos.h"
 #include "core/DatosImpresion.h"
 #include "core/ImpresionMod.h"
-#include "till/ListaVer.h"
+#include "core/ListaVer.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -47,10 +42,8 @@ const QList<ColumnaLista> kColumnas{
 } // namespace
 
 CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
-    : QWidget(parent)
+    : PantallaLista(QStringLiteral("CierreCajaVerFrm"), QStringLiteral("Cierres de Caja"), PaginaAyuda, parent)
 {
-    setObjectName(QStringLiteral("CierreCajaVerFrm"));
-    setWindowTitle(QStringLiteral("Cierres de Caja"));
 
     for (int i = 0; i < 2; ++i) {
         QLineEdit* c = CreaCajaObligatoria(i, 10);
@@ -80,11 +73,7 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     filtros->addWidget(CmbFPago, 1);
 
     auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"));
-    DBGridDatos = new QTableView;
-    DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
-    DBGridDatos->verticalHeader()->hide();
-    mModelo = new ModeloRecordset(&mRecDatos, this);
-    mModelo->EnlazaGrid(DBGridDatos);
+    creaGridYCerrar();
     auto* capaMarco = new QVBoxLayout(marco);
     capaMarco->addWidget(DBGridDatos);
 
@@ -101,7 +90,6 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     BtnAceptar = CreaBoton("BtnAceptar", "&Buscar");
     BtnImprimir = CreaBoton("BtnImprimir", "&Imprimir  (F12)");
-    BtnCerrar = CreaBoton("BtnCerrar", "&Cerrar");
     auto* barra = new QHBoxLayout(Picture1);
     barra->addWidget(BtnAceptar);
     barra->addWidget(BtnImprimir);
@@ -126,18 +114,17 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
     mFormaPago.Conecta(this);
     connect(BtnAceptar, &QPushButton::clicked, this, &CierreCajaVerFrm::BtnAceptar_Click);
     connect(BtnImprimir, &QPushButton::clicked, this, &CierreCajaVerFrm::BtnImprimir_Click);
-    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
-    connect(DBGridDatos, &QTableView::doubleClicked, this, &CierreCajaVerFrm::BtnImprimir_Click);
+    accionFila([this] { BtnImprimir_Click(); }, false);
+    atajo(Qt::Key_F12, [this] { BtnImprimir->click(); });
+    rangoFechas(TxtOb[0], TxtOb[1], BtnAceptar, [this](int indice) { return validaFecha(indice); });
+    compruebaAlSalir(TxtPres, [this] { return mFormaPago.Valida(); });
 
     resize(Twips::APixeles(10400), Twips::APixeles(6600));
-    instalaTeclaPrevia(this);
-    alMostrarPorPrimeraVez(this, [this] { carga(); }, false);
+    termina([this] { carga(); });
 }
 
 void CierreCajaVerFrm::carga()
 {
-    CursorEspera reloj;
-    CentraFormArriba(this, VentanaPrincipal());
     try {
         gclsCombos->LlenaCombos(*gConexion, CmbCodFPago, CmbFPago, QStringLiteral("FORMAS_PAGO"),
                                 QStringLiteral("COD_FORMA_PAGO"), QStringLiteral("DESCRIPCION"), QStringLiteral("COD_FORMA_PAGO"));
@@ -145,9 +132,6 @@ void CierreCajaVerFrm::carga()
         MuestraErrorCapturado(e);
     }
     CmbFPago->setCurrentIndex(-1);
-    const QDate hoy = Reloj::Hoy();
-    TxtOb[0]->setText(Formato::Fecha(hoy.addDays(-1)));
-    TxtOb[1]->setText(Formato::Fecha(hoy));
     CargaCierres();
 }
 
@@ -204,7 +188,7 @@ void CierreCajaVerFrm::BtnAceptar_Click()
 // stored: what was printed at the closing is printed again.
 void CierreCajaVerFrm::BtnImprimir_Click()
 {
-    if (mRecDatos.IsOpen() && !mRecDatos.Bof() && !mRecDatos.Eof()) {
+    if (filaActual()) {
         const QString fecha = TextoCierreGuardado(LeeMomento(mRecDatos.Campo(QStringLiteral("FECHA"))));
         if (gstrPuertoImpresion == QLatin1String("USB"))
             ImprimeCierreCajaUSB(fecha);
@@ -226,44 +210,4 @@ bool CierreCajaVerFrm::validaFecha(int indice)
     if (indice == 1)
         CargaCierres();
     return true;
-}
-
-bool CierreCajaVerFrm::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusOut && (objeto == TxtOb[0] || objeto == TxtOb[1] || objeto == TxtPres)) {
-        if (!SalidaAComprobar(this, evento, mblnValidando, BtnCerrar))
-            return false;
-        const QScopedValueRollback<bool> guarda(mblnValidando, true);
-        auto* caja = static_cast<QLineEdit*>(objeto);
-        const bool valida = caja == TxtPres ? mFormaPago.Valida() : validaFecha(TxtOb.indexOf(caja));
-        if (!valida)
-            DevuelveFoco(caja, mblnValidando);
-        return false;
-    }
-    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
-    if (!tecla)
-        return false;
-    switch (tecla->key()) {
-    case Qt::Key_F1:
-        MuestraAyuda(PaginaAyuda);
-        return true;
-    case Qt::Key_F12:
-        BtnImprimir->click();
-        return true;
-    case Qt::Key_Escape:
-        BtnCerrar->click();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const int indice = TxtOb.indexOf(qobject_cast<QLineEdit*>(objeto));
-        if (indice < 0)
-            return false;
-        const QScopedValueRollback<bool> guarda(mblnValidando, true);
-        if (validaFecha(indice))
-            (indice == 0 ? static_cast<QWidget*>(TxtOb[1]) : BtnAceptar)->setFocus();
-        return true;
-    }
-    default:
-        return false;
-    }
 }

@@ -1,21 +1,19 @@
 #pragma once
 #include "core/ListaConCodigo.h"
-#include "platform/Recordset.h"
+#include "core/PantallaLista.h"
 
 #include <QList>
 #include <QWidget>
 
-class ModeloRecordset;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 // "Cierres de Caja": this till's stored closings between two days, optionally
 // of one payment method, with the sums of the rows listed; any closing can be
 // printed again as it was stored. It writes nothing.
-class CierreCajaVerFrm : public QWidget {
+class CierreCajaVerFrm : public PantallaLista {
     Q_OBJECT
 public:
     explicit CierreCajaVerFrm(QWidget* parent = nullptr);
@@ -31,24 +29,14 @@ public:
     QLineEdit* TxtPres;      // payment method code
     QComboBox* CmbFPago;
     QComboBox* CmbCodFPago;
-    QTableView* DBGridDatos;
     QList<QLabel*> LblTotal;  // Apertura, Cobros, Pagos, Total, Caja, Descuadre
     QPushButton* BtnAceptar;
     QPushButton* BtnImprimir;
-    QPushButton* BtnCerrar;
-
-    const Recordset& lista() const { return mRecDatos; }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void carga();
     bool validaFecha(int indice);
     void ponSumas(const QStringList& sumas);
 
-    Recordset mRecDatos;
-    ModeloRecordset* mModelo;
     ListaConCodigo mFormaPago;
-    bool mblnValidando = false;
 };

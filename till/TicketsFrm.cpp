@@ -12,25 +12,21 @@
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Sistema.h"
-#include "platform/ModeloRecordset.h"
 #include "platform/Reloj.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "sales/BDFacturas.h"
 #include "sales/MuestraFactura.h"
 #include "core/ImpresionMod.h"
-#include "till/ListaVer.h"
+#include "core/ListaVer.h"
 #include "till/TicketsVerDatos.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
@@ -70,14 +66,12 @@ TicketsFrm::TicketsFrm(QWidget* parent)
 }
 
 TicketsFrm::TicketsFrm(bool porArticulo, QWidget* parent)
-    : QWidget(parent)
+    : PantallaLista(porArticulo ? QStringLiteral("TicketsPorArticuloFrm") : QStringLiteral("TicketsFrm"),
+                    QStringLiteral("Tickets expedidos"), PaginaAyuda, parent)
     , mPorArticulo(porArticulo)
 {
-    setObjectName(porArticulo ? QStringLiteral("TicketsPorArticuloFrm") : QStringLiteral("TicketsFrm"));
-    setWindowTitle(QStringLiteral("Tickets expedidos"));
     construye();
-    instalaTeclaPrevia(this);
-    alMostrarPorPrimeraVez(this, [this] { carga(); }, false);
+    termina([this] { carga(); });
 }
 
 void TicketsFrm::construye()
@@ -103,12 +97,8 @@ void TicketsFrm::construye()
     filtro->addStretch(1);
 
     auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"));
-    DBGridDatos = new QTableView;
-    DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
-    DBGridDatos->verticalHeader()->hide();
-    mModelo = new ModeloRecordset(&mRecDatos, this);
-    connect(mModelo, &ModeloRecordset::FilaCambiada, this, &TicketsFrm::AplicaReglas);
-    mModelo->EnlazaGrid(DBGridDatos);
+    creaGridYCerrar();
+    alCambiarFila([this] { AplicaReglas(); });
     auto* capaMarco = new QVBoxLayout(marco);
     capaMarco->addWidget(DBGridDatos);
 
@@ -120,7 +110,6 @@ void TicketsFrm::construye()
     ChkAbono = CreaCasilla("ChkAbono", "Factura de &abono",
                        "Las facturas normales son serie A, los abonos o facturas de rectificación deben ser serie B");
     BtnModificar = CreaBoton("BtnModificar", "&Modificar");
-    BtnCerrar = CreaBoton("BtnCerrar", "&Cerrar");
     auto* barra = new QHBoxLayout(Picture1);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnAceptar, ChkRegalo, BtnFactura, ChkAbono, BtnModificar})
         barra->addWidget(w);
@@ -142,16 +131,16 @@ void TicketsFrm::construye()
     connect(BtnAceptar, &QPushButton::clicked, this, &TicketsFrm::BtnAceptar_Click);
     connect(BtnFactura, &QPushButton::clicked, this, &TicketsFrm::BtnFactura_Click);
     connect(BtnModificar, &QPushButton::clicked, this, &TicketsFrm::BtnModificar_Click);
-    connect(BtnCerrar, &QPushButton::clicked, this, [this] { CierraPantalla(this); });
-    connect(DBGridDatos, &QTableView::doubleClicked, this, &TicketsFrm::BtnAceptar_Click);
+    accionFila([this] { BtnAceptar_Click(); });
+    compruebaAlSalir(TxtOb[0], [this] { return validaFiltro(); }, DBGridDatos);
+    if (mPorArticulo)
+        atajo(Qt::Key_F3, [this] { BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]); });
 
     resize(Twips::APixeles(8600), Twips::APixeles(6200));
 }
 
 void TicketsFrm::carga()
 {
-    CursorEspera reloj;
-    CentraFormArriba(this, VentanaPrincipal());
     if (!mPorArticulo)
         TxtOb[0]->setText(Formato::Fecha(Reloj::Hoy()));
     CargaLista();
@@ -178,25 +167,10 @@ void TicketsFrm::CargaLista()
             return;
         f.desde = mFechaLista;
     }
-    {
-        CursorEspera reloj;
-        try {
-            mRecDatos.Close();
-            mRecDatos.ClaveFilas = ClaveTickets();
-            mRecDatos.Open(SqlTickets(gConexion->dialecto(), f), *gConexion);
-            PreparaColumnas(DBGridDatos, mModelo, columnas(mPorArticulo));
-        } catch (const ErrorBD& e) {
-            // The screen stays usable with an empty list.
-            mRecDatos.Close();
-            MuestraErrorCapturado(e);
-        }
-    }
+    mRecDatos.ClaveFilas = ClaveTickets();
+    if (leeLista(SqlTickets(gConexion->dialecto(), f)))
+        PreparaColumnas(DBGridDatos, mModelo, columnas(mPorArticulo));
     AplicaReglas();
-}
-
-bool TicketsFrm::filaActual() const
-{
-    return mRecDatos.IsOpen() && !mRecDatos.Bof() && !mRecDatos.Eof();
 }
 
 void TicketsFrm::AplicaReglas()
@@ -284,7 +258,7 @@ void TicketsFrm::BtnModificar_Click()
     CargaLista();
 }
 
-// ---- Filter boxes and keys ------------------------------------------------------
+// ---- The filter box ------------------------------------------------------
 
 // The filter box checked: a valid date (or, in the article browser, an
 // article code) lists again. False keeps the focus in the box.
@@ -297,52 +271,4 @@ bool TicketsFrm::validaFiltro()
         return false;
     CargaLista();
     return true;
-}
-
-void TicketsFrm::buscaArticulo()
-{
-    BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]);
-}
-
-bool TicketsFrm::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusOut && objeto == TxtOb[0]) {
-        if (!SalidaAComprobar(this, evento, mblnValidando, BtnCerrar))
-            return false;
-        const QScopedValueRollback<bool> guarda(mblnValidando, true);
-        if (!validaFiltro())
-            DevuelveFoco(TxtOb[0], mblnValidando);
-        return false;
-    }
-    QKeyEvent* tecla = TeclaPrevia(this, objeto, evento);
-    if (!tecla)
-        return false;
-    switch (tecla->key()) {
-    case Qt::Key_F1:
-        MuestraAyuda(PaginaAyuda);
-        return true;
-    case Qt::Key_F3:
-        if (!mPorArticulo)
-            return false;
-        buscaArticulo();
-        return true;
-    case Qt::Key_Escape:
-        BtnCerrar->click();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (objeto == DBGridDatos) {
-            BtnAceptar_Click();
-            return true;
-        }
-        if (objeto == TxtOb[0]) {
-            const QScopedValueRollback<bool> guarda(mblnValidando, true);
-            if (validaFiltro())
-                DBGridDatos->setFocus();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }

@@ -1,16 +1,14 @@
 #pragma once
-#include "platform/Recordset.h"
+#include "core/PantallaLista.h"
 
 #include <QDate>
 #include <QList>
 #include <QWidget>
 
 class ArticulosBuscarFrm;
-class ModeloRecordset;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 // "Tickets expedidos": the tickets of this till, and what can be done with
 // the one chosen: print it again (or as a gift ticket), make its invoice
@@ -22,7 +20,7 @@ class QTableView;
 // Every action works on the database as it is when its button is pressed:
 // the rules that enable the buttons are applied after every load and row
 // change, and a ticket is read again before it is reopened.
-class TicketsFrm : public QWidget {
+class TicketsFrm : public PantallaLista {
     Q_OBJECT
 public:
     explicit TicketsFrm(QWidget* parent = nullptr);
@@ -40,31 +38,21 @@ public:
     void AplicaReglas();
 
     QList<QLineEdit*> TxtOb; // date; article browser: 0 article, 1 count
-    QTableView* DBGridDatos;
     QPushButton* BtnAceptar;
     QCheckBox* ChkRegalo;
     QPushButton* BtnFactura;
     QCheckBox* ChkAbono;
     QPushButton* BtnModificar;
-    QPushButton* BtnCerrar;
-
-    const Recordset& lista() const { return mRecDatos; }
 
 protected:
     TicketsFrm(bool porArticulo, QWidget* parent);
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void construye();
     void carga();
     bool validaFiltro();
-    bool filaActual() const;
-    void buscaArticulo();
 
     const bool mPorArticulo;
     QDate mFechaLista; // the date browser's last valid date
-    Recordset mRecDatos;
-    ModeloRecordset* mModelo = nullptr;
     ArticulosBuscarFrm* mBuscar = nullptr;
-    bool mblnValidando = false;
 };

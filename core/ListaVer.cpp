@@ -1,4 +1,4 @@
-#include "till/ListaVer.h"
+#include "core/ListaVer.h"
 
 #include "core/GeneralMod.h"
 #include "core/Medidas.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What the browsing screens of the till share: the set-up of a read-only
+// What the browsing screens share: the set-up of a read-only
 // list grid (a browser closes through CierraPantalla, core/Pantalla.h).
 #include <QList>
 
