@@ -87,6 +87,7 @@ PantallaInforme::PantallaInforme(const QString& nombre, const QString& titulo, i
 
     CRViewer1 = new VisorInforme(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    CRViewer1->setAvisoErrorBD([](const ErrorBD& e) { MuestraErrorCapturado(e); });
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addLayout(arriba);
@@ -189,7 +190,8 @@ void PantallaInforme::BtnRefrescar_Click()
     try {
         mstrSQL = consulta();
         std::shared_ptr<Informe> rpt = creaInforme();
-        // The rows go straight from the engine to the report's spool.
+        // The query starts here, so that its failure is told now; its rows
+        // are read as the pages are laid out.
         if (!rpt->Datos(*gConexion, mstrSQL)) {
             MuestraFallo(rpt->Error());
             return;

@@ -183,6 +183,27 @@ void RegistraFuncionesSQLite(sqlite3* handle)
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }
 
+void LeeFilaSQLite(sqlite3_stmt* st, std::vector<QVariant>& fila)
+{
+    const int n = sqlite3_column_count(st);
+    fila.resize(size_t(n)); // the reader may have taken the last one
+    for (int i = 0; i < n; ++i) {
+        QVariant& v = fila[size_t(i)];
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: v = qlonglong(sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: v = sqlite3_column_double(st, i); break;
+        case SQLITE_TEXT:
+            // As UTF-8, the way it is stored: Qt decodes it faster than SQLite.
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+            break;
+        case SQLITE_BLOB:
+            v = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+            break;
+        default: v = QVariant(); break;
+        }
+    }
+}
+
 namespace {
 
 QString conExplicacion(Motor motor, const QString& nativo, const QString& texto);
@@ -588,22 +609,7 @@ bool consultaDirecta(sqlite3* h, const QString& sql, const Conexion::LectorFilas
     std::vector<QVariant> fila;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        fila.resize(size_t(n)); // the reader may have taken the last one
-        for (int i = 0; i < n; ++i) {
-            QVariant& v = fila[size_t(i)];
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: v = qlonglong(sqlite3_column_int64(st, i)); break;
-            case SQLITE_FLOAT: v = sqlite3_column_double(st, i); break;
-            case SQLITE_TEXT:
-                // As UTF-8, the way it is stored: Qt decodes it faster than SQLite.
-                v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-                break;
-            case SQLITE_BLOB:
-                v = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-                break;
-            default: v = QVariant(); break;
-            }
-        }
+        LeeFilaSQLite(st, fila);
         if (!lector(fila)) {
             rc = SQLITE_DONE;
             break;

@@ -2,6 +2,7 @@
 
 #include "Formato.h"
 #include "Conexion.h"
+#include "LecturaDiferida.h"
 #include "Recordset.h"
 #include "SpoolInforme.h"
 
@@ -175,15 +176,67 @@ bool Informe::Datos(Recordset& rs)
 
 bool Informe::Datos(Conexion& conexion, const QString& sql)
 {
+    const QString origen = conexion.origen();
+    if (origen.isEmpty() || origen == QLatin1String(":memory:")) {
+        // A database only this connection sees: read it whole through it.
+        if (!abreSpool())
+            return false;
+        bool escrito = true;
+        conexion.Recorre(sql, [this, &escrito](FilaInforme& fila) {
+            escrito = m_spool->Anade(fila);
+            m_filas += escrito;
+            return escrito;
+        });
+        return cierraSpool(escrito);
+    }
     if (!abreSpool())
         return false;
-    bool escrito = true;
-    conexion.Recorre(sql, [this, &escrito](FilaInforme& fila) {
-        escrito = m_spool->Anade(fila);
-        m_filas += escrito;
-        return escrito;
-    });
-    return cierraSpool(escrito);
+    m_lectura = std::make_unique<LecturaDiferida>(origen, sql);
+    if (!m_lectura->Abierta())
+        m_lectura.reset(); // no rows
+    return true;
+}
+
+void Informe::DejaDeLeer()
+{
+    if (!m_lectura)
+        return;
+    m_lectura.reset();
+    m_cortado = true;
+}
+
+// The next row of the query, spooled as it is read. False after the last
+// one, or when reading failed (the layout stops: m_fallido).
+bool Informe::tomaFila(FilaInforme& fila)
+{
+    if (!m_lectura) {
+        if (m_cortado && !m_fallido) {
+            m_error = QStringLiteral("Se dejó de leer el informe antes de su final: vuelva a pedirlo para ver o imprimir "
+                                     "el resto de sus páginas.");
+            m_fallido = true;
+        }
+        return false;
+    }
+    try {
+        if (!m_lectura->Siguiente(fila)) {
+            m_lectura.reset();
+            return false;
+        }
+    } catch (const ErrorBD& e) {
+        m_lectura.reset();
+        m_errorLectura = e;
+        m_error = e.Description;
+        m_fallido = true;
+        return false;
+    }
+    if (!m_spool->Anade(fila)) {
+        m_lectura.reset();
+        m_error = m_spool->Error();
+        m_fallido = true;
+        return false;
+    }
+    ++m_filas;
+    return true;
 }
 
 bool Informe::Datos(const std::function<bool(FilaInforme&)>& siguiente)
@@ -201,6 +254,9 @@ bool Informe::Datos(const std::function<bool(FilaInforme&)>& siguiente)
 
 bool Informe::abreSpool()
 {
+    m_lectura.reset();
+    m_cortado = false;
+    m_errorLectura.reset();
     m_paginas.clear();
     m_orden.clear();
     m_colocando.reset();
@@ -231,8 +287,15 @@ bool Informe::leeFila(Estado& e, FilaInforme& fila)
 {
     if (!m_spool)
         return false;
-    if (m_orden.empty())
-        return m_spool->Lee(e.pos, fila, e.pos);
+    if (m_orden.empty()) {
+        if (e.pos < m_spool->Tamano())
+            return m_spool->Lee(e.pos, fila, e.pos);
+        // Past the rows spooled: the query's next row, read now.
+        if (!tomaFila(fila))
+            return false;
+        e.pos = m_spool->Tamano();
+        return true;
+    }
     if (e.pos >= qint64(m_orden.size()))
         return false;
     qint64 siguiente = 0;
@@ -581,6 +644,8 @@ bool Informe::inicia()
         });
         for (const auto& c : claves)
             m_orden.push_back(c.second);
+        if (m_fallido)
+            return false; // the rows could not all be read
     }
     // A band keeps the sums only when its section shows one.
     m_conSumas.assign(m_secciones.size(), false);
@@ -610,12 +675,18 @@ bool Informe::Avanza(int paginas)
     Estado& e = *m_colocando;
     m_eventos = true;
     for (int i = 0; i < paginas && !m_preparado; ++i) {
-        if (!guardaEstado(e) || !colocaPagina(e, int(m_paginas.size()), nullptr)) {
+        // A row that could not be read ends the layout as a failure, never
+        // as the report's end: the page it was for is not kept.
+        const bool colocada = guardaEstado(e) && colocaPagina(e, int(m_paginas.size()), nullptr) && !m_fallido;
+        const bool quedan = colocada && siguienteBanda(e);
+        if (!colocada || m_fallido) {
+            if (!colocada)
+                m_paginas.pop_back();
             m_eventos = false;
             m_fallido = true;
             return false;
         }
-        if (!siguienteBanda(e)) {
+        if (!quedan) {
             m_preparado = true;
             m_colocando.reset();
         }

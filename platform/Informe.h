@@ -11,6 +11,7 @@
 //     informe.Objeto("TxtCli1")->setText(nombre);        // then the texts
 //     visor->setInforme(informe); visor->Muestra();      // or Imprime(lienzo)
 #include "LienzoPagina.h"
+#include "platform/ErrorBD.h"
 #include "platform/Importe.h"
 
 #include <QImage>
@@ -25,6 +26,7 @@
 class QTemporaryFile;
 class SpoolInforme;
 class Conexion;
+class LecturaDiferida;
 class Recordset;
 
 using FilaInforme = std::vector<QVariant>;
@@ -124,12 +126,24 @@ public:
     // closed afterwards. The reader fills the row and answers false after the
     // last one. False, with the reason in Error(), when the spool failed.
     bool Datos(Recordset& rs);
-    // The rows of a query read one by one as the engine hands them, so that
-    // no copy of every row is ever held in memory. Throws ErrorBD when the
-    // query fails.
-    bool Datos(Conexion& conexion, const QString& sql);
     bool Datos(const std::function<bool(FilaInforme&)>& siguiente);
+    // The rows of a query, read only as the layout needs them (page 1 only
+    // its own) on a connection of the report's own to the same database,
+    // kept while rows are left to read; spooled as they come, so that no
+    // copy of every row is ever held in memory. Throws ErrorBD when the
+    // query fails to start; a failure reading later rows stops the layout,
+    // the error in Error() and ErrorLectura().
+    bool Datos(Conexion& conexion, const QString& sql);
+    // Rows read so far.
     qint64 Filas() const { return m_filas; }
+    // Whether rows are left to read, the report's connection open.
+    bool Leyendo() const { return m_lectura != nullptr; }
+    // Stops reading and closes the report's connection. The pages laid out
+    // stay to be drawn; laying out more then fails, since the rows not read
+    // are not there.
+    void DejaDeLeer();
+    // The database error that stopped the reading, if any.
+    const ErrorBD* ErrorLectura() const { return m_errorLectura ? &*m_errorLectura : nullptr; }
 
     // ---- Output -----------------------------------------------------------------
     // The pages, worked out on first need (texts and suppression set before
@@ -160,6 +174,7 @@ private:
     bool abreSpool();
     bool cierraSpool(bool escrito);
     bool leeFila(Estado& e, FilaInforme& fila);
+    bool tomaFila(FilaInforme& fila);
     bool siguienteBanda(Estado& e);
     Banda resuelve(int seccion, const std::shared_ptr<const FilaInforme>& fila, const std::vector<Importe>& sumas);
     bool colocaPagina(Estado& e, int pagina, LienzoPagina* lienzo);
@@ -172,6 +187,9 @@ private:
     std::vector<GrupoInforme> m_grupos;
     std::vector<SumaInforme> m_sumas;
     std::unique_ptr<SpoolInforme> m_spool;
+    std::unique_ptr<LecturaDiferida> m_lectura; // the rows not yet read
+    bool m_cortado = false; // the reading was stopped with rows left
+    std::optional<ErrorBD> m_errorLectura;
     qint64 m_filas = 0;
     std::vector<bool> m_conSumas; // per section: whether it shows a sum
     std::vector<qint64> m_orden; // offsets in key order, when a group is sorted

@@ -119,63 +119,115 @@ QSqlError errorDe(PGconn* pg, const PGresult* r)
 
 } // namespace
 
+struct LectorPostgres::Estado {
+    PGconn* pg = nullptr;
+    bool enTransaccion = false;
+    PGresult* primera = nullptr; // the first row, read by Empieza and not yet taken
+    bool fin = true;             // nothing more comes from the server
+    std::vector<Columna> columnas;
+};
+
+LectorPostgres::LectorPostgres(const QSqlDatabase& db)
+    : m(std::make_unique<Estado>())
+{
+    m->pg = manejador(db);
+}
+
+LectorPostgres::~LectorPostgres()
+{
+    if (m->primera)
+        PQclear(m->primera);
+    if (!m->fin)
+        abandona(m->pg, m->enTransaccion);
+}
+
+LecturaPostgres LectorPostgres::Empieza(const QString& sql, QStringList* campos, QSqlError& error)
+{
+    PGconn* pg = m->pg;
+    if (!pg || PQstatus(pg) != CONNECTION_OK || PQisBusy(pg))
+        return LecturaPostgres::NoDisponible;
+    m->enTransaccion = PQtransactionStatus(pg) == PQTRANS_INTRANS;
+    if (!PQsendQuery(pg, sql.toUtf8().constData()))
+        return LecturaPostgres::NoDisponible;
+    m->fin = false;
+    if (!PQsetSingleRowMode(pg)) {
+        abandona(pg, m->enTransaccion);
+        m->fin = true;
+        return LecturaPostgres::NoDisponible;
+    }
+    PGresult* r = PQgetResult(pg);
+    if (!r) {
+        m->fin = true;
+        return LecturaPostgres::Hecha;
+    }
+    const ExecStatusType estado = PQresultStatus(r);
+    if (estado != PGRES_SINGLE_TUPLE && estado != PGRES_TUPLES_OK) {
+        error = errorDe(pg, r);
+        PQclear(r);
+        while (PGresult* resto = PQgetResult(pg))
+            PQclear(resto);
+        m->fin = true;
+        m_fallo = true;
+        return LecturaPostgres::Fallida;
+    }
+    const int n = PQnfields(r);
+    for (int i = 0; i < n; ++i) {
+        const std::optional<Tipo> tipo = tipoDe(PQftype(r, i));
+        if (!tipo) {
+            PQclear(r);
+            abandona(pg, m->enTransaccion);
+            m->fin = true;
+            m->columnas.clear();
+            return LecturaPostgres::NoDisponible;
+        }
+        m->columnas.push_back({*tipo, {}, {}});
+    }
+    if (campos)
+        for (int i = 0; i < n; ++i)
+            *campos << QString::fromUtf8(PQfname(r, i));
+    m->primera = r;
+    return LecturaPostgres::Hecha;
+}
+
+bool LectorPostgres::Siguiente(std::vector<QVariant>& fila, QSqlError& error)
+{
+    if (m->fin && !m->primera)
+        return false;
+    PGresult* r = m->primera ? m->primera : PQgetResult(m->pg);
+    m->primera = nullptr;
+    const ExecStatusType estado = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+    if (estado == PGRES_SINGLE_TUPLE) {
+        fila.resize(m->columnas.size()); // the reader may have taken the last one
+        for (int i = 0; i < int(m->columnas.size()); ++i) {
+            Columna& c = m->columnas[size_t(i)];
+            fila[size_t(i)] = PQgetisnull(r, 0, i) ? QVariant(metaDe(c.tipo)) : convierte(c, PQgetvalue(r, 0, i), PQgetlength(r, 0, i));
+        }
+        PQclear(r);
+        return true;
+    }
+    if (estado != PGRES_TUPLES_OK) {
+        error = errorDe(m->pg, r);
+        m_fallo = true;
+    }
+    if (r)
+        PQclear(r);
+    // After the last row (or the error) the server still ends the query.
+    while (PGresult* resto = PQgetResult(m->pg))
+        PQclear(resto);
+    m->fin = true;
+    return false;
+}
+
 LecturaPostgres LeePostgres(const QSqlDatabase& db, const QString& sql, const std::function<bool(std::vector<QVariant>&)>& lector,
                             QStringList* campos, QSqlError& error)
 {
-    PGconn* pg = manejador(db);
-    if (!pg || PQstatus(pg) != CONNECTION_OK || PQisBusy(pg))
-        return LecturaPostgres::NoDisponible;
-    const bool enTransaccion = PQtransactionStatus(pg) == PQTRANS_INTRANS;
-    if (!PQsendQuery(pg, sql.toUtf8().constData()))
-        return LecturaPostgres::NoDisponible;
-    if (!PQsetSingleRowMode(pg)) {
-        abandona(pg, enTransaccion);
-        return LecturaPostgres::NoDisponible;
-    }
-    std::vector<Columna> columnas;
+    LectorPostgres lectura(db);
+    const LecturaPostgres inicio = lectura.Empieza(sql, campos, error);
+    if (inicio != LecturaPostgres::Hecha)
+        return inicio;
     std::vector<QVariant> fila;
-    bool primera = true;
-    bool seguir = true;
-    LecturaPostgres resultado = LecturaPostgres::Hecha;
-    while (PGresult* r = PQgetResult(pg)) {
-        const ExecStatusType estado = PQresultStatus(r);
-        if (estado != PGRES_SINGLE_TUPLE && estado != PGRES_TUPLES_OK) {
-            if (resultado == LecturaPostgres::Hecha) {
-                error = errorDe(pg, r);
-                resultado = LecturaPostgres::Fallida;
-            }
-            PQclear(r);
-            continue;
-        }
-        if (primera) {
-            primera = false;
-            const int n = PQnfields(r);
-            for (int i = 0; i < n; ++i) {
-                const std::optional<Tipo> tipo = tipoDe(PQftype(r, i));
-                if (!tipo) {
-                    PQclear(r);
-                    abandona(pg, enTransaccion);
-                    return LecturaPostgres::NoDisponible;
-                }
-                columnas.push_back({*tipo, {}, {}});
-            }
-            if (campos)
-                for (int i = 0; i < n; ++i)
-                    *campos << QString::fromUtf8(PQfname(r, i));
-        }
-        if (estado == PGRES_SINGLE_TUPLE && seguir && resultado == LecturaPostgres::Hecha) {
-            fila.resize(columnas.size()); // the reader may have taken the last one
-            for (int i = 0; i < int(columnas.size()); ++i)
-                fila[size_t(i)] = PQgetisnull(r, 0, i) ? QVariant(metaDe(columnas[size_t(i)].tipo))
-                                                       : convierte(columnas[size_t(i)], PQgetvalue(r, 0, i), PQgetlength(r, 0, i));
-            if (!lector(fila)) {
-                seguir = false;
-                PQclear(r);
-                abandona(pg, enTransaccion);
-                break;
-            }
-        }
-        PQclear(r);
-    }
-    return resultado;
+    while (lectura.Siguiente(fila, error))
+        if (!lector(fila))
+            return LecturaPostgres::Hecha; // the rest is abandoned with the reader
+    return lectura.Fallo() ? LecturaPostgres::Fallida : LecturaPostgres::Hecha;
 }

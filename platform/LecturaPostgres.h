@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 enum class LecturaPostgres {
@@ -19,3 +20,29 @@ enum class LecturaPostgres {
 
 LecturaPostgres LeePostgres(const QSqlDatabase& db, const QString& sql, const std::function<bool(std::vector<QVariant>&)>& lector,
                             QStringList* campos, QSqlError& error);
+
+// The same, pulled: each row read from the server only when asked for, so
+// that a caller can take a few rows now and the rest later. The server
+// sends rows as it makes them and waits while they are not taken.
+class LectorPostgres {
+public:
+    explicit LectorPostgres(const QSqlDatabase& db);
+    // Asks the server to stop and takes what it still sends, if the rows
+    // were not all read: the session is free again.
+    ~LectorPostgres();
+    LectorPostgres(const LectorPostgres&) = delete;
+    LectorPostgres& operator=(const LectorPostgres&) = delete;
+
+    // Sends the query and waits for its first row (or its end): Fallida with
+    // the error when the query fails at once, NoDisponible as LeePostgres.
+    LecturaPostgres Empieza(const QString& sql, QStringList* campos, QSqlError& error);
+    // The next row; false after the last one, or when reading failed
+    // (Fallo(), with the error set).
+    bool Siguiente(std::vector<QVariant>& fila, QSqlError& error);
+    bool Fallo() const { return m_fallo; }
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m;
+    bool m_fallo = false;
+};

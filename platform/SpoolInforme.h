@@ -25,6 +25,8 @@ public:
     bool Anade(const std::vector<QVariant>& fila);
     // Writes what is queued; false when writing failed.
     bool Termina();
+    // Bytes of the rows added so far: where the next one will start.
+    qint64 Tamano() const { return m_tamano; }
 
     // The row starting at `offset`, and where the next one starts; false
     // past the end or when the file cannot be read.

@@ -145,7 +145,7 @@ bool VisorInforme::Muestra()
     // The first page, and as many more as one turn allows: a short report
     // is whole at once.
     if (!m_informe->Avanza(1) || !colocaTurno()) {
-        MsgBox(m_informe->Error(), vbExclamation);
+        avisaFallo();
         m_paginas = 0;
         actualiza();
         return false;
@@ -179,8 +179,10 @@ void VisorInforme::siguienteTurno()
     if (!m_informe || m_cancelado)
         return;
     if (!colocaTurno()) {
+        // The pages laid out stay; the rest is not coming.
+        m_cancelado = true;
         actualiza();
-        MsgBox(m_informe->Error(), vbExclamation);
+        avisaFallo();
         return;
     }
     if (m_informe->Completo())
@@ -191,12 +193,21 @@ void VisorInforme::siguienteTurno()
     }
 }
 
+void VisorInforme::avisaFallo()
+{
+    if (const ErrorBD* e = m_informe->ErrorLectura(); e && m_avisoErrorBD)
+        m_avisoErrorBD(*e);
+    else
+        MsgBox(m_informe->Error(), vbExclamation);
+}
+
 void VisorInforme::Cancela()
 {
     if (!m_turno->isActive())
         return;
     m_turno->stop();
     m_cancelado = true;
+    m_informe->DejaDeLeer();
     actualizaBarra();
 }
 
@@ -281,7 +292,7 @@ bool VisorInforme::imprimeEn(LienzoPagina& lienzo)
         actualiza();
     }
     if (!impreso) {
-        MsgBox(m_informe->Error(), vbExclamation);
+        avisaFallo();
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "Informe.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -39,9 +40,14 @@ public:
     bool Completo() const { return m_informe && m_informe->Completo(); }
     // Whether the rest of the pages is still being laid out.
     bool Preparando() const;
-    // Stops laying out the rest: the pages laid out stay to be seen; printing
-    // still lays out and prints every page.
+    // Stops laying out the rest: the pages laid out stay to be seen. A
+    // report whose rows were all read still prints every page; one reading
+    // a query stops reading it and closes its connection, and printing it
+    // then says to ask for it again.
     void Cancela();
+    // Who tells the user of a database error met reading the report's rows
+    // while its pages are laid out (by default, its text in a message box).
+    void setAvisoErrorBD(std::function<void(const ErrorBD&)> aviso) { m_avisoErrorBD = std::move(aviso); }
     // How long each turn of laying out may take before the screen answers
     // again, in milliseconds (at least one page a turn).
     void setTurno(int ms) { m_turnoMs = ms; }
@@ -59,6 +65,7 @@ private:
     // One turn of laying out; false after telling the user it failed.
     bool colocaTurno();
     void siguienteTurno();
+    void avisaFallo();
 
     std::shared_ptr<Informe> m_informe;
     int m_pagina = 0;
@@ -74,6 +81,7 @@ private:
     QTimer* m_turno;
     int m_turnoMs = 40;
     bool m_cancelado = false;
+    std::function<void(const ErrorBD&)> m_avisoErrorBD;
     QComboBox* m_cmbZoom;
     QToolButton* m_imprimir;
     QToolButton* m_pdf;

@@ -1,0 +1,35 @@
+#pragma once
+// A query's rows read only as they are asked for, on a connection of its own
+// to the same database: the program's connection stays free, and outside any
+// transaction, while a report takes the rows of its first page now and the
+// rest later. The connection closes once the last row is read, or with the
+// reader. Values are the ones Conexion::Recorre gives.
+#include "ErrorBD.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class LecturaDiferida {
+public:
+    // Opens the connection to `origen` (as Conexion::Open takes it) and runs
+    // the query up to its first row, so that a query that fails throws
+    // ErrorBD here, worded as Conexion words it.
+    LecturaDiferida(const QString& origen, const QString& sql);
+    ~LecturaDiferida();
+    LecturaDiferida(const LecturaDiferida&) = delete;
+    LecturaDiferida& operator=(const LecturaDiferida&) = delete;
+
+    // The next row; false after the last one. Throws ErrorBD when reading
+    // fails. Either way the connection is closed then.
+    bool Siguiente(std::vector<QVariant>& fila);
+    // Whether rows are still to be read (the connection is open).
+    bool Abierta() const;
+
+private:
+    struct Estado;
+    bool empieza(class QSqlError& error);
+    void cierra();
+    std::unique_ptr<Estado> m;
+};
