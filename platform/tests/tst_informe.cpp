@@ -1,13 +1,16 @@
 // The report runtime, checked on the recording of what it draws.
+#include "platform/Conexion.h"
 #include "platform/Informe.h"
 #include "platform/Regional.h"
 #include "platform/VisorInforme.h"
+#include "testsupport/Entorno.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -63,6 +66,7 @@ struct Prueba : Informe {
         l.x = 0, l.y = 300, l.ancho = 5000, l.alto = 0;
         AnadeObjeto(s, l);
     }
+    using Informe::Filas;
     void Filas(const std::vector<FilaInforme>& filas)
     {
         size_t i = 0;
@@ -109,6 +113,91 @@ const GrabacionPagina::Trazo* busca(const GrabacionPagina& g, const QString& tex
         if (t.texto == texto && (pagina < 0 || t.pagina == pagina))
             return &t;
     return nullptr;
+}
+
+// Lays the report out a page at a time, drawing each page as soon as it is
+// laid out, and checks it against the same page of `todas`, the whole
+// layout of the same rows: the same but for the page count, which prints
+// as "…" until the last page. `trasPagina` runs after each page is laid out.
+void comparaPorTurnos(Prueba& porTurnos, const GrabacionPagina& todas, int n, const std::function<void(int)>& trasPagina = {})
+{
+    int sinTotal = 0;
+    for (int p = 1; !porTurnos.Completo(); ++p) {
+        QVERIFY2(porTurnos.Avanza(1), qPrintable(porTurnos.Error()));
+        QCOMPARE(porTurnos.PaginasColocadas(), p);
+        if (trasPagina)
+            trasPagina(p);
+        GrabacionPagina g;
+        LienzoGrabacion lienzo(&g);
+        QVERIFY(porTurnos.DibujaPagina(p, lienzo));
+        std::vector<GrabacionPagina::Trazo> esperados;
+        for (const auto& t : todas.trazos)
+            if (t.pagina == p - 1)
+                esperados.push_back(t);
+        QCOMPARE(g.trazos.size(), esperados.size());
+        for (size_t i = 0; i < esperados.size(); ++i) {
+            const auto &a = g.trazos[i], &b = esperados[i];
+            QVERIFY(a.clase == b.clase && a.x == b.x && a.y == b.y && a.ancho == b.ancho && a.fuente == b.fuente);
+            if (a.texto == "…" && b.texto == QString::number(n) && !porTurnos.Completo())
+                ++sinTotal;
+            else
+                QCOMPARE(a.texto, b.texto);
+        }
+    }
+    QCOMPARE(porTurnos.PaginasColocadas(), n);
+    QCOMPARE(sinTotal, n - 1);
+    QCOMPARE(porTurnos.formateos, 1);
+    // Once known, a page drawn again says the count.
+    GrabacionPagina g;
+    LienzoGrabacion lienzo(&g);
+    QVERIFY(porTurnos.DibujaPagina(1, lienzo));
+    QCOMPARE(textos(g, 0).last(), QString::number(n));
+}
+
+// `n` rows on a test database, in ID order: a group key that changes every
+// few rows, "linea ID", an amount with cents, a date and time, and a text
+// left Null every seventh row.
+void llenaTabla(Conexion& c, int n)
+{
+    const Dialecto& d = c.dialecto();
+    c.Execute(QStringLiteral("CREATE TABLE T (ID %1 NOT NULL PRIMARY KEY, G %2, D %3, I %4, F %5, N %2)")
+                  .arg(d.TipoEntero(), d.TipoTexto(10), d.TipoTexto(40), d.TipoMoneda(), d.TipoFecha()));
+    QStringList valores;
+    for (int i = 1; i <= n; ++i)
+        valores << QStringLiteral("(%1, '%2', 'linea %1', %3, %4, %5)")
+                       .arg(i)
+                       .arg(QChar(u'A' + (i / 4) % 3))
+                       .arg(i * 1.25, 0, 'f', 2)
+                       .arg(d.FechaHora(QDateTime(QDate(2026, 1, 1 + i % 28), QTime(i % 24, 5))))
+                       .arg(i % 7 ? QStringLiteral("'n%1'").arg(i) : QStringLiteral("NULL"));
+    c.Execute(QStringLiteral("INSERT INTO T VALUES ") + valores.join(QLatin1Char(',')));
+}
+
+// Every row of a query as the program's connection reads it.
+std::vector<FilaInforme> leeEntera(Conexion& c, const QString& sql)
+{
+    std::vector<FilaInforme> r;
+    c.Recorre(sql, [&r](FilaInforme& f) {
+        r.push_back(f);
+        return true;
+    });
+    return r;
+}
+
+// The error the program's connection gives for a query, empty if none.
+QString errorDe(Conexion& c, const QString& sql)
+{
+    try {
+        c.Recorre(sql, [](FilaInforme&) { return true; });
+    } catch (const ErrorBD& e) {
+        return e.Description;
+    }
+    return {};
+}
+
+int conexionesAbiertas()
+{
+    return int(QSqlDatabase::connectionNames().size());
 }
 
 } // namespace
@@ -253,37 +342,8 @@ private slots:
         entera.Filas(datos);
         porTurnos.Filas(datos);
         const GrabacionPagina todas = graba(entera);
-        const int n = entera.Paginas();
-        QVERIFY(n > 4);
-        int sinTotal = 0;
-        for (int p = 1; !porTurnos.Completo(); ++p) {
-            QVERIFY(porTurnos.Avanza(1));
-            QCOMPARE(porTurnos.PaginasColocadas(), p);
-            GrabacionPagina g;
-            LienzoGrabacion lienzo(&g);
-            QVERIFY(porTurnos.DibujaPagina(p, lienzo));
-            std::vector<GrabacionPagina::Trazo> esperados;
-            for (const auto& t : todas.trazos)
-                if (t.pagina == p - 1)
-                    esperados.push_back(t);
-            QCOMPARE(g.trazos.size(), esperados.size());
-            for (size_t i = 0; i < esperados.size(); ++i) {
-                const auto &a = g.trazos[i], &b = esperados[i];
-                QVERIFY(a.clase == b.clase && a.x == b.x && a.y == b.y && a.ancho == b.ancho && a.fuente == b.fuente);
-                if (a.texto == "…" && b.texto == QString::number(n) && !porTurnos.Completo())
-                    ++sinTotal;
-                else
-                    QCOMPARE(a.texto, b.texto);
-            }
-        }
-        QCOMPARE(porTurnos.PaginasColocadas(), n);
-        QCOMPARE(sinTotal, n - 1);
-        QCOMPARE(porTurnos.formateos, 1);
-        // Once known, a page drawn again says the count.
-        GrabacionPagina g;
-        LienzoGrabacion lienzo(&g);
-        QVERIFY(porTurnos.DibujaPagina(1, lienzo));
-        QCOMPARE(textos(g, 0).last(), QString::number(n));
+        QVERIFY(entera.Paginas() > 4);
+        comparaPorTurnos(porTurnos, todas, entera.Paginas());
     }
 
     // A page asked for before it is laid out is laid out first, and no
@@ -384,6 +444,180 @@ private slots:
             QCOMPARE(textos(g, p).mid(textos(g, p).size() - 3), (QStringList{QString::number(p + 1), "/", "23"}));
         QVERIFY(textos(g, 23).isEmpty());
         QCOMPARE(pagina->text(), QString("%1 / 23").arg(colocadas));
+    }
+
+    // The rows of a query, read as the pages need them on a connection of
+    // the report's own: page 1 reads its own rows and the one that opens
+    // page 2 (sorted groups need every row first); each page, drawn as soon
+    // as it is laid out, is the page the whole read gives. The program's
+    // connection writes meanwhile, and the report keeps to the rows as they
+    // stood when it began; its connection closes with the last row.
+    void paginasLeidasPorTurnosComoEnteras_data() { FilasPorMotorYCaso("ordenado", "por llegada", "ordenado"); }
+    void paginasLeidasPorTurnosComoEnteras()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, ordenado);
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(motor, entorno.carpeta());
+        Conexion& c = bd.conexion();
+        llenaTabla(c, 120);
+        const QString sql = QStringLiteral("select G, D, I, F, N from T order by ID");
+        Prueba entera(ordenado);
+        entera.Filas(leeEntera(c, sql));
+        const GrabacionPagina todas = graba(entera);
+        QVERIFY(entera.Paginas() > 10);
+        const qsizetype enLaPrimera = textos(todas, 0).filter(QRegularExpression("^linea ")).size();
+        const int conexiones = conexionesAbiertas();
+
+        Prueba porTurnos(ordenado);
+        QVERIFY(porTurnos.Datos(c, sql));
+        QVERIFY(porTurnos.Leyendo());
+        QCOMPARE(conexionesAbiertas(), conexiones + 1);
+        QCOMPARE(porTurnos.Filas(), qint64(0));
+        comparaPorTurnos(porTurnos, todas, entera.Paginas(), [&](int p) {
+            if (p != 1)
+                return;
+            QCOMPARE(porTurnos.Filas(), qint64(ordenado ? 120 : enLaPrimera + 1));
+            QCOMPARE(porTurnos.Leyendo(), !ordenado);
+            QVERIFY(!c.EnTransaccion());
+            c.BeginTrans();
+            c.Execute(QStringLiteral("INSERT INTO T (ID, G, D, I) VALUES (1000, 'Z', 'linea 1000', 1)"));
+            c.Execute(QStringLiteral("DELETE FROM T WHERE ID = 100"));
+            c.CommitTrans();
+        });
+        QCOMPARE(porTurnos.Filas(), qint64(120));
+        QVERIFY(!porTurnos.Leyendo());
+        QCOMPARE(conexionesAbiertas(), conexiones);
+    }
+
+    // A query that fails says so at once, in the words of the program's own
+    // connection, and leaves no connection open behind it.
+    void consultaQueFallaAlEmpezar_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void consultaQueFallaAlEmpezar()
+    {
+        QFETCH(QString, motor);
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(motor, entorno.carpeta());
+        Conexion& c = bd.conexion();
+        llenaTabla(c, 3);
+        const int conexiones = conexionesAbiertas();
+        for (const char* sql : {"select G from NO_EXISTE", "select G, from T", "select G from T where D = 'a\0b'"}) {
+            const QString texto = QString::fromUtf8(sql).replace(QLatin1String("\\0"), QString(QChar(0)));
+            const QString esperado = errorDe(c, texto);
+            QVERIFY2(!esperado.isEmpty(), sql);
+            Prueba inf;
+            try {
+                inf.Datos(c, texto);
+                QFAIL(sql);
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Description, esperado);
+            }
+            QCOMPARE(conexionesAbiertas(), conexiones);
+        }
+    }
+
+    // A row that cannot be read stops the layout: the user is told the
+    // database's error as the program's connection words it, the pages laid
+    // out stay to be seen, the report's connection closes, and printing
+    // refuses rather than print a report cut short.
+    void filaQueFallaAlLeer_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void filaQueFallaAlLeer()
+    {
+        QFETCH(QString, motor);
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(motor, entorno.carpeta());
+        Conexion& c = bd.conexion();
+        llenaTabla(c, 200);
+        // Only row 101 on fails, as the engine reaches it.
+        const QString falla = motor == QLatin1String("sqlite") ? QStringLiteral("abs(-9223372036854775807 - 1)") : QStringLiteral("1 / (ID - ID)");
+        const QString sql = QStringLiteral("select G, D, I, case when ID > 100 then %1 else 0 end from T").arg(falla);
+        const QString esperado = errorDe(c, sql);
+        QVERIFY(!esperado.isEmpty());
+        const int conexiones = conexionesAbiertas();
+        GuionMensajes guion;
+        VisorInforme visor;
+        visor.setTurno(0);
+        QStringList avisos;
+        visor.setAvisoErrorBD([&avisos](const ErrorBD& e) { avisos << e.Description; });
+        auto inf = std::make_shared<Prueba>();
+        QVERIFY(inf->Datos(c, sql));
+        visor.setInforme(inf);
+        QVERIFY(visor.Muestra());
+        QTRY_COMPARE(avisos, QStringList{esperado});
+        QVERIFY(!visor.Preparando());
+        QVERIFY(!inf->Leyendo() && !inf->Completo());
+        QCOMPARE(conexionesAbiertas(), conexiones);
+        const int paginas = visor.Paginas();
+        QVERIFY(paginas >= 5);
+        QCOMPARE(inf->PaginasColocadas(), paginas);
+        QVERIFY(visor.findChild<QLabel*>("LblProgreso")->text().startsWith("Preparación detenida"));
+        GrabacionPagina g;
+        LienzoGrabacion lienzo(&g);
+        QVERIFY(inf->DibujaPagina(paginas, lienzo));
+        QStringList ultima;
+        for (const auto& t : g.trazos)
+            ultima << t.texto;
+        QVERIFY(!ultima.filter(QRegularExpression("^linea ")).isEmpty());
+        QVERIFY(!ultima.contains("linea 101"));
+        QVERIFY(!visor.Imprime());
+        QCOMPARE(avisos.size(), 2);
+        QVERIFY(guion.textos.isEmpty());
+    }
+
+    // Cancelling stops the reading: the report's connection closes (on
+    // SQLite its open read no longer holds back the journal; on the server
+    // its session ends), the pages laid out stay, and printing then asks for
+    // the report again instead of printing it cut short.
+    void cancelarCierraLaConexionDelInforme_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void cancelarCierraLaConexionDelInforme()
+    {
+        QFETCH(QString, motor);
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(motor, entorno.carpeta());
+        Conexion& c = bd.conexion();
+        llenaTabla(c, 200);
+        const int conexiones = conexionesAbiertas();
+        GuionMensajes guion;
+        VisorInforme visor;
+        visor.setTurno(0);
+        auto inf = std::make_shared<Prueba>();
+        QVERIFY(inf->Datos(c, QStringLiteral("select G, D, I from T order by ID")));
+        visor.setInforme(inf);
+        QVERIFY(visor.Muestra());
+        QVERIFY(visor.Preparando() && inf->Leyendo());
+        c.Execute(QStringLiteral("UPDATE T SET I = I + 1 WHERE ID = 1"));
+        const auto retenida = [&c, &motor] {
+            if (motor == QLatin1String("sqlite")) {
+                const auto r = c.Consulta(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).filas;
+                return r[0][2].toInt() < r[0][1].toInt(); // frames the open read keeps from the file
+            }
+            return c.Consulta(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"))
+                       .filas[0][0].toInt() > 1;
+        };
+        QVERIFY(retenida());
+        visor.findChild<QToolButton*>("BtnCancelarPaginas")->click();
+        QVERIFY(!visor.Preparando());
+        QVERIFY(!inf->Leyendo());
+        QCOMPARE(conexionesAbiertas(), conexiones);
+        QTRY_VERIFY(!retenida());
+        const int colocadas = visor.Paginas();
+        QVERIFY(colocadas >= 1);
+        QVERIFY(!visor.Imprime());
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY2(guion.textos[0].contains("vuelva a pedirlo"), qPrintable(guion.textos[0]));
+        QCOMPARE(inf->PaginasColocadas(), colocadas);
     }
 
     // No rows: one page with the headers and footers.
