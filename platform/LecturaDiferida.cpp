@@ -26,6 +26,11 @@ QSqlError errorSQLite(sqlite3* h)
                      QString::number(sqlite3_extended_errcode(h)));
 }
 
+// Rows asked of a cursor at a time. The server works out each block whole
+// before it sends any of it, so the first is about a page's rows.
+constexpr int kPrimerBloque = 100;
+constexpr int kBloque = 1000;
+
 } // namespace
 
 // One of three ways to the rows, by engine: the SQLite statement stepped
@@ -37,6 +42,9 @@ struct LecturaDiferida::Estado {
     sqlite3_stmt* sentencia = nullptr;
     bool filaLista = false; // the statement stands on a row not yet taken
     std::unique_ptr<LectorPostgres> servidor;
+    bool cursor = false; // the server's rows come through a cursor, a block at a time
+    int pedidas = 0;     // rows asked for in the block in course
+    int enBloque = 0;    // rows read of it
     std::unique_ptr<QSqlQuery> consulta;
 };
 
@@ -78,6 +86,22 @@ bool LecturaDiferida::empieza(QSqlError& error)
         }
         return true;
     }
+    // On the server the rows come through a cursor, which the planner plans
+    // for its first rows as it plans a query with LIMIT: page 1 then waits
+    // for its own rows, not for the whole result to be joined and sorted.
+    // (Qt's statements are done with before the rows are read: the driver
+    // takes whatever the session still sends when one of them goes.)
+    const auto ejecuta = [&db](const QString& sentencia) { return QSqlQuery(db).exec(sentencia); };
+    if (ejecuta(QStringLiteral("BEGIN")) && ejecuta(QStringLiteral("DECLARE torvanela_informe NO SCROLL CURSOR FOR ") + m->sql)) {
+        m->cursor = true;
+        const LecturaPostgres inicio = siguienteBloque(error);
+        if (inicio != LecturaPostgres::NoDisponible)
+            return inicio == LecturaPostgres::Hecha;
+        m->cursor = false;
+    }
+    // A statement no cursor takes (or that fails, told in its own words by
+    // running it as it stands), read as it comes.
+    ejecuta(QStringLiteral("ROLLBACK"));
     m->servidor = std::make_unique<LectorPostgres>(db);
     const LecturaPostgres inicio = m->servidor->Empieza(m->sql, nullptr, error);
     if (inicio == LecturaPostgres::Hecha)
@@ -93,6 +117,18 @@ bool LecturaDiferida::empieza(QSqlError& error)
     error = m->consulta->lastError();
     m->consulta.reset();
     return false;
+}
+
+// The cursor's next rows.
+LecturaPostgres LecturaDiferida::siguienteBloque(QSqlError& error)
+{
+    m->pedidas = m->pedidas ? kBloque : kPrimerBloque;
+    m->enBloque = 0;
+    m->servidor = std::make_unique<LectorPostgres>(m->conexion.baseDatos());
+    const LecturaPostgres r = m->servidor->Empieza(QStringLiteral("FETCH %1 FROM torvanela_informe").arg(m->pedidas), nullptr, error);
+    if (r != LecturaPostgres::Hecha)
+        m->servidor.reset();
+    return r;
 }
 
 LecturaDiferida::~LecturaDiferida()
@@ -129,8 +165,21 @@ bool LecturaDiferida::Siguiente(std::vector<QVariant>& fila)
         if (rc != SQLITE_DONE)
             error = errorSQLite(sqlite3_db_handle(m->sentencia));
     } else if (m->servidor) {
-        if (m->servidor->Siguiente(fila, error))
-            return true;
+        for (;;) {
+            if (m->servidor->Siguiente(fila, error)) {
+                ++m->enBloque;
+                return true;
+            }
+            // A cursor's block read whole: the next one.
+            if (m->servidor->Fallo() || !m->cursor || m->enBloque < m->pedidas)
+                break;
+            const LecturaPostgres siguiente = siguienteBloque(error);
+            if (siguiente == LecturaPostgres::NoDisponible)
+                error = QSqlError(QString(), QStringLiteral("Se ha perdido la conexión con el servidor."),
+                                  QSqlError::ConnectionError, QStringLiteral("08006"));
+            if (siguiente != LecturaPostgres::Hecha)
+                break;
+        }
     } else if (m->consulta) {
         if (m->consulta->next()) {
             const int n = m->consulta->record().count();

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+enum class LecturaPostgres;
+
 class LecturaDiferida {
 public:
     // Opens the connection to `origen` (as Conexion::Open takes it) and runs
@@ -30,6 +32,7 @@ public:
 private:
     struct Estado;
     bool empieza(class QSqlError& error);
+    LecturaPostgres siguienteBloque(class QSqlError& error);
     void cierra();
     std::unique_ptr<Estado> m;
 };

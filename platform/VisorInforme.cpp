@@ -142,15 +142,18 @@ bool VisorInforme::Muestra()
     m_cancelado = false;
     m_pagina = 0;
     m_paginas = 0;
-    // The first page, and as many more as one turn allows: a short report
-    // is whole at once.
-    if (!m_informe->Avanza(1) || !colocaTurno()) {
+    // The first page; with every row in hand, as many more as one turn
+    // allows, so that a short report is whole at once. A report still
+    // reading its query shows page 1 alone: the rest of its rows are read
+    // in the turns that follow.
+    if (!m_informe->Avanza(1) || (!m_informe->Leyendo() && !colocaTurno())) {
         avisaFallo();
         m_paginas = 0;
         actualiza();
         return false;
     }
     m_pagina = 1;
+    m_paginas = m_informe->PaginasColocadas();
     actualiza();
     if (!m_informe->Completo())
         m_turno->start();
