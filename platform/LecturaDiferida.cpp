@@ -34,8 +34,9 @@ constexpr int kBloque = 1000;
 } // namespace
 
 // One of three ways to the rows, by engine: the SQLite statement stepped
-// by hand, the server's rows pulled one by one, or (for column types the
-// latter does not read) Qt's driver.
+// by hand; the server's rows pulled one by one, from a cursor a block at a
+// time (or from the statement itself, if no cursor takes it); or, for column
+// types the latter does not read, Qt's driver.
 struct LecturaDiferida::Estado {
     QString sql;
     Conexion conexion;
