@@ -176,11 +176,11 @@ bool Informe::Datos(Recordset& rs)
 
 bool Informe::Datos(Conexion& conexion, const QString& sql)
 {
+    if (!abreSpool())
+        return false;
     const QString origen = conexion.origen();
     if (origen.isEmpty() || origen == QLatin1String(":memory:")) {
         // A database only this connection sees: read it whole through it.
-        if (!abreSpool())
-            return false;
         bool escrito = true;
         conexion.Recorre(sql, [this, &escrito](FilaInforme& fila) {
             escrito = m_spool->Anade(fila);
@@ -189,8 +189,6 @@ bool Informe::Datos(Conexion& conexion, const QString& sql)
         });
         return cierraSpool(escrito);
     }
-    if (!abreSpool())
-        return false;
     m_lectura = std::make_unique<LecturaDiferida>(origen, sql);
     if (!m_lectura->Abierta())
         m_lectura.reset(); // no rows
