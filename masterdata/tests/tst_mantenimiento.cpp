@@ -528,13 +528,13 @@ private slots:
         t.ejecuta("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values " + filas.join(','));
         PuertaCuenta puerta;
         auto w = abre("ClientesFrm");
-        w->show();
+        QVERIFY(Muestra(*w));
         QVERIFY(!w->recordset().CuentaConocida());
         QCOMPARE(Estado(*w), QString(" Registro: 1 de …"));
         QTRY_COMPARE(puerta.Llegadas(), 1);
-        Tecla(*w, Qt::Key_Down);
+        QTest::keyClick(grid(*w), Qt::Key_Down);
         QCOMPARE(Estado(*w), QString(" Registro: 2 de …"));
-        Tecla(*w, Qt::Key_Up);
+        QTest::keyClick(grid(*w), Qt::Key_Up);
         QCoreApplication::processEvents();
         QCOMPARE(Estado(*w), QString(" Registro: 1 de …"));
         puerta.Abre(1);
