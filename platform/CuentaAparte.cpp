@@ -30,14 +30,20 @@ struct Entrega {
 
 void AntesDeContarAparte(std::function<void(const QString& sql)> espera) { g_antes = std::move(espera); }
 
-bool CuentaAparte(const QString& origen, const QString& sql, QObject* contexto, std::function<void(int)> alContar)
+bool CuentaAparte(const QString& origen, const QString& sql, QObject* contexto, std::function<void(int)> alContar,
+                  std::shared_ptr<const std::atomic<bool>> vigente)
 {
     QObject* destino = buzon();
     if (!destino || origen.isEmpty() || origen == QLatin1String(":memory:") || origen.contains(QLatin1String("mode=memory")))
         return false;
     auto entrega = std::make_shared<Entrega>(Entrega{contexto, std::move(alContar)});
     auto antes = g_antes;
-    QThreadPool::globalInstance()->start([origen, sql, destino, antes = std::move(antes), entrega = std::move(entrega)]() mutable {
+    QThreadPool::globalInstance()->start([origen, sql, destino, antes = std::move(antes), entrega = std::move(entrega),
+                                          vigente = std::move(vigente)]() mutable {
+        // Several lists opened in a row (a search typed letter by letter)
+        // leave counts waiting for a thread that nobody wants any more.
+        if (vigente && !*vigente)
+            return;
         int total = -1;
         try {
             if (antes)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -16,7 +18,10 @@ class QObject;
 // for as it ends; nothing ever waits for it in the user-interface thread.
 // Returns false, starting nothing, when there is no application or the
 // origin is a database other connections cannot see (":memory:").
-bool CuentaAparte(const QString& origen, const QString& sql, QObject* contexto, std::function<void(int)> alContar);
+// `vigente`, when given, may be set to false from any thread once the count
+// is no longer wanted: a worker that has not begun yet skips it.
+bool CuentaAparte(const QString& origen, const QString& sql, QObject* contexto, std::function<void(int)> alContar,
+                  std::shared_ptr<const std::atomic<bool>> vigente = nullptr);
 
 // Run in the worker before each count, with the statement: lets a test hold
 // a count in flight. Empty by default; set it from the user-interface thread.

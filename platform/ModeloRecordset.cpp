@@ -54,15 +54,21 @@ ModeloRecordset::ModeloRecordset(Recordset* recordset, QObject* parent)
 // waiting (the grid's painting) are done.
 void ModeloRecordset::cuentaLuego()
 {
+    if (m_cuentaVigente)
+        *m_cuentaVigente = false;
+    m_cuentaVigente.reset();
     if (!m_rs || !m_rs->IsOpen() || m_rs->CuentaConocida())
         return;
     const Recordset::CuentaPendiente cuenta = m_rs->PorContar();
     const quint64 apertura = cuenta.apertura;
+    auto vigente = std::make_shared<std::atomic<bool>>(true);
     if (!cuenta.sql.isEmpty() && CuentaAparte(cuenta.origen, cuenta.sql, this, [this, apertura](int total) {
             if (m_rs)
                 m_rs->TomaCuenta(apertura, total);
-        }))
+        }, vigente)) {
+        m_cuentaVigente = std::move(vigente);
         return;
+    }
     QTimer::singleShot(0, this, [this] {
         if (!m_rs || !m_rs->IsOpen() || m_rs->CuentaConocida())
             return;
@@ -115,7 +121,11 @@ void ModeloRecordset::MuestraRegistro(QLabel* etiqueta)
 }
 
 // The recordset may already be gone; nothing of it is touched here.
-ModeloRecordset::~ModeloRecordset() = default;
+ModeloRecordset::~ModeloRecordset()
+{
+    if (m_cuentaVigente)
+        *m_cuentaVigente = false;
+}
 
 void ModeloRecordset::sueltaRecordset()
 {
