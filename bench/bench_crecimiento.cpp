@@ -98,8 +98,11 @@ void linea(const char* que, const Medicion& m)
                 m.programa / std::max(m.desnudo, 0.001), m.pico);
 }
 
-// The best of three: the program's operation, then the bare statement.
-Medicion mideDos(const std::function<void()>& programa, const std::function<void()>& desnudo)
+// The best of three: the program's operation, then the bare statement, then
+// (untimed) what the operation left running behind it, so that it does not
+// weigh on the next round.
+Medicion mideDos(const std::function<void()>& programa, const std::function<void()>& desnudo,
+                 const std::function<void()>& despues = {})
 {
     Medicion m{1e18, 1e18, 0};
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
@@ -111,6 +114,8 @@ Medicion mideDos(const std::function<void()>& programa, const std::function<void
         t0 = Cronometro::now();
         desnudo();
         m.desnudo = std::min(m.desnudo, MsDesde(t0));
+        if (despues)
+            despues();
     }
     return m;
 }
@@ -161,6 +166,17 @@ void mide(const QString& motor, int n)
     const QString ordenAlReves = d.OrdenSinMayusculas(QStringLiteral("APELLIDOS")) + QStringLiteral(" desc, ")
         + d.OrdenSinMayusculas(QStringLiteral("NOMBRE")) + QStringLiteral(" desc, COD_CLIENTE desc");
     std::unique_ptr<ClientesFrm> clientes;
+    // The count the screen takes on a connection of its own once the page
+    // shows, waited for between rounds: the time from the bare read to its
+    // landing.
+    double llegada = 0;
+    const auto esperaCuenta = [&] {
+        const auto t0 = Cronometro::now();
+        QLabel* estado = clientes->findChild<QLabel*>(QStringLiteral("LblDatos"));
+        while (estado->text().endsWith(QStringLiteral("…")) && MsDesde(t0) < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        llegada = std::max(llegada, MsDesde(t0));
+    };
     Medicion m = mideDos(
         [&] {
             clientes = std::make_unique<ClientesFrm>();
@@ -170,8 +186,10 @@ void mide(const QString& motor, int n)
             while (!estado->text().startsWith(QLatin1String(" Registro")))
                 QCoreApplication::processEvents();
         },
-        [&] { desnuda->consulta(QStringLiteral("select * from CLIENTES order by ") + ordenNombre + QStringLiteral(", COD_CLIENTE limit 100")); });
+        [&] { desnuda->consulta(QStringLiteral("select * from CLIENTES order by ") + ordenNombre + QStringLiteral(", COD_CLIENTE limit 100")); },
+        esperaCuenta);
     linea("clientes, 1ª página", m);
+    std::printf("  %-34s su cuenta, de fondo, llega %.0f ms después como mucho\n", "", llegada);
     m = mideDos(
         [&] {
             clientes->BtnDatos_Click(0);

@@ -271,6 +271,14 @@ void MantenimientoFrm::preparaColumnas()
         ConfiguraGrid(DBGridDatos, false);
     }
     QHeaderView* cabecera = DBGridDatos->horizontalHeader();
+    // A column sized to its contents is measured over the rows in view at
+    // every change of the header: it is measured once, when all is arranged.
+    QList<int> aSuMedida;
+    for (int i = 0; i < cabecera->count(); ++i)
+        if (cabecera->sectionResizeMode(i) == QHeaderView::ResizeToContents) {
+            aSuMedida << i;
+            cabecera->setSectionResizeMode(i, QHeaderView::Interactive);
+        }
     for (int i = 0; i < campos.size(); ++i)
         cabecera->setSectionHidden(i, true);
     int visual = 0;
@@ -290,6 +298,8 @@ void MantenimientoFrm::preparaColumnas()
         }
         cabecera->moveSection(cabecera->visualIndex(logica), visual++);
     }
+    for (int i : aSuMedida)
+        cabecera->setSectionResizeMode(i, QHeaderView::ResizeToContents);
 }
 
 void MantenimientoFrm::Carga()

@@ -143,7 +143,9 @@ int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
         }
         return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
     }
-    static QCollator colador = [] {
+    // One a thread: a list's rows may be counted on a connection of its own
+    // in a worker thread while this thread sorts.
+    thread_local QCollator colador = [] {
         QCollator c{QLocale(QLocale::Spanish, QLocale::Spain)};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;

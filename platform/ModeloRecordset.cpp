@@ -1,4 +1,5 @@
 #include "ModeloRecordset.h"
+#include "CuentaAparte.h"
 #include "Regional.h"
 
 #include <QDate>
@@ -47,11 +48,27 @@ ModeloRecordset::ModeloRecordset(Recordset* recordset, QObject* parent)
 }
 
 // The first page is shown before the rows are counted: the count is taken
-// once the events waiting (the grid's painting) are done.
+// on a connection of its own in a worker thread, and the recordset takes it
+// if it still stands at the same open. Where no other connection can count
+// the same rows (a transaction in course), it is taken here once the events
+// waiting (the grid's painting) are done.
 void ModeloRecordset::cuentaLuego()
 {
+    if (m_cuentaVigente)
+        *m_cuentaVigente = false;
+    m_cuentaVigente.reset();
     if (!m_rs || !m_rs->IsOpen() || m_rs->CuentaConocida())
         return;
+    const Recordset::CuentaPendiente cuenta = m_rs->PorContar();
+    const quint64 apertura = cuenta.apertura;
+    auto vigente = std::make_shared<std::atomic<bool>>(true);
+    if (!cuenta.sql.isEmpty() && CuentaAparte(cuenta.origen, cuenta.sql, this, [this, apertura](int total) {
+            if (m_rs)
+                m_rs->TomaCuenta(apertura, total);
+        }, vigente)) {
+        m_cuentaVigente = std::move(vigente);
+        return;
+    }
     QTimer::singleShot(0, this, [this] {
         if (!m_rs || !m_rs->IsOpen() || m_rs->CuentaConocida())
             return;
@@ -104,7 +121,11 @@ void ModeloRecordset::MuestraRegistro(QLabel* etiqueta)
 }
 
 // The recordset may already be gone; nothing of it is touched here.
-ModeloRecordset::~ModeloRecordset() = default;
+ModeloRecordset::~ModeloRecordset()
+{
+    if (m_cuentaVigente)
+        *m_cuentaVigente = false;
+}
 
 void ModeloRecordset::sueltaRecordset()
 {

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QTableView>
+#include <atomic>
+#include <memory>
 
 
 // A data grid bound to a recordset: the rows are read from the recordset as
@@ -70,4 +72,5 @@ private:
     int m_filas = 0;
     int m_columnas = 0;
     bool m_sincronizando = false;
+    std::shared_ptr<std::atomic<bool>> m_cuentaVigente; // the count asked for last, while it is wanted
 };

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -132,6 +133,10 @@ std::vector<TerminoLeido> terminosDe(const QString& orden)
     return r;
 }
 
+// Every open gets a number of its own, so that a count taken for one open is
+// never taken for another, even of a recordset assigned over this one.
+std::atomic<quint64> g_aperturas{0};
+
 QString sinComillas(const QString& nombre)
 {
     return nombre.startsWith(QLatin1Char('"')) ? nombre.mid(1, nombre.size() - 2) : nombre;
@@ -249,7 +254,16 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     cuentaRetenidas();
     m_pos = m_total == 0 ? -1 : 0;
     m_abierto = true;
+    m_apertura = ++g_aperturas;
     avisa(true);
+}
+
+// The order changes nothing of the count; the columns of a list over a
+// table's rows (one read by key) change nothing of it either.
+QString Recordset::sentenciaCuenta() const
+{
+    const QString filas = !m_orden.empty() && !m_sqlCuenta.isEmpty() ? m_sqlCuenta : m_sqlBase;
+    return QStringLiteral("select count(*) from (") + filas + QStringLiteral("\n) q_cuenta");
 }
 
 int Recordset::RecordCount() const
@@ -257,16 +271,30 @@ int Recordset::RecordCount() const
     if (m_total < 0) {
         if (!m_conexion)
             throw ErrorBD(3704, QStringLiteral("El recordset está cerrado."));
-        // The order changes nothing of the count; the columns of a list over
-        // a table's rows (one read by key) change nothing of it either.
-        const QString filas = !m_orden.empty() && !m_sqlCuenta.isEmpty() ? m_sqlCuenta : m_sqlBase;
-        const auto n = m_conexion->Consulta(QStringLiteral("select count(*) from (") + filas + QStringLiteral("\n) q_cuenta"));
+        const auto n = m_conexion->Consulta(sentenciaCuenta());
         int total = n.filas.empty() ? 0 : n.filas[0][0].toInt();
         if (MaxRecords > 0)
             total = std::min(total, MaxRecords);
         sabeTotal(total);
     }
     return m_total;
+}
+
+Recordset::CuentaPendiente Recordset::PorContar() const
+{
+    if (!m_abierto || m_total >= 0 || !m_conexion || m_conexion->EnTransaccion())
+        return {};
+    return {sentenciaCuenta(), m_conexion->origen(), m_apertura};
+}
+
+bool Recordset::TomaCuenta(quint64 apertura, int total)
+{
+    if (!m_abierto || apertura != m_apertura || m_total >= 0)
+        return false;
+    if (MaxRecords > 0)
+        total = std::min(total, MaxRecords);
+    sabeTotal(total);
+    return true;
 }
 
 void Recordset::sabeTotal(int total) const
@@ -493,6 +521,7 @@ void Recordset::Requery()
 void Recordset::Close()
 {
     m_abierto = false;
+    m_apertura = 0;
     m_bloques.clear();
     m_todas.clear();
     m_campos.clear();

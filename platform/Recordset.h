@@ -48,6 +48,21 @@ public:
     void Move(int posicion); // 0-based
 
     int RecordCount() const; // the true count, taken now when not known (throws ErrorBD)
+    // For counting on another connection (platform/CuentaAparte) while this
+    // one goes on: the statement giving the count, the origin of the
+    // database and the open it belongs to. Nothing (an empty statement) when
+    // the count is known, the recordset closed, or another connection would
+    // not see the rows this one sees (a transaction in course).
+    struct CuentaPendiente {
+        QString sql;
+        QString origen;
+        quint64 apertura = 0;
+    };
+    CuentaPendiente PorContar() const;
+    // Takes a count taken elsewhere when it belongs to this open (not another
+    // open, requery or close since) and the count is still not known; false
+    // when it is dropped.
+    bool TomaCuenta(quint64 apertura, int total);
     bool CuentaConocida() const { return m_total >= 0; }
     int FilasConocidas() const { return m_total >= 0 ? m_total : m_conocidas; }
     bool LeePorClave() const { return !m_orden.empty(); } // read by the sort key, not by position
@@ -115,6 +130,7 @@ private:
     const Bloque& bloque(int numero) const;
     bool existe(int i) const;
     void sabeTotal(int total) const;
+    QString sentenciaCuenta() const;
     std::vector<std::vector<QVariant>> leeTramo(int desde, int hasta) const;
     QString sentencia(const QString& condicion, bool alReves, int cuantas, int salto) const;
     QString condicionClave(const std::vector<QVariant>& fila, bool despues) const;
@@ -138,5 +154,6 @@ private:
     mutable int m_racha = 1;        // blocks the next read in sequence takes
     int m_pos = -1;
     bool m_abierto = false;
+    quint64 m_apertura = 0; // this open among all the opens of the process; 0 when closed
     bool m_callado = false; // no notices while a requery is half done
 };

@@ -11,6 +11,7 @@
 #include "masterdata/ProveedoresFrm.h"
 #include "masterdata/ProvinciasFrm.h"
 #include "masterdata/TiposIVAFrm.h"
+#include "testsupport/PuertaCuenta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -512,8 +513,9 @@ private slots:
     }
 
     // A list longer than a page shows its first page before it is counted;
-    // the status line tells what it knows and takes the count when it comes.
-    // The last row is the last by name, read from the end.
+    // the status line tells what it knows and takes the count when it comes
+    // from another connection, the screen answering meanwhile. The last row
+    // is the last by name, read from the end.
     void laCuentaLlegaDespuesDeLaPrimeraPagina_data() { motores(); }
     void laCuentaLlegaDespuesDeLaPrimeraPagina()
     {
@@ -524,11 +526,20 @@ private slots:
         for (int i = 2; i <= 251; ++i)
             filas << QStringLiteral("(%1, 'APELLIDO %2', 'B%1', '2026-01-01', 'N')").arg(i).arg(i % 7);
         t.ejecuta("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values " + filas.join(','));
+        PuertaCuenta puerta;
         auto w = abre("ClientesFrm");
-        w->show();
+        QVERIFY(Muestra(*w));
         QVERIFY(!w->recordset().CuentaConocida());
         QCOMPARE(Estado(*w), QString(" Registro: 1 de …"));
+        QTRY_COMPARE(puerta.Llegadas(), 1);
+        QTest::keyClick(grid(*w), Qt::Key_Down);
+        QCOMPARE(Estado(*w), QString(" Registro: 2 de …"));
+        QTest::keyClick(grid(*w), Qt::Key_Up);
+        QCoreApplication::processEvents();
+        QCOMPARE(Estado(*w), QString(" Registro: 1 de …"));
+        puerta.Abre(1);
         QTRY_COMPARE(Estado(*w), QString(" Registro: 1 de 251"));
+        QVERIFY(!puerta.EnHiloPrincipal());
         QCOMPARE(grid(*w)->model()->rowCount(), 251);
         w->BtnDatos_Click(3);
         QCOMPARE(Estado(*w), QString(" Registro: 251 de 251"));

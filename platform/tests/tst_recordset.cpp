@@ -3,7 +3,9 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/PuertaCuenta.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -283,6 +285,123 @@ private slots:
         grid.setCurrentIndex(modelo->index(10, 0));
         QCOMPARE(rs.AbsolutePosition(), 11);
         QCOMPARE(rs.Campo(QStringLiteral("NOMBRE")).toString(), nombreDe(kFilas - 10));
+    }
+
+    // The grid's count is taken on another connection in a worker thread:
+    // the user-interface thread goes on meanwhile, and a count that comes
+    // back after the rows were reopened, requeried or closed is dropped, not
+    // shown for rows it did not count.
+    void laCuentaDeFondoSoloValeParaSuApertura_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void laCuentaDeFondoSoloValeParaSuApertura()
+    {
+        Conexion& c = bd->conexion();
+        PuertaCuenta puerta;
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T where ID <= 500 order by NOMBRE"), c);
+        QLabel estado;
+        auto* modelo = new ModeloRecordset(&rs, &estado);
+        QSignalSpy llegada(modelo, &ModeloRecordset::CuentaLlegada);
+        modelo->MuestraRegistro(&estado);
+        QTRY_COMPARE(puerta.Llegadas(), 1);
+        // While the count is held, the events go on being served here.
+        bool servido = false;
+        QMetaObject::invokeMethod(modelo, [&servido] { servido = true; }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        QVERIFY(servido);
+        QVERIFY(!rs.CuentaConocida());
+        QCOMPARE(estado.text(), QStringLiteral(" Registro: 1 de …"));
+
+        // Requeried while the first count is held: that count, whatever it
+        // finds, belongs to the rows before.
+        c.Execute(QStringLiteral("DELETE FROM T WHERE ID <= 100"));
+        rs.Requery();
+        QTRY_COMPARE(puerta.Llegadas(), 2);
+        puerta.Abre(1);
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!rs.CuentaConocida());
+        QVERIFY(llegada.isEmpty());
+        // The second one is this open's.
+        modelo->MuestraRegistro(&estado);
+        puerta.Abre(2);
+        QTRY_COMPARE(estado.text(), QStringLiteral(" Registro: 1 de 400"));
+        QCOMPARE(rs.RecordCount(), 400);
+        QCOMPARE(modelo->rowCount(), 400);
+        QCOMPARE(llegada.size(), 1);
+        QVERIFY(!puerta.EnHiloPrincipal());
+
+        // Reopened over other rows, then closed, with a count in flight each time.
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), c);
+        QTRY_COMPARE(puerta.Llegadas(), 3);
+        rs.Open(QStringLiteral("select ID, NOMBRE from T where ID > 1000 order by NOMBRE"), c);
+        QTRY_COMPARE(puerta.Llegadas(), 4);
+        puerta.Abre(3);
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!rs.CuentaConocida());
+        rs.Close();
+        puerta.Abre(4);
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!rs.IsOpen());
+        QCOMPARE(modelo->rowCount(), 0);
+
+        // Asked for while the count is held, the count is taken at once here.
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), c);
+        QTRY_COMPARE(puerta.Llegadas(), 5);
+        QCOMPARE(rs.RecordCount(), kFilas - 100);
+        QTRY_COMPARE(modelo->rowCount(), kFilas - 100); // the model takes it after, queued
+        puerta.Abre(5);
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(rs.RecordCount(), kFilas - 100);
+
+        // The grid and its rows gone while their count is in flight.
+        {
+            auto propio = std::make_unique<Recordset>();
+            propio->Open(QStringLiteral("select ID, NOMBRE from T order by ID"), c);
+            auto suyo = std::make_unique<ModeloRecordset>(propio.get());
+            QTRY_COMPARE(puerta.Llegadas(), 6);
+            propio.reset();
+            suyo.reset();
+        }
+        {
+            auto propio = std::make_unique<Recordset>();
+            propio->Open(QStringLiteral("select ID, NOMBRE from T order by ID"), c);
+            auto suyo = std::make_unique<ModeloRecordset>(propio.get());
+            QTRY_COMPARE(puerta.Llegadas(), 7);
+            suyo.reset();
+            propio.reset();
+        }
+        puerta.Abre(7);
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCoreApplication::processEvents();
+    }
+
+    // Inside a transaction of the program's connection no other connection
+    // sees its rows: the count is taken on the program's connection.
+    void enUnaTransaccionCuentaSuConexion_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void enUnaTransaccionCuentaSuConexion()
+    {
+        Conexion& c = bd->conexion();
+        PuertaCuenta puerta;
+        c.BeginTrans();
+        c.Execute(QStringLiteral("DELETE FROM T WHERE ID <= 34"));
+        Recordset rs(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), c);
+        ModeloRecordset modelo(&rs);
+        QTRY_VERIFY(rs.CuentaConocida());
+        QCOMPARE(rs.RecordCount(), kFilas - 34);
+        QCOMPARE(puerta.Llegadas(), 0);
+        c.RollbackTrans();
     }
 };
 
