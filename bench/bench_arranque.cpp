@@ -41,6 +41,7 @@ void usaAjustesDelPadre()
 int hijo(int argc, char** argv, bool fases)
 {
     usaAjustesDelPadre();
+    CuentaMensajes(); // a message box means start-up did not reach its window
     const auto t0 = Cronometro::now();
     QApplication app(argc, argv);
     const double tApp = MsDesde(t0);
@@ -50,12 +51,17 @@ int hijo(int argc, char** argv, bool fases)
     TraduceQt();
     const double tIdioma = MsDesde(t0);
     QTimer::singleShot(0, [&] {
+        if (!VentanaPrincipal() || !VentanaPrincipal()->isVisible())
+            ++g_mensajes;
         if (fases)
             std::printf("QApplication %.1f  fuentes %.1f  idioma %.1f  ventana %.1f ms\n", tApp, tFuentes, tIdioma,
                         MsDesde(t0));
         QCoreApplication::exit(0);
     });
-    return EjecutaPrograma();
+    const int codigo = EjecutaPrograma();
+    // A start that ended early (a message box, no main window) timed
+    // something else: the figures would not be the start-up's.
+    return codigo != 0 || g_mensajes ? 1 : codigo;
 }
 
 double mide(const QString& programa, const QStringList& argumentos)
@@ -93,6 +99,9 @@ int main(int argc, char** argv)
         LlenaParametros(c);
         LlenaParametrosHard(c);
     }
+    // The short-date format the set-up leaves for the shop's user; without it
+    // start-up stops at the regional check on a machine in another locale.
+    Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
     qputenv("BENCH_ARRANQUE_AJUSTES", QFile::encodeName(QDir(entorno.carpeta() + QStringLiteral("../ajustes")).absolutePath()));
 
     const QString yo = QCoreApplication::applicationFilePath();
