@@ -1,8 +1,6 @@
 #include "platform/Fuentes.h"
 
 #include <QFont>
-#include <QFontDatabase>
-#include <QThread>
 
 void SustituyeFuentes()
 {
@@ -24,19 +22,4 @@ void SustituyeFuentes()
 QFont FuenteDiseno(const QString& cara, int puntos, int peso)
 {
     return QFont(QFont::substitute(cara), puntos, peso);
-}
-
-CargaFuentesEnParalelo::CargaFuentesEnParalelo()
-    // The font database takes its own lock, so the screens may ask for a
-    // font at any moment: they wait until the list is read.
-    : m_hilo(QThread::create([] { QFontDatabase::families(); }))
-{
-    m_hilo->setObjectName(QStringLiteral("CargaFuentes"));
-    m_hilo->start();
-}
-
-CargaFuentesEnParalelo::~CargaFuentesEnParalelo()
-{
-    m_hilo->wait();
-    delete m_hilo;
 }

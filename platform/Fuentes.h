@@ -12,21 +12,3 @@ void SustituyeFuentes();
 // that is not installed first sends the font engine through the system's whole
 // fallback list, which costs milliseconds per face on the first screen shown.
 QFont FuenteDiseno(const QString& cara, int puntos, int peso = QFont::Normal);
-
-class QThread;
-
-// Reads the system's font list on a thread of its own from its construction,
-// and waits for that thread when it goes. The list takes about as long to read
-// as start-up takes to open the database and load the settings; meanwhile,
-// the first screen then finds it ready, or waits only for what is left of it.
-// Needs the QApplication, and must go before it.
-class CargaFuentesEnParalelo {
-public:
-    CargaFuentesEnParalelo();
-    ~CargaFuentesEnParalelo();
-    CargaFuentesEnParalelo(const CargaFuentesEnParalelo&) = delete;
-    CargaFuentesEnParalelo& operator=(const CargaFuentesEnParalelo&) = delete;
-
-private:
-    QThread* m_hilo;
-};
