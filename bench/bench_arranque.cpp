@@ -1,62 +1,25 @@
 // Times the program's start-up to its main window against a bare Qt window:
 // each side a process of its own, started anew a number of times, from the
 // process's start to its window shown and the event loop running, plus its
-// exit. The program starts as main() starts it, on a configured shop's SQLite
-// database in a program folder that holds the build's libraries. Prints the
-// best and the median of each side and the ratio of the bests; asserts nothing.
+// exit. The program (bench_arranque_programa) starts as main() starts it, on a
+// configured shop's SQLite database in a program folder that holds the build's
+// libraries; it is run once first with "--fases", printing what each step of
+// start-up took. Prints the best and the median of each side and the ratio of
+// the bests; asserts nothing.
 //
 //     bench_arranque [veces]     (default 15)
-//
-// With "--hijo" it is the program itself, ending as soon as its event loop
-// runs; with "--fases" it prints what each step of start-up took.
 
 #include "Medida.h"
-#include "core/Arranque.h"
-#include "core/Programa.h"
-#include "platform/Fuentes.h"
-#include "platform/Idioma.h"
-#include "platform/TextoTecleado.h"
 #include "testsupport/ProcesoHijo.h"
 #include "testsupport/ProgramaPrueba.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QProcess>
-#include <QSettings>
-#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-// The settings of the parent's test folder, which a child cannot inherit.
-void usaAjustesDelPadre()
-{
-    const QString base = qEnvironmentVariable("BENCH_ARRANQUE_AJUSTES");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, base);
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, base + QStringLiteral("/sistema"));
-}
-
-int hijo(int argc, char** argv, bool fases)
-{
-    usaAjustesDelPadre();
-    const auto t0 = Cronometro::now();
-    QApplication app(argc, argv);
-    const double tApp = MsDesde(t0);
-    SustituyeFuentes();
-    const double tFuentes = MsDesde(t0);
-    InstalaRechazoControles();
-    TraduceQt();
-    const double tIdioma = MsDesde(t0);
-    QTimer::singleShot(0, [&] {
-        if (fases)
-            std::printf("QApplication %.1f  fuentes %.1f  idioma %.1f  ventana %.1f ms\n", tApp, tFuentes, tIdioma,
-                        MsDesde(t0));
-        QCoreApplication::exit(0);
-    });
-    return EjecutaPrograma();
-}
 
 double mide(const QString& programa, const QStringList& argumentos)
 {
@@ -75,10 +38,6 @@ double mide(const QString& programa, const QStringList& argumentos)
 
 int main(int argc, char** argv)
 {
-    const QByteArray modo = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (modo == "--hijo" || modo == "--fases")
-        return hijo(argc, argv, modo == "--fases");
-
     QCoreApplication app(argc, argv);
     const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -93,15 +52,18 @@ int main(int argc, char** argv)
         LlenaParametros(c);
         LlenaParametrosHard(c);
     }
+    // The short-date format the set-up leaves for the shop's user; without it
+    // start-up stops at the regional check on a machine in another locale.
+    Regional::GuardaFormatoFechaCorta(QStringLiteral("dd/MM/yyyy"));
     qputenv("BENCH_ARRANQUE_AJUSTES", QFile::encodeName(QDir(entorno.carpeta() + QStringLiteral("../ajustes")).absolutePath()));
 
-    const QString yo = QCoreApplication::applicationFilePath();
+    const QString programaBench = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_arranque_programa");
     const QString desnudo = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_arranque_desnudo");
-    mide(yo, {QStringLiteral("--fases")});
+    mide(programaBench, {QStringLiteral("--fases")});
     std::vector<double> programa, ventana;
     for (int i = 0; i < veces; ++i) { // in turns, so that both see the same machine
         ventana.push_back(mide(desnudo, {}));
-        programa.push_back(mide(yo, {QStringLiteral("--hijo")}));
+        programa.push_back(mide(programaBench, {}));
     }
     std::sort(programa.begin(), programa.end());
     std::sort(ventana.begin(), ventana.end());

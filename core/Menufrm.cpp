@@ -3,6 +3,7 @@
 #include "core/AyudaFrm.h"
 #include "core/Pantalla.h"
 #include "core/Pantallas.h"
+#include "platform/Fuentes.h"
 #include "platform/Objetos.h"
 #include "platform/Sistema.h"
 
@@ -70,7 +71,7 @@ Menufrm::Menufrm(QWidget* principal, AbreEntrada abre)
     fondo.setColor(QPalette::Window, Qt::white);
     setPalette(fondo);
 
-    QFont verdana(QStringLiteral("Verdana"), 10, QFont::Bold);
+    const QFont verdana = FuenteDiseno(QStringLiteral("Verdana"), 10, QFont::Bold);
     for (int i = 0; i < int(std::size(kBotones)); ++i) {
         const BotonMenu& b = kBotones[i];
         auto* boton = new QPushButton(this);
@@ -101,7 +102,7 @@ Menufrm::Menufrm(QWidget* principal, AbreEntrada abre)
 
     LblTitulo = new QLabel(QStringLiteral("Torvanela: Programa para TPVs"), this);
     LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    LblTitulo->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    LblTitulo->setFont(FuenteDiseno(QStringLiteral("Arial"), 12, QFont::Bold));
     QPalette gris = LblTitulo->palette();
     gris.setColor(QPalette::WindowText, QColor(64, 64, 64));
     LblTitulo->setPalette(gris);

@@ -2,6 +2,7 @@
 
 #include "core/Arranque.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "platform/Precarga.h"
 #include "platform/Sistema.h"
 
 #include <QApplication>
@@ -25,6 +26,9 @@ void liberaPrograma()
 
 int EjecutaPrograma()
 {
+    // The fonts are read while start-up opens the database and loads the
+    // settings, which need none.
+    PrecargaArranque precarga;
     QApplication::setApplicationName(QStringLiteral("Torvanela"));
     // The program ends through SalirAplicacion, not when a dialog closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -18,3 +18,8 @@ void SustituyeFuentes()
     for (const auto& s : kSustitutas)
         QFont::insertSubstitution(QString::fromLatin1(s.pedida), QString::fromLatin1(s.instalada));
 }
+
+QFont FuenteDiseno(const QString& cara, int puntos, int peso)
+{
+    return QFont(QFont::substitute(cara), puntos, peso);
+}
