@@ -199,6 +199,13 @@ QString Dialecto::ConsultaClavePrimaria(const QString& tabla) const
                           "order by k.orden").arg(LiteralSQL(tabla.toUpper()));
 }
 
+QString Dialecto::ConsultaIndices() const
+{
+    if (m_motor == Motor::SQLite)
+        return QStringLiteral("select name as NOMBRE from sqlite_master where type = 'index'");
+    return QStringLiteral("select indexname as NOMBRE from pg_indexes where schemaname = current_schema()");
+}
+
 QStringList Dialecto::CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,
                                           const QString& clave, const QString& columnas, const QString& copia) const
 {
