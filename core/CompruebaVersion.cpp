@@ -308,7 +308,7 @@ QSet<QString> indicesExistentes(Conexion& c)
         for (const auto& fila : c.Consulta(c.dialecto().ConsultaIndices()).filas)
             nombres.insert(fila[0].toString().toUpper());
     } catch (const ErrorBD&) {
-        nombres.clear();
+        return {};
     }
     return nombres;
 }
