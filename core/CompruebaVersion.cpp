@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -298,13 +299,34 @@ void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnter
     a.AseguraClaveFacturas();
 }
 
+// The names of the indexes the database has, upper case; empty when they
+// cannot be read, and then every index is asked for.
+QSet<QString> indicesExistentes(Conexion& c)
+{
+    QSet<QString> nombres;
+    try {
+        for (const auto& fila : c.Consulta(c.dialecto().ConsultaIndices()).filas)
+            nombres.insert(fila[0].toString().toUpper());
+    } catch (const ErrorBD&) {
+        return {};
+    }
+    return nombres;
+}
+
 // Creates the indexes a database lacks. An index only speeds look-ups up, so
 // one that cannot be made (another till is making it, or old data breaks a
 // unique one) is left for the next start rather than stopping this one.
+// Those it has are not asked for again: on the server, creating an index
+// that is already there still waits for its table's lock behind any till
+// writing to it, and holds every till that writes next behind itself.
 void AseguraIndices(Conexion& c)
 {
-    for (const QString& sql : IndicesEsquema(c.dialecto()))
-        c.EjecutaSinError(sql);
+    const QSet<QString> existentes = indicesExistentes(c);
+    for (const QString& sql : IndicesEsquema(c.dialecto())) {
+        // Each statement names its index in quotes.
+        if (!existentes.contains(sql.section(QLatin1Char('"'), 1, 1).toUpper()))
+            c.EjecutaSinError(sql);
+    }
     Err::Clear();
 }
 

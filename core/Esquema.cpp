@@ -213,8 +213,9 @@ const Tabla* buscaTabla(const QString& nombre)
 } // namespace
 
 // Indexes beyond the keys, where the program looks rows up by something else.
-// Each statement may run again: the updater runs them all at every start, so
-// an index added here reaches every database without a step of its own.
+// Each statement may run again, and names its index in quotes: the updater
+// makes at every start those a database lacks, so an index added here reaches
+// every database without a step of its own.
 QStringList IndicesEsquema(const Dialecto& d)
 {
     const auto nombre = [&](const char* columna) { return d.OrdenSinMayusculas(QString::fromLatin1(columna)); };

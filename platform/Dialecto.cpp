@@ -199,6 +199,15 @@ QString Dialecto::ConsultaClavePrimaria(const QString& tabla) const
                           "order by k.orden").arg(LiteralSQL(tabla.toUpper()));
 }
 
+QString Dialecto::ConsultaIndices() const
+{
+    if (m_motor == Motor::SQLite)
+        return QStringLiteral("select name as NOMBRE from sqlite_master where type = 'index'");
+    // pg_class straight: the pg_indexes view takes three times as long.
+    return QStringLiteral("select relname as NOMBRE from pg_class "
+                          "where relkind = 'i' and relnamespace = current_schema()::regnamespace");
+}
+
 QStringList Dialecto::CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,
                                           const QString& clave, const QString& columnas, const QString& copia) const
 {

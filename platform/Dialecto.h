@@ -83,6 +83,9 @@ public:
     // (COLUMNA, upper case) and the name of its constraint (RESTRICCION,
     // empty where the engine keeps no name).
     QString ConsultaClavePrimaria(const QString& tabla) const;
+    // A query giving the names of the indexes of the program's tables, one a
+    // row (NOMBRE).
+    QString ConsultaIndices() const;
     // The statements that give a table the primary key CONSTRAINT "<nombre>"
     // PRIMARY KEY (<clave>) in place of `claveActual` (empty when it has none).
     // Where the engine cannot change a key in place, the table is rebuilt:

@@ -5,7 +5,12 @@
 #include "platform/Ajustes.h"
 #include "testsupport/Entorno.h"
 
+#include <QSet>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -414,6 +419,64 @@ private slots:
         // step, ran; and the version reached is recorded.
         c.Execute("UPDATE CLIENTES SET CIF = '123456789012345' WHERE COD_CLIENTE = 1");
         compruebaVersion194(c);
+    }
+
+    void soloSeCreanLosIndicesQueFaltan_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void soloSeCreanLosIndicesQueFaltan()
+    {
+        QFETCH(QString, motor);
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        // A database from before the index of a till's tickets by date.
+        c.Execute(QStringLiteral("DROP INDEX \"IX_TICKETS_CAJA_FECHA\""));
+        abreConexion();
+
+        // On the server another till is writing an invoice meanwhile, its
+        // transaction holding FACTURAS, whose indexes are all there. It looks
+        // for anyone queued for that table's lock, and lets them through.
+        std::atomic<bool> fin{false};
+        std::atomic<bool> esperaron{false};
+        std::promise<void> escribiendo;
+        std::thread otraCaja;
+        if (motor == QLatin1String("postgresql")) {
+            otraCaja = std::thread([&] {
+                Conexion otra;
+                otra.Open(bd->origen());
+                otra.BeginTrans();
+                otra.Execute(QStringLiteral("LOCK TABLE FACTURAS IN ROW EXCLUSIVE MODE"));
+                escribiendo.set_value();
+                const QString enCola = QStringLiteral(
+                    "select count(*) from pg_locks l join pg_class t on t.oid = l.relation "
+                    "where not l.granted and t.relname = 'facturas' "
+                    "and l.database = (select oid from pg_database where datname = current_database())");
+                while (!fin && !esperaron) {
+                    if (valor(otra, enCola) != QLatin1String("0"))
+                        esperaron = true;
+                    else
+                        QThread::msleep(5);
+                }
+                otra.RollbackTrans();
+            });
+            escribiendo.get_future().wait();
+        }
+        CompruebaVersion();
+        fin = true;
+        if (otraCaja.joinable())
+            otraCaja.join();
+
+        QVERIFY2(!esperaron, "el arranque esperó al bloqueo de FACTURAS de otra caja");
+        QCOMPARE(guion->textos, QStringList());
+        QSet<QString> hay;
+        for (const auto& fila : c.Consulta(c.dialecto().ConsultaIndices()).filas)
+            hay.insert(fila[0].toString().toUpper());
+        for (const QString& sql : IndicesEsquema(c.dialecto())) {
+            const QString nombre = sql.section(QLatin1Char('"'), 1, 1);
+            QVERIFY2(hay.contains(nombre), qPrintable(nombre));
+        }
     }
 };
 
