@@ -67,16 +67,23 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// A libpq connection to the server a bench database's origin names
+// ("postgresql://user@host:port/db").
+inline PGconn* ConectaPG(const QString& origen)
+{
+    const QUrl url(origen);
+    const QString conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                 .arg(url.host())
+                                 .arg(url.port(5432))
+                                 .arg(url.userName(), url.path().mid(1));
+    return PQconnectdb(conninfo.toUtf8().constData());
+}
+
 class DesnudaPG : public Desnuda {
 public:
     explicit DesnudaPG(const QString& origen)
+        : m_pg(ConectaPG(origen))
     {
-        const QUrl url(origen);
-        const QString conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                     .arg(url.host())
-                                     .arg(url.port(5432))
-                                     .arg(url.userName(), url.path().mid(1));
-        m_pg = PQconnectdb(conninfo.toUtf8().constData());
         consulta(QStringLiteral("SET datestyle TO ISO, YMD"));
     }
     ~DesnudaPG() override { PQfinish(m_pg); }

@@ -19,7 +19,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 
@@ -109,11 +108,7 @@ double importaDesnudo(const QString& motor, const QString& origen, const QString
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     } else {
-        const QUrl url(origen);
-        PGconn* pg = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                     .arg(url.host(), QString::number(url.port(5432)), url.userName(), url.path().mid(1))
-                                     .toUtf8()
-                                     .constData());
+        PGconn* pg = ConectaPG(origen);
         PQclear(PQexec(pg, "BEGIN"));
         PQclear(PQprepare(pg, "ins", sql.toUtf8().constData(), 9, nullptr));
         for (const QString& linea : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
@@ -167,11 +162,7 @@ double exportaDesnudo(const QString& motor, const QString& origen, const QString
         sqlite3_finalize(st);
         sqlite3_close(db);
     } else {
-        const QUrl url(origen);
-        PGconn* pg = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                     .arg(url.host(), QString::number(url.port(5432)), url.userName(), url.path().mid(1))
-                                     .toUtf8()
-                                     .constData());
+        PGconn* pg = ConectaPG(origen);
         PGresult* r = PQexec(pg, sql.constData());
         for (int fila = 0; fila < PQntuples(r); ++fila) {
             for (int i = 0; i < PQnfields(r); ++i) {

@@ -7,6 +7,7 @@
 //
 //     bench_tickets [--tickets N] [--vueltas K]   (defaults: 1000000 tickets, 3 rounds)
 
+#include "Desnuda.h"
 #include "Medida.h"
 
 #include "platform/Conexion.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QUrl>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -146,13 +146,7 @@ int main(int argc, char** argv)
         if (motor == QLatin1String("sqlite")) {
             sqlite3_open(QFile::encodeName(bd.origen()).constData(), &db);
         } else {
-            const QUrl url(bd.origen());
-            pg = PQconnectdb(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                 .arg(url.host())
-                                 .arg(url.port(5432))
-                                 .arg(url.userName(), url.path().mid(1))
-                                 .toUtf8()
-                                 .constData());
+            pg = ConectaPG(bd.origen());
         }
         const auto desnudo = [&](const QString& sql) {
             const auto t = Cronometro::now();
