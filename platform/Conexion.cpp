@@ -258,6 +258,11 @@ QSqlDatabase Conexion::baseDatos() const
     return QSqlDatabase::database(m_nombre, false);
 }
 
+bool Conexion::OrigenCompartido(const QString& origen)
+{
+    return !origen.isEmpty() && origen != QLatin1String(":memory:") && !origen.contains(QLatin1String("mode=memory"));
+}
+
 void Conexion::Open(const QString& origen)
 {
     Close();

@@ -59,6 +59,10 @@ public:
     const Dialecto& dialecto() const { return m_dialecto; }
     QSqlDatabase baseDatos() const;
     QString origen() const { return m_origen; }
+    // Whether a second connection opened from `origen` reaches the same
+    // database: one in memory, or the temporary one of an empty name, is
+    // the opening connection's alone.
+    static bool OrigenCompartido(const QString& origen);
 
     // Runs a query and hands back every row (client-side cursor).
     struct Resultado {

@@ -34,7 +34,7 @@ bool CuentaAparte(const QString& origen, const QString& sql, QObject* contexto, 
                   std::shared_ptr<const std::atomic<bool>> vigente)
 {
     QObject* destino = buzon();
-    if (!destino || origen.isEmpty() || origen == QLatin1String(":memory:") || origen.contains(QLatin1String("mode=memory")))
+    if (!destino || !Conexion::OrigenCompartido(origen))
         return false;
     auto entrega = std::make_shared<Entrega>(Entrega{contexto, std::move(alContar)});
     auto antes = g_antes;

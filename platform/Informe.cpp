@@ -179,7 +179,7 @@ bool Informe::Datos(Conexion& conexion, const QString& sql)
     if (!abreSpool())
         return false;
     const QString origen = conexion.origen();
-    if (origen.isEmpty() || origen == QLatin1String(":memory:")) {
+    if (!Conexion::OrigenCompartido(origen)) {
         // A database only this connection sees: read it whole through it.
         bool escrito = true;
         conexion.Recorre(sql, [this, &escrito](FilaInforme& fila) {
