@@ -13,7 +13,8 @@ QString nombreCliente() { return QStringLiteral("C.APELLIDOS || ' ' || COALESCE(
 
 QString OrdenVentas(int boton)
 {
-    const QString ticket = QStringLiteral("T.ANHO, T.NUM_TICKET, TA.DESCRIPCION");
+    // A ticket's article closes the order: a report's rows must never tie.
+    const QString ticket = QStringLiteral("T.ANHO, T.NUM_TICKET, TA.DESCRIPCION, TA.COD_ARTICULO");
     switch (boton) {
     case 1: return dialecto().OrdenSinMayusculas(QLatin1Char('(') + nombreCliente() + QLatin1Char(')')) + QStringLiteral(", ") + ticket;
     case 2: return dialecto().OrdenSinMayusculas(QStringLiteral("FP.DESCRIPCION")) + QStringLiteral(", ") + ticket;

@@ -282,10 +282,13 @@ void Conexion::Open(const QString& origen)
             QSqlDatabase::removeDatabase(m_nombre);
             throw ErrorBD(-1, texto);
         }
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_min_messages TO warning"));
-        q.exec(QStringLiteral("SET datestyle TO ISO, YMD"));
-        q.exec(QStringLiteral("SET lock_timeout = %1").arg(EsperaBloqueoMs));
+        // One round trip. Without JIT: the server would compile every plan
+        // it costs high before its first row (some 70 ms for a year's
+        // report), and what this program asks is waited on row by row.
+        QSqlQuery(db).exec(QStringLiteral("select set_config('client_min_messages', 'warning', false),"
+                                          " set_config('datestyle', 'ISO, YMD', false),"
+                                          " set_config('lock_timeout', '%1', false), set_config('jit', 'off', false)")
+                               .arg(EsperaBloqueoMs));
         return;
     }
 

@@ -195,6 +195,11 @@ bool Informe::Datos(Conexion& conexion, const QString& sql)
     return true;
 }
 
+bool Informe::Esperando() const
+{
+    return m_lectura && !m_lectura->Lista();
+}
+
 void Informe::DejaDeLeer()
 {
     if (!m_lectura)

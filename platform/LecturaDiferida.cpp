@@ -43,6 +43,9 @@ struct LecturaDiferida::Estado {
     sqlite3_stmt* sentencia = nullptr;
     bool filaLista = false; // the statement stands on a row not yet taken
     std::unique_ptr<LectorPostgres> servidor;
+    std::vector<std::vector<QVariant>> primeras; // page 1's rows, read first with LIMIT
+    size_t servidas = 0;                          // of them, given
+    int porComprobar = 0; // the cursor's first rows, the same ones again: checked and dropped
     bool cursor = false; // the server's rows come through a cursor, a block at a time
     int pedidas = 0;     // rows asked for in the block in course
     int enBloque = 0;    // rows read of it
@@ -57,7 +60,7 @@ LecturaDiferida::LecturaDiferida(const QString& origen, const QString& sql)
     m->conexion.Open(origen);
     QSqlError error;
     if (empieza(error)) {
-        if (!m->sentencia && !m->servidor && !m->consulta)
+        if (!m->sentencia && !m->servidor && !m->consulta && m->primeras.empty())
             cierra(); // no rows: nothing to keep open
         return;
     }
@@ -87,18 +90,38 @@ bool LecturaDiferida::empieza(QSqlError& error)
         }
         return true;
     }
-    // On the server the rows come through a cursor, which the planner plans
-    // for its first rows as it plans a query with LIMIT: page 1 then waits
-    // for its own rows, not for the whole result to be joined and sorted.
+    // On the server, page 1's rows are read first with LIMIT, which the
+    // planner may serve from a bounded sort and with parallel workers;
+    // the rest then come through a cursor over the same snapshot, which the
+    // server begins to work out while page 1 is drawn. A cursor alone is
+    // planned for its first rows too, but it sorts its whole result before
+    // the first row whenever no index gives the order.
     // (Qt's statements are done with before the rows are read: the driver
     // takes whatever the session still sends when one of them goes.)
     const auto ejecuta = [&db](const QString& sentencia) { return QSqlQuery(db).exec(sentencia); };
-    if (ejecuta(QStringLiteral("BEGIN")) && ejecuta(QStringLiteral("DECLARE torvanela_informe NO SCROLL CURSOR FOR ") + m->sql)) {
-        m->cursor = true;
-        const LecturaPostgres inicio = siguienteBloque(error);
-        if (inicio != LecturaPostgres::NoDisponible)
-            return inicio == LecturaPostgres::Hecha;
-        m->cursor = false;
+    if (ejecuta(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
+        const LecturaPostgres limitada = LeePostgres(
+            db, m->sql + QStringLiteral(" LIMIT %1").arg(kPrimerBloque),
+            [this](std::vector<QVariant>& fila) {
+                m->primeras.push_back(fila);
+                return true;
+            },
+            nullptr, error);
+        if (limitada == LecturaPostgres::Hecha) {
+            if (m->primeras.size() < size_t(kPrimerBloque)) {
+                m->conexion.Close(); // every row is in hand
+                return true;
+            }
+            if (ejecuta(QStringLiteral("DECLARE torvanela_informe NO SCROLL CURSOR FOR ") + m->sql)) {
+                m->cursor = true;
+                m->porComprobar = kPrimerBloque;
+                if (siguienteBloque(error, false) == LecturaPostgres::Hecha)
+                    return true;
+                m->cursor = false;
+            }
+        }
+        m->primeras.clear();
+        error = QSqlError();
     }
     // A statement no cursor takes (or that fails, told in its own words by
     // running it as it stands), read as it comes.
@@ -120,13 +143,14 @@ bool LecturaDiferida::empieza(QSqlError& error)
     return false;
 }
 
-// The cursor's next rows.
-LecturaPostgres LecturaDiferida::siguienteBloque(QSqlError& error)
+// The cursor's next rows; without `espera`, only asked for.
+LecturaPostgres LecturaDiferida::siguienteBloque(QSqlError& error, bool espera)
 {
     m->pedidas = m->pedidas ? kBloque : kPrimerBloque;
     m->enBloque = 0;
     m->servidor = std::make_unique<LectorPostgres>(m->conexion.baseDatos());
-    const LecturaPostgres r = m->servidor->Empieza(QStringLiteral("FETCH %1 FROM torvanela_informe").arg(m->pedidas), nullptr, error);
+    const QString fetch = QStringLiteral("FETCH %1 FROM torvanela_informe").arg(m->pedidas);
+    const LecturaPostgres r = espera ? m->servidor->Empieza(fetch, nullptr, error) : m->servidor->Envia(fetch);
     if (r != LecturaPostgres::Hecha)
         m->servidor.reset();
     return r;
@@ -139,7 +163,12 @@ LecturaDiferida::~LecturaDiferida()
 
 bool LecturaDiferida::Abierta() const
 {
-    return m->conexion.State() == Conexion::Abierta;
+    return m->servidas < m->primeras.size() || m->conexion.State() == Conexion::Abierta;
+}
+
+bool LecturaDiferida::Lista() const
+{
+    return m->servidas < m->primeras.size() || !m->servidor || m->servidor->Lista();
 }
 
 void LecturaDiferida::cierra()
@@ -148,7 +177,11 @@ void LecturaDiferida::cierra()
         sqlite3_finalize(m->sentencia);
     m->sentencia = nullptr;
     m->filaLista = false;
+    if (m->servidor)
+        m->servidor->Cancela(); // the connection goes: no need to wait for the query's end
     m->servidor.reset();
+    m->primeras.clear();
+    m->servidas = 0;
     m->consulta.reset();
     m->conexion.Close();
 }
@@ -156,6 +189,10 @@ void LecturaDiferida::cierra()
 bool LecturaDiferida::Siguiente(std::vector<QVariant>& fila)
 {
     QSqlError error;
+    if (m->servidas < m->primeras.size()) {
+        fila = m->primeras[m->servidas++];
+        return true;
+    }
     if (m->sentencia) {
         const int rc = m->filaLista ? SQLITE_ROW : sqlite3_step(m->sentencia);
         m->filaLista = false;
@@ -169,7 +206,20 @@ bool LecturaDiferida::Siguiente(std::vector<QVariant>& fila)
         for (;;) {
             if (m->servidor->Siguiente(fila, error)) {
                 ++m->enBloque;
-                return true;
+                if (m->porComprobar == 0)
+                    return true;
+                // Over one snapshot and a total order, the cursor begins with
+                // the rows already given; any other row would be lost or doubled.
+                if (fila != m->primeras[size_t(kPrimerBloque - m->porComprobar)]) {
+                    error = QSqlError(QString(), QStringLiteral("El orden de las filas no es fijo: la lectura no puede seguir."),
+                                      QSqlError::StatementError);
+                    break;
+                }
+                if (--m->porComprobar == 0) {
+                    m->primeras.clear();
+                    m->servidas = 0;
+                }
+                continue;
             }
             // A cursor's block read whole: the next one.
             if (m->servidor->Fallo() || !m->cursor || m->enBloque < m->pedidas)

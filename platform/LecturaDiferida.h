@@ -26,13 +26,15 @@ public:
     // The next row; false after the last one. Throws ErrorBD when reading
     // fails. Either way the connection is closed then.
     bool Siguiente(std::vector<QVariant>& fila);
-    // Whether rows are still to be read (the connection is open).
+    // Whether rows are still to be given.
     bool Abierta() const;
+    // Whether Siguiente would give its row without waiting for the server.
+    bool Lista() const;
 
 private:
     struct Estado;
     bool empieza(class QSqlError& error);
-    LecturaPostgres siguienteBloque(class QSqlError& error);
+    LecturaPostgres siguienteBloque(class QSqlError& error, bool espera = true);
     void cierra();
     std::unique_ptr<Estado> m;
 };

@@ -141,7 +141,7 @@ LectorPostgres::~LectorPostgres()
         abandona(m->pg, m->enTransaccion);
 }
 
-LecturaPostgres LectorPostgres::Empieza(const QString& sql, QStringList* campos, QSqlError& error)
+LecturaPostgres LectorPostgres::Envia(const QString& sql)
 {
     PGconn* pg = m->pg;
     if (!pg || PQstatus(pg) != CONNECTION_OK || PQisBusy(pg))
@@ -155,6 +155,14 @@ LecturaPostgres LectorPostgres::Empieza(const QString& sql, QStringList* campos,
         m->fin = true;
         return LecturaPostgres::NoDisponible;
     }
+    return LecturaPostgres::Hecha;
+}
+
+LecturaPostgres LectorPostgres::Empieza(const QString& sql, QStringList* campos, QSqlError& error)
+{
+    if (const LecturaPostgres envio = Envia(sql); envio != LecturaPostgres::Hecha)
+        return envio;
+    PGconn* pg = m->pg;
     PGresult* r = PQgetResult(pg);
     if (!r) {
         m->fin = true;
@@ -170,23 +178,45 @@ LecturaPostgres LectorPostgres::Empieza(const QString& sql, QStringList* campos,
         m_fallo = true;
         return LecturaPostgres::Fallida;
     }
-    const int n = PQnfields(r);
-    for (int i = 0; i < n; ++i) {
-        const std::optional<Tipo> tipo = tipoDe(PQftype(r, i));
-        if (!tipo) {
-            PQclear(r);
-            abandona(pg, m->enTransaccion);
-            m->fin = true;
-            m->columnas.clear();
-            return LecturaPostgres::NoDisponible;
-        }
-        m->columnas.push_back({*tipo, {}, {}});
+    if (!tomaColumnas(r)) {
+        PQclear(r);
+        abandona(pg, m->enTransaccion);
+        m->fin = true;
+        return LecturaPostgres::NoDisponible;
     }
     if (campos)
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < PQnfields(r); ++i)
             *campos << QString::fromUtf8(PQfname(r, i));
     m->primera = r;
     return LecturaPostgres::Hecha;
+}
+
+// The columns' types, from the first answer; false if one is not read here.
+bool LectorPostgres::tomaColumnas(const pg_result* r)
+{
+    m->columnas.clear();
+    for (int i = 0; i < PQnfields(r); ++i) {
+        const std::optional<Tipo> tipo = tipoDe(PQftype(r, i));
+        if (!tipo) {
+            m->columnas.clear();
+            return false;
+        }
+        m->columnas.push_back({*tipo, {}, {}});
+    }
+    return true;
+}
+
+bool LectorPostgres::Lista()
+{
+    if (m->primera || m->fin)
+        return true;
+    return PQconsumeInput(m->pg) == 0 || !PQisBusy(m->pg); // a lost connection answers at once
+}
+
+void LectorPostgres::Cancela()
+{
+    if (!m->fin)
+        m->enTransaccion = false; // abandona then asks the server to stop
 }
 
 bool LectorPostgres::Siguiente(std::vector<QVariant>& fila, QSqlError& error)
@@ -196,6 +226,17 @@ bool LectorPostgres::Siguiente(std::vector<QVariant>& fila, QSqlError& error)
     PGresult* r = m->primera ? m->primera : PQgetResult(m->pg);
     m->primera = nullptr;
     const ExecStatusType estado = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+    // The first answer to a query only sent: its columns come with it.
+    if (estado == PGRES_SINGLE_TUPLE && m->columnas.empty() && !tomaColumnas(r)) {
+        PQclear(r);
+        r = nullptr;
+        abandona(m->pg, m->enTransaccion);
+        m->fin = true;
+        error = QSqlError(QStringLiteral("Unable to create query"), QStringLiteral("Tipo de columna no admitido en la lectura."),
+                          QSqlError::StatementError);
+        m_fallo = true;
+        return false;
+    }
     if (estado == PGRES_SINGLE_TUPLE) {
         fila.resize(m->columnas.size()); // the reader may have taken the last one
         for (int i = 0; i < int(m->columnas.size()); ++i) {

@@ -36,12 +36,21 @@ public:
     // Sends the query and waits for its first row (or its end): Fallida with
     // the error when the query fails at once, NoDisponible as LeePostgres.
     LecturaPostgres Empieza(const QString& sql, QStringList* campos, QSqlError& error);
+    // Only sends it, for the server to work on it meanwhile: its failure, if
+    // any, comes with the first Siguiente. NoDisponible if it was not sent.
+    LecturaPostgres Envia(const QString& sql);
     // The next row; false after the last one, or when reading failed
     // (Fallo(), with the error set).
     bool Siguiente(std::vector<QVariant>& fila, QSqlError& error);
     bool Fallo() const { return m_fallo; }
+    // Whether Siguiente would have its answer without waiting for the server.
+    bool Lista();
+    // Asks the server to stop the query, even inside a transaction (which it
+    // spoils), so that dropping the reader does not wait for the query's end.
+    void Cancela();
 
 private:
+    bool tomaColumnas(const struct pg_result* r);
     struct Estado;
     std::unique_ptr<Estado> m;
     bool m_fallo = false;

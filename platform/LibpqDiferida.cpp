@@ -47,6 +47,7 @@ Funcion busca(const char* nombre)
 
 LIBPQ_DIFERIDA(int, PQcancel, (PGcancel * cancel, char* errbuf, int errbufsize), (cancel, errbuf, errbufsize))
 LIBPQ_DIFERIDA(void, PQclear, (PGresult * res), (res))
+LIBPQ_DIFERIDA(int, PQconsumeInput, (PGconn * conn), (conn))
 LIBPQ_DIFERIDA(char*, PQerrorMessage, (const PGconn* conn), (conn))
 LIBPQ_DIFERIDA(char*, PQfname, (const PGresult* res, int field_num), (res, field_num))
 LIBPQ_DIFERIDA(void, PQfreeCancel, (PGcancel * cancel), (cancel))

@@ -16,6 +16,8 @@
 
 namespace {
 constexpr double PixelesPorCmPantalla = 96.0 / 2.54;
+// How often a turn looks again for rows the server is still working out.
+constexpr int kEsperaServidorMs = 20;
 }
 
 // The sheet of paper on screen: draws its one page when it is painted, and
@@ -156,7 +158,7 @@ bool VisorInforme::Muestra()
     m_paginas = m_informe->PaginasColocadas();
     actualiza();
     if (!m_informe->Completo())
-        m_turno->start();
+        m_turno->start(0);
     return true;
 }
 
@@ -170,6 +172,8 @@ bool VisorInforme::colocaTurno()
     QElapsedTimer reloj;
     reloj.start();
     do {
+        if (m_informe->Esperando())
+            break; // the next turn looks again, so that the screen answers meanwhile
         if (!m_informe->Avanza(1))
             return false;
     } while (!m_informe->Completo() && reloj.elapsed() < m_turnoMs);
@@ -192,7 +196,7 @@ void VisorInforme::siguienteTurno()
         actualiza(); // the page shown takes the page count now known
     else {
         actualizaBarra();
-        m_turno->start();
+        m_turno->start(m_informe->Esperando() ? kEsperaServidorMs : 0);
     }
 }
 

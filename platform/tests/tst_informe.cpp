@@ -451,7 +451,9 @@ private slots:
     // page 2 (sorted groups need every row first); each page, drawn as soon
     // as it is laid out, is the page the whole read gives. The program's
     // connection writes meanwhile, and the report keeps to the rows as they
-    // stood when it began; its connection closes with the last row.
+    // stood when it began; its connection closes with the last row. The
+    // order is on a column no index gives, so that a server sorts page 1's
+    // rows apart from the rest, and the rows run past the server's blocks.
     void paginasLeidasPorTurnosComoEnteras_data() { FilasPorMotorYCaso("ordenado", "por llegada", "ordenado"); }
     void paginasLeidasPorTurnosComoEnteras()
     {
@@ -460,8 +462,8 @@ private slots:
         EntornoPrueba entorno;
         BaseDatosPrueba bd(motor, entorno.carpeta());
         Conexion& c = bd.conexion();
-        llenaTabla(c, 120);
-        const QString sql = QStringLiteral("select G, D, I, F, N from T order by ID");
+        llenaTabla(c, 1250);
+        const QString sql = QStringLiteral("select G, D, I, F, N from T order by D desc");
         Prueba entera(ordenado);
         entera.Filas(leeEntera(c, sql));
         const GrabacionPagina todas = graba(entera);
@@ -477,15 +479,15 @@ private slots:
         comparaPorTurnos(porTurnos, todas, entera.Paginas(), [&](int p) {
             if (p != 1)
                 return;
-            QCOMPARE(porTurnos.Filas(), qint64(ordenado ? 120 : enLaPrimera + 1));
+            QCOMPARE(porTurnos.Filas(), qint64(ordenado ? 1250 : enLaPrimera + 1));
             QCOMPARE(porTurnos.Leyendo(), !ordenado);
             QVERIFY(!c.EnTransaccion());
             c.BeginTrans();
-            c.Execute(QStringLiteral("INSERT INTO T (ID, G, D, I) VALUES (1000, 'Z', 'linea 1000', 1)"));
+            c.Execute(QStringLiteral("INSERT INTO T (ID, G, D, I) VALUES (5000, 'Z', 'linea 5000', 1)"));
             c.Execute(QStringLiteral("DELETE FROM T WHERE ID = 100"));
             c.CommitTrans();
         });
-        QCOMPARE(porTurnos.Filas(), qint64(120));
+        QCOMPARE(porTurnos.Filas(), qint64(1250));
         QVERIFY(!porTurnos.Leyendo());
         QCOMPARE(conexionesAbiertas(), conexiones);
     }
