@@ -71,7 +71,10 @@ void Siembra(int lineas, int articulos, bool sqlite)
                                                          "select 2026, 1, i, 'A' || ((i * 5 + %1) % %2 + 1), 'Artículo', 1, 1, 0.21, 0, 0, 1.21, %1")
                                                   .arg(k)
                                                   .arg(std::min(articulos, 1000))));
-    gConexion->Execute(QStringLiteral("ANALYZE"));
+    // A server gathers its statistics by itself; a shop's SQLite file has
+    // none (the program never gathers them), and its plans are those.
+    if (!sqlite)
+        gConexion->Execute(QStringLiteral("ANALYZE"));
 }
 
 // The bare aggregate: the same sums the report shows, nothing else. With

@@ -233,6 +233,10 @@ QStringList IndicesEsquema(const Dialecto& d)
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_DESCRIPCION_ANHO\" ON TICKETS (NUM_CAJA, DESCRIPCION, ANHO)"),
         // The sales reports: a till's tickets by date.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_FECHA\" ON TICKETS (NUM_CAJA, FECHA)"),
+        // ...and in their order by number, the date at hand to filter on, so
+        // that a year's report streams from its first rows instead of
+        // sorting the whole year first.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_ANHO_NUMERO\" ON TICKETS (NUM_CAJA, ANHO, NUM_TICKET, FECHA)"),
         // The invoice register: a till's invoices of a series by date.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_FACTURAS_CAJA_SERIE_FECHA\" ON FACTURAS (NUM_CAJA, SERIE, FECHA_FACTURA)"),
         // The invoice register lists a till's invoices of a series by number.
@@ -241,6 +245,8 @@ QStringList IndicesEsquema(const Dialecto& d)
         // ignores case), the key closing it.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_NOMBRE\" ON CLIENTES (%1, %2, COD_CLIENTE)").arg(nombre("APELLIDOS"), nombre("NOMBRE")),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_NOMBRE\" ON PROVEEDORES (%1, COD_PROVEEDOR)").arg(nombre("RAZON_SOCIAL")),
+        // The articles in their order by description, as the inventory lists them.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_ARTICULOS_DESCRIPCION\" ON ARTICULOS (%1, COD_ARTICULO)").arg(nombre("DESCRIPCION")),
     };
 }
 
