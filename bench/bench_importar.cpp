@@ -91,6 +91,7 @@ double importaDesnudo(const QString& motor, const QString& origen, const QString
     if (motor == QLatin1String("sqlite")) {
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(origen).constData(), &db);
+        RegistraFuncionesSQLite(db); // the description's index is in the names' collation
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; BEGIN IMMEDIATE",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
