@@ -27,7 +27,8 @@ QSqlError errorSQLite(sqlite3* h)
 }
 
 // Rows asked of a cursor at a time. The server works out each block whole
-// before it sends any of it, so the first is about a page's rows.
+// before it sends any of it, so the first is about a page's rows: those
+// read first with LIMIT.
 constexpr int kPrimerBloque = 100;
 constexpr int kBloque = 1000;
 
@@ -100,11 +101,12 @@ bool LecturaDiferida::empieza(QSqlError& error)
     // takes whatever the session still sends when one of them goes.)
     const auto ejecuta = [&db](const QString& sentencia) { return QSqlQuery(db).exec(sentencia); };
     if (ejecuta(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
+        // (On a line of its own, past any comment closing the statement.)
         const LecturaPostgres limitada = LeePostgres(
-            db, m->sql + QStringLiteral(" LIMIT %1").arg(kPrimerBloque),
+            db, m->sql + QStringLiteral("\nLIMIT %1").arg(kPrimerBloque),
             [this](std::vector<QVariant>& fila) {
                 m->primeras.push_back(fila);
-                return true;
+                return m->primeras.size() < size_t(kPrimerBloque);
             },
             nullptr, error);
         if (limitada == LecturaPostgres::Hecha) {
@@ -168,7 +170,9 @@ bool LecturaDiferida::Abierta() const
 
 bool LecturaDiferida::Lista() const
 {
-    return m->servidas < m->primeras.size() || !m->servidor || m->servidor->Lista();
+    // The server's answer, even with rows still in hand: a page takes
+    // several rows, and one that began on them would wait for it midway.
+    return !m->servidor || m->servidor->Lista();
 }
 
 void LecturaDiferida::cierra()

@@ -28,7 +28,8 @@ public:
     bool Siguiente(std::vector<QVariant>& fila);
     // Whether rows are still to be given.
     bool Abierta() const;
-    // Whether Siguiente would give its row without waiting for the server.
+    // Whether the server has answered what was last asked of it, so that
+    // the rows that follow come without waiting for its work.
     bool Lista() const;
 
 private:

@@ -622,6 +622,38 @@ private slots:
         QCOMPARE(inf->PaginasColocadas(), colocadas);
     }
 
+    // While the server still works out the rows after those read first,
+    // the viewer does not wait for them: its turns go by, the screen
+    // answers, and the pages follow once the rows come.
+    void servidorOcupadoNoDetieneLaPantalla()
+    {
+        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+            QSKIP("Sin servidor PostgreSQL");
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(QStringLiteral("postgresql"), entorno.carpeta());
+        Conexion& c = bd.conexion();
+        llenaTabla(c, 300);
+        // Every statement of it waits on the server first.
+        const QString sql = QStringLiteral("with espera as materialized (select pg_sleep(0.8)) "
+                                           "select G, D, I from T, espera order by ID");
+        Prueba entera;
+        entera.Filas(leeEntera(c, sql));
+        const int paginas = entera.Paginas();
+        VisorInforme visor;
+        visor.setTurno(0);
+        auto inf = std::make_shared<Prueba>();
+        QVERIFY(inf->Datos(c, sql));
+        visor.setInforme(inf);
+        QVERIFY(visor.Muestra());
+        QTest::qWait(300); // long enough to lay out every page of the rows in hand
+        QVERIFY(inf->Esperando());
+        QVERIFY(visor.Preparando());
+        QVERIFY(inf->PaginasColocadas() < paginas);
+        QTRY_VERIFY(inf->Completo());
+        QCOMPARE(visor.Paginas(), paginas);
+        QCOMPARE(inf->Filas(), qint64(300));
+    }
+
     // No rows: one page with the headers and footers.
     void sinFilas()
     {
