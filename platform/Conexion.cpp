@@ -284,10 +284,12 @@ void Conexion::Open(const QString& origen)
         }
         // One round trip. Without JIT: the server would compile every plan
         // it costs high before its first row (some 70 ms for a year's
-        // report), and what this program asks is waited on row by row.
+        // report), and what this program asks is waited on row by row. (A
+        // server built without JIT has no such setting: nothing to set.)
         QSqlQuery(db).exec(QStringLiteral("select set_config('client_min_messages', 'warning', false),"
                                           " set_config('datestyle', 'ISO, YMD', false),"
-                                          " set_config('lock_timeout', '%1', false), set_config('jit', 'off', false)")
+                                          " set_config('lock_timeout', '%1', false),"
+                                          " (select set_config(name, 'off', false) from pg_settings where name = 'jit')")
                                .arg(EsperaBloqueoMs));
         return;
     }
