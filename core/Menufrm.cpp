@@ -72,12 +72,6 @@ Menufrm::Menufrm(QWidget* principal, AbreEntrada abre)
     setPalette(fondo);
 
     const QFont verdana = FuenteDiseno(QStringLiteral("Verdana"), 10, QFont::Bold);
-    // The designed light blue, in the palette's button and background roles:
-    // drawn as a style sheet's background colour draws it, without a style
-    // sheet's parse and style of its own for every button.
-    QPalette azul = palette();
-    azul.setColor(QPalette::Button, QColor(217, 238, 255));
-    azul.setColor(QPalette::Window, QColor(217, 238, 255));
     for (int i = 0; i < int(std::size(kBotones)); ++i) {
         const BotonMenu& b = kBotones[i];
         auto* boton = new QPushButton(this);
@@ -94,7 +88,7 @@ Menufrm::Menufrm(QWidget* principal, AbreEntrada abre)
             ancho = std::max(ancho, boton->fontMetrics().horizontalAdvance(linea));
         if (ancho > boton->width() - 8)
             boton->setText(boton->text().replace(QStringLiteral(" ("), QStringLiteral("\n(")));
-        boton->setPalette(azul);
+        boton->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(217, 238, 255); }"));
         boton->setAutoDefault(false);
         connect(boton, &QPushButton::clicked, this, [this, i] { BtnMenu_Click(i); });
         BtnMenu << boton;

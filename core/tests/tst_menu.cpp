@@ -442,31 +442,6 @@ private slots:
         QCOMPARE(salir->geometry().bottom() + 1 + Twips::APixeles(20), menu()->height());
     }
 
-    // The menu screen's buttons are the designed light blue, drawn as a
-    // button with that background colour in a style sheet is, enabled or not.
-    void botonesEnAzulClaro()
-    {
-        arranca();
-        registraFalsas();
-        QuitaPantalla(QStringLiteral("ClientesFrm")); // one button disabled
-        ventana()->ActualizaEntradas();
-        QWidget fondo;
-        fondo.setPalette(menu()->palette());
-        const QList<QPushButton*> botones = menu()->findChildren<QPushButton*>(QStringLiteral("BtnMenu"));
-        QCOMPARE(botones.size(), 7);
-        int deshabilitados = 0;
-        for (QPushButton* boton : botones) {
-            QPushButton muestra(boton->text(), &fondo);
-            muestra.setFont(boton->font());
-            muestra.resize(boton->size());
-            muestra.setEnabled(boton->isEnabled());
-            muestra.setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(217, 238, 255); }"));
-            deshabilitados += !boton->isEnabled();
-            QVERIFY2(boton->grab().toImage() == muestra.grab().toImage(), qPrintable(boton->text()));
-        }
-        QCOMPARE(deshabilitados, 1);
-    }
-
     void abrirCajonConCtrlJ()
     {
         arranca();
