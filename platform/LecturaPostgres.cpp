@@ -215,8 +215,10 @@ bool LectorPostgres::Lista()
 
 void LectorPostgres::Cancela()
 {
-    if (!m->fin)
-        m->enTransaccion = false; // abandona then asks the server to stop
+    if (m->fin)
+        return;
+    abandona(m->pg, false);
+    m->fin = true;
 }
 
 bool LectorPostgres::Siguiente(std::vector<QVariant>& fila, QSqlError& error)
@@ -229,7 +231,6 @@ bool LectorPostgres::Siguiente(std::vector<QVariant>& fila, QSqlError& error)
     // The first answer to a query only sent: its columns come with it.
     if (estado == PGRES_SINGLE_TUPLE && m->columnas.empty() && !tomaColumnas(r)) {
         PQclear(r);
-        r = nullptr;
         abandona(m->pg, m->enTransaccion);
         m->fin = true;
         error = QSqlError(QStringLiteral("Unable to create query"), QStringLiteral("Tipo de columna no admitido en la lectura."),
