@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <future>
 #include <sqlite3.h>
 
 namespace {
@@ -26,15 +27,20 @@ QSqlError errorSQLite(sqlite3* h)
                      QString::number(sqlite3_extended_errcode(h)));
 }
 
-// Rows asked of a cursor at a time. The server works out each block whole
-// before it sends any of it, so the first is about a page's rows: those
-// read first with LIMIT.
+// Page 1's rows, read first with LIMIT. Rows asked of a cursor at a time
+// follow: the server works out each block whole before it sends any of it,
+// so the first is as small.
 constexpr int kPrimerBloque = 100;
 constexpr int kBloque = 1000;
 
 } // namespace
 
-// One of three ways to the rows, by engine: the SQLite statement stepped
+// Page 1's rows are read first with LIMIT, which the engine serves from a
+// bounded sort, then the whole query over the same snapshot, which begins
+// to be worked out while page 1 is drawn: on the server, as a cursor; on
+// SQLite, its first step (where the whole sort is done) on a thread of its
+// own. Its first rows, the same ones, are checked and dropped.
+// The rows come one of three ways, by engine: the SQLite statement stepped
 // by hand; the server's rows pulled one by one, from a cursor a block at a
 // time (or from the statement itself, if no cursor takes it); or, for column
 // types the latter does not read, Qt's driver.
@@ -42,7 +48,8 @@ struct LecturaDiferida::Estado {
     QString sql;
     Conexion conexion;
     sqlite3_stmt* sentencia = nullptr;
-    bool filaLista = false; // the statement stands on a row not yet taken
+    bool filaLista = false;      // the statement stands on a row not yet taken
+    std::future<int> primerPaso; // the statement's first step, under way on its thread
     std::unique_ptr<LectorPostgres> servidor;
     std::vector<std::vector<QVariant>> primeras; // page 1's rows, read first with LIMIT
     size_t servidas = 0;                          // of them, given
@@ -70,46 +77,88 @@ LecturaDiferida::LecturaDiferida(const QString& origen, const QString& sql)
     throw e;
 }
 
-// Runs the query up to its first row; false, with the error, when it failed.
+// The query with LIMIT, on a line of its own, past any comment closing it.
+QString LecturaDiferida::limitada() const
+{
+    return m->sql + QStringLiteral("\nLIMIT %1").arg(kPrimerBloque);
+}
+
+// Runs the query up to its first row, or reads page 1's rows and sets the
+// rest under way; false, with the error, when it failed.
 bool LecturaDiferida::empieza(QSqlError& error)
 {
     const QSqlDatabase db = m->conexion.baseDatos();
-    if (sqlite3* h = manejadorSQLite(db)) {
-        const QByteArray texto = m->sql.toUtf8();
-        int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &m->sentencia, nullptr);
-        if (rc == SQLITE_OK && m->sentencia) {
-            rc = sqlite3_step(m->sentencia);
-            m->filaLista = rc == SQLITE_ROW;
+    if (sqlite3* h = manejadorSQLite(db))
+        return empiezaSQLite(h, error);
+    return empiezaServidor(db, error);
+}
+
+bool LecturaDiferida::empiezaSQLite(sqlite3* h, QSqlError& error)
+{
+    const auto prepara = [h, this](const QString& sql) {
+        const QByteArray texto = sql.toUtf8();
+        sqlite3_finalize(m->sentencia);
+        m->sentencia = nullptr;
+        return sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &m->sentencia, nullptr);
+    };
+    // One read transaction for both statements: in WAL mode, one snapshot.
+    if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && prepara(limitada()) == SQLITE_OK
+        && m->sentencia) {
+        int rc;
+        while ((rc = sqlite3_step(m->sentencia)) == SQLITE_ROW) {
+            m->primeras.emplace_back();
+            LeeFilaSQLite(m->sentencia, m->primeras.back());
         }
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) {
-            error = errorSQLite(h);
-            return false;
-        }
-        if (!m->filaLista && m->sentencia) { // no rows: nothing to keep open
+        if (rc == SQLITE_DONE && m->primeras.size() < size_t(kPrimerBloque)) {
             sqlite3_finalize(m->sentencia);
             m->sentencia = nullptr;
+            m->conexion.Close(); // every row is in hand
+            return true;
         }
-        return true;
+        if (rc == SQLITE_DONE && prepara(m->sql) == SQLITE_OK && m->sentencia) {
+            m->porComprobar = kPrimerBloque;
+            sqlite3_stmt* sentencia = m->sentencia;
+            m->primerPaso = std::async(std::launch::async, [sentencia] { return sqlite3_step(sentencia); });
+            return true;
+        }
+        m->primeras.clear();
     }
-    // On the server, page 1's rows are read first with LIMIT, which the
-    // planner may serve from a bounded sort and with parallel workers;
-    // the rest then come through a cursor over the same snapshot, which the
-    // server begins to work out while page 1 is drawn. A cursor alone is
-    // planned for its first rows too, but it sorts its whole result before
-    // the first row whenever no index gives the order.
-    // (Qt's statements are done with before the rows are read: the driver
-    // takes whatever the session still sends when one of them goes.)
+    // A statement LIMIT does not fit (or that fails, told in its own words
+    // by running it as it stands), read from its first row.
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    int rc = prepara(m->sql);
+    if (rc == SQLITE_OK && m->sentencia) {
+        rc = sqlite3_step(m->sentencia);
+        m->filaLista = rc == SQLITE_ROW;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) {
+        error = errorSQLite(h);
+        return false;
+    }
+    if (!m->filaLista && m->sentencia) { // no rows: nothing to keep open
+        sqlite3_finalize(m->sentencia);
+        m->sentencia = nullptr;
+    }
+    return true;
+}
+
+// A cursor alone is planned for its first rows too, but it sorts its whole
+// result before the first row whenever no index gives the order, and never
+// runs with parallel workers, as LIMIT does.
+// (Qt's statements are done with before the rows are read: the driver
+// takes whatever the session still sends when one of them goes.)
+bool LecturaDiferida::empiezaServidor(const QSqlDatabase& db, QSqlError& error)
+{
     const auto ejecuta = [&db](const QString& sentencia) { return QSqlQuery(db).exec(sentencia); };
     if (ejecuta(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
-        // (On a line of its own, past any comment closing the statement.)
-        const LecturaPostgres limitada = LeePostgres(
-            db, m->sql + QStringLiteral("\nLIMIT %1").arg(kPrimerBloque),
+        const LecturaPostgres leidas = LeePostgres(
+            db, limitada(),
             [this](std::vector<QVariant>& fila) {
                 m->primeras.push_back(fila);
                 return m->primeras.size() < size_t(kPrimerBloque);
             },
             nullptr, error);
-        if (limitada == LecturaPostgres::Hecha) {
+        if (leidas == LecturaPostgres::Hecha) {
             if (m->primeras.size() < size_t(kPrimerBloque)) {
                 m->conexion.Close(); // every row is in hand
                 return true;
@@ -170,13 +219,20 @@ bool LecturaDiferida::Abierta() const
 
 bool LecturaDiferida::Lista() const
 {
-    // The server's answer, even with rows still in hand: a page takes
+    // The engine's answer, even with rows still in hand: a page takes
     // several rows, and one that began on them would wait for it midway.
+    if (m->primerPaso.valid())
+        return m->primerPaso.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     return !m->servidor || m->servidor->Lista();
 }
 
 void LecturaDiferida::cierra()
 {
+    if (m->primerPaso.valid()) { // the connection goes: no need to wait for the sort's end
+        sqlite3_interrupt(sqlite3_db_handle(m->sentencia));
+        m->primerPaso.wait();
+    }
+    m->primerPaso = {};
     if (m->sentencia)
         sqlite3_finalize(m->sentencia);
     m->sentencia = nullptr;
@@ -186,67 +242,32 @@ void LecturaDiferida::cierra()
     m->servidor.reset();
     m->primeras.clear();
     m->servidas = 0;
+    m->porComprobar = 0;
     m->consulta.reset();
     m->conexion.Close();
 }
 
 bool LecturaDiferida::Siguiente(std::vector<QVariant>& fila)
 {
-    QSqlError error;
     if (m->servidas < m->primeras.size()) {
         fila = m->primeras[m->servidas++];
         return true;
     }
-    if (m->sentencia) {
-        const int rc = m->filaLista ? SQLITE_ROW : sqlite3_step(m->sentencia);
-        m->filaLista = false;
-        if (rc == SQLITE_ROW) {
-            LeeFilaSQLite(m->sentencia, fila);
+    QSqlError error;
+    while (leeFila(fila, error)) {
+        if (m->porComprobar == 0)
             return true;
+        // Over one snapshot and a total order, the whole query begins with
+        // the rows already given; any other row would be lost or doubled.
+        if (fila != m->primeras[size_t(kPrimerBloque - m->porComprobar)]) {
+            error = QSqlError(QString(), QStringLiteral("El orden de las filas no es fijo: la lectura no puede seguir."),
+                              QSqlError::StatementError);
+            break;
         }
-        if (rc != SQLITE_DONE)
-            error = errorSQLite(sqlite3_db_handle(m->sentencia));
-    } else if (m->servidor) {
-        for (;;) {
-            if (m->servidor->Siguiente(fila, error)) {
-                ++m->enBloque;
-                if (m->porComprobar == 0)
-                    return true;
-                // Over one snapshot and a total order, the cursor begins with
-                // the rows already given; any other row would be lost or doubled.
-                if (fila != m->primeras[size_t(kPrimerBloque - m->porComprobar)]) {
-                    error = QSqlError(QString(), QStringLiteral("El orden de las filas no es fijo: la lectura no puede seguir."),
-                                      QSqlError::StatementError);
-                    break;
-                }
-                if (--m->porComprobar == 0) {
-                    m->primeras.clear();
-                    m->servidas = 0;
-                }
-                continue;
-            }
-            // A cursor's block read whole: the next one.
-            if (m->servidor->Fallo() || !m->cursor || m->enBloque < m->pedidas)
-                break;
-            const LecturaPostgres siguiente = siguienteBloque(error);
-            if (siguiente == LecturaPostgres::NoDisponible)
-                error = QSqlError(QString(), QStringLiteral("Se ha perdido la conexión con el servidor."),
-                                  QSqlError::ConnectionError, QStringLiteral("08006"));
-            if (siguiente != LecturaPostgres::Hecha)
-                break;
+        if (--m->porComprobar == 0) {
+            m->primeras.clear();
+            m->servidas = 0;
         }
-    } else if (m->consulta) {
-        if (m->consulta->next()) {
-            const int n = m->consulta->record().count();
-            fila.resize(size_t(n));
-            for (int i = 0; i < n; ++i)
-                fila[size_t(i)] = m->consulta->value(i);
-            return true;
-        }
-        error = m->consulta->lastError();
-    } else {
-        cierra();
-        return false;
     }
     if (error.type() == QSqlError::NoError) {
         cierra();
@@ -255,4 +276,52 @@ bool LecturaDiferida::Siguiente(std::vector<QVariant>& fila)
     const ErrorBD e = m->conexion.TraduceError(error, m->sql);
     cierra();
     throw e;
+}
+
+// The engine's next row; false after the last one, or with the error set.
+bool LecturaDiferida::leeFila(std::vector<QVariant>& fila, QSqlError& error)
+{
+    if (m->sentencia) {
+        int rc;
+        if (m->primerPaso.valid())
+            rc = m->primerPaso.get();
+        else
+            rc = m->filaLista ? SQLITE_ROW : sqlite3_step(m->sentencia);
+        m->filaLista = false;
+        if (rc == SQLITE_ROW) {
+            LeeFilaSQLite(m->sentencia, fila);
+            return true;
+        }
+        if (rc != SQLITE_DONE)
+            error = errorSQLite(sqlite3_db_handle(m->sentencia));
+        return false;
+    }
+    if (m->servidor) {
+        for (;;) {
+            if (m->servidor->Siguiente(fila, error)) {
+                ++m->enBloque;
+                return true;
+            }
+            // A cursor's block read whole: the next one.
+            if (m->servidor->Fallo() || !m->cursor || m->enBloque < m->pedidas)
+                return false;
+            const LecturaPostgres siguiente = siguienteBloque(error);
+            if (siguiente == LecturaPostgres::NoDisponible)
+                error = QSqlError(QString(), QStringLiteral("Se ha perdido la conexión con el servidor."),
+                                  QSqlError::ConnectionError, QStringLiteral("08006"));
+            if (siguiente != LecturaPostgres::Hecha)
+                return false;
+        }
+    }
+    if (m->consulta) {
+        if (m->consulta->next()) {
+            const int n = m->consulta->record().count();
+            fila.resize(size_t(n));
+            for (int i = 0; i < n; ++i)
+                fila[size_t(i)] = m->consulta->value(i);
+            return true;
+        }
+        error = m->consulta->lastError();
+    }
+    return false;
 }

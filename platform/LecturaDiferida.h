@@ -12,6 +12,9 @@
 #include <vector>
 
 enum class LecturaPostgres;
+class QSqlDatabase;
+class QSqlError;
+struct sqlite3;
 
 class LecturaDiferida {
 public:
@@ -34,8 +37,12 @@ public:
 
 private:
     struct Estado;
-    bool empieza(class QSqlError& error);
-    LecturaPostgres siguienteBloque(class QSqlError& error, bool espera = true);
+    bool empieza(QSqlError& error);
+    bool empiezaSQLite(sqlite3* h, QSqlError& error);
+    bool empiezaServidor(const QSqlDatabase& db, QSqlError& error);
+    QString limitada() const;
+    bool leeFila(std::vector<QVariant>& fila, QSqlError& error);
+    LecturaPostgres siguienteBloque(QSqlError& error, bool espera = true);
     void cierra();
     std::unique_ptr<Estado> m;
 };

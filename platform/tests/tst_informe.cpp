@@ -622,20 +622,26 @@ private slots:
         QCOMPARE(inf->PaginasColocadas(), colocadas);
     }
 
-    // While the server still works out the rows after those read first,
+    // While the engine still works out the rows after those read first,
     // the viewer does not wait for them: its turns go by, the screen
     // answers, and the pages follow once the rows come.
-    void servidorOcupadoNoDetieneLaPantalla()
+    void motorOcupadoNoDetieneLaPantalla_data()
     {
-        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
-            QSKIP("Sin servidor PostgreSQL");
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void motorOcupadoNoDetieneLaPantalla()
+    {
+        QFETCH(QString, motor);
         EntornoPrueba entorno;
-        BaseDatosPrueba bd(QStringLiteral("postgresql"), entorno.carpeta());
+        BaseDatosPrueba bd(motor, entorno.carpeta());
         Conexion& c = bd.conexion();
         llenaTabla(c, 300);
-        // Every statement of it waits on the server first.
-        const QString sql = QStringLiteral("with espera as materialized (select pg_sleep(0.8)) "
-                                           "select G, D, I from T, espera order by ID");
+        // Every statement of it keeps the engine busy first, about a second.
+        const QString sql = motor == QLatin1String("sqlite")
+            ? QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 8000000), "
+                             "espera as materialized (select count(*) from n) select G, D, I from T, espera order by ID")
+            : QStringLiteral("with espera as materialized (select pg_sleep(0.8)) select G, D, I from T, espera order by ID");
         Prueba entera;
         entera.Filas(leeEntera(c, sql));
         const int paginas = entera.Paginas();
