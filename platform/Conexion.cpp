@@ -327,6 +327,7 @@ void Conexion::Open(const QString& origen)
 
 void Conexion::Close()
 {
+    m_sesionLectura.reset();
     m_perdida = false;
     if (!QSqlDatabase::contains(m_nombre))
         return;
@@ -338,6 +339,15 @@ void Conexion::Close()
     }
     m_enTransaccion = false;
     QSqlDatabase::removeDatabase(m_nombre);
+}
+
+std::weak_ptr<Conexion::SesionGuardada> Conexion::SesionLectura()
+{
+    if (m_dialecto.motor() != Motor::PostgreSQL || State() != Abierta)
+        return {};
+    if (!m_sesionLectura)
+        m_sesionLectura = std::make_shared<SesionGuardada>();
+    return m_sesionLectura;
 }
 
 int Conexion::State() const

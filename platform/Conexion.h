@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The one database connection: an SQLite file, or a PostgreSQL server given
@@ -64,6 +65,14 @@ public:
     // the opening connection's alone.
     static bool OrigenCompartido(const QString& origen);
 
+    // A second session to the same server, for reading a report's rows
+    // apart, kept from one report to the next: a new session costs the
+    // server a process of its own and its first plans a read of the
+    // catalogue. The kept one closes with this connection. Empty on SQLite,
+    // where a connection costs little to open.
+    using SesionGuardada = std::unique_ptr<Conexion>;
+    std::weak_ptr<SesionGuardada> SesionLectura();
+
     // Runs a query and hands back every row (client-side cursor).
     struct Resultado {
         QStringList campos;
@@ -115,4 +124,5 @@ private:
     bool m_perdida = false;      // the server connection was lost and is not back yet
     bool m_sinRepetir = false;   // the statement in course must not be run twice (COMMIT)
     std::function<void(Conexion&)> m_alReconectar;
+    std::shared_ptr<SesionGuardada> m_sesionLectura;
 };

@@ -189,7 +189,7 @@ bool Informe::Datos(Conexion& conexion, const QString& sql)
         });
         return cierraSpool(escrito);
     }
-    m_lectura = std::make_unique<LecturaDiferida>(origen, sql);
+    m_lectura = std::make_unique<LecturaDiferida>(conexion, sql);
     if (!m_lectura->Abierta())
         m_lectura.reset(); // no rows
     return true;

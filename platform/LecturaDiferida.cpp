@@ -46,7 +46,8 @@ constexpr int kBloque = 1000;
 // types the latter does not read, Qt's driver.
 struct LecturaDiferida::Estado {
     QString sql;
-    Conexion conexion;
+    std::unique_ptr<Conexion> conexion;
+    std::weak_ptr<Conexion::SesionGuardada> guardado; // where the session waits for the next report
     sqlite3_stmt* sentencia = nullptr;
     bool filaLista = false;      // the statement stands on a row not yet taken
     std::future<int> primerPaso; // the statement's first step, under way on its thread
@@ -61,20 +62,67 @@ struct LecturaDiferida::Estado {
 };
 
 LecturaDiferida::LecturaDiferida(const QString& origen, const QString& sql)
+    : LecturaDiferida(origen, sql, {})
+{
+}
+
+LecturaDiferida::LecturaDiferida(Conexion& programa, const QString& sql)
+    : LecturaDiferida(programa.origen(), sql, programa.SesionLectura())
+{
+}
+
+LecturaDiferida::LecturaDiferida(const QString& origen, const QString& sql,
+                                 std::weak_ptr<Conexion::SesionGuardada> guardado)
     : m(std::make_unique<Estado>())
 {
     Conexion::CompruebaValores({sql}); // a NUL would cut the statement short
     m->sql = sql;
-    m->conexion.Open(origen);
+    m->guardado = std::move(guardado);
     QSqlError error;
+    if (const auto sitio = m->guardado.lock(); sitio && *sitio) {
+        m->conexion = std::move(*sitio);
+        if (empieza(error)) {
+            sinFilasCierra();
+            return;
+        }
+        // The server may have ended the kept session meanwhile: the query
+        // runs once more on a new one, which also words a failure of its own.
+        cierra();
+        error = QSqlError();
+    }
+    m->conexion = std::make_unique<Conexion>();
+    m->conexion->Open(origen);
     if (empieza(error)) {
-        if (!m->sentencia && !m->servidor && !m->consulta && m->primeras.empty())
-            cierra(); // no rows: nothing to keep open
+        sinFilasCierra();
         return;
     }
-    const ErrorBD e = m->conexion.TraduceError(error, sql);
+    const ErrorBD e = m->conexion->TraduceError(error, sql);
     cierra();
     throw e;
+}
+
+void LecturaDiferida::sinFilasCierra()
+{
+    if (!m->sentencia && !m->servidor && !m->consulta && m->primeras.empty())
+        cierra(true); // no rows: nothing to keep open
+}
+
+// The session, done with: kept for the next report while the program's
+// connection keeps a place for it, or else closed.
+void LecturaDiferida::suelta(bool guardar)
+{
+    if (!m->conexion)
+        return;
+    if (guardar) {
+        // Ending the transaction ends the read's snapshot and its cursor.
+        const auto sitio = m->guardado.lock();
+        if (sitio && !*sitio && QSqlQuery(m->conexion->baseDatos()).exec(QStringLiteral("ROLLBACK"))) {
+            *sitio = std::move(m->conexion);
+            return;
+        }
+    }
+    m->conexion->Close();
+    m->conexion.reset();
 }
 
 // The query with LIMIT, on a line of its own, past any comment closing it.
@@ -87,7 +135,7 @@ QString LecturaDiferida::limitada() const
 // rest under way; false, with the error, when it failed.
 bool LecturaDiferida::empieza(QSqlError& error)
 {
-    const QSqlDatabase db = m->conexion.baseDatos();
+    const QSqlDatabase db = m->conexion->baseDatos();
     if (sqlite3* h = manejadorSQLite(db))
         return empiezaSQLite(h, error);
     return empiezaServidor(db, error);
@@ -112,7 +160,7 @@ bool LecturaDiferida::empiezaSQLite(sqlite3* h, QSqlError& error)
         if (rc == SQLITE_DONE && m->primeras.size() < size_t(kPrimerBloque)) {
             sqlite3_finalize(m->sentencia);
             m->sentencia = nullptr;
-            m->conexion.Close(); // every row is in hand
+            suelta(true); // every row is in hand
             return true;
         }
         if (rc == SQLITE_DONE && prepara(m->sql) == SQLITE_OK && m->sentencia) {
@@ -160,7 +208,7 @@ bool LecturaDiferida::empiezaServidor(const QSqlDatabase& db, QSqlError& error)
             nullptr, error);
         if (leidas == LecturaPostgres::Hecha) {
             if (m->primeras.size() < size_t(kPrimerBloque)) {
-                m->conexion.Close(); // every row is in hand
+                suelta(true); // every row is in hand
                 return true;
             }
             if (ejecuta(QStringLiteral("DECLARE torvanela_informe NO SCROLL CURSOR FOR ") + m->sql)) {
@@ -199,7 +247,7 @@ LecturaPostgres LecturaDiferida::siguienteBloque(QSqlError& error, bool espera)
 {
     m->pedidas = m->pedidas ? kBloque : kPrimerBloque;
     m->enBloque = 0;
-    m->servidor = std::make_unique<LectorPostgres>(m->conexion.baseDatos());
+    m->servidor = std::make_unique<LectorPostgres>(m->conexion->baseDatos());
     const QString fetch = QStringLiteral("FETCH %1 FROM torvanela_informe").arg(m->pedidas);
     const LecturaPostgres r = espera ? m->servidor->Empieza(fetch, nullptr, error) : m->servidor->Envia(fetch);
     if (r != LecturaPostgres::Hecha)
@@ -214,7 +262,7 @@ LecturaDiferida::~LecturaDiferida()
 
 bool LecturaDiferida::Abierta() const
 {
-    return m->servidas < m->primeras.size() || m->conexion.State() == Conexion::Abierta;
+    return m->servidas < m->primeras.size() || (m->conexion && m->conexion->State() == Conexion::Abierta);
 }
 
 bool LecturaDiferida::Lista() const
@@ -226,7 +274,7 @@ bool LecturaDiferida::Lista() const
     return !m->servidor || m->servidor->Lista();
 }
 
-void LecturaDiferida::cierra()
+void LecturaDiferida::cierra(bool guardar)
 {
     if (m->primerPaso.valid()) { // the connection goes: no need to wait for the sort's end
         sqlite3_interrupt(sqlite3_db_handle(m->sentencia));
@@ -243,8 +291,11 @@ void LecturaDiferida::cierra()
     m->primeras.clear();
     m->servidas = 0;
     m->porComprobar = 0;
+    m->cursor = false;
+    m->pedidas = 0;
+    m->enBloque = 0;
     m->consulta.reset();
-    m->conexion.Close();
+    suelta(guardar);
 }
 
 bool LecturaDiferida::Siguiente(std::vector<QVariant>& fila)
@@ -270,10 +321,10 @@ bool LecturaDiferida::Siguiente(std::vector<QVariant>& fila)
         }
     }
     if (error.type() == QSqlError::NoError) {
-        cierra();
+        cierra(true);
         return false;
     }
-    const ErrorBD e = m->conexion.TraduceError(error, m->sql);
+    const ErrorBD e = m->conexion->TraduceError(error, m->sql);
     cierra();
     throw e;
 }

@@ -4,6 +4,7 @@
 // transaction, while a report takes the rows of its first page now and the
 // rest later. The connection closes once the last row is read, or with the
 // reader. Values are the ones Conexion::Recorre gives.
+#include "Conexion.h"
 #include "ErrorBD.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
     // the query up to its first row, so that a query that fails throws
     // ErrorBD here, worded as Conexion words it.
     LecturaDiferida(const QString& origen, const QString& sql);
+    // The same from the program's connection, on the server in a session
+    // it keeps for reports: the one the last report left, if any.
+    LecturaDiferida(Conexion& programa, const QString& sql);
     ~LecturaDiferida();
     LecturaDiferida(const LecturaDiferida&) = delete;
     LecturaDiferida& operator=(const LecturaDiferida&) = delete;
@@ -36,6 +40,7 @@ public:
     bool Lista() const;
 
 private:
+    LecturaDiferida(const QString& origen, const QString& sql, std::weak_ptr<Conexion::SesionGuardada> guardado);
     struct Estado;
     bool empieza(QSqlError& error);
     bool empiezaSQLite(sqlite3* h, QSqlError& error);
@@ -43,6 +48,8 @@ private:
     QString limitada() const;
     bool leeFila(std::vector<QVariant>& fila, QSqlError& error);
     LecturaPostgres siguienteBloque(QSqlError& error, bool espera = true);
-    void cierra();
+    void cierra(bool guardar = false);
+    void sinFilasCierra();
+    void suelta(bool guardar);
     std::unique_ptr<Estado> m;
 };

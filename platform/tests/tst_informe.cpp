@@ -489,7 +489,69 @@ private slots:
         });
         QCOMPARE(porTurnos.Filas(), qint64(1250));
         QVERIFY(!porTurnos.Leyendo());
+        // On the server, its session stays for the next report.
+        QCOMPARE(conexionesAbiertas(), conexiones + (motor == QLatin1String("postgresql") ? 1 : 0));
+    }
+
+    // The server session a report read its rows through stays for the next
+    // report, which opens none of its own, whether it reads a few rows or
+    // many; one the server ended meanwhile gives way to a new one without a
+    // word; a cancelled report's session is not kept; and the kept one ends
+    // with the program's connection.
+    void sesionDelServidorGuardadaEntreInformes()
+    {
+        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+            QSKIP("Sin servidor PostgreSQL");
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(QStringLiteral("postgresql"), entorno.carpeta());
+        Conexion& c = bd.conexion();
+        llenaTabla(c, 250);
+        const auto sesiones = [&c] {
+            QList<int> r;
+            for (const auto& f : c.Consulta(QStringLiteral("select pid from pg_stat_activity where datname = "
+                                                           "current_database() and pid <> pg_backend_pid() order by pid")).filas)
+                r << f[0].toInt();
+            return r;
+        };
+        const int conexiones = conexionesAbiertas();
+        const auto lee = [&c](const QString& sql, qint64 filas) {
+            Prueba inf;
+            QVERIFY(inf.Datos(c, sql));
+            QVERIFY(inf.Paginas() >= 1);
+            QCOMPARE(inf.Filas(), filas);
+        };
+        lee(QStringLiteral("select G, D, I from T order by ID"), 250);
+        const QList<int> guardada = sesiones();
+        QCOMPARE(guardada.size(), 1);
+        QCOMPARE(conexionesAbiertas(), conexiones + 1);
+        for (const int filas : {250, 40, 0}) {
+            lee(QStringLiteral("select G, D, I from T where ID <= %1 order by D desc").arg(filas), filas);
+            QCOMPARE(sesiones(), guardada);
+            QCOMPARE(conexionesAbiertas(), conexiones + 1);
+        }
+
+        c.Execute(QStringLiteral("select pg_terminate_backend(%1)").arg(guardada[0]));
+        QTRY_VERIFY(sesiones().isEmpty());
+        lee(QStringLiteral("select G, D, I from T order by ID"), 250);
+        const QList<int> nueva = sesiones();
+        QCOMPARE(nueva.size(), 1);
+        QVERIFY(nueva != guardada);
+        QCOMPARE(conexionesAbiertas(), conexiones + 1);
+
+        {
+            Prueba cortado;
+            QVERIFY(cortado.Datos(c, QStringLiteral("select G, D, I from T order by ID")));
+            QVERIFY(cortado.Avanza(1));
+            QCOMPARE(sesiones(), nueva);
+            cortado.DejaDeLeer();
+        }
+        QTRY_VERIFY(sesiones().isEmpty());
         QCOMPARE(conexionesAbiertas(), conexiones);
+
+        lee(QStringLiteral("select G, D, I from T order by ID"), 250);
+        QCOMPARE(sesiones().size(), 1);
+        c.Close();
+        QCOMPARE(conexionesAbiertas(), conexiones - 1);
     }
 
     // A query that fails says so at once, in the words of the program's own
