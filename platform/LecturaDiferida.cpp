@@ -27,6 +27,27 @@ QSqlError errorSQLite(sqlite3* h)
                      QString::number(sqlite3_extended_errcode(h)));
 }
 
+// Whether SQLite sorts the statement's rows whole before its first one and
+// the sort is the bulk of the work: only then does reading page 1's rows
+// first with LIMIT (a bounded sort) bring page 1 sooner. Rows that come in
+// order from an index come at once anyway; and with a grouping, or a
+// subquery made whole first, LIMIT would only do that work twice.
+bool ordenaAlFinal(sqlite3* h, const QString& sql)
+{
+    const QByteArray texto = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    sqlite3_stmt* plan = nullptr;
+    bool ordena = false, agrupa = false;
+    if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &plan, nullptr) == SQLITE_OK && plan) {
+        while (sqlite3_step(plan) == SQLITE_ROW) {
+            const QByteArray paso(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+            ordena = ordena || paso == "USE TEMP B-TREE FOR ORDER BY";
+            agrupa = agrupa || paso.contains("GROUP BY") || paso.contains("DISTINCT") || paso.startsWith("MATERIALIZE");
+        }
+    }
+    sqlite3_finalize(plan);
+    return ordena && !agrupa;
+}
+
 // Page 1's rows, read first with LIMIT. Rows asked of a cursor at a time
 // follow: the server works out each block whole before it sends any of it,
 // so the first is as small.
@@ -36,7 +57,8 @@ constexpr int kBloque = 1000;
 } // namespace
 
 // Page 1's rows are read first with LIMIT, which the engine serves from a
-// bounded sort, then the whole query over the same snapshot, which begins
+// bounded sort (on SQLite, where that is what keeps page 1 waiting), then
+// the whole query over the same snapshot, which begins
 // to be worked out while page 1 is drawn: on the server, as a cursor; on
 // SQLite, its first step (where the whole sort is done) on a thread of its
 // own. Its first rows, the same ones, are checked and dropped.
@@ -150,8 +172,8 @@ bool LecturaDiferida::empiezaSQLite(sqlite3* h, QSqlError& error)
         return sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &m->sentencia, nullptr);
     };
     // One read transaction for both statements: in WAL mode, one snapshot.
-    if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && prepara(limitada()) == SQLITE_OK
-        && m->sentencia) {
+    if (ordenaAlFinal(h, m->sql) && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
+        && prepara(limitada()) == SQLITE_OK && m->sentencia) {
         int rc;
         while ((rc = sqlite3_step(m->sentencia)) == SQLITE_ROW) {
             m->primeras.emplace_back();
@@ -171,8 +193,8 @@ bool LecturaDiferida::empiezaSQLite(sqlite3* h, QSqlError& error)
         }
         m->primeras.clear();
     }
-    // A statement LIMIT does not fit (or that fails, told in its own words
-    // by running it as it stands), read from its first row.
+    // A statement read from its first row: one LIMIT does not speed up or
+    // does not fit (or that fails, told in its own words as it stands).
     sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     int rc = prepara(m->sql);
     if (rc == SQLITE_OK && m->sentencia) {

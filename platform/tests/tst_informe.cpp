@@ -701,8 +701,8 @@ private slots:
         llenaTabla(c, 300);
         // Every statement of it keeps the engine busy first, about a second.
         const QString sql = motor == QLatin1String("sqlite")
-            ? QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 8000000), "
-                             "espera as materialized (select count(*) from n) select G, D, I from T, espera order by ID")
+            ? QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 8000000) "
+                             "select G, D, I from T where (select count(*) from n) > 0 order by D")
             : QStringLiteral("with espera as materialized (select pg_sleep(0.8)) select G, D, I from T, espera order by ID");
         Prueba entera;
         entera.Filas(leeEntera(c, sql));
