@@ -188,7 +188,9 @@ bool LecturaDiferida::empiezaSQLite(sqlite3* h, QSqlError& error)
         if (rc == SQLITE_DONE && prepara(m->sql) == SQLITE_OK && m->sentencia) {
             m->porComprobar = kPrimerBloque;
             sqlite3_stmt* sentencia = m->sentencia;
-            m->primerPaso = std::async(std::launch::async, [sentencia] { return sqlite3_step(sentencia); });
+            // (Run when its row is asked for, should no thread be had.)
+            m->primerPaso = std::async(std::launch::async | std::launch::deferred,
+                                       [sentencia] { return sqlite3_step(sentencia); });
             return true;
         }
         m->primeras.clear();
@@ -292,13 +294,15 @@ bool LecturaDiferida::Lista() const
     // The engine's answer, even with rows still in hand: a page takes
     // several rows, and one that began on them would wait for it midway.
     if (m->primerPaso.valid())
-        return m->primerPaso.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        return m->primerPaso.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
     return !m->servidor || m->servidor->Lista();
 }
 
 void LecturaDiferida::cierra(bool guardar)
 {
-    if (m->primerPaso.valid()) { // the connection goes: no need to wait for the sort's end
+    // A first step under way is stopped: the connection goes, no need to
+    // wait for the sort's end. One not begun is dropped unrun.
+    if (m->primerPaso.valid() && m->primerPaso.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
         sqlite3_interrupt(sqlite3_db_handle(m->sentencia));
         m->primerPaso.wait();
     }

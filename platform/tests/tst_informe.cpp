@@ -686,15 +686,13 @@ private slots:
 
     // While the engine still works out the rows after those read first,
     // the viewer does not wait for them: its turns go by, the screen
-    // answers, and the pages follow once the rows come.
-    void motorOcupadoNoDetieneLaPantalla_data()
-    {
-        QTest::addColumn<QString>("motor");
-        FilasPorMotor();
-    }
+    // answers, and the pages follow once the rows come. Cancelled meanwhile,
+    // the engine is stopped and the report's connection closes.
+    void motorOcupadoNoDetieneLaPantalla_data() { FilasPorMotorYCaso("cancelado", "hasta el final", "cancelado"); }
     void motorOcupadoNoDetieneLaPantalla()
     {
         QFETCH(QString, motor);
+        QFETCH(bool, cancelado);
         EntornoPrueba entorno;
         BaseDatosPrueba bd(motor, entorno.carpeta());
         Conexion& c = bd.conexion();
@@ -707,6 +705,7 @@ private slots:
         Prueba entera;
         entera.Filas(leeEntera(c, sql));
         const int paginas = entera.Paginas();
+        const int conexiones = conexionesAbiertas();
         VisorInforme visor;
         visor.setTurno(0);
         auto inf = std::make_shared<Prueba>();
@@ -717,6 +716,15 @@ private slots:
         QVERIFY(inf->Esperando());
         QVERIFY(visor.Preparando());
         QVERIFY(inf->PaginasColocadas() < paginas);
+        if (cancelado) {
+            GuionMensajes guion;
+            visor.findChild<QToolButton*>("BtnCancelarPaginas")->click();
+            QVERIFY(!visor.Preparando());
+            QVERIFY(!inf->Leyendo() && !inf->Esperando());
+            QCOMPARE(conexionesAbiertas(), conexiones);
+            QVERIFY(guion.textos.isEmpty());
+            return;
+        }
         QTRY_VERIFY(inf->Completo());
         QCOMPARE(visor.Paginas(), paginas);
         QCOMPARE(inf->Filas(), qint64(300));
