@@ -13,6 +13,8 @@ namespace {
 // sum of the ticket's lines (of `articulo` only, when given), worked out for
 // each row the list shows rather than by grouping every line in range: so
 // the engine walks the invoices in number order and stops at the rows asked.
+// SQLite is told the index to walk: it would read and sort every invoice in
+// the range of dates first, a whole year before a page of it.
 QString ConsultaFacturas(const QString& serie, QString condicion, const QString& articulo, int limite)
 {
     const QString lineas = QStringLiteral(" from TICKETS_ARTICULOS TA where TA.ANHO = T.ANHO and TA.NUM_CAJA = T.NUM_CAJA"
@@ -25,12 +27,13 @@ QString ConsultaFacturas(const QString& serie, QString condicion, const QString&
                       " C.APELLIDOS || ' ' || COALESCE(C.NOMBRE, '') as CLIENTE,"
                       " (select SUM(TA.CANTIDAD)%1) as CANTIDAD,"
                       " T.TOTAL_TICKET as IMPORTE, F.ANHO"
-                      " from FACTURAS F"
+                      " from FACTURAS F%5"
                       " inner join TICKETS T on T.ANHO = F.ANHO and T.NUM_CAJA = F.NUM_CAJA and T.NUM_TICKET = F.NUM_TICKET"
                       " inner join CLIENTES C on C.COD_CLIENTE = T.COD_CLIENTE"
                       " where F.SERIE = %2 and F.NUM_CAJA = %3 and %4"
                       " order by F.NUM_FACTURA desc, F.ANHO desc")
-                      .arg(lineas, LiteralSQL(serie), QString::number(gbytNumCaja), condicion);
+                      .arg(lineas, LiteralSQL(serie), QString::number(gbytNumCaja), condicion,
+                           gConexion->dialecto().PorIndice(QStringLiteral("IX_FACTURAS_CAJA_SERIE_NUMERO")));
     if (limite > 0)
         sql += QStringLiteral(" limit %1").arg(limite);
     return sql;

@@ -150,6 +150,11 @@ QString Dialecto::Redondea(const QString& expr, int decimales) const
         .arg(expr, QString::number(decimales));
 }
 
+QString Dialecto::PorIndice(const QString& indice) const
+{
+    return m_motor == Motor::SQLite ? QStringLiteral(" INDEXED BY \"%1\"").arg(indice) : QString();
+}
+
 QString Dialecto::BloqueoTransaccion(const QString& clave) const
 {
     // SQLite: Conexion::BeginTrans begins IMMEDIATE, which holds the

@@ -63,6 +63,13 @@ public:
     // True for a text made only of the digits 0 to 9 (at least one).
     QString SoloDigitos(const QString& expr) const;
 
+    // What follows a table in FROM so that its rows are walked through the
+    // named index, whose columns give the list's order: without statistics,
+    // SQLite takes the index of a range in the filter and reads and sorts
+    // the whole range before a list's first row. Empty on the server, which
+    // plans from statistics of its own.
+    QString PorIndice(const QString& indice) const;
+
     // The statement, run inside a transaction, that makes every other
     // transaction asking for the same key wait until this one ends (empty
     // where the engine's transactions already take the write lock when they

@@ -2,6 +2,7 @@
 #include "DocumentoPrueba.h"
 
 #include "core/ListaBuscada.h"
+#include "invoices/FacturasDatos.h"
 #include "invoices/FacturasFrm.h"
 #include "testsupport/Teclado.h"
 #include "invoices/InfFacturaFrm.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -109,6 +111,25 @@ private slots:
         busca(f, desde, hasta, articulo, cliente, serie);
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
         QCOMPARE(filas(f), esperado);
+    }
+
+    // On SQLite the register walks the invoices in their number order, so
+    // that its first page never waits for every invoice of the dates to be
+    // read and sorted (without statistics SQLite would take the dates' index,
+    // or the till's tickets).
+    void registroEnOrdenDeNumero()
+    {
+        TiendaRegistro t(QStringLiteral("sqlite"));
+        for (const auto& [articulo, cliente] : {std::pair<QString, QString>{}, {QStringLiteral("B"), QStringLiteral("3")}}) {
+            QStringList plan;
+            const QString sql = ConsultaRegistroFacturas(QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("A"), articulo, cliente);
+            for (const auto& paso : gConexion->Consulta(QStringLiteral("EXPLAIN QUERY PLAN ") + sql).filas)
+                plan << paso[3].toString();
+            const QByteArray texto = plan.join(QStringLiteral(" | ")).toUtf8();
+            QVERIFY2(plan.filter(QStringLiteral("TEMP B-TREE")).isEmpty(), texto);
+            QVERIFY2(!plan.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) F USING INDEX IX_FACTURAS_CAJA_SERIE_NUMERO"))).isEmpty(),
+                     texto);
+        }
     }
 
     // With many customers none is read at opening; the customer picked by
