@@ -240,7 +240,8 @@ QStringList IndicesEsquema(const Dialecto& d)
         // The invoice register: a till's invoices of a series by date.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_FACTURAS_CAJA_SERIE_FECHA\" ON FACTURAS (NUM_CAJA, SERIE, FECHA_FACTURA)"),
         // The invoice register lists a till's invoices of a series by number.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_FACTURAS_CAJA_SERIE_NUMERO\" ON FACTURAS (NUM_CAJA, SERIE, NUM_FACTURA, ANHO)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON FACTURAS (NUM_CAJA, SERIE, NUM_FACTURA, ANHO)")
+            .arg(QLatin1String(IndiceFacturasPorNumero)),
         // The customer and supplier lists, in their order by name (which
         // ignores case), the key closing it.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_NOMBRE\" ON CLIENTES (%1, %2, COD_CLIENTE)").arg(nombre("APELLIDOS"), nombre("NOMBRE")),

@@ -18,6 +18,10 @@ QStringList TablasNegocio();
 // rolled back and the ErrorBD is thrown again.
 void CreaEsquema(Conexion& c);
 
+// The index of a till's invoices of a series by number: the invoice
+// register's order, which a statement may name to be read through it.
+inline const char* const IndiceFacturasPorNumero = "IX_FACTURAS_CAJA_SERIE_NUMERO";
+
 // The CREATE INDEX statements of the indexes beyond the keys, each safe to
 // run again on a database that has it ("IF NOT EXISTS").
 QStringList IndicesEsquema(const Dialecto& d);

@@ -1,6 +1,7 @@
 #include "invoices/FacturasDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/Esquema.h"
 #include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
@@ -33,7 +34,7 @@ QString ConsultaFacturas(const QString& serie, QString condicion, const QString&
                       " where F.SERIE = %2 and F.NUM_CAJA = %3 and %4"
                       " order by F.NUM_FACTURA desc, F.ANHO desc")
                       .arg(lineas, LiteralSQL(serie), QString::number(gbytNumCaja), condicion,
-                           gConexion->dialecto().PorIndice(QStringLiteral("IX_FACTURAS_CAJA_SERIE_NUMERO")));
+                           gConexion->dialecto().PorIndice(QLatin1String(IndiceFacturasPorNumero)));
     if (limite > 0)
         sql += QStringLiteral(" limit %1").arg(limite);
     return sql;

@@ -1,6 +1,7 @@
 // The invoice register: its filters, its boxes and its messages.
 #include "DocumentoPrueba.h"
 
+#include "core/Esquema.h"
 #include "core/ListaBuscada.h"
 #include "invoices/FacturasDatos.h"
 #include "invoices/FacturasFrm.h"
@@ -127,8 +128,8 @@ private slots:
                 plan << paso[3].toString();
             const QByteArray texto = plan.join(QStringLiteral(" | ")).toUtf8();
             QVERIFY2(plan.filter(QStringLiteral("TEMP B-TREE")).isEmpty(), texto);
-            QVERIFY2(!plan.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) F USING INDEX IX_FACTURAS_CAJA_SERIE_NUMERO"))).isEmpty(),
-                     texto);
+            const QRegularExpression porNumero(QStringLiteral("^(SCAN|SEARCH) F USING INDEX %1 ").arg(QLatin1String(IndiceFacturasPorNumero)));
+            QVERIFY2(!plan.filter(porNumero).isEmpty(), texto);
         }
     }
 
