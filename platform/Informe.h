@@ -133,14 +133,14 @@ public:
     // copy of every row is ever held in memory. Throws ErrorBD when the
     // query fails to start; a failure reading later rows stops the layout,
     // the error in Error() and ErrorLectura(). The query's order must be
-    // total (no two rows tied on it): on a server, page 1's rows are read
-    // apart from the rest.
+    // total (no two rows tied on it): page 1's rows may be read apart from
+    // the rest.
     bool Datos(Conexion& conexion, const QString& sql);
     // Rows read so far.
     qint64 Filas() const { return m_filas; }
     // Whether rows are left to read, the report's connection open.
     bool Leyendo() const { return m_lectura != nullptr; }
-    // Whether the next row is still being worked out by the server, so that
+    // Whether the next row is still being worked out by the engine, so that
     // laying out now would wait for it.
     bool Esperando() const;
     // Stops reading and closes the report's connection. The pages laid out

@@ -58,10 +58,10 @@ constexpr int kBloque = 1000;
 
 // Page 1's rows are read first with LIMIT, which the engine serves from a
 // bounded sort (on SQLite, where that is what keeps page 1 waiting), then
-// the whole query over the same snapshot, which begins
-// to be worked out while page 1 is drawn: on the server, as a cursor; on
-// SQLite, its first step (where the whole sort is done) on a thread of its
-// own. Its first rows, the same ones, are checked and dropped.
+// the whole query over the same snapshot, which begins to be worked out
+// while page 1 is drawn: on the server, as a cursor; on SQLite, its first
+// step (where the whole sort is done) on a thread of its own. Its first
+// rows, the same ones, are checked and dropped.
 // The rows come one of three ways, by engine: the SQLite statement stepped
 // by hand; the server's rows pulled one by one, from a cursor a block at a
 // time (or from the statement itself, if no cursor takes it); or, for column
@@ -76,7 +76,7 @@ struct LecturaDiferida::Estado {
     std::unique_ptr<LectorPostgres> servidor;
     std::vector<std::vector<QVariant>> primeras; // page 1's rows, read first with LIMIT
     size_t servidas = 0;                          // of them, given
-    int porComprobar = 0; // the cursor's first rows, the same ones again: checked and dropped
+    int porComprobar = 0; // the whole query's first rows, the same ones again: checked and dropped
     bool cursor = false; // the server's rows come through a cursor, a block at a time
     int pedidas = 0;     // rows asked for in the block in course
     int enBloque = 0;    // rows read of it

@@ -2,8 +2,9 @@
 // A query's rows read only as they are asked for, on a connection of its own
 // to the same database: the program's connection stays free, and outside any
 // transaction, while a report takes the rows of its first page now and the
-// rest later. The connection closes once the last row is read, or with the
-// reader. Values are the ones Conexion::Recorre gives.
+// rest later. The connection is done with once the last row is read, or with
+// the reader: closed, or on the server kept for the next report when the
+// reading ended well. Values are the ones Conexion::Recorre gives.
 #include "Conexion.h"
 #include "ErrorBD.h"
 
@@ -31,11 +32,11 @@ public:
     LecturaDiferida& operator=(const LecturaDiferida&) = delete;
 
     // The next row; false after the last one. Throws ErrorBD when reading
-    // fails. Either way the connection is closed then.
+    // fails. Either way the connection is done with then.
     bool Siguiente(std::vector<QVariant>& fila);
     // Whether rows are still to be given.
     bool Abierta() const;
-    // Whether the server has answered what was last asked of it, so that
+    // Whether the engine has answered what was last asked of it, so that
     // the rows that follow come without waiting for its work.
     bool Lista() const;
 

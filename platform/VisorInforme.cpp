@@ -16,7 +16,7 @@
 
 namespace {
 constexpr double PixelesPorCmPantalla = 96.0 / 2.54;
-// How often a turn looks again for rows the server is still working out.
+// How often a turn looks again for rows the engine is still working out.
 constexpr int kEsperaServidorMs = 20;
 }
 
