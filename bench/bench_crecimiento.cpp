@@ -148,11 +148,22 @@ void mide(const QString& motor, int n)
         desnuda = std::make_unique<DesnudaPG>(base.origen());
     const Dialecto& d = gConexion->dialecto();
 
-    // The invoice register of till 1 over the whole year: its first 30 rows.
+    // The invoice register of till 1 over the whole year: its first 30 rows,
+    // which come in the first block the list reads, of 100 rows, as in the
+    // lists below; the bare engine reading only the 30 shown is printed too.
     const QString registro = ConsultaRegistroFacturas(QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("A"), QString(), QString());
     Recordset rs;
     linea("registro de facturas, 1ª página", mideDos([&] { primeraPagina(rs, registro, ClaveListaFacturas(), 30); },
-                                                     [&] { desnuda->consulta(registro + QStringLiteral(" limit 30")); }));
+                                                     [&] { desnuda->consulta(registro + QStringLiteral(" limit 100")); }));
+    {
+        double treinta = 1e18;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            const auto t0 = Cronometro::now();
+            desnuda->consulta(registro + QStringLiteral(" limit 30"));
+            treinta = std::min(treinta, MsDesde(t0));
+        }
+        std::printf("  %-34s motor, sólo las 30 filas que se ven: %.2f ms\n", "", treinta);
+    }
     {
         reiniciaPico();
         const auto t0 = Cronometro::now();

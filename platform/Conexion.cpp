@@ -685,16 +685,28 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
     }
     ponPuntoSeguro();
     QSqlError error;
-    if (!campos) { // only rows walked, never a whole result kept
-        const LecturaPostgres lectura = LeePostgres(baseDatos(), sql, lector, campos, error);
-        if (lectura == LecturaPostgres::Hecha)
-            return;
-        if (lectura == LecturaPostgres::Fallida && !seHaPerdido(error)) {
+    // Rows handed over one by one as the server sends them: a session lost
+    // after the first of them cannot be read again from the start, or the
+    // reader would take those rows twice.
+    bool entregadas = false;
+    const LecturaPostgres lectura = LeePostgres(baseDatos(), sql, [&](std::vector<QVariant>& fila) {
+        entregadas = true;
+        return lector(fila);
+    }, campos, error);
+    if (lectura == LecturaPostgres::Hecha)
+        return;
+    if (lectura == LecturaPostgres::Fallida) {
+        const bool perdida = seHaPerdido(error);
+        if (perdida && entregadas) {
+            reconecta();
+            throw perdidaEnCurso(error);
+        }
+        if (!perdida) {
             vuelveAlPuntoSeguro();
             throw traduce(error, sql);
         }
-        ponPuntoSeguro(); // a lost session, or types read the usual way
     }
+    ponPuntoSeguro(); // a lost session, or types read the usual way
     for (int intento = 0;; ++intento) {
         {
             QSqlQuery q(baseDatos());

@@ -81,7 +81,9 @@ public:
     Resultado Consulta(const QString& sql, int maxFilas = 0);
     // Runs a query and hands each row to `lector` as the engine yields it,
     // keeping none, until the rows end or it answers false; the row may be
-    // taken (moved from). For more rows than memory should hold. Throws ErrorBD.
+    // taken (moved from). For more rows than memory should hold. Throws
+    // ErrorBD; a server session lost after the first row is reported, as
+    // the rows cannot be handed over again from the start.
     using LectorFilas = std::function<bool(std::vector<QVariant>&)>;
     void Recorre(const QString& sql, const LectorFilas& lector);
 

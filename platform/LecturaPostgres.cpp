@@ -169,6 +169,13 @@ LecturaPostgres LectorPostgres::Empieza(const QString& sql, QStringList* campos,
         return LecturaPostgres::Hecha;
     }
     const ExecStatusType estado = PQresultStatus(r);
+    if (estado == PGRES_COMMAND_OK) { // a statement that gives no rows, as Qt's driver takes it
+        PQclear(r);
+        while (PGresult* resto = PQgetResult(pg))
+            PQclear(resto);
+        m->fin = true;
+        return LecturaPostgres::Hecha;
+    }
     if (estado != PGRES_SINGLE_TUPLE && estado != PGRES_TUPLES_OK) {
         error = errorDe(pg, r);
         PQclear(r);
@@ -247,7 +254,7 @@ bool LectorPostgres::Siguiente(std::vector<QVariant>& fila, QSqlError& error)
         PQclear(r);
         return true;
     }
-    if (estado != PGRES_TUPLES_OK) {
+    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
         error = errorDe(m->pg, r);
         m_fallo = true;
     }

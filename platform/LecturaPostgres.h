@@ -1,9 +1,10 @@
 #pragma once
 // Reads a query's rows straight from the PostgreSQL client library, one row
-// at a time as the server sends them, for queries too large to read through
-// Qt's driver: it builds each value through a general parser (dates through
-// the time-zone functions of the C library, row by row) and costs several
-// times the server's own work. Values come out as the driver gives them.
+// at a time as the server sends them, rather than through Qt's driver, which
+// builds each value through a general parser (dates through the time-zone
+// functions of the C library, row by row) and costs several times the
+// server's own work. Values come out as the driver gives them; a statement
+// that gives no rows is done, with none.
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStringList>

@@ -3,6 +3,9 @@
 #include "testsupport/Entorno.h"
 
 #include <QCollator>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <algorithm>
@@ -109,6 +112,32 @@ private slots:
         c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'D')"));
         c.CommitTrans();
         QCOMPARE(clientes(), 4);
+
+        // A session lost while its rows are being walked is reported, not
+        // read again from the start: the walker takes no row twice.
+        {
+            const QString pid = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+            QSet<qint64> vistos;
+            bool repetida = false;
+            try {
+                c.Recorre(QStringLiteral("select i from generate_series(1, 5000000) as s(i)"), [&](std::vector<QVariant>& fila) {
+                    if (vistos.isEmpty())
+                        admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+                    const qint64 i = fila.at(0).toLongLong();
+                    repetida = repetida || vistos.contains(i);
+                    vistos.insert(i);
+                    return true;
+                });
+                QFAIL("a walk cut short by a lost session was reported as whole");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(e.Description.contains(QStringLiteral("Se ha perdido la conexión")), qPrintable(e.Description));
+            }
+            QVERIFY(!repetida);
+            QVERIFY(vistos.size() < 5000000);
+            QCOMPARE(reconexiones, 5);
+            QCOMPARE(clientes(), 4);
+            QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 4);
+        }
 
         // A connection closed on purpose stays closed.
         c.Close();
@@ -466,10 +495,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, rs.Campo(QStringLiteral("NO_EXISTE")));
     }
 
-    // Walking a query's rows one by one gives each value exactly as a whole
-    // result read through the driver does (type, null, value), dates that
-    // repeat from row to row included; the walk stops when asked, a failing
-    // query is an ErrorBD, and the connection goes on working after both.
+    // Walking a query's rows one by one, or reading them as a whole result,
+    // gives each value exactly as the driver does (type, null, value), dates
+    // that repeat from row to row included; the walk stops when asked, a
+    // failing query is an ErrorBD, and the connection goes on working after
+    // both.
     void recorreDaLasFilasDeConsulta_data()
     {
         QTest::addColumn<QString>("motor");
@@ -490,13 +520,31 @@ private slots:
             "select C.COD_CLIENTE, C.NOMBRE, T.NUM_TICKET, T.FECHA, T.TOTAL, T.TOTAL * 2 As DOBLE, Round(T.TOTAL, 2) As REDONDO,"
             " '' As VACIO, NULL As NADA, C.COD_CLIENTE * 10000000000 As GRANDE, 0.5 As MEDIO"
             " from CLIENTES C left join TICKETS T on T.COD_CLIENTE = C.COD_CLIENTE order by C.COD_CLIENTE, T.NUM_TICKET");
-        const auto esperadas = c.Consulta(sql).filas;
+        // On the server, what Qt's driver itself gives, every value of
+        // every row; on SQLite, whose rows the program reads through the
+        // engine's own library either way, a whole result.
+        std::vector<std::vector<QVariant>> esperadas;
+        if (motor == QLatin1String("sqlite")) {
+            esperadas = c.Consulta(sql).filas;
+        } else {
+            QSqlQuery q(c.baseDatos());
+            QVERIFY(q.exec(sql));
+            while (q.next()) {
+                esperadas.emplace_back();
+                for (int i = 0; i < q.record().count(); ++i)
+                    esperadas.back().push_back(q.value(i));
+            }
+        }
         QCOMPARE(esperadas.size(), size_t(8));
+        const auto comoResultado = c.Consulta(sql);
+        QCOMPARE(comoResultado.campos.size(), 11);
+        QCOMPARE(comoResultado.campos.at(5).toUpper(), QStringLiteral("DOBLE"));
         std::vector<std::vector<QVariant>> leidas;
         c.Recorre(sql, [&leidas](std::vector<QVariant>& fila) {
             leidas.push_back(std::move(fila)); // taken: the next row comes whole all the same
             return true;
         });
+        QVERIFY(comoResultado.filas == leidas);
         QCOMPARE(leidas.size(), esperadas.size());
         for (size_t f = 0; f < leidas.size(); ++f) {
             QCOMPARE(leidas[f].size(), esperadas[f].size());
@@ -516,7 +564,9 @@ private slots:
         c.BeginTrans();
         c.Recorre(sql, [](std::vector<QVariant>&) { return false; });
         QVERIFY_THROWS_EXCEPTION(ErrorBD, c.Recorre(QStringLiteral("select * from NO_EXISTE"), [](std::vector<QVariant>&) { return true; }));
-        c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'SIGUE' WHERE COD_CLIENTE = 3"));
+        // A statement that gives no rows, read as a result: done, and empty.
+        const auto sinFilas = c.Consulta(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'SIGUE' WHERE COD_CLIENTE = 3"));
+        QVERIFY(sinFilas.filas.empty());
         c.CommitTrans();
         QCOMPARE(c.Consulta(QStringLiteral("select NOMBRE from CLIENTES where COD_CLIENTE = 3")).filas.at(0).at(0).toString(),
                  QStringLiteral("SIGUE"));
