@@ -336,7 +336,7 @@ DescripcionColumna DescribeColumna(const QString& tabla, const QString& columna)
         const bool defecto = c.defecto != nullptr;
         switch (c.tipo) {
         case Tipo::Entero: return {ClaseColumna::Entera, 0, c.nula, defecto};
-        case Tipo::Moneda:
+        case Tipo::Moneda: return {ClaseColumna::Decimal, 0, c.nula, defecto, true};
         case Tipo::Numero: return {ClaseColumna::Decimal, 0, c.nula, defecto};
         case Tipo::Texto: return {ClaseColumna::Texto, c.ancho, c.nula, defecto};
         case Tipo::TextoLargo: return {ClaseColumna::Texto, 2000, c.nula, defecto};

@@ -45,6 +45,7 @@ struct DescripcionColumna {
     int ancho = 0;
     bool nula = true;
     bool conDefecto = false; // the database fills it when an insert leaves it out
+    bool importe = false;    // a Decimal that is an amount, kept to four decimals
 };
 DescripcionColumna DescribeColumna(const QString& tabla, const QString& columna);
 // The columns of a business table, in their order; none for another name.

@@ -9,13 +9,37 @@
 #include <QTextCursor>
 #include <algorithm>
 
+namespace {
+
+bool esSaltoOTabulador(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\t';
+}
+
+// Whether the text holds a control character that no box takes.
+bool llevaOtrosControles(const QString& texto)
+{
+    return std::any_of(texto.begin(), texto.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control && !esSaltoOTabulador(c); });
+}
+
+} // namespace
+
 QString SinControles(const QString& texto, bool varias)
 {
     QString limpio;
     limpio.reserve(texto.size());
-    for (const QChar c : texto)
-        if (c.category() != QChar::Other_Control || (varias && (c == u'\n' || c == u'\t')))
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (esSaltoOTabulador(c)) {
+            if (varias)
+                limpio += c;
+            else if (!(c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n'))
+                limpio += u' '; // CR LF is one break, one space
+        } else if (c.category() != QChar::Other_Control) {
             limpio += c;
+        }
+    }
     return limpio;
 }
 
@@ -38,12 +62,14 @@ protected:
             linea->setProperty("sinControles", true);
             connect(linea, &QLineEdit::textEdited, linea, [linea](const QString& texto) {
                 const QString limpio = SinControles(texto);
-                if (limpio.size() == texto.size())
+                if (limpio == texto)
                     return;
                 const int cursor = linea->cursorPosition() - int(texto.size() - limpio.size());
                 linea->setText(limpio);
                 linea->setCursorPosition(std::max(0, cursor));
-                MsgBox(kSinControles, vbExclamation);
+                // A pasted address or list is whole on its one line: that needs no word.
+                if (llevaOtrosControles(texto))
+                    MsgBox(kSinControles, vbExclamation);
             });
         } else if (auto* lineas = qobject_cast<QPlainTextEdit*>(objeto)) {
             lineas->setProperty("sinControles", true);

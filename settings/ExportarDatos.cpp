@@ -5,15 +5,14 @@
 #include "platform/Formato.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Regional.h"
+#include "settings/FicheroTraspaso.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -25,16 +24,18 @@ const QString kFecha = QStringLiteral("Date");
 const QString kTexto = QStringLiteral("String");
 const QString kDesconocido = QStringLiteral("Unknown");
 
-QString tipoDeCampo(const QString& tabla, const QSqlField& campo)
+// A column's type name from the schema or, for a column the schema does not
+// know, from the value the engine gave for it.
+QString tipoDeCampo(const QString& tabla, const QString& columna, const QVariant& valor)
 {
-    switch (DescribeColumna(tabla, campo.name()).clase) {
+    switch (DescribeColumna(tabla, columna).clase) {
     case ClaseColumna::Entera: return kEntero;
     case ClaseColumna::Decimal: return kDecimal;
     case ClaseColumna::Fecha: return kFecha;
     case ClaseColumna::Texto: return kTexto;
     case ClaseColumna::Desconocida: break;
     }
-    switch (campo.metaType().id()) {
+    switch (valor.typeId()) {
     case QMetaType::Short: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UChar:
     case QMetaType::UShort: case QMetaType::UInt: case QMetaType::ULongLong:
         return kEntero;
@@ -60,14 +61,16 @@ QDateTime momento(const QVariant& v)
     return QDateTime::fromString(s, Qt::ISODate);
 }
 
-enum class Clase { Entero, Decimal, Fecha, Otra };
+// How a column's values are written. An amount is kept to four decimals;
+// any other decimal number keeps every digit the database holds.
+enum class Clase { Entero, Importe, Decimal, Fecha, Otra };
 
-Clase claseDe(const QString& tipo)
+Clase claseDe(const QString& tipo, bool importe)
 {
     if (tipo == kEntero)
         return Clase::Entero;
     if (tipo == kDecimal)
-        return Clase::Decimal;
+        return importe ? Clase::Importe : Clase::Decimal;
     return tipo == kFecha ? Clase::Fecha : Clase::Otra;
 }
 
@@ -79,42 +82,66 @@ void anadeCifras(QString& r, int n, int cifras)
     r += t;
 }
 
-// Amounts keep four decimals at most; no zeros after the last digit.
-void anadeDecimal(QString& r, const QVariant& valor, QChar coma)
+// A number's digits as plain decimal text with a point: the database's own
+// text as it is (PostgreSQL's NUMERIC, exact however long), a whole number as
+// its digits, a floating value by the fewest digits that read back as that
+// very value. Empty when the value is no number.
+QString decimalLlano(const QVariant& valor)
 {
-    // A whole number (as SQLite keeps 10.00) is written as it is.
-    if (valor.typeId() == QMetaType::LongLong && std::abs(valor.toLongLong()) < 1000000000000000LL) {
-        r += QString::number(valor.toLongLong());
-        return;
+    static const QRegularExpression llano(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    double v = 0;
+    bool ok = true;
+    switch (valor.typeId()) {
+    case QMetaType::LongLong: case QMetaType::Int: case QMetaType::ULongLong: case QMetaType::UInt:
+        return valor.toString();
+    case QMetaType::QString: {
+        const QString s = valor.toString().trimmed();
+        if (llano.match(s).hasMatch())
+            return s;
+        v = s.toDouble(&ok); // the engine's exponent form
+        break;
     }
-    const double v = valor.toDouble();
-    // With four decimals at most, as every amount, the value is its whole
-    // number of ten-thousandths; anything else is rounded digit by digit.
-    const double escalado = v * 10000;
-    if (std::isfinite(v) && std::abs(v) < 1e10 && std::abs(escalado - std::round(escalado)) < 1e-6) {
-        const qint64 n = std::llround(escalado);
-        const qint64 absoluto = n < 0 ? -n : n;
-        if (n < 0)
-            r += QLatin1Char('-');
-        r += QString::number(absoluto / 10000);
-        int decimales = int(absoluto % 10000);
-        if (decimales != 0) {
-            int cifras = 4;
-            for (; decimales % 10 == 0; decimales /= 10)
-                --cifras;
-            r += coma;
-            anadeCifras(r, decimales, cifras);
+    default: v = valor.toDouble(&ok); break;
+    }
+    if (!ok || !std::isfinite(v))
+        return {};
+    return v == 0 ? QStringLiteral("0") : QString::number(v, 'f', QLocale::FloatingPointShortest);
+}
+
+// Plain decimal text rounded to four decimals, half away from zero, digit by
+// digit (no trip through a double), without zeros after the last digit.
+QString aCuatroDecimales(const QString& texto)
+{
+    const bool negativo = texto.startsWith(QLatin1Char('-'));
+    const QString sinSigno = negativo ? texto.mid(1) : texto;
+    const qsizetype punto = sinSigno.indexOf(QLatin1Char('.'));
+    QString entero = punto < 0 ? sinSigno : sinSigno.left(punto);
+    QString decimales = punto < 0 ? QString() : sinSigno.mid(punto + 1);
+    const bool sube = decimales.size() > 4 && decimales[4] >= QLatin1Char('5');
+    decimales = decimales.left(4).leftJustified(4, QLatin1Char('0'));
+    QString cifras = entero + decimales;
+    for (qsizetype i = cifras.size() - 1; sube; --i) {
+        if (i < 0) {
+            cifras.prepend(QLatin1Char('1'));
+            break;
         }
-        return;
+        const bool lleva = cifras[i] == QLatin1Char('9');
+        cifras[i] = lleva ? QLatin1Char('0') : QChar(cifras[i].unicode() + 1);
+        if (!lleva)
+            break;
     }
-    QString texto = Formato::DecimalRedondeado(v, 4);
-    if (texto.contains(QLatin1Char('.'))) {
-        while (texto.endsWith(QLatin1Char('0')))
-            texto.chop(1);
-        if (texto.endsWith(QLatin1Char('.')))
-            texto.chop(1);
-    }
-    r += texto.replace(QLatin1Char('.'), coma);
+    entero = cifras.left(cifras.size() - 4);
+    decimales = cifras.right(4);
+    while (decimales.endsWith(QLatin1Char('0')))
+        decimales.chop(1);
+    while (entero.size() > 1 && entero.startsWith(QLatin1Char('0')))
+        entero.remove(0, 1);
+    QString r = entero;
+    if (!decimales.isEmpty())
+        r += QLatin1Char('.') + decimales;
+    if (negativo && r != QLatin1String("0"))
+        r.prepend(QLatin1Char('-'));
+    return r;
 }
 
 // Day first, as the import reads it back; the time only when it is not midnight.
@@ -160,16 +187,27 @@ void anadeFecha(QString& r, const QVariant& valor)
     }
 }
 
-void anadeValor(QString& r, const QVariant& valor, Clase clase, QChar coma)
+QString valorEscrito(const QVariant& valor, Clase clase, QChar coma)
 {
+    QString r;
     if (valor.isNull())
-        return;
+        return r;
     switch (clase) {
-    case Clase::Entero: r += QString::number(valor.toLongLong()); break;
-    case Clase::Decimal: anadeDecimal(r, valor, coma); break;
-    case Clase::Fecha: anadeFecha(r, valor); break;
-    case Clase::Otra: r += valor.toString(); break;
+    case Clase::Entero: r = QString::number(valor.toLongLong()); break;
+    case Clase::Importe:
+    case Clase::Decimal: {
+        r = decimalLlano(valor);
+        if (r.isEmpty())
+            return valor.toString();
+        if (clase == Clase::Importe)
+            r = aCuatroDecimales(r);
+        r.replace(QLatin1Char('.'), coma);
+        break;
     }
+    case Clase::Fecha: anadeFecha(r, valor); break;
+    case Clase::Otra: r = valor.toString(); break;
+    }
+    return r;
 }
 
 // A condition's value as it stands in the query: a date by the dialect, a
@@ -188,18 +226,14 @@ QString literalCondicion(const QVariant& valor, const Dialecto& d)
 
 QList<ColumnaExportacion> ColumnasExportables(Conexion& c, const QString& tabla)
 {
-    const QString sql = QStringLiteral("select * from %1 LIMIT 1").arg(tabla);
-    QSqlQuery q(c.baseDatos());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw c.TraduceError(q.lastError(), sql);
+    // Through the connection, which opens a lost session anew.
+    const Conexion::Resultado fila = c.Consulta(QStringLiteral("select * from %1 LIMIT 1").arg(tabla), 1);
     QList<ColumnaExportacion> r;
-    if (!q.next())
+    if (fila.filas.empty())
         return r;
-    const QSqlRecord registro = q.record();
-    for (int i = 0; i < registro.count(); ++i) {
-        const QSqlField campo = registro.field(i);
-        r << ColumnaExportacion{campo.name().toUpper(), tipoDeCampo(tabla, campo)};
+    for (qsizetype i = 0; i < fila.campos.size(); ++i) {
+        const QString nombre = fila.campos[i].toUpper();
+        r << ColumnaExportacion{nombre, tipoDeCampo(tabla, nombre, fila.filas[0][size_t(i)])};
     }
     return r;
 }
@@ -267,9 +301,24 @@ std::optional<CondicionExportacion> CreaCondicion(const ColumnaExportacion& colu
     return r;
 }
 
+namespace {
+
+bool incluida(const QStringList& columnas, const QString& columna)
+{
+    return columnas.contains(columna, Qt::CaseInsensitive);
+}
+
+} // namespace
+
 QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
 {
-    QString sql = QStringLiteral("select %1 from %2").arg(p.columnas.join(QLatin1Char(',')), p.tabla);
+    QStringList lista;
+    for (const QString& col : p.columnas)
+        lista << (DescribeColumna(p.tabla, col).importe ? QStringLiteral("CAST(%1 AS TEXT)").arg(col) : col);
+    const QString clave = ClaveTraspaso(p.tabla);
+    if (!clave.isEmpty() && !incluida(p.columnas, clave))
+        lista << clave;
+    QString sql = QStringLiteral("select %1 from %2").arg(lista.join(QLatin1Char(',')), p.tabla);
     for (qsizetype i = 0; i < p.condiciones.size(); ++i) {
         const CondicionExportacion& k = p.condiciones[i];
         sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and "))
@@ -280,12 +329,36 @@ QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
     return sql;
 }
 
-QString ValorExportado(const QVariant& valor, const QString& tipo)
+QChar MarcaDecimalExportada(const QString& separador)
 {
-    QString r;
-    anadeValor(r, valor, claseDe(tipo), Regional::SeparadorDecimal());
-    return r;
+    const QChar regional = Regional::SeparadorDecimal();
+    if (!separador.contains(regional))
+        return regional;
+    return regional == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
 }
+
+QString ValorExportado(const QVariant& valor, const QString& tipo, bool importe, QChar marca)
+{
+    return valorEscrito(valor, claseDe(tipo, importe), marca);
+}
+
+namespace {
+
+// Why a value would not read back as it stands, with what to do, or nothing:
+// a line break would end the line, the separator would split the value.
+QString motivoIlegible(const QString& texto, const QString& separador)
+{
+    if (texto.contains(QLatin1Char('\n')) || texto.contains(QLatin1Char('\r')))
+        return QStringLiteral("lleva un salto de línea, que partiría la fila en dos al leer el fichero. Corrija ese "
+                              "dato y repita la exportación.");
+    if (texto.contains(separador))
+        return QStringLiteral("lleva el separador «%1», que partiría el campo en dos al leer el fichero. Elija otro "
+                              "separador, o corrija ese dato, y repita la exportación.")
+            .arg(separador == QLatin1String("\t") ? QStringLiteral("Tab") : separador);
+    return {};
+}
+
+} // namespace
 
 int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
 {
@@ -298,20 +371,37 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
     Conexion::CompruebaValores(valores);
     std::vector<Clase> clases;
     for (const QString& col : p.columnas)
-        clases.push_back(claseDe(tipos.value(col.toUpper(), kDesconocido)));
-    const QChar coma = Regional::SeparadorDecimal();
+        clases.push_back(claseDe(tipos.value(col.toUpper(), kDesconocido), DescribeColumna(p.tabla, col).importe));
+    const QChar marca = MarcaDecimalExportada(p.separador);
+    const QString clave = ClaveTraspaso(p.tabla);
+    const qsizetype posicionClave = incluida(p.columnas, clave)
+                                        ? p.columnas.indexOf(clave, 0)
+                                        : p.columnas.size();
 
     // The file is made once the query gives its first row (or its end), so
     // that a query the engine refuses leaves an earlier file as it was; it
-    // replaces that file only once it is whole.
+    // replaces that file only once it is whole. A write that the disk takes
+    // only in part (a full disk) ends the export there: nothing replaced.
     QSaveFile fichero(ruta);
     bool abierto = false;
-    int codigoApertura = 0;
-    QString texto; // the lines not yet written, in blocks of about a megabyte
+    int codigoSistema = 0;
+    bool escritoEntero = true;
+    QString ilegible; // why a row's value would not read back
+    QString texto;    // the lines not yet written, in blocks of about a megabyte
+    const auto escribe = [&] {
+        const QByteArray bytes = texto.toUtf8();
+        texto.resize(0);
+        errno = 0;
+        if (fichero.write(bytes) == bytes.size())
+            return true;
+        codigoSistema = errno;
+        escritoEntero = false;
+        return false;
+    };
     const auto abre = [&] {
         abierto = true;
         if (!fichero.open(QIODevice::WriteOnly)) {
-            codigoApertura = errno;
+            codigoSistema = errno;
             return false;
         }
         if (p.cabecera)
@@ -323,26 +413,39 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
         if (!abierto && !abre())
             return false;
         for (size_t i = 0; i < clases.size(); ++i) {
+            const QString valor = valorEscrito(fila[i], clases[i], marca);
+            const QString motivo = motivoIlegible(valor, p.separador);
+            if (!motivo.isEmpty()) {
+                ilegible = QStringLiteral("No se ha exportado nada: en la tabla %1, el campo %2 de la fila de %3 %4 %5")
+                               .arg(p.tabla, p.columnas[qsizetype(i)], clave,
+                                    fila[size_t(posicionClave)].toString(), motivo);
+                return false;
+            }
             if (i > 0)
                 texto += p.separador;
-            anadeValor(texto, fila[i], clases[i], coma);
+            texto += valor;
         }
         texto += QLatin1String("\r\n");
-        if (texto.size() >= (1 << 19)) {
-            fichero.write(texto.toUtf8());
-            texto.resize(0);
-        }
+        if (texto.size() >= (1 << 19) && !escribe())
+            return false;
         ++filas;
         return true;
     });
+    if (!ilegible.isEmpty())
+        throw ErrorBD(ErrorValorNoExportable, ilegible);
     if ((!abierto && !abre()) || !fichero.isOpen())
         throw ErrorBD(75, QStringLiteral("No se puede crear el fichero %1: %2")
-                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoApertura, fichero.errorString())));
-    fichero.write(texto.toUtf8());
-    if (!fichero.commit()) {
-        const int codigo = errno;
+                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoSistema, fichero.errorString())));
+    if (!escritoEntero || !escribe() || !fichero.commit()) {
+        if (escritoEntero)
+            codigoSistema = errno;
+        // A write the disk took only in part leaves Qt without an error of
+        // its own: the system's reason stands for it.
+        const QString sistema = fichero.error() == QFileDevice::NoError && codigoSistema != 0
+                                    ? QString::fromLocal8Bit(std::strerror(codigoSistema))
+                                    : fichero.errorString();
         throw ErrorBD(75, QStringLiteral("No se pudo escribir el fichero %1: %2")
-                              .arg(ruta, MotivoErrorFichero(ruta, true, codigo, fichero.errorString())));
+                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoSistema, sistema)));
     }
     return filas;
 }

@@ -56,15 +56,29 @@ struct PeticionExportacion {
 };
 
 // The query of an export, each condition's value written in as a literal.
+// An amount is read as the database's text, exact to its last digit; the
+// table's key follows the columns when they leave it out, to name a row.
 QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d);
 
-// A value as the file holds it: Null empty; a whole number as its digits; a
-// decimal number with the regional decimal separator and no grouping; a date
-// as dd/mm/yyyy, followed by a blank and the time when it is not
-// midnight; a text as stored.
-QString ValorExportado(const QVariant& valor, const QString& tipo);
+// The decimal mark of the numbers in a file: the regional one, or the other
+// of comma and point when the separator holds the regional one, so that no
+// number is split in two.
+QChar MarcaDecimalExportada(const QString& separador);
+
+// A value as the file holds it: Null empty; a whole number as its digits; an
+// amount (`importe`) to four decimals at most and any other decimal number
+// with every digit the database holds, both with `marca` for decimals, no
+// grouping and no zeros after the last digit; a date as dd/mm/yyyy, followed
+// by a blank and the time when it is not midnight; a text as stored.
+QString ValorExportado(const QVariant& valor, const QString& tipo, bool importe, QChar marca);
+
+// The error number of an export refused for a value that would not read
+// back (one holding the separator or a line break).
+inline constexpr long ErrorValorNoExportable = 0x80040202L;
 
 // Runs the query and writes the file at `ruta` (UTF-8, every line ended by
-// CR LF). The file is replaced only once it is whole: a failure leaves any
-// earlier file as it was. Returns the rows written; throws ErrorBD.
+// CR LF). The file is replaced only once it is whole: a failure, a write the
+// disk takes only in part or a value that would not read back
+// (ErrorValorNoExportable, naming the table, the row's key and the field)
+// leaves any earlier file as it was. Returns the rows written; throws ErrorBD.
 int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta);

@@ -315,7 +315,11 @@ void ExportarFrm::BtnExportar_Click()
         CursorEspera espera;
         Exporta(*gConexion, p, FicheroTraspaso(gstrRuta, p.tabla));
     } catch (const ErrorBD& e) {
-        MuestraErrorCapturado(e);
+        // A value that would not read back is the shop's data, not a failure.
+        if (e.Number == ErrorValorNoExportable)
+            MsgBox(e.Description, vbExclamation);
+        else
+            MuestraErrorCapturado(e);
         return;
     }
     MsgBox(QStringLiteral("Datos exportados correctamente."), vbInformation);

@@ -53,3 +53,12 @@ QStringList TablasTraspaso()
 {
     return {QStringLiteral("ARTICULOS"), QStringLiteral("PROVEEDORES"), QStringLiteral("CLIENTES")};
 }
+
+QString ClaveTraspaso(const QString& tabla)
+{
+    if (tabla == QLatin1String("ARTICULOS"))
+        return QStringLiteral("COD_ARTICULO");
+    if (tabla == QLatin1String("PROVEEDORES"))
+        return QStringLiteral("COD_PROVEEDOR");
+    return tabla == QLatin1String("CLIENTES") ? QStringLiteral("COD_CLIENTE") : QString();
+}

@@ -29,3 +29,7 @@ QStringList SeparadoresOfrecidos();
 
 // The tables whose master data moves in and out, in the order offered.
 QStringList TablasTraspaso();
+
+// The key column of one of those tables, which names a row to the user;
+// empty for another table.
+QString ClaveTraspaso(const QString& tabla);

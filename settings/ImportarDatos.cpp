@@ -3,7 +3,6 @@
 #include "core/Esquema.h"
 #include "platform/ErrorFichero.h"
 #include "platform/LiteralesSQL.h"
-#include "platform/Regional.h"
 #include "platform/Transaccion.h"
 #include "settings/FicheroTraspaso.h"
 
@@ -91,10 +90,10 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
                                const QString& separador)
 {
     static const QRegularExpression reEntero(QStringLiteral("^-?[0-9]+$"));
-    static const QRegularExpression reDecimal(QStringLiteral("^-?([0-9]+)(\\.[0-9]+)?$"));
-    static const QRegularExpression reDecimalConComa(QStringLiteral("^-?([0-9]+)([.,][0-9]+)?$"));
+    // An export writes decimals with a comma or a point, whichever is not its
+    // separator: both read, as neither can be inside a field split at it.
+    static const QRegularExpression reDecimal(QStringLiteral("^-?([0-9]+)([.,][0-9]+)?$"));
     static const QRegularExpression reFecha(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
-    const bool comaDecimal = Regional::SeparadorDecimal() == QLatin1Char(',') && separador != QLatin1String(",");
 
     LineaComprobada r;
     const QStringList piezas = linea.split(separador, Qt::KeepEmptyParts, Qt::CaseSensitive);
@@ -140,22 +139,19 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
                                             .arg(campo.nombre, cita(pieza)));
                 r.valores << QVariant(n);
             } else {
-                // An export writes decimals with the regional comma; a file
-                // split at commas cannot hold one inside a field.
-                const auto m = (comaDecimal ? reDecimalConComa : reDecimal).match(pieza);
+                const auto m = reDecimal.match(pieza);
                 if (!m.hasMatch())
-                    return falla(campo, (comaDecimal ? QStringLiteral("El campo %1 debe llevar un número, con punto o "
-                                                                      "coma para los decimales y sin separador de "
-                                                                      "miles, y lleva %2.")
-                                                     : QStringLiteral("El campo %1 debe llevar un número, con punto "
-                                                                      "para los decimales y sin separador de miles, y "
-                                                                      "lleva %2."))
+                    return falla(campo, QStringLiteral("El campo %1 debe llevar un número, con punto o coma para los "
+                                                       "decimales y sin separador de miles, y lleva %2.")
                                             .arg(campo.nombre, cita(pieza)));
                 if (m.capturedLength(1) > 15)
                     return falla(campo, QStringLiteral("El número del campo %1 es demasiado grande: %2.")
                                             .arg(campo.nombre, cita(pieza)));
-                // Kept as written, with a point: the database reads the exact decimal.
-                r.valores << QVariant(QString(pieza).replace(QLatin1Char(','), QLatin1Char('.')));
+                // An amount goes as written, with a point, so that the
+                // database reads the exact decimal; any other number as the
+                // very value its digits name, however many they are.
+                const QString conPunto = QString(pieza).replace(QLatin1Char(','), QLatin1Char('.'));
+                r.valores << (col.importe ? QVariant(conPunto) : QVariant(conPunto.toDouble()));
             }
             continue;
         }

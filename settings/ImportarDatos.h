@@ -41,9 +41,9 @@ struct LineaComprobada {
 };
 
 // Splits the line at the separator (exact, empty pieces included) and checks
-// each piece as the database would: the field count, a Number in SQL form
-// (point for decimals, or the regional decimal comma as an export writes it,
-// no grouping; whole for a whole-number column), a day-first date, a text no
+// each piece as the database would: the field count, a Number with a point
+// or a comma for decimals, as an export writes it, and no grouping (whole for
+// a whole-number column), a day-first date, a text no
 // longer than its column, a required column not left empty, no NUL anywhere.
 // Blanks around a Number or Date piece are dropped. An empty piece is Null
 // where its column takes Null; every Text piece is kept exactly as written.

@@ -105,8 +105,8 @@ private slots:
                               {"DESCRIPCION", "COD_ARTICULO", "PRECIO_COMPRA", "PRECIO_VENTA", "STOCK", "FECHA_ALTA"},
                               {}, "DESCRIPCION", ";", true};
         QCOMPARE(ConsultaExportacion(p, b.c().dialecto()),
-                 QStringLiteral("select DESCRIPCION,COD_ARTICULO,PRECIO_COMPRA,PRECIO_VENTA,STOCK,FECHA_ALTA from "
-                                "ARTICULOS order by DESCRIPCION"));
+                 QStringLiteral("select DESCRIPCION,COD_ARTICULO,CAST(PRECIO_COMPRA AS TEXT),CAST(PRECIO_VENTA AS TEXT),"
+                                "STOCK,FECHA_ALTA from ARTICULOS order by DESCRIPCION"));
         QCOMPARE(Exporta(b.c(), p, ruta), 3);
         QCOMPARE(QString::fromUtf8(leeFichero(ruta)),
                  QStringLiteral("DESCRIPCION;COD_ARTICULO;PRECIO_COMPRA;PRECIO_VENTA;STOCK;FECHA_ALTA\r\n"
@@ -134,40 +134,56 @@ private slots:
         QCOMPARE(QString::fromUtf8(leeFichero(ruta)), antes);
     }
 
-    // Each value as the file holds it, whichever form the engine gives it in.
+    // Each value as the file holds it, whichever form the engine gives it
+    // in: an amount to four decimals, any other decimal with every digit.
     void valoresComoLosEscribeElFichero_data()
     {
         QTest::addColumn<QVariant>("valor");
         QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("importe");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("nulo") << QVariant() << "Numeric.Dec" << "";
-        QTest::newRow("entero") << QVariant(qlonglong(-42)) << "Numeric.Int" << "-42";
-        QTest::newRow("decimal entero") << QVariant(qlonglong(10)) << "Numeric.Dec" << "10";
-        QTest::newRow("décima") << QVariant(0.1) << "Numeric.Dec" << "0,1";
-        QTest::newRow("negativo sin entero") << QVariant(-0.5) << "Numeric.Dec" << "-0,5";
-        QTest::newRow("cuatro decimales") << QVariant(1000.1234) << "Numeric.Dec" << "1000,1234";
-        QTest::newRow("ceros al final") << QVariant(12.05) << "Numeric.Dec" << "12,05";
-        QTest::newRow("quinto decimal") << QVariant(1.00005) << "Numeric.Dec" << "1,0001";
-        QTest::newRow("decimal en texto") << QVariant(QStringLiteral("7.25")) << "Numeric.Dec" << "7,25";
-        QTest::newRow("grande") << QVariant(123456789012.5) << "Numeric.Dec" << "123456789012,5";
-        QTest::newRow("fecha ISO") << QVariant(QStringLiteral("2025-03-07")) << "Date" << "07/03/2025";
-        QTest::newRow("fecha y hora ISO") << QVariant(QStringLiteral("2025-03-08 10:30:05")) << "Date"
-                                          << "08/03/2025 10:30:05";
-        QTest::newRow("con milésimas") << QVariant(QStringLiteral("2025-03-08T10:30:05.500")) << "Date"
-                                       << "08/03/2025 10:30:05";
-        QTest::newRow("medianoche") << QVariant(QStringLiteral("2025-03-08 00:00:00")) << "Date" << "08/03/2025";
-        QTest::newRow("QDate") << QVariant(QDate(987, 1, 2)) << "Date" << "02/01/0987";
-        QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))) << "Date"
-                                   << "31/12/2024 23:59:58";
-        QTest::newRow("no es fecha") << QVariant(QStringLiteral("ayer")) << "Date" << "ayer";
-        QTest::newRow("texto") << QVariant(QStringLiteral("O'Neil; Ñandú")) << "String" << "O'Neil; Ñandú";
+        const auto fila = [](const char* nombre, const QVariant& v, const char* tipo, bool importe, const char* texto) {
+            QTest::newRow(nombre) << v << QString::fromLatin1(tipo) << importe << QString::fromUtf8(texto);
+        };
+        fila("nulo", QVariant(), "Numeric.Dec", true, "");
+        fila("entero", qlonglong(-42), "Numeric.Int", false, "-42");
+        fila("decimal entero", qlonglong(10), "Numeric.Dec", true, "10");
+        fila("décima", 0.1, "Numeric.Dec", true, "0,1");
+        fila("negativo sin entero", -0.5, "Numeric.Dec", true, "-0,5");
+        fila("cuatro decimales", 1000.1234, "Numeric.Dec", true, "1000,1234");
+        fila("ceros al final", 12.05, "Numeric.Dec", true, "12,05");
+        fila("quinto decimal", 1.00005, "Numeric.Dec", true, "1,0001");
+        fila("decimal en texto", QStringLiteral("7.25"), "Numeric.Dec", true, "7,25");
+        fila("grande", 123456789012.5, "Numeric.Dec", true, "123456789012,5");
+        // An amount as the server's NUMERIC gives its text: every digit kept.
+        fila("importe exacto", QStringLiteral("999999999999999.9999"), "Numeric.Dec", true, "999999999999999,9999");
+        fila("ceros del servidor", QStringLiteral("12.5000"), "Numeric.Dec", true, "12,5");
+        fila("redondeo que lleva", QStringLiteral("9.99995"), "Numeric.Dec", true, "10");
+        fila("menos que nada", QStringLiteral("-0.00004"), "Numeric.Dec", true, "0");
+        fila("exponente", QStringLiteral("1.0e+15"), "Numeric.Dec", true, "1000000000000000");
+        // A percentage keeps every digit of the value it holds.
+        fila("tercio", 100.0 / 3, "Numeric.Dec", false, "33,333333333333336");
+        fila("diezmillonésima", 1e-7, "Numeric.Dec", false, "0,0000001");
+        fila("en exponente", QStringLiteral("1e-07"), "Numeric.Dec", false, "0,0000001");
+        fila("porcentaje entero", 21.0, "Numeric.Dec", false, "21");
+        fila("fecha ISO", QStringLiteral("2025-03-07"), "Date", false, "07/03/2025");
+        fila("fecha y hora ISO", QStringLiteral("2025-03-08 10:30:05"), "Date", false, "08/03/2025 10:30:05");
+        fila("con milésimas", QStringLiteral("2025-03-08T10:30:05.500"), "Date", false, "08/03/2025 10:30:05");
+        fila("medianoche", QStringLiteral("2025-03-08 00:00:00"), "Date", false, "08/03/2025");
+        fila("QDate", QDate(987, 1, 2), "Date", false, "02/01/0987");
+        fila("QDateTime", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)), "Date", false, "31/12/2024 23:59:58");
+        fila("no es fecha", QStringLiteral("ayer"), "Date", false, "ayer");
+        fila("texto", QStringLiteral("O'Neil; Ñandú"), "String", false, "O'Neil; Ñandú");
     }
     void valoresComoLosEscribeElFichero()
     {
         QFETCH(QVariant, valor);
         QFETCH(QString, tipo);
+        QFETCH(bool, importe);
         QFETCH(QString, texto);
-        QCOMPARE(ValorExportado(valor, tipo), texto);
+        QCOMPARE(ValorExportado(valor, tipo, importe, QLatin1Char(',')), texto);
+        QCOMPARE(ValorExportado(valor, tipo, importe, QLatin1Char('.')),
+                 tipo.startsWith("Numeric") ? QString(texto).replace(',', '.') : texto);
     }
 
     // Conditions reach the query as literals: an apostrophe in a text and a
