@@ -27,8 +27,9 @@ private slots:
 
     // What a paste leaves in a box of one line and in one of several: a
     // printer command, a NUL or a bell go, with a word to the user; line
-    // breaks and tabs stay only where the box has lines; ordinary text,
-    // accents and symbols pass untouched and silently.
+    // breaks and tabs stay where the box has lines and silently become
+    // spaces where it has one; ordinary text, accents and symbols pass
+    // untouched and silently.
     void pegado_data()
     {
         QTest::addColumn<bool>("varias");
@@ -41,6 +42,8 @@ private slots:
         QTest::newRow("apertura de cajón") << false << QStringLiteral("LAPIZ") + esc + QStringLiteral("0") << QStringLiteral("LAPIZp0") << true;
         QTest::newRow("nulo") << false << QStringLiteral("a") + nul + QStringLiteral("b") << QStringLiteral("ab") << true;
         QTest::newRow("C1") << false << QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") << QStringLiteral("ab") << true;
+        QTest::newRow("saltos y tabuladores") << false << QStringLiteral("Mayor 5\r\n28001\tMadrid\nEspaña\r") << QStringLiteral("Mayor 5 28001 Madrid España ") << false;
+        QTest::newRow("salto y campana") << false << QStringLiteral("uno") + QChar(7) + QStringLiteral("\ndos") << QStringLiteral("uno dos") << true;
         QTest::newRow("varias: saltos y tabuladores") << true << QStringLiteral("uno\n\tdos") << QStringLiteral("uno\n\tdos") << false;
         QTest::newRow("varias: campana") << true << QStringLiteral("uno") + QChar(7) + QStringLiteral("\ndos") << QStringLiteral("uno\ndos") << true;
     }

@@ -1,5 +1,8 @@
 #include "platform/ErrorFichero.h"
 #include "platform/Regional.h"
+#include "platform/TextoTecleado.h"
+#include "masterdata/ClientesFrm.h"
+#include "masterdata/tests/Mantenimiento.h"
 #include "settings/ExportarDatos.h"
 #include "settings/ExportarFrm.h"
 #include "settings/FicheroTraspaso.h"
@@ -14,8 +17,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -37,6 +44,38 @@ void llenaArticulos(Conexion& c)
     c.Execute(ins + "('A2', 'Clavo de O''Neil', Null, 4.5, 2.5, 3, 0, 1, " +
               d.FechaHora(QDateTime(QDate(2025, 3, 8), QTime(10, 30))) + ")");
     c.Execute(ins + "('A3', 'Ñandú', 1000.25, 1234, 0, -2, 0, 1, " + d.Fecha(QDate(2024, 12, 31)) + ")");
+}
+
+void escribeAnterior(const QString& ruta)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("anterior\r\n");
+}
+
+// The fields of a table as the import offers them, in the order given.
+QList<CampoImportacion> camposDe(const QString& tabla, const QStringList& columnas)
+{
+    QList<CampoImportacion> r;
+    for (const QString& col : columnas)
+        for (const CampoImportacion& x : CamposImportables(tabla, {}))
+            if (x.columna == col)
+                r << x;
+    return r;
+}
+
+// The files of a folder whose name starts with the table's file name: the
+// file itself and any temporary one left beside it.
+QStringList ficherosDe(const QString& carpeta, const QString& tabla)
+{
+    return QDir(carpeta).entryList({tabla + QStringLiteral(".txt*")}, QDir::Files | QDir::Hidden);
+}
+
+// The same, every date without a time: the import reads a day, not a moment.
+void llenaArticulosSinHora(Conexion& c)
+{
+    llenaArticulos(c);
+    c.Execute("update ARTICULOS set FECHA_ALTA = " + c.dialecto().Fecha(QDate(2025, 3, 8)) + " where COD_ARTICULO = 'A2'");
 }
 
 ColumnaExportacion columna(Conexion& c, const QString& tabla, const QString& nombre)
@@ -65,6 +104,9 @@ class TestExportar : public QObject {
     Q_OBJECT
 
 private slots:
+    // The maintenance screens' libraries come from the build's program
+    // folder, loaded before a test points the program folder at its own.
+    void initTestCase() { QVERIFY(CargaBibliotecas()); }
     void init() { Regional::FijaSeparadores(QLatin1Char(','), QLatin1Char('.')); }
 
     void columnasYTipos_data()
@@ -381,6 +423,285 @@ private slots:
         QCOMPARE(leeFichero(ruta), QByteArray("anterior\r\n"));
     }
 
+    // A disk that takes only part of a write (full, or the file over what
+    // this process may write) ends the export with the file error: the
+    // earlier file stays whole and no temporary file is left beside it.
+    void discoLlenoDejaElFicheroAnterior_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void discoLlenoDejaElFicheroAnterior()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        Conexion& c = b.c();
+        llenaArticulos(c);
+        c.Execute("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
+                  "FECHA_ALTA) with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                  "select 'X' || i, 'Artículo de prueba con una descripción larga ' || i, 2.25, 0, 1, 0, 1, "
+                  + c.dialecto().Fecha(QDate(2025, 1, 2)) + " from n");
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        escribeAnterior(ruta);
+        const PeticionExportacion p{"ARTICULOS", {"COD_ARTICULO", "DESCRIPCION", "PRECIO_VENTA"}, {}, "COD_ARTICULO",
+                                    ";", false};
+
+        // Files of this process may not grow beyond 60 KiB: the system takes
+        // the first part of a larger write and refuses the rest, as a full
+        // disk does.
+        const auto antes = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limite), 0);
+        const rlimit original = limite;
+        limite.rlim_cur = 61440;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        QString error;
+        try {
+            Exporta(c, p, ruta);
+        } catch (const ErrorBD& e) {
+            error = e.Description;
+        }
+        setrlimit(RLIMIT_FSIZE, &original);
+        std::signal(SIGXFSZ, antes);
+        QVERIFY2(error.startsWith(QStringLiteral("No se pudo escribir el fichero %1: ").arg(ruta)), qPrintable(error));
+        QCOMPARE(leeFichero(ruta), QByteArray("anterior\r\n"));
+        QCOMPARE(ficherosDe(b.entorno.carpeta(), "ARTICULOS"), QStringList{"ARTICULOS.txt"});
+
+        // With room the same export is written whole.
+        QCOMPARE(Exporta(c, p, ruta), 3003);
+        QVERIFY(leeFichero(ruta).size() > 3 * 61440);
+        QVERIFY(leeFichero(ruta).endsWith("X999;Artículo de prueba con una descripción larga 999;2,25\r\n"));
+    }
+
+    // A value holding the separator or a line break (stored before boxes
+    // made them spaces, or by another program) is refused with the table,
+    // the row's key and the field named, and no file is written; the same
+    // row goes out with a separator it does not hold.
+    void valorQueNoSeLeeriaSeRechaza_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QStringList>("columnas");
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QString>("mensaje");
+        const QString inicio = QStringLiteral("No se ha exportado nada: en la tabla %1, el campo %2 de la fila de %3 ");
+        const QString salto = QStringLiteral("lleva un salto de línea, que partiría la fila en dos al leer el fichero. "
+                                             "Corrija ese dato y repita la exportación.");
+        const QString separador = QStringLiteral("lleva el separador «%1», que partiría el campo en dos al leer el "
+                                                 "fichero. Elija otro separador, o corrija ese dato, y repita la "
+                                                 "exportación.");
+        for (const QString& m : MotoresDePrueba()) {
+            auto fila = [&](const char* nombre) -> QTestData& { return QTest::newRow(qPrintable(m + " " + nombre)) << m; };
+            fila("separador") << "CLIENTES" << QStringList{"COD_CLIENTE", "APELLIDOS", "DIRECCION"} << ";"
+                              << inicio.arg("CLIENTES", "APELLIDOS", "COD_CLIENTE 7") + separador.arg(";");
+            fila("salto sin la clave") << "CLIENTES" << QStringList{"DIRECCION"} << "|"
+                                       << inicio.arg("CLIENTES", "DIRECCION", "COD_CLIENTE 8") + salto;
+            fila("tabulador") << "ARTICULOS" << QStringList{"DESCRIPCION"} << "Tab"
+                              << inicio.arg("ARTICULOS", "DESCRIPCION", "COD_ARTICULO T1") + separador.arg("Tab");
+            fila("fecha con barras") << "ARTICULOS" << QStringList{"COD_ARTICULO", "FECHA_ALTA"} << "/"
+                                     << inicio.arg("ARTICULOS", "FECHA_ALTA", "COD_ARTICULO A1") + separador.arg("/");
+            fila("otro separador") << "CLIENTES" << QStringList{"COD_CLIENTE", "APELLIDOS"} << "|" << "";
+        }
+    }
+    void valorQueNoSeLeeriaSeRechaza()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, tabla);
+        QFETCH(QStringList, columnas);
+        QFETCH(QString, separador);
+        QFETCH(QString, mensaje);
+        BaseAjustes b(motor);
+        Conexion& c = b.c();
+        llenaArticulos(c);
+        const QString insCliente = QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, DIRECCION, FECHA_ALTA, CIF) "
+                                                  "values (?, ?, ?, ?, 'B1')");
+        c.Execute(insCliente, {7, QStringLiteral("Pérez; Gil"), QStringLiteral("Mayor 1"), QDate(2025, 1, 2)});
+        c.Execute(insCliente, {8, QStringLiteral("Ruiz"), QStringLiteral("x\n9999;INYECTADO;N;X;calle"), QDate(2025, 1, 2)});
+        c.Execute("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
+                  "FECHA_ALTA) values (?, ?, 1, 0, 0, 0, 1, ?)",
+                  {QStringLiteral("T1"), QStringLiteral("Caja\tgrande"), QDate(2025, 1, 2)});
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), tabla);
+        escribeAnterior(ruta);
+        const PeticionExportacion p{tabla, columnas, {}, ClaveTraspaso(tabla), SeparadorTraspaso(separador), false};
+        try {
+            Exporta(c, p, ruta);
+            QVERIFY2(mensaje.isEmpty(), "the export ran");
+            QVERIFY(leeFichero(ruta).contains("7|Pérez; Gil\r\n"));
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Description, mensaje);
+            QCOMPARE(e.Number, ErrorValorNoExportable);
+            QCOMPARE(leeFichero(ruta), QByteArray("anterior\r\n"));
+            QCOMPARE(ficherosDe(b.entorno.carpeta(), tabla), QStringList{tabla + ".txt"});
+        }
+    }
+
+    // Where the separator is the decimal mark, numbers take the other mark,
+    // and the import reads the file back as it was.
+    void separadorQueEsLaMarcaDecimal_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QString>("linea");
+        for (const QString& m : MotoresDePrueba()) {
+            auto fila = [&](const char* nombre) -> QTestData& { return QTest::newRow(qPrintable(m + " " + nombre)) << m; };
+            fila("coma y coma") << "," << "," << "A1,Tornillo,0.1,12.5,0,10,1,,1,07/03/2025";
+            fila("coma y punto y coma") << "," << ";" << "A1;Tornillo;0,1;12,5;0;10;1;;1;07/03/2025";
+            fila("punto y punto") << "." << "." << "A1.Tornillo.0,1.12,5.0.10.1..1.07/03/2025";
+            fila("punto y coma") << "." << "," << "A1,Tornillo,0.1,12.5,0,10,1,,1,07/03/2025";
+        }
+    }
+    void separadorQueEsLaMarcaDecimal()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, marca);
+        QFETCH(QString, separador);
+        QFETCH(QString, linea);
+        Regional::FijaSeparadores(marca[0], marca == "," ? QLatin1Char('.') : QLatin1Char(','));
+        BaseAjustes b(motor);
+        Conexion& c = b.c();
+        llenaArticulosSinHora(c);
+        const QList<CampoImportacion> campos = CamposImportables("ARTICULOS", {});
+        PeticionExportacion p{"ARTICULOS", {}, {}, "COD_ARTICULO", separador, false};
+        for (const CampoImportacion& campo : campos)
+            p.columnas << campo.columna;
+        const QString todo = QStringLiteral("select * from ARTICULOS order by COD_ARTICULO");
+        const auto antes = b.filas(todo);
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        QCOMPARE(Exporta(c, p, ruta), 3);
+        QCOMPARE(QString::fromUtf8(leeFichero(ruta)).split("\r\n").first(), linea);
+        c.Execute("delete from ARTICULOS");
+        const auto r = ImportaFichero(c, ruta, "ARTICULOS", campos, separador, ModoErrorImportacion::Cancelar);
+        QVERIFY2(r.fallos.isEmpty(), qPrintable(r.fallos.value(0).error.Description));
+        QCOMPARE(b.filas(todo), antes);
+    }
+
+    // Every digit reads back: a percentage of many decimals or a tiny one,
+    // and on the server an amount of fifteen whole digits and four decimals
+    // (the most SQLite's floating value holds is less).
+    void decimalesVuelvenIguales_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void decimalesVuelvenIguales()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        Conexion& c = b.c();
+        llenaArticulosSinHora(c);
+        const bool servidor = motor == QLatin1String("postgresql");
+        const QString grande = servidor ? QStringLiteral("999999999999999.9999") : QStringLiteral("99999999999.9999");
+        const QString otro = servidor ? QStringLiteral("123456789012345.6789") : QStringLiteral("12345678901.2345");
+        const QString ins = QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, "
+                                           "DTO, STOCK, STOCK_MIN, COD_IVA, FECHA_ALTA) values (?, 'D', ?, ?, ?, 0, 0, 1, ?)");
+        c.Execute(ins, {QStringLiteral("D1"), otro, grande, 100.0 / 3, QDate(2025, 1, 2)});
+        c.Execute(ins, {QStringLiteral("D2"), QStringLiteral("0.0001"), QStringLiteral("-0.5"), 1e-7, QDate(2025, 1, 2)});
+        const QList<CampoImportacion> campos = CamposImportables("ARTICULOS", {});
+        PeticionExportacion p{"ARTICULOS", {}, {}, "COD_ARTICULO", ";", false};
+        for (const CampoImportacion& campo : campos)
+            p.columnas << campo.columna;
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        QCOMPARE(Exporta(c, p, ruta), 5);
+        const QString texto = QString::fromUtf8(leeFichero(ruta));
+        QVERIFY2(texto.contains(QStringLiteral("D1;D;%1;%2;33,333333333333336;").arg(QString(otro).replace('.', ','),
+                                                                                    QString(grande).replace('.', ','))),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("D2;D;0,0001;-0,5;0,0000001;")), qPrintable(texto));
+
+        // Compared as the database's own text for amounts, as the very
+        // floating value for the percentage.
+        const QString todo = QStringLiteral("select COD_ARTICULO, CAST(PRECIO_COMPRA AS TEXT), CAST(PRECIO_VENTA AS TEXT), "
+                                            "DTO from ARTICULOS order by COD_ARTICULO");
+        const auto antes = b.filas(todo);
+        c.Execute("delete from ARTICULOS");
+        const auto r = ImportaFichero(c, ruta, "ARTICULOS", campos, ";", ModoErrorImportacion::Cancelar);
+        QVERIFY2(r.fallos.isEmpty(), qPrintable(r.fallos.value(0).error.Description));
+        QCOMPARE(b.filas(todo), antes);
+        QCOMPARE(b.filas("select DTO from ARTICULOS where COD_ARTICULO = 'D1'")[0][0].toDouble(), 100.0 / 3);
+        QCOMPARE(b.filas("select DTO from ARTICULOS where COD_ARTICULO = 'D2'")[0][0].toDouble(), 1e-7);
+    }
+
+    // The export and the import go through the connection, which opens a
+    // session the server has dropped anew, as every other action does.
+    void trasPerderseLaSesion()
+    {
+        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+            QSKIP("Needs the PostgreSQL server (TORVANELA_TEST_PG).");
+        BaseAjustes b(QStringLiteral("postgresql"));
+        Conexion& c = b.c();
+        llenaArticulosSinHora(c);
+        Conexion admin;
+        admin.Open(b.bd->origen());
+        const auto corta = [&] {
+            const QString pid = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+            admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+            QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
+                             .filas[0][0].toInt(),
+                         0);
+        };
+        const QList<CampoImportacion> campos = camposDe("ARTICULOS", {"COD_ARTICULO", "DESCRIPCION", "PRECIO_VENTA", "DTO",
+                                                                      "STOCK", "STOCK_MIN", "COD_IVA", "FECHA_ALTA"});
+        PeticionExportacion p{"ARTICULOS", {}, {}, "COD_ARTICULO", ";", false};
+        for (const CampoImportacion& campo : campos)
+            p.columnas << campo.columna;
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        corta();
+        QCOMPARE(ColumnasExportables(c, "ARTICULOS").size(), c.Columnas("ARTICULOS").size());
+        corta();
+        QCOMPARE(Exporta(c, p, ruta), 3);
+        c.Execute("delete from ARTICULOS");
+        corta();
+        const auto r = ImportaFichero(c, ruta, "ARTICULOS", campos, ";", ModoErrorImportacion::Cancelar);
+        QVERIFY2(r.fallos.isEmpty(), qPrintable(r.fallos.value(0).error.Description));
+        QCOMPARE(r.insertadas, 3);
+    }
+
+    // An address pasted with its line breaks into the customer's one-line
+    // box is stored on one line; exported with a separator it does not hold
+    // it reads back as the same customer and invents none; with the one it
+    // holds the export is refused and the earlier file kept.
+    void direccionPegadaEnLaFicha_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void direccionPegadaEnLaFicha()
+    {
+        QFETCH(QString, motor);
+        InstalaRechazoControles(); // as the program does at start-up
+        Tienda t(motor);
+        ClientesFrm w;
+        QVERIFY(Muestra(w));
+        Tecla(w, Qt::Key_N);
+        EscribeEn(w, "APELLIDOS", "Ruiz");
+        EscribeEn(w, "CIF", "B2");
+        EscribeEn(w, "DIRECCION", "x");
+        QApplication::clipboard()->setText(QStringLiteral("\r\n9999;INYECTADO;N;X;calle\tbaja"));
+        Tecla(w, Qt::Key_V, Qt::ControlModifier);
+        Tecla(w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        const QString guardada = QStringLiteral("x 9999;INYECTADO;N;X;calle baja");
+        QCOMPARE(t.valor("select DIRECCION from CLIENTES where COD_CLIENTE = 2").toString(), guardada);
+
+        const QList<CampoImportacion> campos = camposDe("CLIENTES", {"COD_CLIENTE", "APELLIDOS", "CIF", "DIRECCION", "FECHA_ALTA"});
+        PeticionExportacion p{"CLIENTES", {}, {}, "COD_CLIENTE", "|", false};
+        for (const CampoImportacion& campo : campos)
+            p.columnas << campo.columna;
+        const QString ruta = FicheroTraspaso(t.entorno.carpeta(), "CLIENTES");
+        QCOMPARE(Exporta(*gConexion, p, ruta), 2);
+        gConexion->Execute("delete from CLIENTES where COD_CLIENTE = 2");
+        const auto r = ImportaFichero(*gConexion, ruta, "CLIENTES", campos, "|", ModoErrorImportacion::Descartar);
+        QCOMPARE(r.insertadas, 1); // the counter customer is there already
+        QCOMPARE(Tienda::cuenta("CLIENTES"), 2);
+        QCOMPARE(t.valor("select DIRECCION from CLIENTES where COD_CLIENTE = 2").toString(), guardada);
+
+        escribeAnterior(ruta);
+        p.separador = ";";
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, Exporta(*gConexion, p, ruta));
+        QCOMPARE(leeFichero(ruta), QByteArray("anterior\r\n"));
+    }
+
     // The screen with the keys: a Tab separator, a date condition typed with
     // dots, the success message; an error shown and the file kept.
     void pantalla_data()
@@ -426,6 +747,18 @@ private slots:
         Pulsa(control<QCheckBox>(&frm, "ChkCabecera"));
         Pulsa(control<QPushButton>(&frm, "BtnExportar"));
         QCOMPARE(b.guion.textos, QStringList{"Datos exportados correctamente."});
+        QCOMPARE(leeFichero(FicheroTraspaso(gstrRuta, "ARTICULOS")),
+                 QByteArray("COD_ARTICULO\tDESCRIPCION\r\nA2\tClavo de O'Neil\r\nA1\tTornillo\r\n"));
+
+        // A value holding the separator is the shop's to mend: said as it
+        // is, not as a database failure, and the file kept.
+        b.c().Execute("update ARTICULOS set DESCRIPCION = ? where COD_ARTICULO = 'A1'", {QStringLiteral("Torni\tllo")});
+        b.guion.textos.clear();
+        Pulsa(control<QPushButton>(&frm, "BtnExportar"));
+        QCOMPARE(b.guion.textos,
+                 QStringList{"No se ha exportado nada: en la tabla ARTICULOS, el campo DESCRIPCION de la fila de "
+                             "COD_ARTICULO A1 lleva el separador «Tab», que partiría el campo en dos al leer el fichero. "
+                             "Elija otro separador, o corrija ese dato, y repita la exportación."});
         QCOMPARE(leeFichero(FicheroTraspaso(gstrRuta, "ARTICULOS")),
                  QByteArray("COD_ARTICULO\tDESCRIPCION\r\nA2\tClavo de O'Neil\r\nA1\tTornillo\r\n"));
 
