@@ -374,9 +374,10 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
         clases.push_back(claseDe(tipos.value(col.toUpper(), kDesconocido), DescribeColumna(p.tabla, col).importe));
     const QChar marca = MarcaDecimalExportada(p.separador);
     const QString clave = ClaveTraspaso(p.tabla);
-    const qsizetype posicionClave = incluida(p.columnas, clave)
-                                        ? p.columnas.indexOf(clave, 0)
-                                        : p.columnas.size();
+    // Where the row's key stands: among the columns, or after them.
+    qsizetype posicionClave = 0;
+    while (posicionClave < p.columnas.size() && p.columnas[posicionClave].compare(clave, Qt::CaseInsensitive) != 0)
+        ++posicionClave;
 
     // The file is made once the query gives its first row (or its end), so
     // that a query the engine refuses leaves an earlier file as it was; it

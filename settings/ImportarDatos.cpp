@@ -196,6 +196,8 @@ struct Pendiente {
 // One run of an import on an open transaction.
 class Importador {
 public:
+    // Made once the transaction has begun through the connection, which has
+    // opened a lost session anew by then: its session is the live one.
     Importador(Conexion& c, const QString& tabla, const QList<CampoImportacion>& campos)
         : m_c(c), m_db(c.baseDatos()), m_tabla(tabla), m_insercion(m_db)
     {
