@@ -299,6 +299,16 @@ void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnter
     a.AseguraClaveFacturas();
 }
 
+// Lines keep the VAT and surcharge percentages they were sold at. Databases
+// that already record this version were made before they did, so the columns
+// are looked for at every start, whatever the record says; the lines such a
+// database holds keep no percentage (Null).
+void AseguraTasasLineas(Actualizador& a, const Dialecto& d)
+{
+    for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
+        a.AnadeColumna(QStringLiteral("TICKETS_ARTICULOS"), QLatin1String(columna), d.TipoMoneda());
+}
+
 // The names of the indexes the database has, upper case; empty when they
 // cannot be read, and then every index is asked for.
 QSet<QString> indicesExistentes(Conexion& c)
@@ -353,6 +363,8 @@ void CompruebaVersion()
         // Unreadable: run the steps, which check what is really there.
     }
     AseguraIndices(c);
+    Actualizador a(c);
+    AseguraTasasLineas(a, c.dialecto());
     if (enBase == programa) {
         // A new database, or one another till has already brought up to date.
         if (GetSetting(kSeccion, kClave) != programa)
@@ -361,7 +373,6 @@ void CompruebaVersion()
     }
 
     const QString anterior = enBase.isEmpty() ? GetSetting(kSeccion, kClave, QStringLiteral("1.0")) : enBase;
-    Actualizador a(c);
     ActualizaBD(a, c.dialecto(), anterior);
     a.Registra(programa);
 }
