@@ -165,6 +165,11 @@ private slots:
                                        << QStringList{"    Base      1,00    21% IVA:      0,21", "    Base      0,80    10% IVA:      0,00",
                                                       "         Total (IVA incluido):      2,01"}
                                        << QStringList{"IVA 21 %", "IVA 10 %"};
+            // A surcharge under its rate's tax: bases, taxes and surcharge add up to the total.
+            fila("con recargo") << QStringList{"LAP:2", "Z1:1"}
+                                << QStringList{"    Base      2,00    21% IVA:      0,42", "                      5,2% RE:      0,10",
+                                               "    Base      0,13    10% IVA:      0,01", "         Total (IVA incluido):      2,66"}
+                                << QStringList{"IVA 21 %", "IVA 10 %"};
             fila("una linea de 0,10") << QStringList{"DIE:1"} << QStringList{"     Total (21% IVA incluido):      0,12"}
                                       << QStringList{"IVA 21 %"};
             fila("diez de 0,04") << QStringList{"CUA:10"} << QStringList{"     Total (21% IVA incluido):      0,50"}
@@ -183,7 +188,8 @@ private slots:
         gConexion->Execute("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (5, 'Mínimo', 4, 0)");
         struct Articulo { const char* codigo; const char* descripcion; double precio; int codIva; };
         const Articulo articulos[] = {{"Z1", "Aceite", 0.13, 3}, {"Y1", "Bolsa", 0.20, 4}, {"GOL", "Golosina", 0.04, 3},
-                                      {"BEB", "Bebida", 1.00, 2}, {"DIE", "Chicle", 0.10, 2}, {"CUA", "Caramelo", 0.04, 2}};
+                                      {"BEB", "Bebida", 1.00, 2}, {"DIE", "Chicle", 0.10, 2}, {"CUA", "Caramelo", 0.04, 2},
+                                      {"LAP", "Lapicero", 1.00, 1}};
         for (const Articulo& a : articulos)
             t.articulo(QLatin1String(a.codigo), QString::fromUtf8(a.descripcion), a.precio, 100, 0, a.codIva);
         TicketVendido(2026, 1, 40, 2, 3, {});
