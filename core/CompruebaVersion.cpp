@@ -279,6 +279,16 @@ const std::vector<Paso>& pasos()
     return lista;
 }
 
+// Lines keep the VAT and surcharge percentages they were sold at. Databases
+// that already record this version were made before they did, so the columns
+// are looked for at every start, whatever the record says; the lines such a
+// database holds keep no percentage (Null).
+void AseguraTasasLineas(Actualizador& a, const Dialecto& d)
+{
+    for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
+        a.AnadeColumna(QStringLiteral("TICKETS_ARTICULOS"), QLatin1String(columna), d.TipoMoneda());
+}
+
 // Runs the steps of every version after versionAnterior, recording each
 // version as its step ends (also when a statement of it failed), so that an
 // interrupted run resumes with the next step.
@@ -297,16 +307,6 @@ void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnter
     // Earlier versions of the updater could leave FACTURAS keyed without its
     // series (when the table was made by version 1.3); mend it whatever the record says.
     a.AseguraClaveFacturas();
-}
-
-// Lines keep the VAT and surcharge percentages they were sold at. Databases
-// that already record this version were made before they did, so the columns
-// are looked for at every start, whatever the record says; the lines such a
-// database holds keep no percentage (Null).
-void AseguraTasasLineas(Actualizador& a, const Dialecto& d)
-{
-    for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
-        a.AnadeColumna(QStringLiteral("TICKETS_ARTICULOS"), QLatin1String(columna), d.TipoMoneda());
 }
 
 // The names of the indexes the database has, upper case; empty when they
@@ -355,6 +355,8 @@ void CompruebaVersion()
         return;
     Conexion& c = *gConexion;
     const QString programa = VersionPrograma();
+    Actualizador a(c);
+    AseguraTasasLineas(a, c.dialecto());
 
     QString enBase;
     try {
@@ -363,8 +365,6 @@ void CompruebaVersion()
         // Unreadable: run the steps, which check what is really there.
     }
     AseguraIndices(c);
-    Actualizador a(c);
-    AseguraTasasLineas(a, c.dialecto());
     if (enBase == programa) {
         // A new database, or one another till has already brought up to date.
         if (GetSetting(kSeccion, kClave) != programa)
