@@ -349,14 +349,18 @@ QString VersionPrograma()
 
 void CompruebaVersion()
 {
-    // A program run from a network share leaves the database to the tills
-    // that run it locally.
-    if (gstrRuta.startsWith(QLatin1String("//")) || !gConexion)
+    if (!gConexion)
         return;
     Conexion& c = *gConexion;
-    const QString programa = VersionPrograma();
+    // Every sale line writes its percentages, so a till cannot sell without
+    // their columns: even one run from a network share makes sure of them.
     Actualizador a(c);
     AseguraTasasLineas(a, c.dialecto());
+    // Otherwise a program run from a network share leaves the database to
+    // the tills that run it locally.
+    if (gstrRuta.startsWith(QLatin1String("//")))
+        return;
+    const QString programa = VersionPrograma();
 
     QString enBase;
     try {

@@ -440,6 +440,15 @@ private slots:
         QCOMPARE(GetSetting("Config", "Version"), QStringLiteral("1.0"));
         QVERIFY(!c.Tablas().contains("FACTURAS"));
         QVERIFY(!c.Tablas().contains(QLatin1String(TablaVersionEsquema)));
+
+        // But for the columns a sale line writes, without which it cannot sell.
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeIVA)));
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeRE)));
+        QCOMPARE(GetSetting("Config", "Version"), QStringLiteral("1.0"));
+        QVERIFY(!c.Tablas().contains("FACTURAS"));
     }
 
     void unaSentenciaFallidaNoDetieneElPaso_data()
