@@ -279,6 +279,16 @@ const std::vector<Paso>& pasos()
     return lista;
 }
 
+// Lines keep the VAT and surcharge percentages they were sold at. Databases
+// that already record this version were made before they did, so the columns
+// are looked for at every start, whatever the record says; the lines such a
+// database holds keep no percentage (Null).
+void AseguraTasasLineas(Actualizador& a, const Dialecto& d)
+{
+    for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
+        a.AnadeColumna(QStringLiteral("TICKETS_ARTICULOS"), QLatin1String(columna), d.TipoMoneda());
+}
+
 // Runs the steps of every version after versionAnterior, recording each
 // version as its step ends (also when a statement of it failed), so that an
 // interrupted run resumes with the next step.
@@ -339,11 +349,17 @@ QString VersionPrograma()
 
 void CompruebaVersion()
 {
-    // A program run from a network share leaves the database to the tills
-    // that run it locally.
-    if (gstrRuta.startsWith(QLatin1String("//")) || !gConexion)
+    if (!gConexion)
         return;
     Conexion& c = *gConexion;
+    // Every sale line writes its percentages, so a till cannot sell without
+    // their columns: even one run from a network share makes sure of them.
+    Actualizador a(c);
+    AseguraTasasLineas(a, c.dialecto());
+    // Otherwise a program run from a network share leaves the database to
+    // the tills that run it locally.
+    if (gstrRuta.startsWith(QLatin1String("//")))
+        return;
     const QString programa = VersionPrograma();
 
     QString enBase;
@@ -361,7 +377,6 @@ void CompruebaVersion()
     }
 
     const QString anterior = enBase.isEmpty() ? GetSetting(kSeccion, kClave, QStringLiteral("1.0")) : enBase;
-    Actualizador a(c);
     ActualizaBD(a, c.dialecto(), anterior);
     a.Registra(programa);
 }

@@ -15,6 +15,7 @@ QString VersionPrograma();
 // when missing). Every step is safe to run again: a column is added only
 // when missing and initialised only when just added, a table created only
 // when missing. Each statement that fails is reported in three message boxes
-// and the run goes on. Config/Version follows the database's version. Does
-// nothing when the program runs from a network share (gstrRuta "//...").
+// and the run goes on. Config/Version follows the database's version. When
+// the program runs from a network share (gstrRuta "//...") it only makes
+// sure of the columns every sale line writes (the percentages it is sold at).
 void CompruebaVersion();

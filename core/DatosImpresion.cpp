@@ -2,6 +2,7 @@
 
 #include "core/ConfiguracionAplicacion.h"
 #include "core/DesgloseIVA.h"
+#include "core/Esquema.h"
 #include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 
@@ -130,10 +131,12 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
             l.importe = Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE")));
             l.importeIva = Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_IVA")));
             l.importeTotal = Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_TOTAL")));
+            l.importeRe = Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_RE")));
+            l.tasaIva = TasaGuardada(rs, QLatin1String(ColumnaPorcentajeIVA));
+            l.tasaRe = TasaGuardada(rs, QLatin1String(ColumnaPorcentajeRE));
             d.lineas.push_back(l);
         }
         rs.Close();
-        d.tasasIVA = LeeTasasIVA(c);
         d.leido = DatosTicket::Lineas;
     } catch (const ErrorBD& e) {
         d.errorLectura = e.Description;

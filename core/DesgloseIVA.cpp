@@ -23,25 +23,20 @@ Entero distancia(const LineaIVA& l, Importe tasa)
     return absoluto(Entero(tasa.diezmilesimas()) * l.importe.diezmilesimas() - Entero(l.iva.diezmilesimas()) * 1000000);
 }
 
-// The rates that give the line's stored tax: the shop's, or else whole
-// percentages, or else halves; at worst the ratio itself to the hundredth.
-std::vector<Importe> candidatas(const LineaIVA& l, const std::vector<Importe>& tasas)
+// The rates that give the line's stored tax: whole percentages, or else
+// halves; at worst the ratio itself to the hundredth.
+std::vector<Importe> candidatas(const LineaIVA& l)
 {
     std::vector<Importe> r;
-    for (const Importe& t : tasas)
-        if (cuota(l.importe, t) == l.iva)
-            r.push_back(t);
     for (const qint64 paso : {10000LL, 5000LL}) {
-        if (!r.empty())
-            return r;
         for (qint64 d = 0; d <= 1000000; d += paso)
             if (cuota(l.importe, Importe::DeDiezmilesimas(d)) == l.iva)
                 r.push_back(Importe::DeDiezmilesimas(d));
+        if (!r.empty())
+            return r;
     }
-    if (r.empty()) {
-        const Entero cociente = Entero(l.iva.diezmilesimas()) * 1000000 / l.importe.diezmilesimas();
-        r.push_back(Importe::DeDiezmilesimas(qint64(cociente)).Redondea(2));
-    }
+    const Entero cociente = Entero(l.iva.diezmilesimas()) * 1000000 / l.importe.diezmilesimas();
+    r.push_back(Importe::DeDiezmilesimas(qint64(cociente)).Redondea(2));
     return r;
 }
 
@@ -53,59 +48,73 @@ Importe masCercana(const LineaIVA& l, const std::vector<Importe>& opciones)
     });
 }
 
-} // namespace
-
-std::vector<Importe> LeeTasasIVA(Conexion& c)
+bool contiene(const std::vector<Importe>& v, const Importe& t)
 {
-    std::vector<Importe> r;
-    Recordset rs(QStringLiteral("select distinct IVA from TIPOS_IVA"), c);
-    for (; !rs.Eof(); rs.MoveNext())
-        if (!rs.Campo(QStringLiteral("IVA")).isNull())
-            r.push_back(Importe::DeColumna(rs.Campo(QStringLiteral("IVA"))));
-    return r;
+    return std::find(v.begin(), v.end(), t) != v.end();
 }
 
-std::vector<TramoIVA> DesgloseIVA(const std::vector<LineaIVA>& lineas, const std::vector<Importe>& tasas)
+} // namespace
+
+std::vector<TramoIVA> DesgloseIVA(const std::vector<LineaIVA>& lineas)
 {
-    // First the lines only one rate explains, then the others, each taking a
-    // rate already seen when one fits.
+    // First the rates the document is known to have: kept on a line, or the
+    // only one that fits a line; then each other line, on its own.
     std::vector<std::vector<Importe>> opciones(lineas.size());
     std::vector<std::optional<Importe>> tasaDe(lineas.size());
-    std::vector<Importe> vistas;
+    std::vector<Importe> conocidas;
     for (size_t i = 0; i < lineas.size(); ++i) {
-        if (lineas[i].importe.esCero())
+        const LineaIVA& l = lineas[i];
+        if (l.importe.esCero())
             continue;
-        opciones[i] = candidatas(lineas[i], tasas);
-        if (opciones[i].size() == 1) {
+        if (l.tasaIVA)
+            tasaDe[i] = *l.tasaIVA;
+        else if ((opciones[i] = candidatas(l)).size() == 1)
             tasaDe[i] = opciones[i].front();
-            vistas.push_back(*tasaDe[i]);
-        }
+        if (tasaDe[i])
+            conocidas.push_back(*tasaDe[i]);
     }
     for (size_t i = 0; i < lineas.size(); ++i) {
-        if (opciones[i].size() < 2)
+        if (tasaDe[i] || opciones[i].empty())
             continue;
-        std::vector<Importe> yaVistas;
+        std::vector<Importe> vistas;
         for (const Importe& t : opciones[i])
-            if (std::find(vistas.begin(), vistas.end(), t) != vistas.end())
-                yaVistas.push_back(t);
-        tasaDe[i] = masCercana(lineas[i], yaVistas.empty() ? opciones[i] : yaVistas);
-        vistas.push_back(*tasaDe[i]);
+            if (contiene(conocidas, t))
+                vistas.push_back(t);
+        tasaDe[i] = masCercana(lineas[i], vistas.empty() ? opciones[i] : vistas);
     }
 
     std::vector<TramoIVA> tramos;
+    std::vector<bool> reComun; // every line of the rate keeps the same surcharge percentage
     for (size_t i = 0; i < lineas.size(); ++i) {
         if (!tasaDe[i])
             continue;
-        auto tramo = std::find_if(tramos.begin(), tramos.end(), [&](const TramoIVA& t) { return t.tasa == *tasaDe[i]; });
-        if (tramo == tramos.end())
-            tramo = tramos.insert(tramos.end(), TramoIVA{*tasaDe[i], {}, {}, {}});
         const LineaIVA& l = lineas[i];
+        auto tramo = std::find_if(tramos.begin(), tramos.end(), [&](const TramoIVA& t) { return t.tasa == *tasaDe[i]; });
+        if (tramo == tramos.end()) {
+            tramo = tramos.insert(tramos.end(), TramoIVA{*tasaDe[i], {}, {}, {}, l.tasaRE});
+            reComun.push_back(true);
+        }
+        const size_t n = size_t(tramo - tramos.begin());
+        reComun[n] = reComun[n] && l.tasaRE && tramo->tasaRE == l.tasaRE;
         tramo->base += (l.importe * l.cantidad).Redondea(2);
         tramo->iva += (l.iva * l.cantidad).Redondea(2);
         tramo->re += (l.re * l.cantidad).Redondea(2);
     }
+    for (size_t n = 0; n < tramos.size(); ++n)
+        if (!reComun[n])
+            tramos[n].tasaRE.reset();
     std::sort(tramos.begin(), tramos.end(), [](const TramoIVA& a, const TramoIVA& b) { return a.tasa > b.tasa; });
     return tramos;
+}
+
+std::optional<Importe> TasaGuardada(const Recordset& rs, const QString& columna)
+{
+    if (!rs.TieneCampo(columna))
+        return std::nullopt;
+    const QVariant v = rs.Campo(columna);
+    if (v.isNull())
+        return std::nullopt;
+    return Importe::DeColumna(v);
 }
 
 QString TextoTasa(const Importe& tasa)

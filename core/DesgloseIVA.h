@@ -1,35 +1,50 @@
 #pragma once
-// The VAT of a ticket or an invoice rate by rate, worked out from its stored
-// lines. A line keeps no rate of its own, only its unit amounts rounded to
-// the cent, so each line's rate is the one that gives its stored tax: among
-// the shop's VAT types first, then among whole (and half) percentages, the
-// one nearest to the line's own ratio, preferring a rate another line of the
-// document already shows. Every sum is exact: each line's amount times its
-// quantity to the cent, then added, as the document's totals are.
+// The VAT of a ticket or an invoice rate by rate, from its stored lines. A
+// line keeps the VAT and surcharge percentages it was sold at, and those are
+// its rates. Lines stored before lines kept them have only their unit amounts
+// rounded to the cent; such a line's rate is told from them alone, neither
+// from the VAT types of today nor from the order the lines come in (see
+// DesgloseIVA). Every sum is exact: each line's amount times its quantity to
+// the cent, then added, as the document's totals are.
 #include "platform/Importe.h"
 
+#include <optional>
 #include <vector>
 
-class Conexion;
+class Recordset;
 
-// One line: its quantity and its unit amounts.
+// One line: its quantity, its unit amounts and the percentages it keeps.
 struct LineaIVA {
     qint64 cantidad = 0;
     Importe importe, iva, re;
+    std::optional<Importe> tasaIVA, tasaRE; // none on lines stored before lines kept them
 };
 
 // One rate of a document: the percentage and what the lines at it add up to.
 struct TramoIVA {
     Importe tasa; // percent: 21 is 21 %
     Importe base, iva, re;
+    // The surcharge percentage, when every line at this rate keeps the same one.
+    std::optional<Importe> tasaRE;
 };
-
-// The distinct VAT percentages of TIPOS_IVA. Throws ErrorBD.
-std::vector<Importe> LeeTasasIVA(Conexion& c);
 
 // One entry per rate, highest rate first. Lines with no net amount carry no
 // rate and are left out; no lines (or none priced) give no entry.
-std::vector<TramoIVA> DesgloseIVA(const std::vector<LineaIVA>& lineas, const std::vector<Importe>& tasas);
+//
+// A line without a kept rate takes a whole percentage that gives its stored
+// tax (or else a half, or else its own ratio to the hundredth). When only one
+// fits, that is its rate. When several fit (small amounts: 0,04 gives 0,00 at
+// anything up to 12 %), it takes the rate another line of the document is
+// known to have (kept, or the only one that fits), the nearest to its own
+// ratio of tax to net; with none of those, the candidate nearest that ratio;
+// a tie goes to the higher rate. Lines that could be at several rates never
+// decide for each other, so the answer is the same in any order.
+std::vector<TramoIVA> DesgloseIVA(const std::vector<LineaIVA>& lineas);
+
+// A percentage a line keeps, as read from a set of lines; none when the
+// column is Null or the set has no such column (a database whose lines
+// predate it).
+std::optional<Importe> TasaGuardada(const Recordset& rs, const QString& columna);
 
 // The rate as a document writes it: the regional number with only the
 // decimals it has ("21", "10,5").

@@ -62,6 +62,17 @@ std::vector<Columna> columnasLineas()
             moneda("DTO", NO_NULA), moneda("IMPORTE_TOTAL", NO_NULA), entero("ORDEN", NO_NULA)};
 }
 
+// A sale line keeps the VAT and surcharge percentages it was sold at, so that
+// its documents state them whatever the VAT types say later. Null on lines
+// stored before lines kept them. The twins of billing mode B stay as they were.
+std::vector<Columna> columnasLineasConTasas()
+{
+    std::vector<Columna> r = columnasLineas();
+    r.push_back(moneda(ColumnaPorcentajeIVA, NULA));
+    r.push_back(moneda(ColumnaPorcentajeRE, NULA));
+    return r;
+}
+
 // The columns shared by customers and suppliers, with the name column given.
 std::vector<Columna> columnasTercero(const char* codigo, std::vector<Columna> nombre)
 {
@@ -151,7 +162,7 @@ const std::vector<Tabla>& tablas()
                      {{"COD_CLIENTE", "CLIENTES", "COD_CLIENTE"},
                       {"COD_DEPENDIENTE", "DEPENDIENTES", "COD_DEPENDIENTE"},
                       {"COD_FORMA_PAGO", "FORMAS_PAGO", "COD_FORMA_PAGO"}}});
-        t.push_back({QStringLiteral("TICKETS_ARTICULOS"), columnasLineas(), claveLinea,
+        t.push_back({QStringLiteral("TICKETS_ARTICULOS"), columnasLineasConTasas(), claveLinea,
                      {{"ANHO, NUM_CAJA, NUM_TICKET", "TICKETS", "ANHO, NUM_CAJA, NUM_TICKET"},
                       {"COD_ARTICULO", "ARTICULOS", "COD_ARTICULO"}}});
         // The twins of billing mode B: same shape, no declared reference.

@@ -10,6 +10,11 @@
 // The version of the schema that CreaEsquema builds and the updater reaches.
 inline const char* const VersionEsquemaActual = "1.9.4";
 
+// The VAT and surcharge percentages a line of TICKETS_ARTICULOS was sold at;
+// Null on lines stored before lines kept them.
+inline const char* const ColumnaPorcentajeIVA = "PORCENTAJE_IVA";
+inline const char* const ColumnaPorcentajeRE = "PORCENTAJE_RE";
+
 // The nineteen business tables, each after the tables it refers to.
 QStringList TablasNegocio();
 

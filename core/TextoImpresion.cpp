@@ -81,13 +81,6 @@ QString lineaTotalArticulo(const LineaImpresa& l)
     return espacios(20) + QStringLiteral("Total art. ") + importe(l.importeTotal * l.cantidad, 9);
 }
 
-// The tax rate of the whole ticket, snapped to a whole or half unit. A ticket
-// with no net amount (an expense, lines priced 0) has no rate to work out: 0.
-QString textoPorcentaje(const Importe& iva, const Importe& neto)
-{
-    return numeroSimple(CalculaPorcentaje(iva.aDouble(), neto.aDouble(), true));
-}
-
 // One rate of a ticket whose lines are at several: its base, the rate and
 // its tax, the tax in the column of the totals and the bases in a column of
 // their own while the tax word leaves room for it.
@@ -100,18 +93,32 @@ QString lineaTramo(const TramoIVA& t, const QString& w)
         + QStringLiteral("% ") + w + QStringLiteral(": ") + importe(t.iva, 9);
 }
 
+// "5,2% RE: ", or "RE: " when the lines keep no one percentage.
+QString rotuloRecargo(const std::optional<Importe>& tasa)
+{
+    return (tasa ? TextoTasa(*tasa) + QStringLiteral("% ") : QString()) + QStringLiteral("RE: ");
+}
+
+// A surcharge in the column of the totals, under the tax it goes with.
+QString lineaRecargo(const QString& rotulo, const Importe& re)
+{
+    return relleno(31 - int(rotulo.size())) + rotulo + importe(re, 9);
+}
+
 // The rates of the ticket's lines.
 std::vector<TramoIVA> tramosTicket(const DatosTicket& d)
 {
     std::vector<LineaIVA> lineas;
     for (const LineaImpresa& l : d.lineas)
-        lineas.push_back({l.cantidad, l.importe, l.importeIva, {}});
-    return DesgloseIVA(lineas, d.tasasIVA);
+        lineas.push_back({l.cantidad, l.importe, l.importeIva, l.importeRe, l.tasaIva, l.tasaRe});
+    return DesgloseIVA(lineas);
 }
 
 // The totals, line by line as each is made, so that a failure leaves the ones
 // before it. Lines at one rate state it in the total; lines at several get a
-// line per rate, and the total then names none.
+// line per rate, and the total then names none. Where the lines carry a
+// surcharge it has its line under its tax, so that the lines add up to the
+// total.
 template <class Salida>
 void lineasTotales(const CabeceraTicket& c, const Importe& neto, const Importe& iva, const std::vector<TramoIVA>& tramos, bool regalo,
                    const AjustesTicket& a, Salida salida)
@@ -130,18 +137,24 @@ void lineasTotales(const CabeceraTicket& c, const Importe& neto, const Importe& 
     if (tramos.size() > 1) {
         if (a.ivaDesglosado)
             salida(lineaNeto());
-        for (const TramoIVA& t : tramos)
+        for (const TramoIVA& t : tramos) {
             salida(lineaTramo(t, w));
+            if (!t.re.esCero())
+                salida(lineaRecargo(rotuloRecargo(t.tasaRE), t.re));
+        }
         salida(a.ivaDesglosado ? lineaFactura()
                                : relleno(12 - int(w.size())) + QStringLiteral("Total (") + w + QStringLiteral(" incluido): ")
                                      + importe(c.totalTicket, 9));
         return;
     }
-    const QString p = textoPorcentaje(iva, neto);
+    // A ticket with no priced line (an expense, lines priced 0) has no rate: 0.
+    const QString p = tramos.empty() ? QStringLiteral("0") : TextoTasa(tramos.front().tasa);
     if (a.ivaDesglosado) {
         salida(lineaNeto());
         salida(relleno(21 - int(w.size()) - int(p.size())) + QStringLiteral("Total ") + p + QStringLiteral("% ") + w
                + QStringLiteral(": ") + importe(iva, 9));
+        if (!tramos.empty() && !tramos.front().re.esCero())
+            salida(lineaRecargo(QStringLiteral("Total ") + rotuloRecargo(tramos.front().tasaRE), tramos.front().re));
         salida(lineaFactura());
     } else {
         salida(relleno(10 - int(w.size()) - int(p.size())) + QStringLiteral("Total (") + p + QStringLiteral("% ") + w

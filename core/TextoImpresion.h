@@ -37,6 +37,10 @@ struct LineaImpresa {
     Importe importe;      // unit price before tax
     Importe importeIva;   // unit tax
     Importe importeTotal; // unit price with taxes
+    Importe importeRe;    // unit surcharge
+    // The VAT and surcharge percentages the line was sold at; none on lines
+    // stored before lines kept them.
+    std::optional<Importe> tasaIva, tasaRe;
 };
 
 // A ticket as far as it could be read: a failed reading leaves the later
@@ -48,7 +52,6 @@ struct DatosTicket {
     std::optional<DatosEmpresa> empresa;    // no row in DATOS_EMPRESA: none
     std::optional<CabeceraTicket> cabecera; // the ticket (with clerk and method) not found: none
     std::vector<LineaImpresa> lineas;        // in printing order
-    std::vector<Importe> tasasIVA;           // the shop's VAT rates, to tell each line's
 };
 
 // The settings a ticket is printed with.

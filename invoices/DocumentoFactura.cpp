@@ -1,6 +1,7 @@
 #include "invoices/DocumentoFactura.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/Esquema.h"
 #include "core/GeneralMod.h"
 #include "platform/Formato.h"
 
@@ -77,23 +78,24 @@ std::optional<TicketDocumento> LeeTicketDocumento(int anho, int caja, qint32 tic
 TotalesDocumento LeeTotalesDocumento(int anho, int caja, qint32 ticket)
 {
     // Summed here rather than by the engine, so that each line rounds
-    // exactly to the cent on both engines.
-    Recordset rs(QStringLiteral("select CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, IMPORTE_TOTAL from TICKETS_ARTICULOS")
-                     + dondeTicket(QString(), anho, caja, ticket),
-                 *gConexion);
+    // exactly to the cent on both engines. Every column: a database whose
+    // lines predate their kept percentages still reads.
+    Recordset rs(QStringLiteral("select * from TICKETS_ARTICULOS") + dondeTicket(QString(), anho, caja, ticket), *gConexion);
     TotalesDocumento t;
     std::vector<LineaIVA> lineas;
-    for (int i = 0; i < rs.RecordCount(); ++i) {
-        const auto& f = rs.Fila(i);
-        const LineaIVA l{f[0].toLongLong(), Importe::DeColumna(f[1]), Importe::DeColumna(f[2]), Importe::DeColumna(f[3])};
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const LineaIVA l{rs.Campo(QStringLiteral("CANTIDAD")).toLongLong(), Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE"))),
+                         Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_IVA"))),
+                         Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_RE"))),
+                         TasaGuardada(rs, QLatin1String(ColumnaPorcentajeIVA)), TasaGuardada(rs, QLatin1String(ColumnaPorcentajeRE))};
         t.bruto += (l.importe * l.cantidad).Redondea(2);
         t.iva += (l.iva * l.cantidad).Redondea(2);
         t.re += (l.re * l.cantidad).Redondea(2);
-        t.total += (Importe::DeColumna(f[4]) * l.cantidad).Redondea(2);
+        t.total += (Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_TOTAL"))) * l.cantidad).Redondea(2);
         lineas.push_back(l);
     }
     rs.Close();
-    t.tramos = DesgloseIVA(lineas, LeeTasasIVA(*gConexion));
+    t.tramos = DesgloseIVA(lineas);
     return t;
 }
 
@@ -141,9 +143,8 @@ void RellenaDocumento(FacturaRpt& rpt, const TicketDocumento& t, const TotalesDo
             filas.push_back({QStringLiteral("IVA ") + TextoTasa(t.tasa) + QStringLiteral(" %"), t.base.Formatea(), t.iva.Formatea(),
                              t.re.esCero() ? QString() : t.re.Formatea()});
         rpt.DesglosaTotales(filas);
-    } else if (porcentajeIVA && !tot.bruto.esCero()) {
-        const double tasa = Redondea(tot.iva.aDouble() / tot.bruto.aDouble() * 100, 0);
-        pon(rpt, "LblIVA", QStringLiteral("IVA ") + QString::number(qint64(tasa)) + QStringLiteral(" %"));
+    } else if (porcentajeIVA && tot.tramos.size() == 1) {
+        pon(rpt, "LblIVA", QStringLiteral("IVA ") + TextoTasa(tot.tramos.front().tasa) + QStringLiteral(" %"));
     }
     pon(rpt, "TxtIVA", tot.iva.Formatea());
     if (tot.re.esCero()) {

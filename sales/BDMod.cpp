@@ -155,6 +155,8 @@ ImportesLinea CalculaImportesLinea(const Importe& precio, double dto, double iva
     r.importeIVA = r.importe.Porcentaje(iva);
     r.importeRE = r.importe.Porcentaje(re);
     r.importeTotal = (r.importe + r.importeIVA + r.importeRE).Redondea(2);
+    r.porcentajeIVA = Importe::DeDouble(iva);
+    r.porcentajeRE = Importe::DeDouble(re);
     return r;
 }
 

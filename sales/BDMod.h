@@ -67,12 +67,15 @@ QString DondeTicket(const QString& strAnho, qint32 lngNumTicket);
 
 // The per-unit amounts of a ticket line, each rounded to the cent in this
 // order: the discount amount (not stored), IMPORTE (net of discount),
-// IMPORTE_IVA, IMPORTE_RE and IMPORTE_TOTAL (their sum).
+// IMPORTE_IVA, IMPORTE_RE and IMPORTE_TOTAL (their sum); and the VAT and
+// surcharge percentages they were worked out at, which the line keeps.
 struct ImportesLinea {
     Importe importe;
     Importe importeIVA;
     Importe importeRE;
     Importe importeTotal;
+    Importe porcentajeIVA;
+    Importe porcentajeRE;
 };
 // precio is the unit price without VAT, dto the discount percentage, iva and
 // re the percentages of the article's VAT type.

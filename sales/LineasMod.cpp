@@ -1,6 +1,7 @@
 #include "sales/LineasMod.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/Esquema.h"
 #include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
 #include "platform/Mensajes.h"
@@ -63,12 +64,14 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
             gConexion->Execute(
                 QStringLiteral("insert into ") + TablaLineas
                 + QStringLiteral("       (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD,"
-                                 "        IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) values (")
+                                 "        IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN, %1, %2) values (")
+                      .arg(QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE))
                 + QStringLiteral("%1,%2,%3,").arg(l.anho.toInt()).arg(gbytNumCaja).arg(l.numTicket) + LiteralSQL(l.codArticulo)
                 + QLatin1Char(',') + LiteralSQL(l.descripcion) + QLatin1Char(',') + QString::number(l.cantidad)
                 + QLatin1Char(',') + l.importes.importe.Redondea(2).SQL() + QLatin1Char(',') + l.importes.importeIVA.Redondea(2).SQL()
                 + QLatin1Char(',') + l.importes.importeRE.Redondea(2).SQL() + QLatin1Char(',') + ImporteSQL(l.dto)
                 + QLatin1Char(',') + l.importes.importeTotal.Redondea(2).SQL() + QLatin1Char(',') + QString::number(orden)
+                + QLatin1Char(',') + l.importes.porcentajeIVA.SQL() + QLatin1Char(',') + l.importes.porcentajeRE.SQL()
                 + QLatin1Char(')'));
         }
         // A line never stays without its stock move: sales and stock agree.

@@ -3,6 +3,7 @@
 #include "core/Esquema.h"
 #include "core/EsquemaVersion.h"
 #include "platform/Ajustes.h"
+#include "platform/Importe.h"
 #include "testsupport/Entorno.h"
 
 #include <QSet>
@@ -340,6 +341,65 @@ private slots:
         QCOMPARE(valor(c, "select SERIE from FACTURAS where NUM_TICKET = 1"), QStringLiteral("A"));
     }
 
+    // A database already at this version whose lines predate their kept
+    // percentages: the next start adds both columns to the sale lines, every
+    // line stays as it was (with no percentage), the lines of billing mode B
+    // are left alone, and a later start has nothing more to do.
+    void lineasGuardanSusTasas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void lineasGuardanSusTasas()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        const QString alta = c.dialecto().Fecha(QDate(2026, 1, 1));
+        c.Execute("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (1, 'General', 21, 5.2)");
+        c.Execute(QStringLiteral("INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                                 "COD_IVA, FECHA_ALTA) VALUES ('A', 'Lápiz', 10, 0, 5, 0, 1, %1)").arg(alta));
+        for (const char* t : {"TICKETS", "TICKETS_B"})
+            c.Execute(QStringLiteral("INSERT INTO %1 (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
+                                     "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
+                                     "VALUES (2026, 1, 7, %2, 'Ticket', 0, 1, 1, 24.2, 24.2, 0, 'C', 'P')").arg(QLatin1String(t), alta));
+        for (const char* t : {"TICKETS_ARTICULOS", "TICKETS_ARTICULOS_B"})
+            c.Execute(QStringLiteral("INSERT INTO %1 (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD, "
+                                     "IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) "
+                                     "VALUES (2026, 1, 7, 'A', 'Lápiz', 2, 10, 2.1, 0.52, 0, 12.62, 1)").arg(QLatin1String(t)));
+        const auto filas = [&c](const char* tabla) {
+            QStringList r;
+            for (const auto& f : c.Consulta(QStringLiteral("select CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, IMPORTE_TOTAL from %1")
+                                                .arg(QLatin1String(tabla))).filas)
+                for (const QVariant& v : f)
+                    r << QString::number(Importe::DeColumna(v).aDouble());
+            return r;
+        };
+        const QStringList lineas = filas("TICKETS_ARTICULOS");
+        const QStringList columnasB = c.Columnas("TICKETS_ARTICULOS_B");
+        QCOMPARE(LeeVersionEsquema(c), QStringLiteral("1.9.4"));
+        abreConexion();
+
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeIVA)));
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeRE)));
+        QCOMPARE(filas("TICKETS_ARTICULOS"), lineas);
+        QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where PORCENTAJE_IVA is null and PORCENTAJE_RE is null"),
+                 QStringLiteral("1"));
+        QCOMPARE(c.Columnas("TICKETS_ARTICULOS_B"), columnasB);
+        QCOMPARE(filas("TICKETS_ARTICULOS_B"), lineas);
+        compruebaVersion194(c);
+
+        // The columns take what a sale writes; a later start leaves them be.
+        c.Execute("UPDATE TICKETS_ARTICULOS SET PORCENTAJE_IVA = 21, PORCENTAJE_RE = 5.2");
+        QCOMPARE(Importe::DeColumna(c.Consulta("select PORCENTAJE_RE from TICKETS_ARTICULOS").filas[0][0]), Importe::DeDouble(5.2));
+        const QStringList antes = foto(c);
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(foto(c), antes);
+    }
+
     void versionAnteriorDesconocida_data()
     {
         QTest::addColumn<QString>("motor");
@@ -380,6 +440,15 @@ private slots:
         QCOMPARE(GetSetting("Config", "Version"), QStringLiteral("1.0"));
         QVERIFY(!c.Tablas().contains("FACTURAS"));
         QVERIFY(!c.Tablas().contains(QLatin1String(TablaVersionEsquema)));
+
+        // But for the columns a sale line writes, without which it cannot sell.
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeIVA)));
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeRE)));
+        QCOMPARE(GetSetting("Config", "Version"), QStringLiteral("1.0"));
+        QVERIFY(!c.Tablas().contains("FACTURAS"));
     }
 
     void unaSentenciaFallidaNoDetieneElPaso_data()

@@ -50,7 +50,7 @@ void siembra(Conexion& c)
         "VALUES ('A3', 'Sal', 1, 0, -2, 0, 1, 'N', %1)",
         "INSERT INTO TICKETS VALUES (2026, 1, 1, %2, 'Ticket Nº: 1', 0, 1, 2, 10, 10, 0, 'C', 'P')",
         "INSERT INTO TICKETS VALUES (2026, 1, 2, %2, 'Ticket Nº: 2', 0, 1, 1, 5, 5, 0, 'C', 'C')",
-        "INSERT INTO TICKETS_ARTICULOS VALUES (2026, 1, 1, 'A1', 'Pan', 10, 1, 0.21, 0, 0, 1.21, 1)",
+        "INSERT INTO TICKETS_ARTICULOS VALUES (2026, 1, 1, 'A1', 'Pan', 10, 1, 0.21, 0, 0, 1.21, 1, 21, 0)",
         "INSERT INTO TICKETS_B VALUES (2026, 1, 1, %2, 'Ticket Nº: 1', 0, 1, 1, 3, 3, 0, 'C', 'P')",
         "INSERT INTO TICKETS_ARTICULOS_B VALUES (2026, 1, 1, 'A3', 'Sal', 3, 1, 0.21, 0, 0, 1.21, 1)",
         "INSERT INTO FACTURAS VALUES (2026, 1, 'A', %1, 1, 1)",

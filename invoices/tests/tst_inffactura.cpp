@@ -2,14 +2,17 @@
 // the recording of what their report draws.
 #include "DocumentoPrueba.h"
 
+#include "core/ImpresionMod.h"
 #include "invoices/InfAlbaranFrm.h"
 #include "invoices/InfFacturaFrm.h"
 #include "platform/Ajustes.h"
+#include "sales/LineasMod.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QPushButton>
 
 namespace {
@@ -138,6 +141,92 @@ private slots:
         const QStringList uno = TextosGrabados(GrabaVisor(f.visor()));
         QVERIFY(uno.contains("IVA 21 %"));
         QVERIFY(!uno.contains("Base"));
+    }
+
+    // One sale rung up at the counter, its ticket and its invoice: both state
+    // the rates its lines were sold at, whatever the amounts' ratios say,
+    // whichever order each document reads the lines in, and still after the
+    // shop replaces 5 % by 4 % in its VAT types.
+    void ticketYFacturaConLasTasasDeLaVenta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("venta");  // code:quantity
+        QTest::addColumn<QStringList>("ticket"); // the ticket's totals below the hyphens
+        QTest::addColumn<QStringList>("tasas");  // the invoice's rate captions
+        for (const QString& m : MotoresDePrueba()) {
+            const auto fila = [&m](const char* caso) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(caso))) << m; };
+            // Listed by description on the ticket (Aceite first), by code on the invoice (Bolsa first).
+            fila("aceite y bolsa") << QStringList{"Z1:1", "Y1:1"}
+                                   << QStringList{"    Base      0,13    10% IVA:      0,01", "    Base      0,20     5% IVA:      0,01",
+                                                  "         Total (IVA incluido):      0,35"}
+                                   << QStringList{"IVA 10 %", "IVA 5 %"};
+            // Twenty sweets at 10 % (0,04 net, no tax to the cent) beside a drink at 21 %.
+            fila("golosinas y bebida") << QStringList{"GOL:20", "BEB:1"}
+                                       << QStringList{"    Base      1,00    21% IVA:      0,21", "    Base      0,80    10% IVA:      0,00",
+                                                      "         Total (IVA incluido):      2,01"}
+                                       << QStringList{"IVA 21 %", "IVA 10 %"};
+            // A surcharge under its rate's tax: bases, taxes and surcharge add up to the total.
+            fila("con recargo") << QStringList{"LAP:2", "Z1:1"}
+                                << QStringList{"    Base      2,00    21% IVA:      0,42", "                      5,2% RE:      0,10",
+                                               "    Base      0,13    10% IVA:      0,01", "         Total (IVA incluido):      2,66"}
+                                << QStringList{"IVA 21 %", "IVA 10 %"};
+            fila("una linea de 0,10") << QStringList{"DIE:1"} << QStringList{"     Total (21% IVA incluido):      0,12"}
+                                      << QStringList{"IVA 21 %"};
+            fila("diez de 0,04") << QStringList{"CUA:10"} << QStringList{"     Total (21% IVA incluido):      0,50"}
+                                 << QStringList{"IVA 21 %"};
+        }
+    }
+    void ticketYFacturaConLasTasasDeLaVenta()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QStringList, venta);
+        QFETCH(QStringList, ticket);
+        QFETCH(QStringList, tasas);
+        TiendaFacturas t(motor);
+        gstrOpcionIVA = QStringLiteral("IVA");
+        gConexion->Execute("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (4, 'Superreducido', 5, 0)");
+        gConexion->Execute("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (5, 'Mínimo', 4, 0)");
+        struct Articulo { const char* codigo; const char* descripcion; double precio; int codIva; };
+        const Articulo articulos[] = {{"Z1", "Aceite", 0.13, 3}, {"Y1", "Bolsa", 0.20, 4}, {"GOL", "Golosina", 0.04, 3},
+                                      {"BEB", "Bebida", 1.00, 2}, {"DIE", "Chicle", 0.10, 2}, {"CUA", "Caramelo", 0.04, 2},
+                                      {"LAP", "Lapicero", 1.00, 1}};
+        for (const Articulo& a : articulos)
+            t.articulo(QLatin1String(a.codigo), QString::fromUtf8(a.descripcion), a.precio, 100, 0, a.codIva);
+        TicketVendido(2026, 1, 40, 2, 3, {});
+        for (const QString& v : venta) {
+            const Articulo& a = *std::find_if(std::begin(articulos), std::end(articulos),
+                                              [&](const Articulo& x) { return v.section(':', 0, 0) == QLatin1String(x.codigo); });
+            LineaTicket l;
+            l.anho = QStringLiteral("2026");
+            l.numTicket = 40;
+            l.codArticulo = QLatin1String(a.codigo);
+            l.descripcion = QString::fromUtf8(a.descripcion);
+            l.cantidad = v.section(':', 1).toInt();
+            l.importes = ImportesDeLinea(a.codIva, Importe::DeDouble(a.precio), 0);
+            QVERIFY(GrabaLinea(l, false));
+        }
+        gConexion->Execute(QStringLiteral("UPDATE TICKETS SET TOTAL_TICKET = %1 WHERE NUM_TICKET = 40")
+                               .arg(TotalTicket(QStringLiteral("2026"), 40)->SQL()));
+        FacturaDe(2026, 20, "A", 1, 40);
+
+        for (const char* cuando : {"al vender", "con el 5 % cambiado por el 4 %"}) {
+            GuionMensajes guion;
+            ImprimeTicket(QStringLiteral("2026"), 40, false);
+            const QStringList impreso = TiendaCobro::impreso().split(QStringLiteral("\r\r\n"));
+            const qsizetype guiones = impreso.indexOf(QString(31, QLatin1Char(' ')) + QString(9, QLatin1Char('-')));
+            QVERIFY2(guiones > 0, cuando);
+            QCOMPARE(impreso.mid(guiones + 1, ticket.size()), ticket);
+
+            InfFacturaFrm f;
+            pide(f, "20", "2026");
+            QStringList rotulos;
+            for (const QString& texto : TextosGrabados(GrabaVisor(f.visor())))
+                if (QRegularExpression(QStringLiteral("^IVA [0-9]")).match(texto).hasMatch())
+                    rotulos << texto;
+            QCOMPARE(rotulos, tasas);
+            QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+            gConexion->Execute("UPDATE TIPOS_IVA SET IVA = 4 WHERE IVA = 5");
+        }
     }
 
     // The other cases of one screen refreshed again and again: another

@@ -202,6 +202,12 @@ private slots:
         QCOMPARE(importe("select DTO from " + a1), 10.0);
         QCOMPARE(importe("select IMPORTE_TOTAL from " + a1), 11.36);
         QCOMPARE(Tienda::valor("select DESCRIPCION from " + a1).toString(), QString("Línea de A1"));
+        // Each line keeps the percentages of its VAT type as it was sold.
+        QCOMPARE(importe("select PORCENTAJE_IVA from " + a1), 21.0);
+        QCOMPARE(importe("select PORCENTAJE_RE from " + a1), 5.2);
+        QCOMPARE(importe("select PORCENTAJE_IVA from TICKETS_ARTICULOS where COD_ARTICULO = 'B''2'"), 21.0);
+        QCOMPARE(importe("select PORCENTAJE_RE from TICKETS_ARTICULOS where COD_ARTICULO = 'B''2'"), 0.0);
+        QVERIFY(!Tienda::valor("select PORCENTAJE_RE from TICKETS_ARTICULOS where COD_ARTICULO = 'B''2'").isNull());
         QCOMPARE(Tienda::stock("A1"), 15);
         QCOMPARE(Tienda::stock("B'2"), 17);
         QCOMPARE(fechaDe("FECHA_ULTIMA_VENTA", "A1"), QString("2026-03-10"));

@@ -7,6 +7,8 @@
 #include "core/TextoImpresion.h"
 
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -156,42 +158,180 @@ private slots:
         QCOMPARE(doc.textos().mid(esperado.size()), Pie.mid(0, 1) + QStringList{mezcla ? Pie[1] : "Entregado: 50,00  --  Cambio: 1,60"} + Pie.mid(2));
     }
 
-    // A line's rate is the one that gives its stored tax, the shop's own
-    // first: 1,50 at 21 % stores 0,32, not the 21,33 % its ratio says; a
-    // line too small to tell 10 % from 5 % takes the rate another line has.
+    // A line's rate is the one it keeps. A line stored before lines kept one
+    // takes the whole percentage that gives its stored tax (1,50 at 21 %
+    // stores 0,32, not the 21,33 % its ratio says); one too small to tell
+    // takes a rate another line is known to have, or else the one nearest its
+    // own ratio. Never the VAT types of today, and the same in any order.
     void tasaDeCadaLinea_data()
     {
-        QTest::addColumn<QList<double>>("importes"); // unit net and unit tax, pairs
-        QTest::addColumn<QList<double>>("tasas");    // of TIPOS_IVA
-        QTest::addColumn<QStringList>("tramos");     // rate:base:tax
-        QTest::newRow("redondeo de la linea") << QList<double>{1.5, 0.32, 3, 0.63} << QList<double>{21, 10, 4}
+        QTest::addColumn<QList<double>>("lineas"); // quantity, unit net, unit tax, kept rate (-1: none), in fours
+        QTest::addColumn<QStringList>("tramos");   // rate:base:tax
+        QTest::newRow("redondeo de la linea") << QList<double>{1, 1.5, 0.32, -1, 1, 3, 0.63, -1}
                                               << QStringList{"21:4,50:0,95"};
-        QTest::newRow("linea ambigua toma el tipo visto") << QList<double>{0.1, 0.01, 2, 0.1} << QList<double>{21, 10, 5}
-                                                         << QStringList{"5:2,10:0,11"};
-        QTest::newRow("tipo que ya no esta en la tabla") << QList<double>{10, 1.8, 1.55, 0.28} << QList<double>{21, 10}
-                                                          << QStringList{"18:11,55:2,08"};
-        QTest::newRow("medio punto") << QList<double>{10, 1.05, 10, 2.1} << QList<double>{}
+        QTest::newRow("linea ambigua toma el tipo conocido") << QList<double>{1, 0.1, 0.01, -1, 1, 2, 0.1, -1}
+                                                            << QStringList{"5:2,10:0,11"};
+        QTest::newRow("tipo de otros tiempos") << QList<double>{1, 10, 1.8, -1, 1, 1.55, 0.28, -1}
+                                               << QStringList{"18:11,55:2,08"};
+        QTest::newRow("medio punto") << QList<double>{1, 10, 1.05, -1, 1, 10, 2.1, -1}
                                      << QStringList{"21:10,00:2,10", "10,5:10,00:1,05"};
-        QTest::newRow("linea sin importe") << QList<double>{0, 0, 10, 1} << QList<double>{21, 10}
-                                           << QStringList{"10:10,00:1,00"};
-        QTest::newRow("devolucion") << QList<double>{-10, -2.1, 5, 0.5} << QList<double>{21, 10}
+        QTest::newRow("linea sin importe") << QList<double>{1, 0, 0, -1, 1, 10, 1, -1} << QStringList{"10:10,00:1,00"};
+        QTest::newRow("devolucion") << QList<double>{1, -10, -2.1, -1, 1, 5, 0.5, -1}
                                     << QStringList{"21:-10,00:-2,10", "10:5,00:0,50"};
+        // Twenty sweets at 10 % (0,04 net, 0,00 tax) beside a drink at 21 %.
+        QTest::newRow("golosinas con su tipo") << QList<double>{20, 0.04, 0, 10, 1, 1, 0.21, 21}
+                                               << QStringList{"21:1,00:0,21", "10:0,80:0,00"};
+        QTest::newRow("aceite y bolsa con su tipo") << QList<double>{1, 0.13, 0.01, 10, 1, 0.2, 0.01, 5}
+                                                    << QStringList{"10:0,13:0,01", "5:0,20:0,01"};
+        // Neither tells the other: each the whole rate nearest its own ratio.
+        QTest::newRow("aceite y bolsa antiguos") << QList<double>{1, 0.13, 0.01, -1, 1, 0.2, 0.01, -1}
+                                                 << QStringList{"8:0,13:0,01", "5:0,20:0,01"};
+        QTest::newRow("linea antigua junto a una guardada") << QList<double>{1, 1, 0.1, 10, 1, 0.04, 0, -1}
+                                                            << QStringList{"10:1,04:0,10"};
     }
     void tasaDeCadaLinea()
     {
-        QFETCH(QList<double>, importes);
-        QFETCH(QList<double>, tasas);
+        QFETCH(QList<double>, lineas);
         QFETCH(QStringList, tramos);
-        std::vector<LineaIVA> lineas;
-        for (qsizetype i = 0; i + 1 < importes.size(); i += 2)
-            lineas.push_back({1, Importe::DeDouble(importes[i]), Importe::DeDouble(importes[i + 1]), {}});
-        std::vector<Importe> tabla;
-        for (double t : tasas)
-            tabla.push_back(Importe::DeDouble(t));
-        QStringList r;
-        for (const TramoIVA& t : DesgloseIVA(lineas, tabla))
-            r << TextoTasa(t.tasa) + ':' + t.base.Formatea() + ':' + t.iva.Formatea();
-        QCOMPARE(r, tramos);
+        std::vector<LineaIVA> v;
+        for (qsizetype i = 0; i + 3 < lineas.size(); i += 4) {
+            LineaIVA l{qint64(lineas[i]), Importe::DeDouble(lineas[i + 1]), Importe::DeDouble(lineas[i + 2]), {}, {}, {}};
+            if (lineas[i + 3] >= 0)
+                l.tasaIVA = Importe::DeDouble(lineas[i + 3]);
+            v.push_back(l);
+        }
+        std::vector<size_t> orden(v.size());
+        std::iota(orden.begin(), orden.end(), size_t(0));
+        do {
+            std::vector<LineaIVA> enOrden;
+            for (size_t i : orden)
+                enOrden.push_back(v[i]);
+            QStringList r;
+            for (const TramoIVA& t : DesgloseIVA(enOrden))
+                r << TextoTasa(t.tasa) + ':' + t.base.Formatea() + ':' + t.iva.Formatea();
+            QCOMPARE(r, tramos);
+        } while (std::next_permutation(orden.begin(), orden.end()));
+    }
+
+    // A ticket at one rate states the rate its lines keep, not their tax
+    // over their net: one line of 0,10 at 21 % stores 0,02 of tax (20 %),
+    // ten of 0,04 store 0,01 each (25 %).
+    void unTipoDiceElSuyo_data()
+    {
+        QTest::addColumn<qint64>("cantidad");
+        QTest::addColumn<double>("neto");
+        QTest::addColumn<double>("iva");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("una linea de 0,10") << qint64(1) << 0.10 << 0.02 << "0,12";
+        QTest::newRow("diez lineas de 0,04") << qint64(10) << 0.04 << 0.01 << "0,50";
+    }
+    void unTipoDiceElSuyo()
+    {
+        QFETCH(qint64, cantidad);
+        QFETCH(double, neto);
+        QFETCH(double, iva);
+        QFETCH(QString, total);
+        DatosTicket d = venta();
+        d.lineas = {linea("G", "GOLOSINA", cantidad, neto, iva, neto + iva)};
+        d.lineas[0].tasaIva = Importe::DeCentimos(2100);
+        d.cabecera->totalTicket = Importe::Lee(total).value();
+        AjustesTicket a = ajustes();
+        const QStringList incluido = TextoTicket(d, 57, false, a).textos();
+        QVERIFY2(incluido.contains(QStringLiteral("     Total (21% IVA incluido): ") + total.rightJustified(9)),
+                 qPrintable(incluido.join(QLatin1Char('|'))));
+        a.ivaDesglosado = true;
+        QVERIFY(TextoTicket(d, 57, false, a).textos().contains(QStringLiteral("                Total 21% IVA: ") + QString::number(iva * cantidad, 'f', 2).replace('.', ',').rightJustified(9)));
+        QVERIFY(PaginaTicket(d, 57, false, a, 0).error.isEmpty());
+    }
+
+    // Lines with a surcharge: under each rate's tax its surcharge, with the
+    // percentage its lines keep, so that bases, taxes and surcharges add up
+    // to the total; on the text ticket and on the page alike.
+    void recargoPorTipo_data()
+    {
+        QTest::addColumn<bool>("mezcla");
+        QTest::addColumn<bool>("desglose");
+        QTest::addColumn<bool>("guardadas"); // the lines keep their percentages
+        QTest::addColumn<QStringList>("totales");
+        QTest::newRow("dos tipos") << true << false << true << QStringList{
+            "                               ---------",
+            "    Base     20,00    21% IVA:      4,20",
+            "                      5,2% RE:      1,04",
+            "    Base     20,00     4% IVA:      0,80",
+            "                      0,5% RE:      0,10",
+            "         Total (IVA incluido):     46,14",
+        };
+        QTest::newRow("dos tipos, desglosado") << true << true << true << QStringList{
+            "                               ---------",
+            "                Total sin IVA:     40,00",
+            "    Base     20,00    21% IVA:      4,20",
+            "                      5,2% RE:      1,04",
+            "    Base     20,00     4% IVA:      0,80",
+            "                      0,5% RE:      0,10",
+            "                Total factura:     46,14",
+        };
+        QTest::newRow("dos tipos, lineas antiguas") << true << false << false << QStringList{
+            "                               ---------",
+            "    Base     20,00    21% IVA:      4,20",
+            "                           RE:      1,04",
+            "    Base     20,00     4% IVA:      0,80",
+            "                           RE:      0,10",
+            "         Total (IVA incluido):     46,14",
+        };
+        QTest::newRow("un tipo, desglosado") << false << true << true << QStringList{
+            "                               ---------",
+            "                Total sin IVA:     20,00",
+            "                Total 21% IVA:      4,20",
+            "                Total 5,2% RE:      1,04",
+            "                Total factura:     25,24",
+        };
+        QTest::newRow("un tipo, iva incluido") << false << false << true << QStringList{
+            "                               ---------",
+            "     Total (21% IVA incluido):     25,24",
+        };
+    }
+    void recargoPorTipo()
+    {
+        QFETCH(bool, mezcla);
+        QFETCH(bool, desglose);
+        QFETCH(bool, guardadas);
+        QFETCH(QStringList, totales);
+        DatosTicket d = venta();
+        d.lineas[0].importeRe = Importe::DeDouble(0.52);
+        d.lineas[0].importeTotal = Importe::DeDouble(12.62);
+        d.lineas[1].importeRe = Importe::DeDouble(0.1);
+        d.lineas[1].importeTotal = Importe::DeDouble(20.9);
+        if (guardadas) {
+            d.lineas[0].tasaIva = Importe::DeDouble(21);
+            d.lineas[0].tasaRe = Importe::DeDouble(5.2);
+            d.lineas[1].tasaIva = Importe::DeDouble(4);
+            d.lineas[1].tasaRe = Importe::DeDouble(0.5);
+        }
+        if (!mezcla)
+            d.lineas.pop_back();
+        d.cabecera->totalTicket = Importe::DeDouble(mezcla ? 46.14 : 25.24);
+        d.cabecera->pagado = Importe::DeDouble(50);
+        AjustesTicket a = ajustes();
+        a.ivaDesglosado = desglose;
+        const DocumentoTexto doc = TextoTicket(d, 57, false, a);
+        QCOMPARE(doc.error, QString());
+        const qsizetype desde = doc.textos().indexOf(totales.first());
+        QVERIFY(desde > 0);
+        QCOMPARE(doc.textos().mid(desde, totales.size()), totales);
+        QCOMPARE(doc.textos().at(desde + totales.size() + 1), QStringLiteral("Entregado: 50,00  --  Cambio: ") + (mezcla ? "3,86" : "24,76"));
+        for (const QString& t : doc.textos())
+            QVERIFY2(t.size() <= 40 || t.startsWith(QLatin1String("     ")), qPrintable(t));
+
+        // The page: the same lines from the hyphen row on, the payment rows below them.
+        const DocumentoPagina p = PaginaTicket(d, 57, false, a, 0);
+        QCOMPARE(p.error, QString());
+        QMap<int, QString> filas;
+        for (const FilaPagina& f : p.filas)
+            filas[f.fila] = f.texto;
+        const int s = filas.key(totales.first());
+        for (qsizetype i = 0; i < totales.size(); ++i)
+            QCOMPARE(filas.value(s + int(i)), totales[i]);
+        QVERIFY(filas.value(s + int(totales.size()) + 1).startsWith(QLatin1String("Entregado: ")));
     }
 
     void descuentoPorLineaYSinSeparacion()
