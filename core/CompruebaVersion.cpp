@@ -313,12 +313,14 @@ QSet<QString> indicesExistentes(Conexion& c)
     return nombres;
 }
 
-// Creates the indexes a database lacks. An index only speeds look-ups up, so
-// one that cannot be made (another till is making it, or old data breaks a
-// unique one) is left for the next start rather than stopping this one.
-// Those it has are not asked for again: on the server, creating an index
-// that is already there still waits for its table's lock behind any till
-// writing to it, and holds every till that writes next behind itself.
+} // namespace
+
+// An index only speeds look-ups up, so one that cannot be made (another till
+// is making it, or old data breaks a unique one) is left for the next start
+// rather than stopping this one. Those it has are not asked for again: on
+// the server, creating an index that is already there still waits for its
+// table's lock behind any till writing to it, and holds every till that
+// writes next behind itself.
 void AseguraIndices(Conexion& c)
 {
     const QSet<QString> existentes = indicesExistentes(c);
@@ -329,8 +331,6 @@ void AseguraIndices(Conexion& c)
     }
     Err::Clear();
 }
-
-} // namespace
 
 QString VersionPrograma()
 {

@@ -18,3 +18,8 @@ QString VersionPrograma();
 // and the run goes on. Config/Version follows the database's version. Does
 // nothing when the program runs from a network share (gstrRuta "//...").
 void CompruebaVersion();
+
+class Conexion;
+// Creates the indexes of the schema the database lacks, as every start does;
+// one that cannot be made is left for the next start.
+void AseguraIndices(Conexion& c);
