@@ -11,6 +11,7 @@
 #include "masterdata/ProveedoresFrm.h"
 #include "masterdata/ProvinciasFrm.h"
 #include "masterdata/TiposIVAFrm.h"
+#include "testsupport/PlanConsulta.h"
 #include "testsupport/PuertaCuenta.h"
 
 #include <QAction>
@@ -400,6 +401,45 @@ private slots:
         } catch (const ErrorBD& e) {
             QFAIL(qPrintable(condicion + ": " + e.Description));
         }
+    }
+
+    // "Igual" on the tax id finds it folded, through the index on the folded
+    // tax id, on the customers and the suppliers: the screen's order by name
+    // would otherwise fold every tax id until its page filled.
+    void buscarCifIgualPorSuIndice_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("indice");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " clientes")) << m << "ClientesFrm" << "IX_CLIENTES_CIF";
+            QTest::newRow(qPrintable(m + " proveedores")) << m << "ProveedoresFrm" << "IX_PROVEEDORES_CIF";
+        }
+    }
+    void buscarCifIgualPorSuIndice()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, indice);
+        Tienda t(motor);
+        const bool clientes = pantalla == QLatin1String("ClientesFrm");
+        const QString fecha = gConexion->dialecto().Fecha(QDate(2026, 1, 2));
+        const QStringList cifs{"B12345678", "b12345679", "Á-1", "X1"};
+        for (int i = 0; i < cifs.size(); ++i)
+            t.ejecuta(clientes ? QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (%1, 'C%1', '%2', %3, 'N')")
+                                     .arg(i + 2).arg(cifs[i], fecha)
+                               : QStringLiteral("insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA) values (%1, 'P%1', '%2', %3, 'N')")
+                                     .arg(i + 2).arg(cifs[i], fecha));
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        const Dialecto& d = gConexion->dialecto();
+        for (const auto& [valor, hallado] : {std::pair<QString, QString>{"b12345678", "B12345678"}, {"B12345679", "b12345679"}, {"a-1", "Á-1"}}) {
+            w->AplicaBusqueda(CondicionTexto("where", "CIF", valor, ComparaTexto::Igual, d));
+            QCOMPARE(columna(w->recordset(), "CIF"), QStringList{hallado});
+        }
+        const QString plan = PlanConsulta(*gConexion, w->sqlActual());
+        QVERIFY2(plan.contains(indice), qPrintable(plan));
+        QVERIFY(t.guion.textos.isEmpty());
     }
 
     // The find dialog from the keyboard; Cancelar lists everything again.

@@ -6,7 +6,9 @@
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
 #include "sales/ArticulosBuscarFrm.h"
+#include "testsupport/PlanConsulta.h"
 #include "testsupport/ProgramaPrueba.h"
+#include "till/TicketsVerDatos.h"
 #include "till/TicketsFrm.h"
 #include "till/TicketsPorArticuloFrm.h"
 
@@ -186,6 +188,25 @@ private slots:
         articulo->CargaLista(); // an apostrophe is searched, not a fault
         QVERIFY(listados(*articulo).isEmpty());
         QCOMPARE(guion->textos.size(), 1);
+    }
+
+    // The article browser reads the article's own lines of this till in
+    // their latest-first order through their index, so that an article sold
+    // a few times does not make it walk the till's whole history; with no
+    // count as well.
+    void porArticuloDesdeSusLineas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void porArticuloDesdeSusLineas()
+    {
+        for (const std::optional<int> cuantos : {std::optional<int>(10), std::optional<int>()}) {
+            FiltroTickets f;
+            f.numCaja = 1;
+            f.porArticulo = true;
+            f.articulo = QStringLiteral("A");
+            f.cuantos = cuantos;
+            const QString plan = PlanConsulta(*gConexion, SqlTickets(gConexion->dialecto(), f));
+            QVERIFY2(plan.contains("IX_TICKETS_ARTICULOS_ARTICULO_CAJA"), qPrintable(plan));
+            QVERIFY2(!plan.contains("TEMP B-TREE") && !plan.contains("Sort"), qPrintable(plan));
+        }
     }
 
     // F3 in the article browser: the look-up's choice goes into the article
