@@ -249,11 +249,15 @@ QStringList IndicesEsquema(const Dialecto& d)
         // ignores case), the key closing it.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_NOMBRE\" ON CLIENTES (%1, %2, COD_CLIENTE)").arg(nombre("APELLIDOS"), nombre("NOMBRE")),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_NOMBRE\" ON PROVEEDORES (%1, COD_PROVEEDOR)").arg(nombre("RAZON_SOCIAL")),
-        // The find's "equal" on the tax id compares it folded (capitals, no
-        // accents): an index on the folded text finds it at once, where the
-        // list's order by name would fold every tax id until the page filled.
+        // The find's "equal" compares a text folded (capitals, no accents):
+        // on the tax id and the name an index on the folded text finds it at
+        // once, where the list's order by name would fold every row's until
+        // the page filled.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_CIF\" ON CLIENTES ((%1))").arg(d.Pliega(QStringLiteral("CIF"))),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_CIF\" ON PROVEEDORES ((%1))").arg(d.Pliega(QStringLiteral("CIF"))),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_APELLIDOS\" ON CLIENTES ((%1))").arg(d.Pliega(QStringLiteral("APELLIDOS"))),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_RAZON_SOCIAL\" ON PROVEEDORES ((%1))")
+            .arg(d.Pliega(QStringLiteral("RAZON_SOCIAL"))),
         // The articles in their order by description, as the inventory lists them.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_ARTICULOS_DESCRIPCION\" ON ARTICULOS (%1, COD_ARTICULO)").arg(nombre("DESCRIPCION")),
     };
