@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -204,7 +205,10 @@ private slots:
             f.articulo = QStringLiteral("A");
             f.cuantos = cuantos;
             const QString plan = PlanConsulta(*gConexion, SqlTickets(gConexion->dialecto(), f));
-            QVERIFY2(plan.contains("IX_TICKETS_ARTICULOS_ARTICULO_CAJA"), qPrintable(plan));
+            // The lines are the outer step: the tickets are read after them.
+            const qsizetype lineas = plan.indexOf("IX_TICKETS_ARTICULOS_ARTICULO_CAJA");
+            const qsizetype tickets = plan.indexOf(QRegularExpression("SEARCH T | on tickets t"));
+            QVERIFY2(lineas >= 0 && tickets > lineas, qPrintable(plan));
             QVERIFY2(!plan.contains("TEMP B-TREE") && !plan.contains("Sort"), qPrintable(plan));
         }
     }
