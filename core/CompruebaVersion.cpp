@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QSet>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -309,38 +310,50 @@ void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnter
     a.AseguraClaveFacturas();
 }
 
-// The names of the indexes the database has, upper case; empty when they
-// cannot be read, and then every index is asked for.
-QSet<QString> indicesExistentes(Conexion& c)
+// The names of the indexes the database has, upper case; none when they
+// cannot be read.
+std::optional<QSet<QString>> indicesExistentes(Conexion& c)
 {
     QSet<QString> nombres;
     try {
         for (const auto& fila : c.Consulta(c.dialecto().ConsultaIndices()).filas)
             nombres.insert(fila[0].toString().toUpper());
     } catch (const ErrorBD&) {
-        return {};
+        return std::nullopt;
     }
     return nombres;
 }
 
-// Creates the indexes a database lacks. An index only speeds look-ups up, so
-// one that cannot be made (another till is making it, or old data breaks a
-// unique one) is left for the next start rather than stopping this one.
-// Those it has are not asked for again: on the server, creating an index
-// that is already there still waits for its table's lock behind any till
-// writing to it, and holds every till that writes next behind itself.
+} // namespace
+
+// An index only speeds look-ups up, so one that cannot be made (another till
+// is making it, or old data breaks a unique one) is left for the next start
+// rather than stopping this one. Those it has are not asked for again: on
+// the server, creating an index that is already there still waits for its
+// table's lock behind any till writing to it, and holds every till that
+// writes next behind itself. A missing one is built without holding the
+// tills that write to its table for as long as a large table takes.
 void AseguraIndices(Conexion& c)
 {
-    const QSet<QString> existentes = indicesExistentes(c);
+    const std::optional<QSet<QString>> existentes = indicesExistentes(c);
     for (const QString& sql : IndicesEsquema(c.dialecto())) {
         // Each statement names its index in quotes.
-        if (!existentes.contains(sql.section(QLatin1Char('"'), 1, 1).toUpper()))
-            c.EjecutaSinError(sql);
+        const QString nombre = sql.section(QLatin1Char('"'), 1, 1);
+        if (existentes && existentes->contains(nombre.toUpper()))
+            continue;
+        QStringList pasos = c.dialecto().CreaIndiceSinBloquear(sql, nombre);
+        // With the list unread, what a name stands for is not known: nothing
+        // is dropped, and an index that is there stays as it is.
+        if (!existentes)
+            pasos = QStringList{pasos.constLast()};
+        try {
+            for (const QString& paso : pasos)
+                c.Execute(paso); // a step that fails stops this index's
+        } catch (const ErrorBD&) {
+        }
     }
     Err::Clear();
 }
-
-} // namespace
 
 QString VersionPrograma()
 {

@@ -19,3 +19,8 @@ QString VersionPrograma();
 // the program runs from a network share (gstrRuta "//...") it only makes
 // sure of the columns every sale line writes (the percentages it is sold at).
 void CompruebaVersion();
+
+class Conexion;
+// Creates the indexes of the schema the database lacks, as every start does;
+// one that cannot be made is left for the next start.
+void AseguraIndices(Conexion& c);

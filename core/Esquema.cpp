@@ -233,8 +233,11 @@ QStringList IndicesEsquema(const Dialecto& d)
     return {
         // A ticket has at most one invoice, in either series.
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"UQ_FACTURAS_TICKET\" ON FACTURAS (ANHO, NUM_CAJA, NUM_TICKET)"),
-        // Sales of an article, and the check before an article is deleted.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_ARTICULOS_ARTICULO\" ON TICKETS_ARTICULOS (COD_ARTICULO)"),
+        // Sales of an article, and the check before an article is deleted;
+        // and a till's tickets that hold it, latest first, read from the
+        // article's own lines in that order however long the till's history.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_ARTICULOS_ARTICULO_CAJA\" ON TICKETS_ARTICULOS"
+                       " (COD_ARTICULO, NUM_CAJA, ANHO, NUM_TICKET)"),
         // The pending tickets of a till, taken by its closing.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_ESTADO\" ON TICKETS (NUM_CAJA, ESTADO)"),
         // A closing is found by its till and moment.
@@ -257,6 +260,15 @@ QStringList IndicesEsquema(const Dialecto& d)
         // ignores case), the key closing it.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_NOMBRE\" ON CLIENTES (%1, %2, COD_CLIENTE)").arg(nombre("APELLIDOS"), nombre("NOMBRE")),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_NOMBRE\" ON PROVEEDORES (%1, COD_PROVEEDOR)").arg(nombre("RAZON_SOCIAL")),
+        // The find's "equal" compares a text folded (capitals, no accents):
+        // on the tax id and the name an index on the folded text finds it at
+        // once, where the list's order by name would fold every row's until
+        // the page filled.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_CIF\" ON CLIENTES ((%1))").arg(d.Pliega(QStringLiteral("CIF"))),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_CIF\" ON PROVEEDORES ((%1))").arg(d.Pliega(QStringLiteral("CIF"))),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_APELLIDOS\" ON CLIENTES ((%1))").arg(d.Pliega(QStringLiteral("APELLIDOS"))),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_RAZON_SOCIAL\" ON PROVEEDORES ((%1))")
+            .arg(d.Pliega(QStringLiteral("RAZON_SOCIAL"))),
         // The articles in their order by description, as the inventory lists them.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_ARTICULOS_DESCRIPCION\" ON ARTICULOS (%1, COD_ARTICULO)").arg(nombre("DESCRIPCION")),
     };

@@ -208,9 +208,21 @@ QString Dialecto::ConsultaIndices() const
 {
     if (m_motor == Motor::SQLite)
         return QStringLiteral("select name as NOMBRE from sqlite_master where type = 'index'");
-    // pg_class straight: the pg_indexes view takes three times as long.
-    return QStringLiteral("select relname as NOMBRE from pg_class "
-                          "where relkind = 'i' and relnamespace = current_schema()::regnamespace");
+    // pg_class straight: the pg_indexes view takes three times as long. An
+    // index left unfinished by a build that failed is not counted (it serves
+    // no statement); one another session is building now is.
+    return QStringLiteral("select c.relname as NOMBRE from pg_class c join pg_index i on i.indexrelid = c.oid "
+                          "where c.relkind = 'i' and c.relnamespace = current_schema()::regnamespace "
+                          "and (i.indisvalid or c.oid in (select index_relid from pg_stat_progress_create_index))");
+}
+
+QStringList Dialecto::CreaIndiceSinBloquear(const QString& crear, const QString& nombre) const
+{
+    if (m_motor == Motor::SQLite)
+        return {crear};
+    QString concurrente = crear;
+    concurrente.replace(QStringLiteral("INDEX IF NOT EXISTS"), QStringLiteral("INDEX CONCURRENTLY IF NOT EXISTS"));
+    return {QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS \"%1\"").arg(nombre), concurrente};
 }
 
 QStringList Dialecto::CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,

@@ -92,7 +92,16 @@ public:
     QString ConsultaClavePrimaria(const QString& tabla) const;
     // A query giving the names of the indexes of the program's tables, one a
     // row (NOMBRE).
+    // On the server, an index that a failed build left unfinished is not
+    // among them; one being built by another session is.
     QString ConsultaIndices() const;
+    // The statements that make a missing index, `crear` being its CREATE
+    // [UNIQUE] INDEX IF NOT EXISTS "<nombre>", while the tills go on writing
+    // to its table: on the server it is built concurrently (outside any
+    // transaction), after dropping what a failed build of it left behind;
+    // SQLite's file has one writer at a time anyway, and the statement runs
+    // as it is.
+    QStringList CreaIndiceSinBloquear(const QString& crear, const QString& nombre) const;
     // The statements that give a table the primary key CONSTRAINT "<nombre>"
     // PRIMARY KEY (<clave>) in place of `claveActual` (empty when it has none).
     // Where the engine cannot change a key in place, the table is rebuilt:

@@ -7,11 +7,25 @@
 #include "platform/Transaccion.h"
 #include "sales/BDMod.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString kErrorEliminar = QStringLiteral("Un error impidió eliminar los datos del ticket: ");
 
 } // namespace
+
+QString SqlEnGeneracionAnteriores(const QString& strAnho)
+{
+    // In no order: asked for in year and number order, SQLite walks every
+    // earlier ticket of the till in that order instead of going straight to
+    // the placeholders by their description. The few found are put in order
+    // by whoever reads them.
+    return QStringLiteral("select ANHO, NUM_TICKET  from ") + TablaTickets + QStringLiteral(" where NUM_CAJA = ")
+        + QString::number(gbytNumCaja) + QStringLiteral("   and ANHO < ") + QString::number(strAnho.toInt())
+        + QStringLiteral("   and DESCRIPCION = '") + DescripcionEnGeneracion + QLatin1Char('\'');
+}
 
 EstadoCaja LeeEstadoCaja(const QString& strAnho)
 {
@@ -27,13 +41,13 @@ EstadoCaja LeeEstadoCaja(const QString& strAnho)
     }
     // A placeholder left on the last day of a year is never the last ticket
     // of a later year, so it is looked for on its own.
-    Recordset anteriores(QStringLiteral("select ANHO, NUM_TICKET  from ") + TablaTickets + QStringLiteral(" where NUM_CAJA = ")
-                             + QString::number(gbytNumCaja) + QStringLiteral("   and ANHO < ") + QString::number(strAnho.toInt()) + QStringLiteral("   and DESCRIPCION = '")
-                             + DescripcionEnGeneracion + QStringLiteral("' order by ANHO, NUM_TICKET"),
-                         *gConexion);
+    Recordset anteriores(SqlEnGeneracionAnteriores(strAnho), *gConexion);
     for (; !anteriores.Eof(); anteriores.MoveNext())
         estado.anteriores.append({anteriores.Campo(QStringLiteral("ANHO")).toString(),
                                   anteriores.Campo(QStringLiteral("NUM_TICKET")).toInt()});
+    std::sort(estado.anteriores.begin(), estado.anteriores.end(), [](const ClaveTicket& a, const ClaveTicket& b) {
+        return std::pair(a.anho.toInt(), a.numero) < std::pair(b.anho.toInt(), b.numero);
+    });
     return estado;
 }
 

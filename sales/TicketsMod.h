@@ -21,6 +21,9 @@ struct EstadoCaja {
     QList<ClaveTicket> anteriores;
 };
 EstadoCaja LeeEstadoCaja(const QString& strAnho); // throws ErrorBD
+// The statement that finds this till's placeholders left in years before
+// strAnho (ANHO, NUM_TICKET), in no order.
+QString SqlEnGeneracionAnteriores(const QString& strAnho);
 
 // The next ticket number of this till in year strAnho (NuevoCodigo), or 0
 // when it could not be had (the user has been told).

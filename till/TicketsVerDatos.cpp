@@ -21,35 +21,39 @@ QString clave(int numCaja, int anho, qint32 numTicket, const QString& tabla = QS
 
 QString SqlTickets(const Dialecto& d, const FiltroTickets& f)
 {
-    // The quantity is worked out for each row the list shows, not by grouping
-    // every line of the year: so the engine walks the tickets in number order
-    // and stops at the rows asked for.
-    QString lineas = QStringLiteral(" from TICKETS_ARTICULOS TA where TA.ANHO = T.ANHO and TA.NUM_CAJA = T.NUM_CAJA"
-                                    " and TA.NUM_TICKET = T.NUM_TICKET");
-    if (f.porArticulo)
-        lineas += QStringLiteral(" and TA.COD_ARTICULO = ") + LiteralSQL(f.articulo);
-    QString s = QStringLiteral("select T.NUM_TICKET, T.DESCRIPCION, T.FECHA, FP.DESCRIPCION As DESC_FP,"
-                               " (select Sum(TA.CANTIDAD)") + lineas + QStringLiteral(") As CANTIDAD,"
-                               " T.TOTAL_TICKET As IMPORTE, T.ESTADO, T.ANHO"
-                               "  from TICKETS T inner join FORMAS_PAGO FP on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
-                               " where T.NUM_CAJA = ")
-        + QString::number(f.numCaja);
-    if (f.porArticulo)
-        s += QStringLiteral("   and exists (select 1") + lineas + QLatin1Char(')');
-    else
-        s += QStringLiteral("   and T.ANHO = ") + QString::number(f.desde.year()) + QStringLiteral("   and ")
-            + d.EntreDias(QStringLiteral("T.FECHA"), f.desde, QDate(9999, 12, 31));
     if (f.porArticulo) {
+        // Read from the article's own lines of this till, in the order of
+        // their index (a ticket holds one line per article), and joined to
+        // their tickets: the latest come at once however few the article's
+        // sales and however long the till's history, where walking the
+        // till's tickets for those that hold it went through all of them.
         // Numbers start again each year, so the latest tickets are those of
         // the latest year first: by number alone last year's high numbers
         // would push this year's tickets out of the last ones listed.
-        s += QStringLiteral(" order by T.ANHO Desc, T.NUM_TICKET Desc");
+        QString s = QStringLiteral("select TA.NUM_TICKET, T.DESCRIPCION, T.FECHA, FP.DESCRIPCION As DESC_FP,"
+                                   " TA.CANTIDAD As CANTIDAD, T.TOTAL_TICKET As IMPORTE, T.ESTADO, TA.ANHO"
+                                   "  from TICKETS_ARTICULOS TA"
+                                   " inner join TICKETS T on T.ANHO = TA.ANHO and T.NUM_CAJA = TA.NUM_CAJA and T.NUM_TICKET = TA.NUM_TICKET"
+                                   " inner join FORMAS_PAGO FP on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
+                                   " where TA.COD_ARTICULO = %1   and TA.NUM_CAJA = %2"
+                                   " order by TA.ANHO Desc, TA.NUM_TICKET Desc")
+                        .arg(LiteralSQL(f.articulo), QString::number(f.numCaja));
         if (f.cuantos)
             s += QStringLiteral(" LIMIT ") + QString::number(*f.cuantos);
-    } else {
-        s += QStringLiteral(" order by T.NUM_TICKET");
+        return s;
     }
-    return s;
+    // The quantity is worked out for each row the list shows, not by grouping
+    // every line of the year: so the engine walks the tickets in number order
+    // and stops at the rows asked for.
+    return QStringLiteral("select T.NUM_TICKET, T.DESCRIPCION, T.FECHA, FP.DESCRIPCION As DESC_FP,"
+                          " (select Sum(TA.CANTIDAD) from TICKETS_ARTICULOS TA where TA.ANHO = T.ANHO"
+                          " and TA.NUM_CAJA = T.NUM_CAJA and TA.NUM_TICKET = T.NUM_TICKET) As CANTIDAD,"
+                          " T.TOTAL_TICKET As IMPORTE, T.ESTADO, T.ANHO"
+                          "  from TICKETS T inner join FORMAS_PAGO FP on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
+                          " where T.NUM_CAJA = %1   and T.ANHO = %2   and %3"
+                          " order by T.NUM_TICKET")
+        .arg(QString::number(f.numCaja), QString::number(f.desde.year()),
+             d.EntreDias(QStringLiteral("T.FECHA"), f.desde, QDate(9999, 12, 31)));
 }
 
 FilaTicket LeeFilaTicket(const QVariant& anho, const QVariant& numTicket, const QVariant& estado, const QVariant& cantidad)

@@ -115,6 +115,15 @@ void baseAntigua194(Conexion& c)
               "VALUES ('S', 'IGIC', 'Ticket', 'NIF', 'S')");
 }
 
+QString insertaTicket(const Dialecto& d, int numero)
+{
+    return QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, COD_FORMA_PAGO,"
+                          " COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO)"
+                          " values (2026, 1, %1, %2, 'Ticket', 0, 1, 1, 0, 0, 0, 'C', 'P')")
+        .arg(numero)
+        .arg(d.Fecha(QDate(2026, 3, 7)));
+}
+
 QString insertaFactura(const Dialecto& d, int numero, const QString& serie, int ticket)
 {
     return QStringLiteral("insert into FACTURAS (ANHO, NUM_FACTURA, SERIE, FECHA_FACTURA, NUM_CAJA, NUM_TICKET) "
@@ -522,9 +531,15 @@ private slots:
                     "select count(*) from pg_locks l join pg_class t on t.oid = l.relation "
                     "where not l.granted and t.relname = 'facturas' "
                     "and l.database = (select oid from pg_database where datname = current_database())");
+                // An index built concurrently waits, before it ends, for the
+                // transactions older than it: this one ends then, as a sale's
+                // would, holding nobody.
+                const QString esperanAEsta = QStringLiteral("select count(*) from pg_locks where not granted and locktype = 'virtualxid'");
                 while (!fin && !esperaron) {
                     if (valor(otra, enCola) != QLatin1String("0"))
                         esperaron = true;
+                    else if (valor(otra, esperanAEsta) != QLatin1String("0"))
+                        break;
                     else
                         QThread::msleep(5);
                 }
@@ -543,6 +558,94 @@ private slots:
         for (const auto& fila : c.Consulta(c.dialecto().ConsultaIndices()).filas)
             hay.insert(fila[0].toString().toUpper());
         for (const QString& sql : IndicesEsquema(c.dialecto())) {
+            const QString nombre = sql.section(QLatin1Char('"'), 1, 1);
+            QVERIFY2(hay.contains(nombre), qPrintable(nombre));
+        }
+    }
+
+    // On the server a missing index is built concurrently: another till goes
+    // on writing tickets while the tickets' index is built (the build waits
+    // for the transaction that till had open to end, and holds nobody); and
+    // what a failed concurrent build left behind (an unfinished index of the
+    // same name, which serves no statement) is dropped and built again.
+    void indicesSinDetenerLasCajas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void indicesSinDetenerLasCajas()
+    {
+        QFETCH(QString, motor);
+        Conexion& c = bd->conexion();
+        const Dialecto& d = c.dialecto();
+        const bool servidor = motor == QLatin1String("postgresql");
+        CreaEsquema(c);
+        c.Execute(QStringLiteral("DROP INDEX \"IX_TICKETS_CAJA_FECHA\""));
+        const QString valido = QStringLiteral("select i.indisvalid from pg_index i join pg_class x on x.oid = i.indexrelid "
+                                              "where x.relname = 'UQ_FACTURAS_TICKET'");
+        if (servidor) {
+            // Two invoices of one ticket make the concurrent build of the
+            // unique index fail half-way.
+            c.Execute(QStringLiteral("DROP INDEX \"UQ_FACTURAS_TICKET\""));
+            c.Execute(insertaTicket(d, 2));
+            c.Execute(insertaFactura(d, 1, "A", 2));
+            c.Execute(insertaFactura(d, 2, "B", 2));
+            QVERIFY(c.EjecutaSinError(QStringLiteral("CREATE UNIQUE INDEX CONCURRENTLY \"UQ_FACTURAS_TICKET\" ON FACTURAS (ANHO, NUM_CAJA, NUM_TICKET)")) < 0);
+            Err::Clear();
+            c.Execute(QStringLiteral("delete from FACTURAS where NUM_FACTURA = 2"));
+            QCOMPARE(valor(c, valido), QStringLiteral("false"));
+        }
+        abreConexion();
+
+        std::atomic<bool> escrito{false};
+        QString fallo;
+        std::promise<void> abierta;
+        std::thread otraCaja;
+        if (servidor) {
+            otraCaja = std::thread([&] {
+                bool avisada = false;
+                try {
+                    Conexion larga;
+                    larga.Open(bd->origen());
+                    larga.BeginTrans();
+                    larga.Execute(insertaTicket(larga.dialecto(), 10));
+                    abierta.set_value();
+                    avisada = true;
+                    // Until the start is building the index, or queued for
+                    // the table behind this transaction.
+                    const QString construyendo = QStringLiteral(
+                        "select count(*) from pg_locks l left join pg_class t on t.oid = l.relation "
+                        "where not l.granted and (l.locktype = 'virtualxid' or t.relname = 'tickets')");
+                    for (int i = 0; i < 4000 && valor(larga, construyendo) == QLatin1String("0"); ++i)
+                        QThread::msleep(5);
+                    // A sale of another till meanwhile, which must not wait.
+                    Conexion caja;
+                    caja.Open(bd->origen());
+                    caja.Execute(QStringLiteral("SET lock_timeout = '1s'"));
+                    caja.Execute(insertaTicket(caja.dialecto(), 11));
+                    escrito = true;
+                    larga.RollbackTrans();
+                } catch (const ErrorBD& e) {
+                    fallo = e.Description;
+                }
+                if (!avisada)
+                    abierta.set_value();
+            });
+            abierta.get_future().wait();
+        }
+        CompruebaVersion();
+        if (otraCaja.joinable())
+            otraCaja.join();
+
+        if (servidor) {
+            QVERIFY2(escrito, qPrintable(fallo));
+            QCOMPARE(valor(c, valido), QStringLiteral("true"));
+        }
+        QCOMPARE(guion->textos, QStringList());
+        QSet<QString> hay;
+        for (const auto& fila : c.Consulta(d.ConsultaIndices()).filas)
+            hay.insert(fila[0].toString().toUpper());
+        for (const QString& sql : IndicesEsquema(d)) {
             const QString nombre = sql.section(QLatin1Char('"'), 1, 1);
             QVERIFY2(hay.contains(nombre), qPrintable(nombre));
         }

@@ -11,6 +11,7 @@
 #include "masterdata/ProveedoresFrm.h"
 #include "masterdata/ProvinciasFrm.h"
 #include "masterdata/TiposIVAFrm.h"
+#include "testsupport/PlanConsulta.h"
 #include "testsupport/PuertaCuenta.h"
 
 #include <QAction>
@@ -400,6 +401,51 @@ private slots:
         } catch (const ErrorBD& e) {
             QFAIL(qPrintable(condicion + ": " + e.Description));
         }
+    }
+
+    // "Igual" on the tax id or the name finds it folded, through an index on
+    // the folded text, on the customers and the suppliers: the screen's
+    // order by name would otherwise fold every row's until its page filled.
+    void buscarIgualPorSuIndice_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("indice");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " clientes, CIF")) << m << "ClientesFrm" << "CIF" << "IX_CLIENTES_CIF";
+            QTest::newRow(qPrintable(m + " clientes, apellidos")) << m << "ClientesFrm" << "APELLIDOS" << "IX_CLIENTES_APELLIDOS";
+            QTest::newRow(qPrintable(m + " proveedores, CIF")) << m << "ProveedoresFrm" << "CIF" << "IX_PROVEEDORES_CIF";
+            QTest::newRow(qPrintable(m + " proveedores, nombre")) << m << "ProveedoresFrm" << "RAZON_SOCIAL" << "IX_PROVEEDORES_RAZON_SOCIAL";
+        }
+    }
+    void buscarIgualPorSuIndice()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, campo);
+        QFETCH(QString, indice);
+        Tienda t(motor);
+        const bool clientes = pantalla == QLatin1String("ClientesFrm");
+        const QString fecha = gConexion->dialecto().Fecha(QDate(2026, 1, 2));
+        // The same texts as tax ids and as names.
+        const QStringList textos{"B12345678", "b12345679", "Á-1", "X1"};
+        for (int i = 0; i < textos.size(); ++i)
+            t.ejecuta(QStringLiteral("insert into %1 values (%2, '%3', '%3', %4, 'N')")
+                          .arg(clientes ? "CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA)"
+                                        : "PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA)")
+                          .arg(i + 2)
+                          .arg(textos[i], fecha));
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        const Dialecto& d = gConexion->dialecto();
+        for (const auto& [valor, hallado] : {std::pair<QString, QString>{"b12345678", "B12345678"}, {"B12345679", "b12345679"}, {"a-1", "Á-1"}}) {
+            w->AplicaBusqueda(CondicionTexto("where", campo, valor, ComparaTexto::Igual, d));
+            QCOMPARE(columna(w->recordset(), campo), QStringList{hallado});
+        }
+        const QString plan = PlanConsulta(*gConexion, w->sqlActual());
+        QVERIFY2(plan.contains(indice), qPrintable(plan));
+        QVERIFY(t.guion.textos.isEmpty());
     }
 
     // The find dialog from the keyboard; Cancelar lists everything again.

@@ -6,7 +6,9 @@
 #include "platform/Formato.h"
 #include "platform/Importe.h"
 #include "sales/ArticulosBuscarFrm.h"
+#include "sales/TicketsMod.h"
 #include "sales/VentasFrm.h"
+#include "testsupport/PlanConsulta.h"
 #include "testsupport/Teclado.h"
 
 #include <QApplication>
@@ -132,6 +134,33 @@ private slots:
         QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2025"), 0);
         QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
         QCOMPARE(Tienda::cuenta("TICKETS", "ANHO = 2026 and NUM_TICKET = 8"), 1);
+    }
+
+    // The placeholders of earlier years come in year and number order, this
+    // till's only; on SQLite found through the index on the description:
+    // walking the till's earlier tickets in number order instead makes the
+    // opening grow with the shop's history.
+    void enGeneracionAnteriores_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void enGeneracionAnteriores()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        for (const auto& [anho, numero] : {std::pair{2024, 5}, {2023, 9}, {2025, 1}, {2024, 2}, {2026, 3}})
+            Tienda::ticket(anho, numero);
+        Tienda::ticket(2024, 3, "Ticket Nº: 3");
+        gbytNumCaja = 2;
+        Tienda::ticket(2024, 1);
+        gbytNumCaja = 1;
+        QStringList hallados;
+        for (const ClaveTicket& c : LeeEstadoCaja(QStringLiteral("2026")).anteriores)
+            hallados << c.anho + '/' + QString::number(c.numero);
+        QCOMPARE(hallados, (QStringList{"2023/9", "2024/2", "2024/5", "2025/1"}));
+        // SQLite plans without statistics; the server's plan follows its own
+        // and is not asked for here.
+        if (motor == QLatin1String("sqlite")) {
+            const QString plan = PlanConsulta(*gConexion, SqlEnGeneracionAnteriores(QStringLiteral("2026")));
+            QVERIFY2(plan.contains("IX_TICKETS_CAJA_DESCRIPCION_ANHO") && !plan.contains("TEMP B-TREE"), qPrintable(plan));
+        }
     }
 
     // No ticket can be written: the cashier is told and the screen closes.

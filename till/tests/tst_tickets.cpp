@@ -6,7 +6,9 @@
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
 #include "sales/ArticulosBuscarFrm.h"
+#include "testsupport/PlanConsulta.h"
 #include "testsupport/ProgramaPrueba.h"
+#include "till/TicketsVerDatos.h"
 #include "till/TicketsFrm.h"
 #include "till/TicketsPorArticuloFrm.h"
 
@@ -15,6 +17,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -186,6 +189,28 @@ private slots:
         articulo->CargaLista(); // an apostrophe is searched, not a fault
         QVERIFY(listados(*articulo).isEmpty());
         QCOMPARE(guion->textos.size(), 1);
+    }
+
+    // The article browser reads the article's own lines of this till in
+    // their latest-first order through their index, so that an article sold
+    // a few times does not make it walk the till's whole history; with no
+    // count as well.
+    void porArticuloDesdeSusLineas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void porArticuloDesdeSusLineas()
+    {
+        for (const std::optional<int> cuantos : {std::optional<int>(10), std::optional<int>()}) {
+            FiltroTickets f;
+            f.numCaja = 1;
+            f.porArticulo = true;
+            f.articulo = QStringLiteral("A");
+            f.cuantos = cuantos;
+            const QString plan = PlanConsulta(*gConexion, SqlTickets(gConexion->dialecto(), f));
+            // The lines are the outer step: the tickets are read after them.
+            const qsizetype lineas = plan.indexOf("IX_TICKETS_ARTICULOS_ARTICULO_CAJA");
+            const qsizetype tickets = plan.indexOf(QRegularExpression("SEARCH T | on tickets t"));
+            QVERIFY2(lineas >= 0 && tickets > lineas, qPrintable(plan));
+            QVERIFY2(!plan.contains("TEMP B-TREE") && !plan.contains("Sort"), qPrintable(plan));
+        }
     }
 
     // F3 in the article browser: the look-up's choice goes into the article
