@@ -740,8 +740,8 @@ ValoresParametros ParametrosFrm::valores() const
 
 void ParametrosFrm::BtnGrabar_Click()
 {
-    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
-        lista->Resuelve();
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()); lista && !lista->Resuelve())
+        return;
     const ValoresParametros v = valores();
     const QString fallo = CompruebaParametros(v);
     if (!fallo.isEmpty()) {
