@@ -12,6 +12,7 @@
 #include "core/IndicadoresTeclado.h"
 #include "core/InicializarFrm.h"
 #include "core/Menufrm.h"
+#include "core/Pantalla.h"
 #include "core/Pantallas.h"
 #include "core/ReservaCaja.h"
 #include "platform/ErrorBD.h"
@@ -366,6 +367,7 @@ QWidget* InicioMDIFrm::AbreHija(const QString& pantalla)
             if (s->isMinimized())
                 s->showNormal();
             m_area->setActiveSubWindow(s);
+            TomaElTeclado(s->widget());
             return s->widget();
         }
     }
@@ -377,6 +379,7 @@ QWidget* InicioMDIFrm::AbreHija(const QString& pantalla)
     s->show();
     CentraFormArriba(w, this); // where a child screen opens unless it places itself
     m_area->setActiveSubWindow(s);
+    TomaElTeclado(w);
     return w;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GeneralDatos.h"
 #include "core/ObjetosSoporte.h"
+#include "platform/Mensajes.h"
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
@@ -10,6 +11,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <limits>
 
@@ -36,14 +39,8 @@ ListaBuscada::ListaBuscada(QComboBox* nombres, Origen origen, int largo, QComboB
     connect(m_sugerencias, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& indice) {
         const auto* proxy = qobject_cast<const QAbstractProxyModel*>(m_sugerencias->completionModel());
         const int fila = proxy ? proxy->mapToSource(indice).row() : indice.row();
-        if (fila < 0 || fila >= m_nombres->count())
-            return;
-        if (m_nombres->currentIndex() == fila) {
-            m_nombres->setEditText(m_nombres->itemText(fila));
-            elegido(fila);
-        } else {
-            m_nombres->setCurrentIndex(fila);
-        }
+        if (fila >= 0 && fila < m_nombres->count())
+            elige(fila);
     });
 
     connect(m_nombres->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) {
@@ -68,24 +65,44 @@ ListaBuscada* ListaBuscada::De(const QObject* nombres)
     return nombres ? qobject_cast<ListaBuscada*>(nombres->property(kPropiedad).value<QObject*>()) : nullptr;
 }
 
-void ListaBuscada::busca(const QString& texto)
+int ListaBuscada::buscaFilas(const QString& texto)
 {
-    if (texto.trimmed().isEmpty()) {
-        m_sugerencias->popup()->hide();
-        return;
-    }
-    int filas = 0;
     try {
-        filas = gclsCombos->BuscaCombos(conexionAbierta(), m_codigos, m_nombres, m_origen.tabla, m_origen.campoCodigo,
-                                        m_origen.campoNombre, texto, kFilas);
+        return gclsCombos->BuscaCombos(conexionAbierta(), m_codigos, m_nombres, m_origen.tabla, m_origen.campoCodigo,
+                                       m_origen.campoNombre, texto, kFilas);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
+        return -1;
+    }
+}
+
+void ListaBuscada::busca(const QString& texto)
+{
+    const int filas = texto.trimmed().isEmpty() ? 0 : buscaFilas(texto.trimmed());
+    if (filas <= 0) {
+        m_sugerencias->popup()->hide();
         return;
     }
-    if (filas > 0)
-        m_sugerencias->complete();
-    else
-        m_sugerencias->popup()->hide();
+    // The names offered are read whole, from their first letter: the list
+    // is as wide as the longest of them, within the display.
+    QAbstractItemView* vista = m_sugerencias->popup();
+    int ancho = vista->sizeHintForColumn(0) + 2 * vista->frameWidth();
+    if (filas > m_sugerencias->maxVisibleItems())
+        ancho += vista->verticalScrollBar()->sizeHint().width();
+    ancho = std::max(ancho, m_nombres->width());
+    if (const QScreen* pantalla = m_nombres->screen())
+        ancho = std::min(ancho, pantalla->availableGeometry().width());
+    m_sugerencias->complete(QRect(0, 0, ancho, m_nombres->height()));
+}
+
+void ListaBuscada::elige(int fila)
+{
+    if (m_nombres->currentIndex() == fila) {
+        m_nombres->setEditText(m_nombres->itemText(fila));
+        elegido(fila);
+    } else {
+        m_nombres->setCurrentIndex(fila);
+    }
 }
 
 void ListaBuscada::elegido(int indice)
@@ -96,6 +113,14 @@ void ListaBuscada::elegido(int indice)
         m_codigos->setCurrentIndex(indice);
     if (m_caja && !m_callado)
         m_caja->setText(indice < 0 || !m_codigos ? QString() : m_codigos->itemText(indice));
+    muestraDesdeElPrincipio();
+}
+
+// A long name shows its first letters (the surname and the first name, the
+// start of a trade name), not the end where the caret was left.
+void ListaBuscada::muestraDesdeElPrincipio()
+{
+    m_nombres->lineEdit()->setCursorPosition(0);
 }
 
 bool ListaBuscada::MuestraCodigo(const QString& codigo)
@@ -137,36 +162,73 @@ void ListaBuscada::vuelveAlAnterior()
     m_nombres->setEditText(m_anterior);
 }
 
-void ListaBuscada::Resuelve()
+namespace {
+// Two names are the same name whatever their case and accents, as the
+// look-up finds them.
+QString claveNombre(const QString& nombre)
+{
+    QString clave = nombre.normalized(QString::NormalizationForm_D);
+    clave.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return clave.toCaseFolded();
+}
+}
+
+bool ListaBuscada::Resuelve()
+{
+    return resuelve(true);
+}
+
+bool ListaBuscada::resuelve(bool avisa)
 {
     m_sugerencias->popup()->hide();
     if (!m_tecleando)
-        return;
-    if (m_nombres->currentText().trimmed().isEmpty()) {
+        return true;
+    const QString tecleado = m_nombres->currentText();
+    const QString texto = tecleado.trimmed();
+    if (texto.isEmpty()) {
         m_tecleando = false;
         m_nombres->setCurrentIndex(-1);
         m_nombres->clearEditText();
         elegido(-1);
-        return;
+        return true;
     }
-    // The items are the rows found for the text as typed, in name order:
-    // a name typed whole comes first among the names it begins.
+    // Blanks typed around a name are no part of it: the rows are read again
+    // for the name alone.
+    if (texto != tecleado) {
+        m_nombres->setEditText(texto);
+        if (buscaFilas(texto) < 0) {
+            vuelveAlAnterior();
+            return false;
+        }
+    }
+    // The items are the rows found for the text, in name order. A name
+    // typed whole is that name, even when longer ones begin with it.
+    const QString clave = claveNombre(texto);
+    for (int fila = 0; fila < m_nombres->count(); ++fila) {
+        if (claveNombre(m_nombres->itemText(fila)) == clave) {
+            elige(fila);
+            return true;
+        }
+    }
     if (m_nombres->count() == 0) {
         vuelveAlAnterior();
-    } else if (m_nombres->currentIndex() == 0) {
-        m_nombres->setEditText(m_nombres->itemText(0));
-        elegido(0);
-    } else {
-        m_nombres->setCurrentIndex(0);
+        if (avisa)
+            MsgBox(QStringLiteral("«%1» no está en la lista.").arg(texto), vbInformation);
+        return false;
     }
+    // The first name the text begins: shown, and kept only once seen.
+    elige(0);
+    return false;
 }
 
 bool ListaBuscada::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == m_nombres && evento->type() == QEvent::FocusOut) {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason)
-            Resuelve();
+        if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason) {
+            resuelve(false);
+            muestraDesdeElPrincipio();
+        }
     }
     return false;
 }

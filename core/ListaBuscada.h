@@ -3,7 +3,8 @@
 // whole table, so a screen opens in the same time with ten rows or a
 // hundred thousand. As the user types a name, the list holds the first rows
 // whose name begins with the text (ignoring case and accents) and offers
-// them below the box, to pick with the arrows and Enter. Beside a hidden list
+// them below the box, as wide as the longest name, to pick with the arrows
+// and Enter; a name chosen shows from its first letter. Beside a hidden list
 // of codes and a code box (as core/ListaConCodigo pairs them), a name picked
 // writes its code into the box, and a code typed shows its name.
 #include <QObject>
@@ -38,18 +39,26 @@ public:
     // nothing.
     bool MuestraCodigo(const QString& codigo);
     // What the user typed and did not pick becomes a row of the list, as a
-    // drop-down list chooses by its first letters: the first row found for
-    // the text. An emptied box chooses nothing; a text no row begins with
-    // gives back what the box showed before. Run on leaving the box and
-    // before a save.
-    void Resuelve();
+    // drop-down list chooses by its first letters. Blanks around the text
+    // are dropped; the name typed whole (case and accents aside) is that
+    // name, even when longer names begin with it; otherwise the box shows the
+    // first name the text begins, or, when none does, what it showed before
+    // (and says so). An emptied box chooses nothing. True when the box keeps
+    // the name as typed; false when it now shows another, which a save must
+    // not store unseen: the save stops and the user sees the box. Run on
+    // leaving the box (silently) and before a save.
+    bool Resuelve();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    bool resuelve(bool avisa);
+    int buscaFilas(const QString& texto);
     void busca(const QString& texto);
+    void elige(int fila);
     void elegido(int indice);
+    void muestraDesdeElPrincipio();
     void vuelveAlAnterior();
 
     QComboBox* m_nombres;

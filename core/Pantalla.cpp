@@ -10,6 +10,27 @@
 
 namespace {
 
+bool puedeTomarTeclado(const QWidget* w, const QWidget* pantalla)
+{
+    return w->isEnabled() && w->isVisibleTo(pantalla) && (w->focusPolicy() & Qt::TabFocus);
+}
+
+} // namespace
+
+void TomaElTeclado(QWidget* pantalla)
+{
+    if (QWidget* propio = pantalla->focusWidget(); propio && propio != pantalla && puedeTomarTeclado(propio, pantalla))
+        return;
+    for (QWidget* w = pantalla->nextInFocusChain(); w && w != pantalla; w = w->nextInFocusChain()) {
+        if (pantalla->isAncestorOf(w) && puedeTomarTeclado(w, pantalla)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+namespace {
+
 class PrimeraVez : public QObject {
 public:
     PrimeraVez(QWidget* pantalla, std::function<void()> accion, bool centrar)
@@ -25,6 +46,8 @@ public:
             QPointer<QWidget> pantalla = static_cast<QWidget*>(objeto);
             if (m_accion)
                 m_accion();
+            if (pantalla)
+                TomaElTeclado(pantalla);
             // Placed once loaded: what the load put in the boxes may have
             // made the screen grow.
             if (m_centrar && pantalla && pantalla->isVisible()) {

@@ -20,6 +20,15 @@ void instalaTeclaPrevia(QWidget* pantalla);
 // over the main window (CentraForm) unless `centrar` is false.
 void alMostrarPorPrimeraVez(QWidget* pantalla, std::function<void()> accion, bool centrar = true);
 
+// Gives the keyboard to the screen's first control that can take it (shown,
+// enabled, reached by Tab), unless one of its controls holds it already: a
+// code typed or scanned as soon as the screen opens, or Esc, reaches it
+// without a click. The frame of a child window would give it to the first
+// control of its chain even when that one is hidden (a list of codes kept
+// beside its names), and then nobody has it. Run after the load on first
+// show, and by the main window each time it brings a child screen forward.
+void TomaElTeclado(QWidget* pantalla);
+
 // Closes a screen whichever way the user leaves it: a child screen closes
 // the window that holds it in the main window, so no empty frame stays
 // behind there or in the Ventana menu; any other screen closes itself. The

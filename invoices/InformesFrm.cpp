@@ -71,7 +71,7 @@ InfVentasComercialFrm::InfVentasComercialFrm(QWidget* parent)
     ChkCorto2 = AnadeOpcion(QStringLiteral("Sin Tickets"), QStringLiteral("No muestra los tickets"));
     ChkCorto2->setObjectName(QStringLiteral("ChkCorto2"));
     const QString ayudaDep = QStringLiteral("Seleccionar un dependiente o nada para verlos todos");
-    TxtPres << AnadeCaja(QStringLiteral("Importe mínimo venta"), QStringLiteral("TxtPres"), 0, 12, 1, 0, false);
+    TxtPres << AnadeCaja(QStringLiteral("Importe mínimo venta"), QStringLiteral("TxtPres"), 0, 12, 2, 0, false);
     TxtPres << AnadeCaja(QStringLiteral("Dep"), QStringLiteral("TxtPres"), 1, 12, 0, 0, false);
     TxtPres[0]->setToolTip(QStringLiteral("Si se escribe una cantidad, sólo saldrán los tickets con importe igual o superior"));
     TxtPres[1]->setToolTip(ayudaDep);
@@ -80,11 +80,13 @@ InfVentasComercialFrm::InfVentasComercialFrm(QWidget* parent)
     CmbDep = new QComboBox(this);
     CmbDep->setObjectName(QStringLiteral("CmbDep"));
     CmbDep->setToolTip(ayudaDep);
-    CmbDep->setMinimumContentsLength(18);
+    CmbDep->setMinimumContentsLength(14);
     CmbCodDep = new QComboBox(this);
     CmbCodDep->setObjectName(QStringLiteral("CmbCodDep"));
     CmbCodDep->hide();
-    filtros()->addWidget(CmbDep, 0, 2, 1, 2);
+    // The clerk's name under the code, not beside it: the screen fits a
+    // display of 1024×768 in a larger type.
+    filtros()->addWidget(CmbDep, 1, 1, 1, 3);
     if (ClsCombos* combos = Combos()) {
         try {
             combos->LlenaCombos(*gConexion, CmbCodDep, CmbDep, QStringLiteral("DEPENDIENTES"), QStringLiteral("COD_DEPENDIENTE"),

@@ -83,8 +83,11 @@ void AltoDocumento(QWidget* pantalla)
 void MuestraDocumento(VisorInforme* visor, std::shared_ptr<Informe> rpt, bool imprimir)
 {
     visor->setInforme(std::move(rpt));
-    if (imprimir)
+    if (imprimir) {
         visor->Imprime();
-    else
+    } else {
+        // A document is read across: its page as wide as the window allows.
+        visor->AjustaAlAncho();
         visor->Muestra();
+    }
 }

@@ -510,8 +510,8 @@ bool MantenimientoFrm::GrabarRegistro()
     auto* enFoco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (enFoco && m_porColumna.key(enFoco).size() && !Valida(enFoco))
         return false;
-    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
-        lista->Resuelve();
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()); lista && !lista->Resuelve())
+        return false;
     int vacio = 0;
     ArrayControles obligatorias;
     for (auto it = TxtOb.begin(); it != TxtOb.end(); ++it)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -229,10 +230,28 @@ void VisorInforme::IrAPagina(int pagina)
 void VisorInforme::setZoom(int porcentaje)
 {
     m_zoom = std::clamp(porcentaje, 10, 400);
-    const int i = m_cmbZoom->findData(m_zoom);
-    if (i >= 0)
-        m_cmbZoom->setCurrentIndex(i);
+    // A zoom the list does not hold (the page's width) joins it in its place,
+    // so that the list always says the zoom shown.
+    int i = m_cmbZoom->findData(m_zoom);
+    if (i < 0) {
+        i = 0;
+        while (i < m_cmbZoom->count() && m_cmbZoom->itemData(i).toInt() < m_zoom)
+            ++i;
+        m_cmbZoom->insertItem(i, QStringLiteral("%1 %").arg(m_zoom), m_zoom);
+    }
+    m_cmbZoom->setCurrentIndex(i);
     actualiza();
+}
+
+void VisorInforme::AjustaAlAncho(int maximo)
+{
+    const QSizeF papel = m_informe ? m_informe->papelMm : QSizeF(210, 297);
+    const double anchoAlCien = papel.width() / 10 * PixelesPorCmPantalla;
+    // The page is taller than the view: its vertical bar takes its width.
+    const int disponible = m_area->width() - 2 * m_area->frameWidth() - m_area->verticalScrollBar()->sizeHint().width();
+    if (anchoAlCien <= 0 || disponible <= 0)
+        return;
+    setZoom(std::min(maximo, int(100 * disponible / anchoAlCien)));
 }
 
 void VisorInforme::actualizaBarra()

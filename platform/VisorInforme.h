@@ -55,6 +55,10 @@ public:
     // Pixels per centimetre at 100 %, and the zoom in percent.
     void setZoom(int porcentaje);
     int zoom() const { return m_zoom; }
+    // The zoom at which the page's whole width fits the viewer as it is now
+    // (its last column in sight without scrolling sideways), at most
+    // `maximo` percent.
+    void AjustaAlAncho(int maximo = 100);
     // The page as it is shown: the image the viewer draws.
     QImage ImagenPagina(int pagina, double pixelesPorCm) const;
 

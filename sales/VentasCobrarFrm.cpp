@@ -439,8 +439,8 @@ void VentasCobrarFrm::BtnAceptar_Click()
     {
         const QScopedValueRollback<bool> guarda(mblnValidando, true);
         FormateaImporte(TxtOb[0]);
-        if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
-            lista->Resuelve();
+        if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()); lista && !lista->Resuelve())
+            return;
         // A code typed but not yet confirmed with Enter is the one stored,
         // or refused: never the entry selected before it.
         for (int i = 1; i <= 3; ++i) {

@@ -275,8 +275,8 @@ void VentasCobrarNuevoCliFrm::BtnAceptar_Click()
         TxtOb[3]->setFocus();
         return;
     }
-    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
-        lista->Resuelve();
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()); lista && !lista->Resuelve())
+        return;
     const auto fecha = LeeFechaTecleada(TxtOb[3]->text());
     NuevoCliente c;
     c.apellidos = TxtOb[1]->text();

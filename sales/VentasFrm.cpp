@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
@@ -85,6 +86,52 @@ std::optional<qint32> leeCantidad(const QString& texto)
         return std::nullopt;
     return qint32(valor);
 }
+
+// The most a line may carry, sold or given back: the quantity is a 16-bit
+// whole number where the stock moves and the tickets' sums read it.
+constexpr qint32 kCantidadMaxima = std::numeric_limits<qint16>::max();
+constexpr qint32 kCantidadMinima = std::numeric_limits<qint16>::min();
+
+// What a scanner types while a notice is up: a code and its Enter. It is
+// held for the code box instead of answering the notice, so a scan made
+// then is rung up once the notice goes; a key typed alone (Enter, Space,
+// Esc) still answers it.
+class EscaneoRetenido : public QObject {
+public:
+    EscaneoRetenido() { qApp->installEventFilter(this); }
+    ~EscaneoRetenido() override { qApp->removeEventFilter(this); }
+    QString codigo;        // the first code scanned whole, or what was typed of it
+    bool completo = false; // its Enter came
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            if (m_tecleado.isEmpty())
+                return false;
+            if (!completo) {
+                codigo = m_tecleado;
+                completo = true;
+            }
+            m_tecleado.clear();
+            return true;
+        }
+        const QString texto = tecla->text();
+        if (texto.isEmpty() || !texto.at(0).isPrint() || texto.at(0).isSpace()
+            || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        m_tecleado += texto;
+        if (!completo)
+            codigo = m_tecleado;
+        return true;
+    }
+
+private:
+    QString m_tecleado;
+};
 
 // A number of the database in its plain regional form (12,5).
 QString textoPlano(double valor)
@@ -606,6 +653,28 @@ void VentasFrm::BtnGrabar_Click()
         SeleccionaTexto(TxtOb[3]);
         return;
     }
+    // A code scanned into the quantity box is no quantity: refused before any
+    // question, which would take the scanner's Enter as its Sí.
+    if (*cantidad > kCantidadMaxima || *cantidad < kCantidadMinima) {
+        MsgBox(QStringLiteral("La cantidad debe estar entre %1 y %2.")
+                   .arg(Formato::Numero(kCantidadMinima, QStringLiteral("#,##0")),
+                        Formato::Numero(kCantidadMaxima, QStringLiteral("#,##0"))),
+               vbInformation);
+        TxtOb[3]->setFocus();
+        SeleccionaTexto(TxtOb[3]);
+        return;
+    }
+    // A scan made while the minimum-stock notice is up is rung up after it.
+    QString escaneado;
+    bool escaneoCompleto = false;
+    const auto sigueEscaneo = qScopeGuard([&] {
+        if (escaneado.isEmpty())
+            return;
+        TxtOb[0]->setFocus();
+        TxtOb[0]->setText(escaneado);
+        if (escaneoCompleto && ValidaCodigo())
+            siguienteTrasCodigo();
+    });
     if (gblnAvisarStock) {
         const qint64 stock = TxtStock->text().toLongLong();
         if (*cantidad > stock) {
@@ -613,8 +682,11 @@ void VentasFrm::BtnGrabar_Click()
                 == vbNo)
                 return;
         } else if (stock - *cantidad <= mintStockMin) {
+            EscaneoRetenido escaneo;
             MsgBox(QStringLiteral("Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor."),
                    vbInformation);
+            escaneado = escaneo.codigo;
+            escaneoCompleto = escaneo.completo;
         }
     }
 

@@ -260,8 +260,8 @@ void VentasGastoFrm::BtnAceptar_Click()
         MsgBox(QStringLiteral("Ha introducido 0.00 como gasto."), vbInformation);
         return;
     }
-    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
-        lista->Resuelve();
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()); lista && !lista->Resuelve())
+        return;
     // Every code box must name the entry chosen in its list: a default that
     // is not in the list would otherwise reach the statement without a value.
     for (int i = Dependiente; i <= Cliente; ++i) {

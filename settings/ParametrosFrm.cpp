@@ -292,29 +292,27 @@ void ParametrosFrm::colocaControles()
     linea1->addWidget(ChkRest[10]);
     capa->addLayout(linea1);
 
+    // Four to a row: the screen fits a display of 1024×768 in a larger type.
     auto* rest = new QGridLayout(FraRest);
-    const int fila1[] = {0, 1, 9, 2, 3, 4};
-    const int fila2[] = {5, 6, 7, 8, 11};
-    for (int c = 0; c < 6; ++c)
-        rest->addWidget(ChkRest[fila1[c]], 0, c);
-    for (int c = 0; c < 5; ++c)
-        rest->addWidget(ChkRest[fila2[c]], 1, c);
+    const int enOrden[] = {0, 1, 9, 2, 3, 4, 5, 6, 7, 8, 11};
+    for (int i = 0; i < int(std::size(enOrden)); ++i)
+        rest->addWidget(ChkRest[enOrden[i]], i / 4, i % 4);
     capa->addWidget(FraRest);
 
     auto* cuerpo = new QHBoxLayout;
     auto* izquierda = new QGridLayout;
     int f = 0;
-    izquierda->addWidget(Lbls[MaxRows], f, 0, 1, 2);
-    izquierda->addWidget(Txts[MaxRows], f++, 2);
+    // The long caption runs over the code boxes' column, not beside it, so
+    // the column of captions stays as narrow as its short ones.
+    izquierda->addWidget(Lbls[MaxRows], f, 0, 1, 3);
+    izquierda->addWidget(Txts[MaxRows], f++, 3);
     for (int par = 0; par < 3; ++par) {
         izquierda->addWidget(Lbls[PrimerCodigo + par], f, 0);
         izquierda->addWidget(Txts[PrimerCodigo + par], f, 1);
         izquierda->addWidget(m_nombres[par], f++, 2, 1, 2);
     }
     izquierda->addWidget(Lbls[Cantidad], f, 0);
-    izquierda->addWidget(Txts[Cantidad], f, 1);
-    izquierda->addWidget(Lbls[9], f, 2);
-    izquierda->addWidget(Txts[Lineas], f++, 3);
+    izquierda->addWidget(Txts[Cantidad], f++, 1);
     izquierda->addWidget(Lbls[10], f, 0);
     izquierda->addWidget(Txts[FraseFinal], f++, 1, 1, 3);
     izquierda->addWidget(Lbls[12], f, 0);
@@ -345,12 +343,19 @@ void ParametrosFrm::colocaControles()
     eti->addWidget(TxtEti[3], 1, 3);
     eti->addWidget(ChkPrecio, 2, 0, 1, 4);
     derecha->addWidget(FraEti);
-    auto* auto4 = new QHBoxLayout(Fra[4]);
-    auto4->addWidget(Opt[8]);
-    auto4->addWidget(Opt[9]);
-    auto4->addWidget(Lbls[FormatoArt]);
-    auto4->addWidget(Txts[FormatoArt]);
+    auto* auto4 = new QGridLayout(Fra[4]);
+    auto4->addWidget(Opt[8], 0, 0);
+    auto4->addWidget(Opt[9], 0, 1);
+    auto4->addWidget(Lbls[FormatoArt], 1, 0);
+    auto4->addWidget(Txts[FormatoArt], 1, 1);
     derecha->addWidget(Fra[4]);
+    // Beside the ticket's texts rather than after the quantity: the screen
+    // fits a display of 1024×768 in a larger type.
+    auto* corte = new QHBoxLayout;
+    corte->addWidget(Lbls[9]);
+    corte->addWidget(Txts[Lineas]);
+    corte->addStretch();
+    derecha->addLayout(corte);
     derecha->addStretch();
     cuerpo->addLayout(derecha);
     capa->addLayout(cuerpo);
@@ -372,13 +377,13 @@ void ParametrosFrm::colocaControles()
 
     auto* abajo = new QHBoxLayout;
     auto* imprimir = new QGridLayout(Fra[0]);
-    imprimir->addWidget(ChkTick, 0, 0, 1, 2);
-    imprimir->addWidget(Opt[0], 1, 0);
-    imprimir->addWidget(Opt[1], 2, 0);
-    imprimir->addWidget(ChkCopia, 3, 0);
+    imprimir->addWidget(ChkTick, 0, 0);
+    imprimir->addWidget(Opt[0], 0, 1);
+    imprimir->addWidget(Opt[1], 0, 2);
+    imprimir->addWidget(ChkCopia, 1, 0);
     imprimir->addWidget(ChkDisplay, 1, 1);
-    imprimir->addWidget(ChkDto, 2, 1);
-    imprimir->addWidget(ChkSeparacion, 3, 1);
+    imprimir->addWidget(ChkDto, 1, 2);
+    imprimir->addWidget(ChkSeparacion, 1, 3);
     abajo->addWidget(Fra[0]);
     auto* arqueo = new QHBoxLayout(Fra[2]);
     arqueo->addWidget(Opt[4]);
@@ -740,8 +745,8 @@ ValoresParametros ParametrosFrm::valores() const
 
 void ParametrosFrm::BtnGrabar_Click()
 {
-    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
-        lista->Resuelve();
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()); lista && !lista->Resuelve())
+        return;
     const ValoresParametros v = valores();
     const QString fallo = CompruebaParametros(v);
     if (!fallo.isEmpty()) {

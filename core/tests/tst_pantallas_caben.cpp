@@ -709,6 +709,38 @@ private slots:
         QVERIFY2(todos.isEmpty(), qPrintable(pantalla + QStringLiteral(":\n  ") + todos.join(QStringLiteral("\n  "))));
     }
 
+    // Each child screen, opened as the menus open it, takes the keyboard:
+    // the caret stands in one of its own controls, so a code typed or
+    // scanned at once, or Esc, reaches it without a click.
+    void tomanElTeclado_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        for (const QString& n : PantallasRegistradas())
+            QTest::newRow(qPrintable(n)) << n;
+    }
+    void tomanElTeclado()
+    {
+        QFETCH(QString, pantalla);
+        TiendaCompleta tienda;
+        GuionMensajes guion;
+        {
+            std::unique_ptr<QWidget> prueba(CreaPantalla(pantalla));
+            if (qobject_cast<QDialog*>(prueba.get()))
+                return; // a dialog: exec() gives it the keyboard
+        }
+        InicioMDIFrm* principal = arrancaPrograma(tienda);
+        QVERIFY(principal);
+        const auto fin = qScopeGuard([] { terminaPrograma(); });
+        QWidget* w = principal->AbreHija(pantalla);
+        QVERIFY2(w, qPrintable(pantalla + QStringLiteral(" no se abre")));
+        QCoreApplication::processEvents();
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco && w->isAncestorOf(foco),
+                 qPrintable(QStringLiteral("%1 se abre sin el teclado (lo tiene %2)")
+                                .arg(pantalla, foco ? nombre(foco) + QLatin1Char(' ') + QString::fromLatin1(foco->metaObject()->className())
+                                                    : QStringLiteral("nadie"))));
+    }
+
     // The main window as the program starts it, with the menu screen inside.
     void ventanaPrincipal()
     {

@@ -17,12 +17,14 @@ ClientesRpt::ClientesRpt()
                             {"APELLIDOS", "TxtApellidos", "FldApellidos", 798, 4104},
                             {"NOMBRE", "TxtNombre", "FldNombre", 4161, 5472},
                             {"CIF", "TxtCIF", "FldCIF", 5529, 6441},
-                            {"DIRECCION", "", "FldDireccion", 6498, 10374},
-                            {"LOCALIDAD", "", "FldLocalidad", 10431, 11685},
-                            {"PROVINCIA", "", "FldProvincia", 11742, 12825},
-                            {"TELEFONO", "", "FldTelefono", 12882, 14079},
-                            {"FAX", "", "FldFax", 14136, 15333},
-                            {"F.ALTA", "", "FldFechaAlta", 15390, 16188}};
+                            // The address gives up a little, so that a whole
+                            // dd/mm/yyyy date fits under F.ALTA.
+                            {"DIRECCION", "", "FldDireccion", 6498, 10174},
+                            {"LOCALIDAD", "", "FldLocalidad", 10231, 11485},
+                            {"PROVINCIA", "", "FldProvincia", 11542, 12625},
+                            {"TELEFONO", "", "FldTelefono", 12682, 13879},
+                            {"FAX", "", "FldFax", 13936, 15133},
+                            {"F.ALTA", "", "FldFechaAlta", 15190, 16188}};
     auto& det = AnadeSeccion(T::Detalle, QStringLiteral("Section3"), 182);
     int i = 0;
     for (const Col& c : columnas) {

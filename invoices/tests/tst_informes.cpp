@@ -425,6 +425,8 @@ private slots:
         const auto razon = std::find_if(g.trazos.begin(), g.trazos.end(), [](const auto& tr) { return tr.texto == "Papeles del Norte SL"; });
         QVERIFY(razon != g.trazos.end());
         QCOMPARE(razon->ancho, 4674 / 567.0);
+        // The supplier's registration date is printed whole, year included.
+        QVERIFY2(textos.contains("01/01/2026"), qPrintable(textos.filter("01/01/").join(" | ")));
         QVERIFY(guion.textos.isEmpty());
     }
 };

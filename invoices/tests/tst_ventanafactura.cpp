@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 
 class TestVentanaFactura : public QObject {
     Q_OBJECT
@@ -97,6 +99,39 @@ private slots:
         f->findChild<QLineEdit*>("TxtNumFac")->setText("5");
         QTest::mouseClick(albaran, Qt::LeftButton, {}, QPoint(8, albaran->height() / 2));
         QVERIFY(TextosGrabados(GrabaVisor(f->visor())).contains("Albarán"));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+
+        delete VentanaPrincipal();
+        gConexion.reset();
+        Sistema::LiberaInstanciaUnica();
+    }
+
+    // In the main window of a 1280×800 display the invoice's page is shown
+    // whole across, its IMPORTE column in sight without scrolling sideways.
+    void paginaEnteraAlAncho()
+    {
+        TiendaCobro t("sqlite");
+        GuionMensajes guion;
+        LlenaParametros(*gConexion);
+        LlenaParametrosHard(*gConexion);
+        ArrancaVentanaPrincipal("sqlite", t.bd.origen());
+        TiendaCobro::Ajusta();
+        TicketVendido(2026, 1, 1, 2, 1, {{"A", "Lápiz", 1, 1, 0.21, 0, 1.21}});
+        FacturaDe(2026, 1, "A", 1, 1);
+        auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
+        principal->resize(1280, 800);
+        principal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(principal));
+        auto* f = qobject_cast<InfFacturaFrm*>(MuestraFactura("1", "2026", "A"));
+        QVERIFY(f);
+        QCoreApplication::processEvents();
+        auto* vista = f->visor()->findChild<QScrollArea*>();
+        QVERIFY(vista && vista->widget());
+        QVERIFY2(vista->widget()->width() <= vista->viewport()->width(),
+                 qPrintable(QStringLiteral("la página mide %1 y se ven %2").arg(vista->widget()->width()).arg(vista->viewport()->width())));
+        QCOMPARE(vista->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(f->visor()->zoom() <= 100);
+        QVERIFY(TextosGrabados(GrabaVisor(f->visor())).contains("IMPORTE"));
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
 
         delete VentanaPrincipal();

@@ -1266,12 +1266,92 @@ private slots:
         for (int tecla : teclas)
             Tecla(*w, tecla);
         Tecla(*w, Qt::Key_Return);
+        if (teclas.isEmpty() && guardada.isEmpty()) {
+            // Saved straight from the box: the name no town begins with is
+            // told, and the save waits until the box shows what it stores.
+            QCOMPARE(t.guion.textos, QStringList{"«" + tecleado + "» no está en la lista."});
+            QVERIFY(w->blnInsertando);
+            QCOMPARE(lista->currentText(), QString());
+            t.guion.textos.clear();
+            Tecla(*w, Qt::Key_Return);
+        }
         QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
         QVERIFY(!w->blnInsertando);
         const QVariant localidad = t.valor(QStringLiteral("select LOCALIDAD from %1 where %2 = 'Ana'").arg(w->diseno().tabla, w->diseno().campos[1].columna));
         QCOMPARE(localidad.isNull(), guardada.isEmpty());
         QCOMPARE(localidad.toString(), guardada);
         QCOMPARE(lista->currentText(), guardada);
+    }
+
+    // A town typed and saved at once is the town typed: blanks around it
+    // dropped, the whole name before the longer ones it begins; a name
+    // typed in part is shown whole before it is stored. A long name chosen
+    // reads from its first letter, and the names offered show whole.
+    void localidadTecleadaEntera_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("guardada");
+        QTest::addColumn<bool>("vistaAntes"); // the first save only shows the name
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "whole name") << m << "Villanueva" << "Villanueva" << false;
+            QTest::newRow(p + "other case") << m << "villanueva" << "Villanueva" << false;
+            QTest::newRow(p + "trailing blank") << m << "Madrid " << "Madrid" << false;
+            QTest::newRow(p + "leading blank") << m << " madrid" << "Madrid" << false;
+            QTest::newRow(p + "in part") << m << "Villanueva de" << "Villanueva de la Serena" << true;
+        }
+    }
+    void localidadTecleadaEntera()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, guardada);
+        QFETCH(bool, vistaAntes);
+        Tienda t(motor);
+        const QString larga = QStringLiteral("San Bartolomé de Pinares del Valle Alto");
+        for (const QString& l : {QStringLiteral("Villanueva de la Serena"), QStringLiteral("Villanueva"), QStringLiteral("Madrid"), larga})
+            t.ejecuta(QStringLiteral("insert into LOCALIDADES (LOCALIDAD) values ('%1')").arg(l));
+        auto w = abre(QStringLiteral("ClientesFrm"));
+        QVERIFY(Muestra(*w));
+        QComboBox* lista = w->combo("LOCALIDAD");
+        Tecla(*w, Qt::Key_N);
+        EscribeEn(*w, "APELLIDOS", "Ana");
+        EscribeEn(*w, "CIF", "B1");
+        lista->setFocus(Qt::MouseFocusReason);
+        Escribe(tecleado);
+        if (QWidget* sugerencias = QApplication::activePopupWidget())
+            sugerencias->hide();
+        Tecla(*w, Qt::Key_Return);
+        if (vistaAntes) {
+            QVERIFY(w->blnInsertando);
+            QCOMPARE(lista->currentText(), guardada);
+            QCOMPARE(t.valor("select count(*) from CLIENTES where APELLIDOS = 'Ana'").toInt(), 0);
+            Tecla(*w, Qt::Key_Return);
+        }
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QVERIFY(!w->blnInsertando);
+        QCOMPARE(t.valor("select LOCALIDAD from CLIENTES where APELLIDOS = 'Ana'").toString(), guardada);
+        QCOMPARE(lista->currentText(), guardada);
+
+        // A long name offered and chosen: the list as wide as the name, the
+        // box showing its beginning once left.
+        Tecla(*w, Qt::Key_N);
+        EscribeEn(*w, "APELLIDOS", "Eva");
+        lista->setFocus(Qt::MouseFocusReason);
+        Escribe("san b");
+        QAbstractItemView* sugerencias = lista->view() && QApplication::activePopupWidget()
+                                             ? qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget())
+                                             : nullptr;
+        QVERIFY(sugerencias);
+        QVERIFY2(sugerencias->width() >= sugerencias->fontMetrics().horizontalAdvance(larga),
+                 qPrintable(QStringLiteral("%1 < %2").arg(sugerencias->width()).arg(sugerencias->fontMetrics().horizontalAdvance(larga))));
+        QVERIFY(sugerencias->width() > lista->width());
+        Tecla(*w, Qt::Key_Down);
+        Tecla(*w, Qt::Key_Return);
+        QCOMPARE(lista->currentText(), larga);
+        EscribeEn(*w, "CIF", "B2");
+        QCOMPARE(lista->lineEdit()->cursorPosition(), 0);
     }
 
 private:

@@ -198,7 +198,10 @@ private slots:
             escribe(w->TxtOb[2], "9");
             w->CmbLocalidad->setFocus();
             w->CmbLocalidad->lineEdit()->selectAll();
-            Teclea(foco(), "sor"); // not picked: Crear takes the first found
+            Teclea(foco(), "sor"); // not picked: Crear shows the first found, and stores it once seen
+            w->BtnAceptar->click();
+            QVERIFY(!w->mblnNuevo);
+            QCOMPARE(w->CmbLocalidad->currentText(), QString("SORIA"));
             w->BtnAceptar->click();
             QVERIFY(w->mblnNuevo);
             QCOMPARE(cliente(5, "LOCALIDAD").toString(), QString("SORIA"));
@@ -256,6 +259,13 @@ private slots:
             QCOMPARE(foco(), w->CmbCli);
         }
         QCOMPARE(w->CmbCli->count(), filas);
+        if (modo == 1) {
+            // A name typed and not picked is shown whole before it is charged.
+            w->BtnAceptar->click();
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->TxtOb[3]->text(), QString::number(codigo));
+            QCOMPARE(TiendaCobro::columna(41, "COD_CLIENTE").toInt(), 1);
+        }
         w->BtnAceptar->click();
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
         QCOMPARE(TiendaCobro::columna(41, "COD_CLIENTE").toInt(), codigo);

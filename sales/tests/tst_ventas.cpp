@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -559,6 +560,86 @@ private slots:
                  (QStringList{"Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor.",
                               "El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"}));
         QCOMPARE(Tienda::stock("B"), 3);
+    }
+
+    // A scan made while the minimum-stock notice is up is rung up once the
+    // notice goes: the scanner's Enter does not answer the notice and its
+    // code is not lost; the cashier's own Enter still answers it.
+    void escaneoConElAvisoDeStockMinimo_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void escaneoConElAvisoDeStockMinimo()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnAvisarStock = true;
+        t.articulo("B", "Justo", 1, 4, 3);
+        t.articulo("8410001000123", "Galletas", 2, 50, 0);
+        auto w = abre();
+        bool arribaTrasElEscaneo = false;
+        bool cerradaPorElCajero = false;
+        InstalaRespuestas([&](const QString& texto, int, const QString&) {
+            guion.textos << texto;
+            // The notice as the cashier sees it, holding the keyboard: the scan lands in it.
+            QMessageBox aviso(QMessageBox::Information, QString(), texto, QMessageBox::Ok, w.get());
+            aviso.show();
+            QTest::keyClicks(&aviso, "8410001000123");
+            QTest::keyClick(&aviso, Qt::Key_Return);
+            arribaTrasElEscaneo = aviso.isVisible();
+            QTest::keyClick(&aviso, Qt::Key_Return);
+            cerradaPorElCajero = !aviso.isVisible();
+            return vbOK;
+        });
+        anota("B", "1");
+        QCOMPARE(guion.textos,
+                 QStringList{"Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor."});
+        QVERIFY(arribaTrasElEscaneo);
+        QVERIFY(cerradaPorElCajero);
+        QCOMPARE(Tienda::stock("B"), 3);
+        // The scanned article stands in the entry as after any scan: the
+        // quantity's Enter rings it up.
+        QCOMPARE(caja(*w, 0)->text(), QString("8410001000123"));
+        QCOMPARE(descripcion(*w)->text(), QString("Galletas"));
+        QCOMPARE(foco(), caja(*w, 3));
+        pulsa(Qt::Key_Return);
+        QCOMPARE(lineas(*w), 2);
+        QCOMPARE(Tienda::stock("8410001000123"), 49);
+        QCOMPARE(guion.textos.size(), 1);
+    }
+
+    // A code scanned into the quantity box is refused as a quantity before
+    // any question, whose default Sí the scanner's Enter would give: nothing
+    // is written. The largest quantity a line holds still goes through.
+    void cantidadFueraDeRango_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cantidadFueraDeRango()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnAvisarStock = true;
+        t.articulo("A", "Agua", 1, 10, 0);
+        auto w = abre();
+        for (const QString& mala : {QString("841000"), QString("32768"), QString("-32769")}) {
+            caja(*w, 0)->setFocus();
+            caja(*w, 0)->clear();
+            teclea("A");
+            pulsa(Qt::Key_Return);
+            QCOMPARE(foco(), caja(*w, 3));
+            caja(*w, 3)->selectAll();
+            teclea(mala);
+            guion.textos.clear();
+            pulsa(Qt::Key_Return);
+            QCOMPARE(guion.textos, QStringList{"La cantidad debe estar entre -32.768 y 32.767."});
+            QCOMPARE(foco(), caja(*w, 3));
+            QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+            QCOMPARE(Tienda::stock("A"), 10);
+        }
+        caja(*w, 3)->selectAll();
+        teclea("32767");
+        guion.textos.clear();
+        pulsa(Qt::Key_Return);
+        QCOMPARE(guion.textos, QStringList{"No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?"});
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 1);
+        QCOMPARE(Tienda::stock("A"), 10 - 32767);
     }
 
     // Removing lines, moving through them and ordering them by a column.
