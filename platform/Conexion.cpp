@@ -21,6 +21,7 @@
 #include <QUuid>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <atomic>
 #include <unistd.h>
 
 namespace {
@@ -661,6 +662,12 @@ Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
     return r;
 }
 
+namespace {
+std::atomic<quint64> g_filasLeidas{0};
+}
+
+quint64 Conexion::FilasLeidas() { return g_filasLeidas.load(std::memory_order_relaxed); }
+
 std::optional<Conexion::Resultado> Conexion::ConsultaSiValida(const QString& sql)
 {
     Resultado r;
@@ -679,8 +686,12 @@ void Conexion::Recorre(const QString& sql, const LectorFilas& lector)
     recorre(sql, lector, nullptr);
 }
 
-void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringList* campos, bool* rechazada)
+void Conexion::recorre(const QString& sql, const LectorFilas& lectorPedido, QStringList* campos, bool* rechazada)
 {
+    const LectorFilas lector = [&lectorPedido](std::vector<QVariant>& fila) {
+        g_filasLeidas.fetch_add(1, std::memory_order_relaxed);
+        return lectorPedido(fila);
+    };
     // The statement itself refused: SQLite's plain error (an unknown column,
     // a syntax error), the server's class 42.
     const auto rechazo = [&](const QSqlError& e) {

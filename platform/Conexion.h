@@ -92,6 +92,9 @@ public:
     // the rows cannot be handed over again from the start.
     using LectorFilas = std::function<bool(std::vector<QVariant>&)>;
     void Recorre(const QString& sql, const LectorFilas& lector);
+    // Rows handed over by queries so far, on every connection of the
+    // process: what a benchmark reads to tell how much a step read.
+    static quint64 FilasLeidas();
 
     // Names of the tables and of the columns of one table.
     QStringList Tablas();
