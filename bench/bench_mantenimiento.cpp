@@ -132,11 +132,15 @@ void mide(const QString& motor, int clientes)
     while (!w.recordset().CuentaConocida())
         QCoreApplication::processEvents();
     auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
-    grid->setCurrentIndex(grid->model()->index(clientes / 2, 0));
-    QCoreApplication::processEvents();
+    // (not the built-in customer 1, which cannot be changed)
+    for (int fila = clientes / 2; w.recordset().Campo(QStringLiteral("COD_CLIENTE")).toInt() <= 1 || fila == clientes / 2; ++fila) {
+        grid->setCurrentIndex(grid->model()->index(fila, 0));
+        QCoreApplication::processEvents();
+    }
     const QVariant codigo = w.recordset().Campo(QStringLiteral("COD_CLIENTE"));
     w.findChild<QAction*>(QStringLiteral("Editar"))->trigger();
     w.caja(QStringLiteral("DIRECCION"))->setText(QStringLiteral("Calle de la Medida 1"));
+    w.caja(QStringLiteral("FECHA_ALTA"))->setText(QStringLiteral("01/01/2026"));
     filas0 = Conexion::FilasLeidas();
     t0 = Cronometro::now();
     w.findChild<QAction*>(QStringLiteral("Grabar"))->trigger();

@@ -754,11 +754,16 @@ void Recordset::leeAdelante(int desde, int cuantas) const
         }
         return;
     }
-    guarda(desde, std::move(filas));
-    if (n < pedir || (MaxRecords > 0 && desde + n >= MaxRecords))
+    if (n < pedir || (MaxRecords > 0 && desde + n >= MaxRecords)) {
+        guarda(desde, std::move(filas));
         fijaFin(desde + n);
-    else
-        creceHasta(desde + n);
+        return;
+    }
+    // The row past those asked for only tells that rows go on.
+    filas.resize(size_t(cuantas));
+    guarda(desde, std::move(filas));
+    m_ultimoLeido = desde + cuantas;
+    creceHasta(desde + cuantas + 1);
 }
 
 // `cuantas` rows before `hasta`, backward from the row held there.
