@@ -22,7 +22,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 
 #include <cstring>
 
@@ -114,10 +117,38 @@ void mide(const QString& motor, int clientes)
     int retenidas = w.recordset().MaximoFilasRetenidas();
     linea("abrir la pantalla", abrir, abrirD);
 
+    // The last row pressed at once, before the count comes from the background.
+    const bool sinCuenta = !w.recordset().CuentaConocida();
+    auto filas0 = Conexion::FilasLeidas();
     t0 = Cronometro::now();
     w.BtnDatos_Click(3);
     QCoreApplication::processEvents();
-    std::printf("  %-28s programa %9.1f ms\n", "ir al último", MsDesde(t0));
+    std::printf("  %-28s programa %9.1f ms   filas leídas %llu%s\n", "ir al último", MsDesde(t0),
+                static_cast<unsigned long long>(Conexion::FilasLeidas() - filas0), sinCuenta ? " (antes de la cuenta)" : " (ya contado)");
+    retenidas = std::max(retenidas, w.recordset().MaximoFilasRetenidas());
+
+    // One customer near the middle saved after an edit: the list is read
+    // again and goes back to that customer.
+    while (!w.recordset().CuentaConocida())
+        QCoreApplication::processEvents();
+    auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
+    // (not the built-in customer 1, which cannot be changed)
+    for (int fila = clientes / 2; w.recordset().Campo(QStringLiteral("COD_CLIENTE")).toInt() <= 1 || fila == clientes / 2; ++fila) {
+        grid->setCurrentIndex(grid->model()->index(fila, 0));
+        QCoreApplication::processEvents();
+    }
+    const QVariant codigo = w.recordset().Campo(QStringLiteral("COD_CLIENTE"));
+    w.findChild<QAction*>(QStringLiteral("Editar"))->trigger();
+    w.caja(QStringLiteral("DIRECCION"))->setText(QStringLiteral("Calle de la Medida 1"));
+    w.caja(QStringLiteral("FECHA_ALTA"))->setText(QStringLiteral("01/01/2026"));
+    filas0 = Conexion::FilasLeidas();
+    t0 = Cronometro::now();
+    w.findChild<QAction*>(QStringLiteral("Grabar"))->trigger();
+    QCoreApplication::processEvents();
+    const double grabar = MsDesde(t0);
+    std::printf("  %-28s programa %9.1f ms   filas leídas %llu   %s\n", "grabar uno a media tabla", grabar,
+                static_cast<unsigned long long>(Conexion::FilasLeidas() - filas0),
+                w.recordset().Campo(QStringLiteral("COD_CLIENTE")) == codigo ? "vuelve a su fila" : "NO vuelve a su fila");
     retenidas = std::max(retenidas, w.recordset().MaximoFilasRetenidas());
 
     t0 = Cronometro::now();

@@ -21,6 +21,7 @@
 #include <QUuid>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <atomic>
 #include <unistd.h>
 
 namespace {
@@ -661,13 +662,45 @@ Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
     return r;
 }
 
+namespace {
+std::atomic<quint64> g_filasLeidas{0};
+}
+
+quint64 Conexion::FilasLeidas() { return g_filasLeidas.load(std::memory_order_relaxed); }
+
+std::optional<Conexion::Resultado> Conexion::ConsultaSiValida(const QString& sql)
+{
+    Resultado r;
+    bool rechazada = false;
+    recorre(sql, [&r](std::vector<QVariant>& fila) {
+        r.filas.push_back(std::move(fila));
+        return true;
+    }, &r.campos, &rechazada);
+    if (rechazada)
+        return std::nullopt;
+    return r;
+}
+
 void Conexion::Recorre(const QString& sql, const LectorFilas& lector)
 {
     recorre(sql, lector, nullptr);
 }
 
-void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringList* campos)
+void Conexion::recorre(const QString& sql, const LectorFilas& lectorPedido, QStringList* campos, bool* rechazada)
 {
+    const LectorFilas lector = [&lectorPedido](std::vector<QVariant>& fila) {
+        g_filasLeidas.fetch_add(1, std::memory_order_relaxed);
+        return lectorPedido(fila);
+    };
+    // The statement itself refused: SQLite's plain error (an unknown column,
+    // a syntax error), the server's class 42.
+    const auto rechazo = [&](const QSqlError& e) {
+        const QString nativo = e.nativeErrorCode();
+        const bool escrita = m_dialecto.motor() == Motor::SQLite ? nativo.toInt() == SQLITE_ERROR : nativo.startsWith(QLatin1String("42"));
+        if (rechazada && escrita)
+            *rechazada = true;
+        return rechazada && escrita;
+    };
     if (tieneControl(sql))
         throw ErrorBD(-1, kTextoConControl);
     if (State() != Abierta) {
@@ -678,7 +711,7 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
     if (m_dialecto.motor() == Motor::SQLite) {
         if (sqlite3* h = manejadorSQLite(baseDatos())) {
             QSqlError error;
-            if (!consultaDirecta(h, sql, lector, campos, error))
+            if (!consultaDirecta(h, sql, lector, campos, error) && !rechazo(error))
                 throw traduce(error, sql);
             return;
         }
@@ -703,10 +736,12 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
         }
         if (!perdida) {
             vuelveAlPuntoSeguro();
+            if (rechazo(error))
+                return;
             throw traduce(error, sql);
         }
     }
-    ponPuntoSeguro(); // a lost session, or types read the usual way
+    ponPuntoSeguro(); // a lost session, or a session the direct reader could not use
     for (int intento = 0;; ++intento) {
         {
             QSqlQuery q(baseDatos());
@@ -725,6 +760,8 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
             throw perdidaEnCurso(error);
     }
     vuelveAlPuntoSeguro();
+    if (rechazo(error))
+        return;
     throw traduce(error, sql);
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The one database connection: an SQLite file, or a PostgreSQL server given
@@ -79,6 +80,11 @@ public:
         std::vector<std::vector<QVariant>> filas;
     };
     Resultado Consulta(const QString& sql, int maxFilas = 0);
+    // The same, but a statement the engine refuses as it is written (a
+    // column it does not know, a syntax it does not take) hands back nothing
+    // instead of throwing; any other failure (a lost session, a busy table)
+    // throws as Consulta does.
+    std::optional<Resultado> ConsultaSiValida(const QString& sql);
     // Runs a query and hands each row to `lector` as the engine yields it,
     // keeping none, until the rows end or it answers false; the row may be
     // taken (moved from). For more rows than memory should hold. Throws
@@ -86,6 +92,9 @@ public:
     // the rows cannot be handed over again from the start.
     using LectorFilas = std::function<bool(std::vector<QVariant>&)>;
     void Recorre(const QString& sql, const LectorFilas& lector);
+    // Rows handed over by queries so far, on every connection of the
+    // process: what a benchmark reads to tell how much a step read.
+    static quint64 FilasLeidas();
 
     // Names of the tables and of the columns of one table.
     QStringList Tablas();
@@ -113,7 +122,9 @@ private:
     void vuelveAlPuntoSeguro();
     // A lost server connection: whether the error says so, and opening it
     // anew (ErrorBD when the server still cannot be reached).
-    void recorre(const QString& sql, const LectorFilas& lector, QStringList* campos);
+    // `rechazada`, when given, is set instead of throwing when the engine
+    // refuses the statement as written.
+    void recorre(const QString& sql, const LectorFilas& lector, QStringList* campos, bool* rechazada = nullptr);
     void leeFilas(class QSqlQuery& q, const LectorFilas& lector, QStringList* campos);
     bool seHaPerdido(const class QSqlError& error);
     void reconecta();

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -21,10 +20,12 @@ PGconn* manejador(const QSqlDatabase& db)
 }
 
 // The column types read here (by their server type number) and the type
-// Qt's driver gives their values; any other type is left to the driver.
-enum class Tipo { Logico, Largo, Entero, Doble, Numerico, Texto, Fecha, FechaHora, Hora };
+// Qt's driver gives their values. Any other type is read as the server's
+// text, and `void` (a function run for its effect, such as taking a lock) as
+// Null: a query that has run is never sent again to be read another way.
+enum class Tipo { Logico, Largo, Entero, Doble, Numerico, Texto, Fecha, FechaHora, Hora, Nada };
 
-std::optional<Tipo> tipoDe(Oid oid)
+Tipo tipoDe(Oid oid)
 {
     switch (oid) {
     case 16: return Tipo::Logico;
@@ -36,7 +37,8 @@ std::optional<Tipo> tipoDe(Oid oid)
     case 1082: return Tipo::Fecha;
     case 1114: return Tipo::FechaHora;
     case 1083: return Tipo::Hora;
-    default: return std::nullopt;
+    case 2278: return Tipo::Nada;
+    default: return Tipo::Texto;
     }
 }
 
@@ -51,8 +53,28 @@ QMetaType metaDe(Tipo t)
     case Tipo::Fecha: return QMetaType(QMetaType::QDate);
     case Tipo::FechaHora: return QMetaType(QMetaType::QDateTime);
     case Tipo::Hora: return QMetaType(QMetaType::QTime);
+    case Tipo::Nada: break;
     }
     return QMetaType();
+}
+
+// The significant digits of a number as the server writes it ("-0012.3400"
+// has 4: leading and trailing zeros do not count).
+int digitosSignificativos(const char* v, int largo)
+{
+    int primero = -1, ultimo = -1, n = 0;
+    for (int i = 0; i < largo; ++i) {
+        if (v[i] < '0' || v[i] > '9')
+            continue;
+        if (v[i] != '0') {
+            if (primero < 0)
+                primero = n;
+            ultimo = n;
+        }
+        ++n;
+    }
+    // Digits between the first and last non-zero ones, the point aside.
+    return primero < 0 ? 0 : ultimo - primero + 1;
 }
 
 struct Columna {
@@ -70,8 +92,15 @@ QVariant valorDe(Tipo tipo, const char* v, int largo)
     case Tipo::Largo: // unsigned when not negative, as the driver has it
         return v[0] == '-' ? QVariant(qlonglong(std::strtoll(v, nullptr, 10))) : QVariant(qulonglong(std::strtoull(v, nullptr, 10)));
     case Tipo::Entero: return QVariant(int(std::strtol(v, nullptr, 10)));
-    case Tipo::Doble:
-    case Tipo::Numerico: {
+    case Tipo::Numerico:
+        // A double holds 15 significant digits: a NUMERIC with more (a price
+        // of 999999999999999.9999) is handed over as its exact text, as Qt's
+        // driver does in its high-precision mode, so that it is written back
+        // (a key to read on from, a file exported) as it is stored.
+        if (digitosSignificativos(v, largo) > 15)
+            return QVariant(QString::fromLatin1(v, largo));
+        [[fallthrough]];
+    case Tipo::Doble: {
         bool ok = false;
         const double d = QByteArray::fromRawData(v, largo).toDouble(&ok);
         return ok ? QVariant(d) : QVariant(QMetaType(QMetaType::Double));
@@ -80,6 +109,7 @@ QVariant valorDe(Tipo tipo, const char* v, int largo)
     case Tipo::Fecha: return QVariant(QDate::fromString(QString::fromLatin1(v, largo), Qt::ISODate));
     case Tipo::FechaHora: return QVariant(QDateTime::fromString(QString::fromLatin1(v, largo), Qt::ISODate));
     case Tipo::Hora: return QVariant(QTime::fromString(QString::fromLatin1(v, largo), Qt::ISODateWithMs));
+    case Tipo::Nada: return QVariant();
     }
     return QVariant();
 }
@@ -185,12 +215,7 @@ LecturaPostgres LectorPostgres::Empieza(const QString& sql, QStringList* campos,
         m_fallo = true;
         return LecturaPostgres::Fallida;
     }
-    if (!tomaColumnas(r)) {
-        PQclear(r);
-        abandona(pg, m->enTransaccion);
-        m->fin = true;
-        return LecturaPostgres::NoDisponible;
-    }
+    tomaColumnas(r);
     if (campos)
         for (int i = 0; i < PQnfields(r); ++i)
             *campos << QString::fromUtf8(PQfname(r, i));
@@ -198,19 +223,12 @@ LecturaPostgres LectorPostgres::Empieza(const QString& sql, QStringList* campos,
     return LecturaPostgres::Hecha;
 }
 
-// The columns' types, from the first answer; false if one is not read here.
-bool LectorPostgres::tomaColumnas(const pg_result* r)
+// The columns' types, from the first answer.
+void LectorPostgres::tomaColumnas(const pg_result* r)
 {
     m->columnas.clear();
-    for (int i = 0; i < PQnfields(r); ++i) {
-        const std::optional<Tipo> tipo = tipoDe(PQftype(r, i));
-        if (!tipo) {
-            m->columnas.clear();
-            return false;
-        }
-        m->columnas.push_back({*tipo, {}, {}});
-    }
-    return true;
+    for (int i = 0; i < PQnfields(r); ++i)
+        m->columnas.push_back({tipoDe(PQftype(r, i)), {}, {}});
 }
 
 bool LectorPostgres::Lista()
@@ -236,15 +254,8 @@ bool LectorPostgres::Siguiente(std::vector<QVariant>& fila, QSqlError& error)
     m->primera = nullptr;
     const ExecStatusType estado = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
     // The first answer to a query only sent: its columns come with it.
-    if (estado == PGRES_SINGLE_TUPLE && m->columnas.empty() && !tomaColumnas(r)) {
-        PQclear(r);
-        abandona(m->pg, m->enTransaccion);
-        m->fin = true;
-        error = QSqlError(QStringLiteral("Unable to create query"), QStringLiteral("Tipo de columna no admitido en la lectura."),
-                          QSqlError::StatementError);
-        m_fallo = true;
-        return false;
-    }
+    if (estado == PGRES_SINGLE_TUPLE && m->columnas.empty())
+        tomaColumnas(r);
     if (estado == PGRES_SINGLE_TUPLE) {
         fila.resize(m->columnas.size()); // the reader may have taken the last one
         for (int i = 0; i < int(m->columnas.size()); ++i) {

@@ -3,8 +3,10 @@
 // at a time as the server sends them, rather than through Qt's driver, which
 // builds each value through a general parser (dates through the time-zone
 // functions of the C library, row by row) and costs several times the
-// server's own work. Values come out as the driver gives them; a statement
-// that gives no rows is done, with none.
+// server's own work. Values come out as the driver gives them, but for a
+// NUMERIC of more digits than a double holds, which comes as its exact text,
+// and types the driver knows and this reader does not, which come as text; a
+// statement that gives no rows is done, with none.
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStringList>
@@ -15,7 +17,7 @@
 
 enum class LecturaPostgres {
     Hecha,       // every row read, or the reader stopped
-    NoDisponible, // nothing read (not PostgreSQL, the session busy, a column type it does not read): read it the usual way
+    NoDisponible, // nothing sent (not PostgreSQL, the session busy): read it the usual way
     Fallida,     // the query failed: the error is set as Qt's driver sets it
 };
 
@@ -51,7 +53,7 @@ public:
     void Cancela();
 
 private:
-    bool tomaColumnas(const struct pg_result* r);
+    void tomaColumnas(const struct pg_result* r);
     struct Estado;
     std::unique_ptr<Estado> m;
     bool m_fallo = false;

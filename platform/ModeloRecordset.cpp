@@ -94,14 +94,21 @@ void ModeloRecordset::alContar()
         m_filas = filas;
         endRemoveRows();
     }
+    // Rows read may have shown the places of rows held to be wrong (other
+    // tills stored or deleted rows): the rows shown are read again, and the
+    // grid follows the current row to its place.
+    if (m_filas > 0 && m_columnas > 0)
+        emit dataChanged(index(0, 0), index(m_filas - 1, m_columnas - 1));
+    sigueRecordset();
     if (m_rs->CuentaConocida())
         emit CuentaLlegada();
 }
 
 QString ModeloRecordset::TextoRegistro(const Recordset& rs)
 {
+    // A row read from the end before the count: its place comes with it.
     return QStringLiteral(" Registro: %1 de %2")
-        .arg(rs.AbsolutePosition())
+        .arg(rs.PosicionConocida() ? QString::number(rs.AbsolutePosition()) : QStringLiteral("…"))
         .arg(rs.CuentaConocida() ? QString::number(rs.RecordCount()) : QStringLiteral("…"));
 }
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 
 namespace {
 
@@ -82,8 +83,14 @@ QString literal(const QVariant& v, const Dialecto& d)
     switch (v.typeId()) {
     case QMetaType::QDate:
         return d.Fecha(v.toDate());
-    case QMetaType::QDateTime:
-        return d.FechaHora(v.toDateTime());
+    case QMetaType::QDateTime: {
+        // To the millisecond: a key of whole seconds would read the row again.
+        const QDateTime m = v.toDateTime();
+        QString t = d.FechaHora(m);
+        if (m.time().msec() != 0)
+            t.insert(t.size() - 1, m.toString(QStringLiteral(".zzz")));
+        return t;
+    }
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::Double:
@@ -94,6 +101,8 @@ QString literal(const QVariant& v, const Dialecto& d)
     case QMetaType::ULongLong:
         return v.toString();
     default:
+        // Texts, and numbers beyond a double's digits, which the server hands
+        // over as their exact text and compares with the column's own type.
         return LiteralSQL(v.toString());
     }
 }
@@ -159,17 +168,19 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
         Conexion* conexion;
         std::vector<Termino> orden;
         QString base, cuenta;
+        std::vector<int> clave;
         bool hecho = false;
         ~Restaura()
         {
             if (!hecho) {
                 rs.m_conexion = conexion;
                 rs.m_orden = std::move(orden);
+                rs.m_columnasClave = std::move(clave);
                 rs.m_sqlBase = std::move(base);
                 rs.m_sqlCuenta = std::move(cuenta);
             }
         }
-    } restaura{*this, m_conexion, m_orden, m_sqlBase, m_sqlCuenta};
+    } restaura{*this, m_conexion, m_orden, m_sqlBase, m_sqlCuenta, m_columnasClave};
     std::list<Bloque> bloques;
     std::vector<std::vector<QVariant>> todas;
     std::vector<Termino> orden;
@@ -206,20 +217,27 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
         m_sqlBase = forma.sinOrden;
         m_sqlCuenta = forma.filas;
         bool leida = false;
+        m_columnasClave.clear();
         if (!m_orden.empty()) {
             // A term whose column the statement does not hand back (or a
-            // statement the outer order does not fit) is read by position.
-            try {
-                r = conexion.Consulta(sentencia(QString(), false, primeras, 0));
-                for (Termino& o : m_orden) {
-                    o.columna = int(std::find_if(r.campos.begin(), r.campos.end(), [&](const QString& c) {
-                                        return c.compare(o.nombre, Qt::CaseInsensitive) == 0; }) - r.campos.begin());
-                    if (o.columna >= r.campos.size() || r.campos.count(r.campos[o.columna]) > 1)
-                        throw ErrorBD(-1, QString());
-                }
+            // statement the outer order does not fit, which the engine
+            // refuses) is read by position. Any other failure is the open's.
+            const auto columnaDe = [&r](const QString& nombre) {
+                const int c = int(std::find_if(r.campos.begin(), r.campos.end(), [&](const QString& campo) {
+                                      return campo.compare(nombre, Qt::CaseInsensitive) == 0; }) - r.campos.begin());
+                return c >= r.campos.size() || r.campos.count(r.campos[c]) > 1 ? -1 : c;
+            };
+            if (auto leidas = conexion.ConsultaSiValida(sentencia(QString(), false, primeras, 0))) {
+                r = std::move(*leidas);
                 leida = true;
-            } catch (const ErrorBD&) {
+                for (Termino& o : m_orden)
+                    leida = leida && (o.columna = columnaDe(o.nombre)) >= 0;
+                for (const QString& c : ClaveFilas)
+                    m_columnasClave.push_back(columnaDe(c));
+            }
+            if (!leida) {
                 m_orden.clear();
+                m_columnasClave.clear();
             }
         }
         if (!leida) {
@@ -241,6 +259,7 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     m_sqlBloques = sqlBloques;
     if (!forma.seleccion) {
         m_orden.clear();
+        m_columnasClave.clear();
         m_conocidas = total;
     }
     m_campos = std::move(campos);
@@ -249,8 +268,12 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     m_vacia.assign(size_t(m_campos.size()), QVariant());
     m_total = total;
     m_maxRetenidas = 0;
-    m_ultimoLeido = 0;
+    m_ultimoLeido = m_orden.empty() ? 0 : m_conocidas;
     m_racha = 1;
+    m_primeroLeido = -2;
+    m_rachaAtras = 1;
+    m_masAlla = false;
+    m_provisional = -1;
     cuentaRetenidas();
     m_pos = m_total == 0 ? -1 : 0;
     m_abierto = true;
@@ -268,7 +291,7 @@ QString Recordset::sentenciaCuenta() const
 
 int Recordset::RecordCount() const
 {
-    if (m_total < 0) {
+    if (!CuentaConocida()) {
         if (!m_conexion)
             throw ErrorBD(3704, QStringLiteral("El recordset está cerrado."));
         const auto n = m_conexion->Consulta(sentenciaCuenta());
@@ -282,14 +305,14 @@ int Recordset::RecordCount() const
 
 Recordset::CuentaPendiente Recordset::PorContar() const
 {
-    if (!m_abierto || m_total >= 0 || !m_conexion || m_conexion->EnTransaccion())
+    if (!m_abierto || CuentaConocida() || !m_conexion || m_conexion->EnTransaccion())
         return {};
     return {sentenciaCuenta(), m_conexion->origen(), m_apertura};
 }
 
 bool Recordset::TomaCuenta(quint64 apertura, int total)
 {
-    if (!m_abierto || apertura != m_apertura || m_total >= 0)
+    if (!m_abierto || apertura != m_apertura || CuentaConocida())
         return false;
     if (MaxRecords > 0)
         total = std::min(total, MaxRecords);
@@ -299,9 +322,24 @@ bool Recordset::TomaCuenta(quint64 apertura, int total)
 
 void Recordset::sabeTotal(int total) const
 {
-    const bool nuevo = m_total < 0;
+    const bool nuevo = !CuentaConocida();
+    if (m_provisional >= 0) {
+        // The rows read from the end go where the count puts them.
+        const int desde = m_provisional;
+        m_provisional = -1;
+        desplaza(desde, total - m_total);
+        m_masAlla = false;
+        return;
+    }
     m_total = total;
-    if (nuevo && AlContar && !m_callado)
+    m_masAlla = false;
+    if (nuevo)
+        avisaCuenta();
+}
+
+void Recordset::avisaCuenta() const
+{
+    if (AlContar && !m_callado)
         AlContar();
 }
 
@@ -372,9 +410,8 @@ QString Recordset::sentencia(const QString& condicion, bool alReves, int cuantas
     return sql;
 }
 
-// The rows at positions [desde, hasta): read from the nearest row known, by
-// its key, forward or backward; only what lies between is skipped.
-std::vector<std::vector<QVariant>> Recordset::leeTramo(int desde, int hasta) const
+// The rows at positions [desde, hasta) of a recordset read by position.
+Recordset::Filas Recordset::leeTramo(int desde, int hasta) const
 {
     if (!m_conexion)
         throw ErrorBD(3704, QStringLiteral("El recordset está cerrado."));
@@ -384,39 +421,9 @@ std::vector<std::vector<QVariant>> Recordset::leeTramo(int desde, int hasta) con
         hasta = std::min(hasta, m_total);
     if (hasta <= desde)
         return {};
-    // From the start: skip `desde` rows.
-    int salto = desde;
-    const std::vector<QVariant>* clave = nullptr;
-    bool alReves = false;
-    if (!m_orden.empty()) {
-        // From the end, when the end is the query's own (not a row limit).
-        if (m_total >= 0 && (MaxRecords <= 0 || m_total < MaxRecords) && m_total - hasta < salto) {
-            salto = m_total - hasta;
-            alReves = true;
-        }
-        for (const Bloque& b : m_bloques) {
-            if (b.filas.empty())
-                continue;
-            const int ultima = b.inicio + int(b.filas.size()) - 1;
-            if (ultima < desde && desde - ultima - 1 < salto) {
-                salto = desde - ultima - 1;
-                clave = &b.filas.back();
-                alReves = false;
-            } else if (b.inicio >= hasta && b.inicio - hasta < salto) {
-                salto = b.inicio - hasta;
-                clave = &b.filas.front();
-                alReves = true;
-            }
-        }
-    }
-    const QString condicion = clave ? condicionClave(*clave, !alReves) : QString();
-    auto filas = m_conexion->Consulta(sentencia(condicion, alReves, hasta - desde, salto)).filas;
-    if (alReves) {
-        std::reverse(filas.begin(), filas.end());
-    } else if (m_total < 0 && int(filas.size()) < hasta - desde) {
-        // The rows ended here.
-        sabeTotal(desde + int(filas.size()));
-    }
+    auto filas = m_conexion->Consulta(sentencia(QString(), false, hasta - desde, desde)).filas;
+    if (m_total < 0 && int(filas.size()) < hasta - desde)
+        sabeTotal(desde + int(filas.size())); // the rows ended here
     m_conocidas = std::max(m_conocidas, desde + int(filas.size()));
     return filas;
 }
@@ -468,6 +475,13 @@ bool Recordset::existe(int i) const
 {
     if (i < 0)
         return false;
+    if (!m_orden.empty()) {
+        // Read by key: the row is read to know it is still there, and rows
+        // beyond the count are read on.
+        if (!retenida(i) && (i < FilasConocidas() || !CuentaConocida() || m_masAlla))
+            leeCerca(i);
+        return i < FilasConocidas();
+    }
     if (i < m_conocidas && (m_total < 0 || i < m_total))
         return true;
     if (m_total >= 0 || m_sqlBloques.isEmpty())
@@ -476,16 +490,437 @@ bool Recordset::existe(int i) const
     return i < m_conocidas && (m_total < 0 || i < m_total);
 }
 
+const std::vector<QVariant>* Recordset::retenida(int i) const
+{
+    for (auto it = m_bloques.begin(); it != m_bloques.end(); ++it)
+        if (it->inicio <= i && i < it->fin()) {
+            if (it != m_bloques.begin())
+                m_bloques.splice(m_bloques.begin(), m_bloques, it);
+            return &m_bloques.front().filas[size_t(i - m_bloques.front().inicio)];
+        }
+    return nullptr;
+}
+
 const std::vector<QVariant>& Recordset::Fila(int i) const
 {
+    const int desplazamientos = m_desplazamientos;
     if (!existe(i))
         throw ErrorBD(3021, QStringLiteral("BOF o EOF es True, o el registro actual se eliminó."));
     if (m_sqlBloques.isEmpty())
         return m_todas[size_t(i)];
-    const Bloque& b = bloque(i / FilasPorBloque);
-    const size_t k = size_t(i - b.inicio);
-    // The table may have lost rows since it was counted.
-    return k < b.filas.size() ? b.filas[k] : m_vacia;
+    if (m_orden.empty()) {
+        const Bloque& b = bloque(i / FilasPorBloque);
+        const size_t k = size_t(i - b.inicio);
+        // The table may have lost rows since it was counted.
+        return k < b.filas.size() ? b.filas[k] : m_vacia;
+    }
+    // Near the end of rows found beyond the count: what follows is read now,
+    // so that the grid has rows to go on to.
+    if (m_masAlla && i >= FilasConocidas() - FilasPorBloque / 4 && retenida(FilasConocidas() - 1))
+        leeAdelante(FilasConocidas(), FilasPorBloque);
+    // The read may have moved the row asked for (rows stored or deleted
+    // before it): it is handed over from its new place.
+    if (m_desplazamientos != desplazamientos && i >= m_desplazadoDesde)
+        i += m_desplazadoEn;
+    if (const Fila_* f = retenida(i))
+        return *f;
+    return m_vacia;
+}
+
+// --- Reading by key -------------------------------------------------------
+
+// How many more rows a read that should meet rows held asks for, to find
+// them still when other tills stored rows between meanwhile.
+constexpr int kHolgura = 20;
+
+bool Recordset::mismaClave(const Fila_& a, const Fila_& b) const
+{
+    for (const Termino& t : m_orden)
+        if (a[size_t(t.columna)] != b[size_t(t.columna)])
+            return false;
+    return true;
+}
+
+// The rows, in order (backward: as read, nearest first), kept from `inicio`
+// in blocks; the least used blocks go.
+void Recordset::guarda(int inicio, Filas filas, bool alReves) const
+{
+    if (alReves)
+        std::reverse(filas.begin(), filas.end());
+    const int fin = inicio + int(filas.size());
+    // What was held at those places is replaced.
+    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
+        if (it->fin() <= inicio || it->inicio >= fin) {
+            ++it;
+        } else if (it->inicio >= inicio && it->fin() <= fin) {
+            it = m_bloques.erase(it);
+        } else if (it->inicio < inicio) {
+            Bloque resto{fin, {}};
+            if (it->fin() > fin)
+                resto.filas.assign(it->filas.begin() + (fin - it->inicio), it->filas.end());
+            it->filas.resize(size_t(inicio - it->inicio));
+            ++it;
+            if (!resto.filas.empty())
+                m_bloques.insert(it, std::move(resto));
+        } else {
+            it->filas.erase(it->filas.begin(), it->filas.begin() + (fin - it->inicio));
+            it->inicio = fin;
+            ++it;
+        }
+    }
+    for (int desde = 0; desde < int(filas.size()); desde += FilasPorBloque) {
+        const int hasta = std::min(int(filas.size()), desde + FilasPorBloque);
+        Bloque b{inicio + desde, {}};
+        b.filas.assign(std::make_move_iterator(filas.begin() + desde), std::make_move_iterator(filas.begin() + hasta));
+        m_bloques.push_front(std::move(b));
+    }
+    while (int(m_bloques.size()) > BloquesRetenidos)
+        m_bloques.pop_back();
+    m_conocidas = std::max(m_conocidas, fin);
+    cuentaRetenidas();
+}
+
+void Recordset::quitaDesde(int posicion) const
+{
+    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
+        if (it->inicio >= posicion) {
+            it = m_bloques.erase(it);
+            continue;
+        }
+        if (it->fin() > posicion)
+            it->filas.resize(size_t(posicion - it->inicio));
+        ++it;
+    }
+}
+
+void Recordset::quitaAntes(int posicion) const
+{
+    for (auto it = m_bloques.begin(); it != m_bloques.end();)
+        it = it->fin() <= posicion ? m_bloques.erase(it) : std::next(it);
+}
+
+// Rows stored or deleted before `desde` since its rows were placed: they and
+// everything after them move by `delta` places, the current row with them.
+void Recordset::desplaza(int desde, int delta) const
+{
+    if (delta == 0)
+        return;
+    ++m_desplazamientos;
+    m_desplazadoDesde = desde;
+    m_desplazadoEn = delta;
+    int primeraMovida = INT_MAX;
+    for (Bloque& b : m_bloques)
+        if (b.inicio >= desde) {
+            b.inicio += delta;
+            primeraMovida = std::min(primeraMovida, b.inicio);
+        }
+    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
+        if (it->inicio < 0) { // moved before the start: those rows are not there
+            it->filas.erase(it->filas.begin(), it->filas.begin() + std::min<int>(-it->inicio, int(it->filas.size())));
+            it->inicio = 0;
+        } else if (it->inicio < primeraMovida && it->fin() > primeraMovida) {
+            // Rows held before, now under the rows moved back: the moved ones are the newer.
+            it->filas.resize(size_t(primeraMovida - it->inicio));
+        }
+        it = it->filas.empty() ? m_bloques.erase(it) : std::next(it);
+    }
+    if (m_pos >= desde)
+        m_pos = std::max(0, m_pos + delta);
+    if (m_provisional >= desde)
+        m_provisional += delta;
+    if (m_ultimoLeido >= desde)
+        m_ultimoLeido += delta;
+    if (m_primeroLeido >= desde)
+        m_primeroLeido += delta;
+    if (m_total >= 0)
+        m_total = std::max(0, m_total + delta);
+    m_conocidas = std::max(0, m_conocidas + delta);
+    avisaCuenta();
+}
+
+// The rows end at `fin`, as read.
+void Recordset::fijaFin(int fin) const
+{
+    if (MaxRecords > 0)
+        fin = std::min(fin, MaxRecords);
+    quitaDesde(fin);
+    m_conocidas = fin;
+    m_masAlla = false;
+    if (m_provisional >= 0 && fin <= m_provisional)
+        m_provisional = -1;
+    if (!CuentaConocida() && m_provisional < 0) {
+        sabeTotal(fin);
+        return;
+    }
+    if (m_total != fin) {
+        m_total = fin;
+        avisaCuenta();
+    }
+}
+
+// Rows read as far as `fin`, and perhaps more after them.
+void Recordset::creceHasta(int fin) const
+{
+    if (MaxRecords > 0 && fin >= MaxRecords) {
+        fijaFin(MaxRecords);
+        return;
+    }
+    m_conocidas = std::max(m_conocidas, fin);
+    if (m_total >= 0 && fin > m_total) {
+        m_total = fin;
+        m_masAlla = true;
+        avisaCuenta();
+    }
+}
+
+// The row at `i` (not held) and the rows around it, read next to the rows
+// held nearest, or by position when none is near.
+void Recordset::leeCerca(int i) const
+{
+    if (!m_conexion)
+        throw ErrorBD(3704, QStringLiteral("El recordset está cerrado."));
+    const Bloque* antes = nullptr;
+    const Bloque* despues = nullptr;
+    for (const Bloque& b : m_bloques) {
+        if (b.fin() <= i && (!antes || b.fin() > antes->fin()))
+            antes = &b;
+        if (b.inicio > i && (!despues || b.inicio < despues->inicio))
+            despues = &b;
+    }
+    constexpr int alcance = FilasPorBloque * LecturaMaxima;
+    const int hastaAntes = antes ? i - antes->fin() : (i < alcance ? i : INT_MAX);
+    const int hastaDespues = despues ? despues->inicio - 1 - i : INT_MAX;
+    if (hastaAntes < alcance && hastaAntes <= hastaDespues) {
+        // Forward; in sequence, more at each step.
+        const int desde = antes ? antes->fin() : 0;
+        m_racha = desde == m_ultimoLeido ? std::min(m_racha * 2, LecturaMaxima) : 1;
+        leeAdelante(desde, hastaAntes + FilasPorBloque * m_racha);
+    } else if (hastaDespues < alcance) {
+        const int hasta = despues->inicio;
+        m_rachaAtras = hasta == m_primeroLeido ? std::min(m_rachaAtras * 2, LecturaMaxima) : 1;
+        leeAtras(hasta, hastaDespues + FilasPorBloque * m_rachaAtras);
+    } else {
+        leeSalto(i);
+    }
+}
+
+// `cuantas` rows from `desde`, after the row held before it (from the start
+// at 0).
+void Recordset::leeAdelante(int desde, int cuantas) const
+{
+    Fila_ ancla;
+    if (desde > 0) {
+        const Fila_* f = retenida(desde - 1);
+        if (!f)
+            return;
+        ancla = *f;
+    }
+    const Bloque* siguiente = nullptr;
+    for (const Bloque& b : m_bloques)
+        if (b.inicio >= desde && (!siguiente || b.inicio < siguiente->inicio))
+            siguiente = &b;
+    const bool junta = siguiente && siguiente->inicio - desde <= cuantas;
+    const int hueco = junta ? siguiente->inicio - desde : 0;
+    const Fila_ lejana = junta ? siguiente->filas.front() : Fila_();
+    int pedir = junta ? hueco + 1 + kHolgura : cuantas + 1;
+    if (MaxRecords > 0)
+        pedir = std::min(pedir, MaxRecords - desde + 1);
+    if (pedir <= 0)
+        return;
+    Filas filas = m_conexion->Consulta(sentencia(ancla.empty() ? QString() : condicionClave(ancla, true), false, pedir, 0)).filas;
+    const int n = int(filas.size());
+    m_ultimoLeido = desde + n;
+    if (junta) {
+        int j = 0;
+        while (j < n && !mismaClave(filas[size_t(j)], lejana))
+            ++j;
+        if (j < n) {
+            // Where the rows held further on begin now.
+            filas.resize(size_t(j));
+            const int inicio = siguiente->inicio;
+            desplaza(inicio, j - hueco);
+            guarda(desde, std::move(filas));
+            m_ultimoLeido = desde + j;
+            return;
+        }
+        // Not among them: the rows held further on are read again from here.
+        quitaDesde(desde);
+        if (n < pedir) {
+            guarda(desde, std::move(filas));
+            fijaFin(desde + n);
+        } else {
+            guarda(desde, std::move(filas));
+            creceHasta(desde + n);
+        }
+        return;
+    }
+    if (n < pedir || (MaxRecords > 0 && desde + n >= MaxRecords)) {
+        guarda(desde, std::move(filas));
+        fijaFin(desde + n);
+        return;
+    }
+    // The row past those asked for only tells that rows go on.
+    filas.resize(size_t(cuantas));
+    guarda(desde, std::move(filas));
+    m_ultimoLeido = desde + cuantas;
+    creceHasta(desde + cuantas + 1);
+}
+
+// `cuantas` rows before `hasta`, backward from the row held there.
+void Recordset::leeAtras(int hasta, int cuantas) const
+{
+    const Fila_* f = retenida(hasta);
+    if (!f)
+        return;
+    const Fila_ ancla = *f;
+    const Bloque* anterior = nullptr;
+    for (const Bloque& b : m_bloques)
+        if (b.fin() <= hasta && (!anterior || b.fin() > anterior->fin()))
+            anterior = &b;
+    const bool junta = anterior && hasta - anterior->fin() <= cuantas;
+    const int desde = junta ? anterior->fin() : std::max(0, hasta - cuantas);
+    const Fila_ lejana = junta ? anterior->filas.back() : Fila_();
+    const int hueco = hasta - desde;
+    // Reaching the start, one more row tells whether rows came before it.
+    const int pedir = junta ? hueco + 1 + kHolgura : desde == 0 ? hueco + 1 : hueco;
+    Filas filas = m_conexion->Consulta(sentencia(condicionClave(ancla, false), true, pedir, 0)).filas;
+    const int n = int(filas.size());
+    if (junta) {
+        int j = 0;
+        while (j < n && !mismaClave(filas[size_t(j)], lejana))
+            ++j;
+        if (j < n) {
+            filas.resize(size_t(j));
+            desplaza(desde, j - hueco); // the rows asked for go with the row they come before
+            guarda(desde, std::move(filas), true);
+            m_primeroLeido = desde;
+            return;
+        }
+        quitaAntes(hasta);
+    }
+    if (n < pedir) {
+        // The start: these are all the rows before the one held.
+        desplaza(desde, n - hasta);
+        guarda(0, std::move(filas), true);
+        m_primeroLeido = 0;
+        return;
+    }
+    if (desde == 0 || hasta - n < 0) {
+        // Rows came before the start since: the row held is placed by
+        // counting those before it.
+        const int lugar = cuentaAntes(ancla);
+        desplaza(desde, lugar - hasta);
+        hasta = lugar;
+    }
+    guarda(hasta - n, std::move(filas), true);
+    m_primeroLeido = hasta - n;
+}
+
+// Rows around `i`, far from any row held: by position from the start, or
+// from the end when it is nearer and counted.
+void Recordset::leeSalto(int i) const
+{
+    int desde = std::max(0, i - FilasPorBloque);
+    int hasta = i + FilasPorBloque;
+    if (MaxRecords > 0)
+        hasta = std::min(hasta, MaxRecords);
+    if (CuentaConocida() && !m_masAlla && (MaxRecords <= 0 || m_total < MaxRecords) && m_total - hasta < desde) {
+        hasta = std::min(hasta, m_total);
+        desde = std::min(desde, hasta);
+        Filas filas = m_conexion->Consulta(sentencia(QString(), true, hasta - desde, m_total - hasta)).filas;
+        const int n = int(filas.size());
+        guarda(hasta - n, std::move(filas), true);
+        m_primeroLeido = hasta - n;
+        m_ultimoLeido = hasta;
+        return;
+    }
+    Filas filas = m_conexion->Consulta(sentencia(QString(), false, hasta - desde, desde)).filas;
+    const int n = int(filas.size());
+    guarda(desde, std::move(filas));
+    m_ultimoLeido = desde + n;
+    m_primeroLeido = desde;
+    if (n < hasta - desde)
+        fijaFin(desde + n);
+    else
+        creceHasta(desde + n);
+}
+
+// The rows before a row in the order, counted by the engine.
+int Recordset::cuentaAntes(const Fila_& fila) const
+{
+    const auto r = m_conexion->Consulta(QStringLiteral("select count(*) from (") + m_sqlBase + QStringLiteral("\n) q_bloque\nwhere ")
+                                        + condicionClave(fila, false));
+    return r.filas.empty() ? 0 : r.filas[0][0].toInt();
+}
+
+// The place of the row with this key: among the rows held, or found by its
+// key and placed by counting the rows before it. -1 when there is none.
+int Recordset::posicionPorClave(const Marca& clave) const
+{
+    const auto esta = [&](const Fila_& f) {
+        for (size_t k = 0; k < m_columnasClave.size(); ++k)
+            if (f[size_t(m_columnasClave[k])] != clave[k])
+                return false;
+        return true;
+    };
+    for (const Bloque& b : m_bloques)
+        for (size_t k = 0; k < b.filas.size(); ++k)
+            if (esta(b.filas[k]))
+                return b.inicio + int(k);
+    QStringList iguales;
+    for (size_t k = 0; k < m_columnasClave.size(); ++k) {
+        const QString columna = ClaveFilas[int(k)];
+        iguales << (clave[k].isNull() ? columna + QStringLiteral(" IS NULL") : columna + QStringLiteral(" = ") + literal(clave[k], m_conexion->dialecto()));
+    }
+    auto r = m_conexion->Consulta(QStringLiteral("select * from (") + m_sqlBase + QStringLiteral("\n) q_bloque\nwhere ")
+                                  + iguales.join(QStringLiteral(" AND ")) + QStringLiteral("\nlimit 1"));
+    if (r.filas.empty())
+        return -1;
+    const int lugar = cuentaAntes(r.filas[0]);
+    if (MaxRecords > 0 && lugar >= MaxRecords)
+        return -1;
+    guarda(lugar, std::move(r.filas));
+    if (m_total >= 0 && lugar >= m_total) {
+        m_total = lugar + 1;
+        m_masAlla = true;
+        avisaCuenta();
+    }
+    return lugar;
+}
+
+// The last rows, read from the end at once before the count: placed a
+// block after the rows seen, the place a guess until the count comes.
+void Recordset::ultimaSinCuenta()
+{
+    Filas filas = m_conexion->Consulta(sentencia(QString(), true, FilasPorBloque, 0)).filas;
+    std::reverse(filas.begin(), filas.end());
+    // Rows already seen among them: the end is right after those.
+    const Fila_* ultima = retenida(m_conocidas - 1);
+    int j = -1;
+    for (int k = 0; ultima && k < int(filas.size()); ++k)
+        if (mismaClave(filas[size_t(k)], *ultima))
+            j = k;
+    if (j >= 0 || filas.size() < size_t(FilasPorBloque)) {
+        const int desde = m_conocidas;
+        filas.erase(filas.begin(), filas.begin() + (j + 1));
+        const int n = int(filas.size());
+        if (j >= 0) {
+            guarda(desde, std::move(filas));
+            fijaFin(desde + n);
+        } else {
+            RecordCount();
+        }
+        m_pos = FilasConocidas() - 1;
+        return;
+    }
+    const int inicio = m_conocidas + FilasPorBloque;
+    const int n = int(filas.size());
+    guarda(inicio, std::move(filas));
+    m_provisional = inicio;
+    m_total = inicio + n;
+    m_primeroLeido = inicio;
+    m_pos = m_total - 1;
+    avisaCuenta();
 }
 
 void Recordset::avisa(bool filasNuevas) const
@@ -527,6 +962,8 @@ void Recordset::Close()
     m_campos.clear();
     m_total = 0;
     m_conocidas = 0;
+    m_masAlla = false;
+    m_provisional = -1;
     m_pos = -1;
     avisa(true);
 }
@@ -541,7 +978,26 @@ void Recordset::MoveFirst()
 }
 void Recordset::MoveLast()
 {
-    m_pos = RecordCount() - 1;
+    if (!m_orden.empty() && !CuentaConocida() && MaxRecords <= 0 && m_conexion) {
+        ultimaSinCuenta();
+    } else {
+        // Rows found beyond the count: counted again to find the end.
+        if (m_masAlla && m_conexion) {
+            m_masAlla = false;
+            const auto n = m_conexion->Consulta(sentenciaCuenta());
+            const int total = n.filas.empty() ? 0 : n.filas[0][0].toInt();
+            m_total = MaxRecords > 0 ? std::min(total, MaxRecords) : total;
+            avisaCuenta();
+        }
+        m_pos = RecordCount() - 1;
+        // Read by key, the last row is where the rows end when read.
+        for (int vuelta = 0; !m_orden.empty() && vuelta < 3 && m_pos >= 0; ++vuelta) {
+            existe(m_pos);
+            if (m_pos == FilasConocidas() - 1)
+                break;
+            m_pos = FilasConocidas() - 1;
+        }
+    }
     avisa(false);
 }
 void Recordset::MoveNext()
@@ -558,9 +1014,12 @@ void Recordset::MovePrevious()
 }
 void Recordset::Move(int posicion)
 {
-    // Beyond the rows seen: the count tells where the rows end.
+    // Beyond the rows seen: the count tells where the rows end (read by
+    // key: where they end when read).
     if (posicion < 0)
         m_pos = -1;
+    else if (!m_orden.empty())
+        m_pos = existe(posicion) ? posicion : FilasConocidas();
     else if (posicion < m_conocidas && (m_total < 0 || posicion < m_total))
         m_pos = posicion;
     else
@@ -572,7 +1031,13 @@ Recordset::Marca Recordset::Bookmark() const
 {
     if (Bof() || Eof())
         return {};
-    return Fila(m_pos);
+    const Fila_& fila = Fila(m_pos);
+    if (m_columnasClave.empty())
+        return fila;
+    Marca clave;
+    for (int c : m_columnasClave)
+        clave.push_back(fila[size_t(c)]);
+    return clave;
 }
 
 int Recordset::buscaPosicion(const std::function<bool(const std::vector<QVariant>&)>& coincide) const
@@ -583,6 +1048,12 @@ int Recordset::buscaPosicion(const std::function<bool(const std::vector<QVariant
         for (size_t i = 0; i < m_todas.size(); ++i)
             if (coincide(m_todas[i]))
                 return int(i);
+        return -1;
+    }
+    if (!m_orden.empty()) {
+        for (int i = 0; existe(i); ++i)
+            if (coincide(Fila(i)))
+                return i;
         return -1;
     }
     // First the blocks around the current row (a requeried or edited row
@@ -617,7 +1088,10 @@ int Recordset::buscaPosicion(const std::function<bool(const std::vector<QVariant
 
 bool Recordset::SetBookmark(const Marca& marca)
 {
-    const int p = buscaPosicion([&](const std::vector<QVariant>& fila) { return fila == marca; });
+    if (!m_abierto || m_total == 0)
+        return false;
+    const int p = !m_columnasClave.empty() ? (marca.size() == m_columnasClave.size() ? posicionPorClave(marca) : -1)
+                                           : buscaPosicion([&](const std::vector<QVariant>& fila) { return fila == marca; });
     if (p < 0)
         return false;
     m_pos = p;
@@ -629,6 +1103,8 @@ int Recordset::BuscaFila(int columna, const QVariant& valor) const
 {
     if (columna < 0 || columna >= FieldCount())
         return -1;
+    if (m_columnasClave.size() == 1 && m_columnasClave[0] == columna)
+        return m_total == 0 ? -1 : posicionPorClave(Marca{valor});
     return buscaPosicion([&](const std::vector<QVariant>& fila) { return fila[size_t(columna)] == valor; });
 }
 

@@ -17,17 +17,23 @@
 //
 // When the caller names the columns that tell one row from another
 // (ClaveFilas, the table's key) and the statement ends in an ORDER BY of plain
-// columns it selects, a block is read by the sort key of the row next to it:
-// forward from the last row read, backward from the first, and the last block
-// backward from the end, so that neither the first nor the last page skips
-// rows. The key closes the order where it is not unique. A jump far from any
-// row held skips rows from the nearest row known (start, end or a block held).
+// columns it selects, rows are read by the sort key of the row next to them:
+// forward from the last row held, backward from the first, so that a walk
+// either way hands every row over once while other tills write. The key
+// closes the order where it is not unique. A read that reaches rows held
+// further on checks the row where they meet: rows stored or deleted between
+// since move the rows after by as many places. A jump far from any row held
+// is read by position, from the start or, when counted, from the end. The
+// end is where the rows end when read, not where the count put it: rows
+// beyond the count are read on, and a count found short or long is mended.
 // Other statements are read by position.
 //
 // The count is not taken at open: RecordCount takes it when first asked (or
 // knows it already when the rows ended within the blocks read), so a list
 // shows its first page before it is counted. CuentaConocida tells whether it
-// is known; FilasConocidas is the count when known, else the rows seen.
+// is known; FilasConocidas is the count when known, else the rows seen. The
+// last row asked for before the count (MoveLast) is read at once from the end
+// and placed after the rows seen; its place follows when the count comes.
 class Recordset {
 public:
     Recordset() = default;
@@ -63,7 +69,10 @@ public:
     // open, requery or close since) and the count is still not known; false
     // when it is dropped.
     bool TomaCuenta(quint64 apertura, int total);
-    bool CuentaConocida() const { return m_total >= 0; }
+    bool CuentaConocida() const { return m_total >= 0 && m_provisional < 0; }
+    // Whether the current row's place is known (not one placed from the end
+    // before the count came).
+    bool PosicionConocida() const { return m_provisional < 0 || m_pos < m_provisional; }
     int FilasConocidas() const { return m_total >= 0 ? m_total : m_conocidas; }
     bool LeePorClave() const { return !m_orden.empty(); } // read by the sort key, not by position
     int AbsolutePosition() const { return m_pos + 1; } // 1-based as ADO; 0 at BOF/EOF
@@ -73,13 +82,17 @@ public:
     // reading by the sort key; set before Open.
     QStringList ClaveFilas;
 
-    // A bookmark is the row's values; it survives a requery. The search
-    // starts around the current row, where a requeried row usually is.
+    // A bookmark is the row's key (the values of ClaveFilas) on a recordset
+    // read by key, else the row's values; it survives a requery and an edit
+    // of the row. A row not held is found by its key with one statement and
+    // its place counted with another, never by walking the rows.
     using Marca = std::vector<QVariant>;
     Marca Bookmark() const;
     bool SetBookmark(const Marca& marca);
+    bool MarcaPorClave() const { return !m_columnasClave.empty(); }
     // The 0-based position of the first row whose column holds the value,
-    // looked for around the current row first; -1 when none does.
+    // looked for around the current row first; -1 when none does. The key's
+    // one column is looked for as a bookmark is.
     int BuscaFila(int columna, const QVariant& valor) const;
 
     QVariant Campo(const QString& nombre) const; // throws ErrorBD for an unknown field
@@ -109,13 +122,17 @@ public:
     // Assigning another Recordset over this one replaces it too.
     std::function<void(bool filasNuevas)> AlCambiar;
     // Told when the count becomes known after the open (asked for, or the
-    // rows ended in a block read); may come in the middle of a read.
+    // rows ended in a block read), and when rows read show the count or the
+    // places of rows held were wrong (the rows' places change); may come in
+    // the middle of a read.
     std::function<void()> AlContar;
 
 private:
+    // Consecutive rows from `inicio`.
     struct Bloque {
         int inicio = 0;
         std::vector<std::vector<QVariant>> filas;
+        int fin() const { return inicio + int(filas.size()); }
     };
     // A term of the order read by key: its expression over the outer
     // statement's column, the column it reads its value from, its sense.
@@ -126,16 +143,35 @@ private:
         bool ascendente = true;
         bool nulosPrimero = true;
     };
+    using Fila_ = std::vector<QVariant>;
+    using Filas = std::vector<Fila_>;
     void avisa(bool filasNuevas) const;
+    void avisaCuenta() const;
     const Bloque& bloque(int numero) const;
+    const Fila_* retenida(int i) const;
     bool existe(int i) const;
     void sabeTotal(int total) const;
     QString sentenciaCuenta() const;
-    std::vector<std::vector<QVariant>> leeTramo(int desde, int hasta) const;
+    Filas leeTramo(int desde, int hasta) const;
     QString sentencia(const QString& condicion, bool alReves, int cuantas, int salto) const;
-    QString condicionClave(const std::vector<QVariant>& fila, bool despues) const;
-    int buscaPosicion(const std::function<bool(const std::vector<QVariant>&)>& coincide) const;
+    QString condicionClave(const Fila_& fila, bool despues) const;
+    int buscaPosicion(const std::function<bool(const Fila_&)>& coincide) const;
     void cuentaRetenidas() const;
+    // Reading by key.
+    bool mismaClave(const Fila_& a, const Fila_& b) const;
+    void leeCerca(int i) const;
+    void leeAdelante(int desde, int cuantas) const;
+    void leeAtras(int hasta, int cuantas) const;
+    void leeSalto(int i) const;
+    void guarda(int inicio, Filas filas, bool alReves = false) const;
+    void quitaDesde(int posicion) const;
+    void quitaAntes(int posicion) const;
+    void desplaza(int desde, int delta) const;
+    void fijaFin(int fin) const;
+    void creceHasta(int fin) const;
+    int posicionPorClave(const Marca& clave) const;
+    int cuentaAntes(const Fila_& fila) const;
+    void ultimaSinCuenta();
 
     Conexion* m_conexion = nullptr;
     QString m_sql;
@@ -143,6 +179,7 @@ private:
     QString m_sqlBase;    // the statement without its final ORDER BY
     QString m_sqlCuenta;  // the same giving one column, for the count
     std::vector<Termino> m_orden; // the order read by key; empty when read by position
+    std::vector<int> m_columnasClave; // the columns of ClaveFilas, when read by key
     QStringList m_campos;
     mutable int m_total = 0;     // -1 until counted
     mutable int m_conocidas = 0; // rows known to exist
@@ -150,9 +187,16 @@ private:
     std::vector<std::vector<QVariant>> m_todas; // the rows of a statement read whole
     std::vector<QVariant> m_vacia;              // a row gone since the count was taken
     mutable int m_maxRetenidas = 0;
-    mutable int m_ultimoLeido = -2; // the last block of the last read
+    mutable int m_ultimoLeido = -2; // the last block of the last read (by position); the end of the last read forward (by key)
     mutable int m_racha = 1;        // blocks the next read in sequence takes
-    int m_pos = -1;
+    mutable int m_primeroLeido = -2; // by key: the start of the last read backward
+    mutable int m_rachaAtras = 1;
+    mutable bool m_masAlla = false;  // by key: rows were found beyond the count; more may follow
+    mutable int m_provisional = -1;  // by key: rows from here on were placed from the end before the count came
+    mutable int m_desplazamientos = 0; // rows moved so far, and the last move: from where, by how much
+    mutable int m_desplazadoDesde = 0;
+    mutable int m_desplazadoEn = 0;
+    mutable int m_pos = -1;
     bool m_abierto = false;
     quint64 m_apertura = 0; // this open among all the opens of the process; 0 when closed
     bool m_callado = false; // no notices while a requery is half done

@@ -116,12 +116,15 @@ QVariant varianteDe(const Recordset::Marca& m)
     return l;
 }
 
-// Goes to the remembered row: the very same row, or else the row with the
-// same key (the key box's column), since an edit changes the row's values.
+// Goes to the remembered row. A bookmark of a list read by key is the row's
+// key, which an edit keeps; one of the row's values is looked for again by
+// the key box's column, since an edit changes them.
 bool irAMarca(QObject* f, Recordset& rs, const Recordset::Marca& marca)
 {
     if (rs.SetBookmark(marca))
         return true;
+    if (rs.MarcaPorClave())
+        return false;
     QWidget* clave = BuscaControl(f, QStringLiteral("TxtOb"), 0);
     const int k = clave ? rs.IndiceCampo(Tag(clave)) : -1;
     if (k < 0 || size_t(k) >= marca.size() || marca[size_t(k)].isNull())

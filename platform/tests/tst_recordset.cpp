@@ -6,6 +6,7 @@
 #include "testsupport/PuertaCuenta.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -21,6 +22,36 @@ class TestRecordset : public QObject {
     static constexpr int kFilas = 1234;
 
     static QString nombreDe(int i) { return QStringLiteral("N'%1").arg(kFilas - i, 5, 10, QLatin1Char('0')); }
+
+    // Another till: a connection of its own to the same database.
+    std::unique_ptr<Conexion> otra;
+    Conexion& otraCaja()
+    {
+        if (!otra) {
+            otra = std::make_unique<Conexion>();
+            otra->Open(bd->origen());
+        }
+        return *otra;
+    }
+    QSet<int> ids(const QString& donde = QString())
+    {
+        QSet<int> r;
+        for (const auto& f : bd->conexion().Consulta(QStringLiteral("select ID from T ") + donde).filas)
+            r.insert(f[0].toInt());
+        return r;
+    }
+    // Every row there from start to end handed over once, none twice.
+    static void unaVezCadaUna(const QList<int>& vistos, const QSet<int>& siempre, const QSet<int>& alguna)
+    {
+        QSet<int> unicos;
+        for (int id : vistos) {
+            QVERIFY2(!unicos.contains(id), qPrintable(QStringLiteral("ID %1 shown twice").arg(id)));
+            QVERIFY2(alguna.contains(id), qPrintable(QStringLiteral("ID %1 never stored").arg(id)));
+            unicos.insert(id);
+        }
+        for (int id : siempre)
+            QVERIFY2(unicos.contains(id), qPrintable(QStringLiteral("ID %1 never shown").arg(id)));
+    }
 
 private slots:
     void init()
@@ -44,6 +75,7 @@ private slots:
     }
     void cleanup()
     {
+        otra.reset();
         bd.reset();
         entorno.reset();
     }
@@ -193,14 +225,26 @@ public:
         QCOMPARE(i, total);
         QVERIFY(rs.CuentaConocida()); // the walk found the end without counting
 
-        // Backward from the last row, read from the end.
+        // Backward from the last row, read from the end: before the count
+        // its place is a guess, mended as the walk meets the first rows.
         Recordset atras;
         atras.ClaveFilas = QStringList{QStringLiteral("id")};
         atras.Open(sql, c);
         atras.MoveLast();
-        QCOMPARE(atras.AbsolutePosition(), total);
+        QCOMPARE(atras.CuentaConocida(), !atras.LeePorClave());
         for (i = total - 1; !atras.Bof(); atras.MovePrevious(), --i)
-            QCOMPARE(atras.Fila(i), entera[size_t(i)]);
+            QCOMPARE(atras.Fila(atras.AbsolutePosition() - 1), entera[size_t(i)]);
+        QCOMPARE(i, -1);
+        QCOMPARE(atras.RecordCount(), total);
+        // Counted first, the last row is in its place at once.
+        Recordset contado;
+        contado.ClaveFilas = QStringList{QStringLiteral("id")};
+        contado.Open(sql, c);
+        QCOMPARE(contado.RecordCount(), total);
+        contado.MoveLast();
+        QCOMPARE(contado.AbsolutePosition(), total);
+        for (i = total - 1; !contado.Bof(); contado.MovePrevious(), --i)
+            QCOMPARE(contado.Fila(i), entera[size_t(i)]);
         QCOMPARE(i, -1);
 
         // Jumps into the middle, both ways from what is held.
@@ -381,6 +425,310 @@ private slots:
         puerta.Abre(7);
         QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
         QCoreApplication::processEvents();
+    }
+
+    // Walked up from the end (MovePrevious, as Page Up and the arrows do)
+    // while another till stores and deletes rows: every row read before the
+    // ones held, never the block just walked again.
+    void haciaAtrasMientrasOtraCajaEscribe_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("contado");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + QStringLiteral(": counted"))) << m << true;
+            QTest::newRow(qPrintable(m + QStringLiteral(": not counted"))) << m << false;
+        }
+    }
+    void haciaAtrasMientrasOtraCajaEscribe()
+    {
+        QFETCH(bool, contado);
+        const QSet<int> antes = ids();
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), bd->conexion());
+        if (contado)
+            rs.RecordCount();
+        QSet<int> borrados, nuevos;
+        int siguiente = 10000, movimientos = 0;
+        QList<int> vistos;
+        for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious()) {
+            vistos << rs.Campo(0).toInt();
+            if (++movimientos % 90 != 0)
+                continue;
+            // Six rows spread over the order, four gone from all over it.
+            QStringList valores;
+            for (int k = 0; k < 6; ++k, ++siguiente) {
+                valores << QStringLiteral("(%1, 'N''%2x')").arg(siguiente).arg((siguiente * 7919) % kFilas, 5, 10, QLatin1Char('0'));
+                nuevos.insert(siguiente);
+            }
+            otraCaja().Execute(QStringLiteral("INSERT INTO T VALUES ") + valores.join(QLatin1Char(',')));
+            for (int k = 0; k < 4; ++k) {
+                const int id = 1 + (movimientos * 37 + k * 311) % kFilas;
+                if (!borrados.contains(id))
+                    otraCaja().Execute(QStringLiteral("DELETE FROM T WHERE ID = %1").arg(id));
+                borrados.insert(id);
+            }
+        }
+        unaVezCadaUna(vistos, antes - borrados, antes + nuevos);
+    }
+
+    // The count taken at open no longer right: a row stored that sorts last,
+    // or one deleted, before the end is asked for; rows deleted before the
+    // walk from the start; rows stored and deleted all along a walk to the
+    // end. Every row there throughout shows once, and the walk ends where
+    // the rows end.
+    void laCuentaViejaNoAcotaElRecorrido_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("filas");
+        for (const QString& m : MotoresDePrueba())
+            for (int filas : {250, kFilas}) {
+                const QString p = m + QStringLiteral(": %1 rows, ").arg(filas);
+                for (const char* caso : {"one stored last, end", "one deleted, end", "30 deleted, from the start",
+                                         "stored and deleted while walking"})
+                    QTest::newRow(qPrintable(p + QLatin1String(caso))) << m << QString::fromLatin1(caso) << filas;
+            }
+    }
+    void laCuentaViejaNoAcotaElRecorrido()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, filas);
+        Conexion& c = bd->conexion();
+        c.Execute(QStringLiteral("DELETE FROM T WHERE ID > %1").arg(filas));
+        const QSet<int> antes = ids();
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), c);
+        QCOMPARE(rs.RecordCount(), filas);
+        QSet<int> borrados, nuevos;
+        QList<int> vistos;
+        if (caso.startsWith(QLatin1String("one"))) {
+            if (caso.startsWith(QLatin1String("one stored"))) {
+                otraCaja().Execute(QStringLiteral("INSERT INTO T VALUES (9000, 'Z')"));
+                nuevos.insert(9000);
+            } else {
+                otraCaja().Execute(QStringLiteral("DELETE FROM T WHERE ID = %1").arg(filas / 2));
+                borrados.insert(filas / 2);
+            }
+            // Ctrl+End, then up to the first row.
+            for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious())
+                vistos << rs.Campo(0).toInt();
+            if (nuevos.contains(9000))
+                QCOMPARE(vistos.first(), 9000);
+        } else if (caso.startsWith(QLatin1String("30"))) {
+            for (int id = 3; id <= filas; id += filas / 30)
+                borrados.insert(id);
+            for (int id : borrados)
+                otraCaja().Execute(QStringLiteral("DELETE FROM T WHERE ID = %1").arg(id));
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                vistos << rs.Campo(0).toInt();
+            // The walk ends where the rows end, not where the count said.
+            QCOMPARE(rs.RecordCount(), int(vistos.size()));
+        } else {
+            // A page of 30 rows at a time; every tenth page another till
+            // stores two rows and deletes one.
+            int paginas = 0, siguiente = 10000;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                vistos << rs.Campo(0).toInt();
+                if (vistos.size() % 30 != 0 || ++paginas % 10 != 0)
+                    continue;
+                for (int k = 0; k < 2; ++k, ++siguiente) {
+                    otraCaja().Execute(QStringLiteral("INSERT INTO T VALUES (%1, 'N''%2y')")
+                                           .arg(siguiente).arg((siguiente * 131) % (kFilas + 50), 5, 10, QLatin1Char('0')));
+                    nuevos.insert(siguiente);
+                }
+                const int id = 1 + (paginas * 53) % filas;
+                otraCaja().Execute(QStringLiteral("DELETE FROM T WHERE ID = %1").arg(id));
+                borrados.insert(id);
+            }
+        }
+        unaVezCadaUna(vistos, antes - borrados, antes + nuevos);
+    }
+
+    // After a row is edited (its sort value too) or deleted, it is found by
+    // its key, in its new place, without walking the list.
+    void laMarcaEsLaClave_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void laMarcaEsLaClave()
+    {
+        Conexion& c = bd->conexion();
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), c);
+        rs.Move(900);
+        const int id = rs.Campo(0).toInt();
+        const Recordset::Marca marca = rs.Bookmark();
+        QCOMPARE(marca, Recordset::Marca{QVariant(id)});
+        // Renamed to sort among the first rows.
+        c.Execute(QStringLiteral("UPDATE T SET NOMBRE = 'N''00010a' WHERE ID = %1").arg(id));
+        rs.Requery();
+        QCOMPARE(rs.Campo(0).toInt(), id);
+        QCOMPARE(rs.Campo(1).toString(), QStringLiteral("N'00010a"));
+        QCOMPARE(rs.AbsolutePosition(), 12);
+        QVERIFY(!rs.CuentaConocida()); // found without counting every row
+        // Far from the rows held, a row is found by its key too.
+        rs.Requery();
+        rs.Move(5);
+        QCOMPARE(rs.BuscaFila(0, QVariant(3)), kFilas - 3);
+        QVERIFY(rs.SetBookmark(Recordset::Marca{QVariant(500)}));
+        QCOMPARE(rs.Campo(1).toString(), nombreDe(500));
+        QCOMPARE(rs.AbsolutePosition(), kFilas - 500 + 2); // the row renamed now sorts before it
+        // The rows around it are read next to it.
+        rs.MovePrevious();
+        QCOMPARE(rs.Campo(0).toInt(), 501);
+        rs.MoveNext();
+        rs.MoveNext();
+        QCOMPARE(rs.Campo(0).toInt(), 499);
+        QVERIFY(rs.MaximoFilasRetenidas() < kFilas / 2);
+        // Deleted: not found.
+        c.Execute(QStringLiteral("DELETE FROM T WHERE ID = 700"));
+        rs.Requery();
+        QVERIFY(!rs.SetBookmark(Recordset::Marca{QVariant(700)}));
+        QCOMPARE(rs.BuscaFila(0, QVariant(700)), -1);
+    }
+
+    // The last row asked for before the count lands is read at once from the
+    // end; its place follows with the count.
+    void laUltimaAntesDeLaCuenta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void laUltimaAntesDeLaCuenta()
+    {
+        PuertaCuenta puerta;
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), bd->conexion());
+        QTableView grid;
+        grid.resize(400, 300);
+        auto* modelo = new ModeloRecordset(&rs, &grid);
+        modelo->EnlazaGrid(&grid);
+        QLabel estado;
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTRY_COMPARE(puerta.Llegadas(), 1);
+        rs.MoveLast();
+        QVERIFY(!rs.CuentaConocida());
+        QCOMPARE(rs.Campo(0).toInt(), 1);
+        QCOMPARE(modelo->data(grid.currentIndex().siblingAtColumn(0)).toInt(), 1);
+        modelo->MuestraRegistro(&estado);
+        QCOMPARE(estado.text(), QStringLiteral(" Registro: … de …"));
+        // Walked up before the count: the rows come in order.
+        rs.MovePrevious();
+        QCOMPARE(rs.Campo(0).toInt(), 2);
+        rs.MoveNext();
+        puerta.Abre(1);
+        QTRY_COMPARE(estado.text(), QStringLiteral(" Registro: %1 de %1").arg(kFilas));
+        QCOMPARE(grid.currentIndex().row(), kFilas - 1);
+        QCOMPARE(modelo->rowCount(), kFilas);
+        QCOMPARE(modelo->data(modelo->index(kFilas - 2, 0)).toInt(), 2);
+        QCOMPARE(modelo->data(modelo->index(0, 0)).toInt(), kFilas);
+    }
+
+    // An order by an amount of more digits than a double holds, and by a
+    // moment to the millisecond: every row shows once either way.
+    void clavesExactas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void clavesExactas()
+    {
+        Conexion& c = bd->conexion();
+        const Dialecto& d = c.dialecto();
+        c.Execute(QStringLiteral("CREATE TABLE P (ID %1 NOT NULL PRIMARY KEY, PRECIO %2, FECHA %3)")
+                      .arg(d.TipoEntero(), d.TipoMoneda(), d.TipoFecha()));
+        QStringList valores;
+        const QDateTime base(QDate(2026, 3, 7), QTime(14, 5));
+        for (int i = 1; i <= 1500; ++i) {
+            const QString precio = i % 15 == 0 ? QStringLiteral("999999999999999.9999")
+                                 : i % 15 == 1 ? QStringLiteral("123456789012345.6789")
+                                               : QString::number(i * 1.5, 'f', 2);
+            // Ten rows a second, a tenth of a second apart.
+            const QString fecha = base.addMSecs((i * 7 % 1500) * 100).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            valores << QStringLiteral("(%1, %2, '%3')").arg(i).arg(precio, fecha);
+        }
+        c.Execute(QStringLiteral("INSERT INTO P VALUES ") + valores.join(QLatin1Char(',')));
+        if (d.motor() == Motor::PostgreSQL) {
+            const auto r = c.Consulta(QStringLiteral("select PRECIO from P where ID = 15"));
+            QCOMPARE(r.filas[0][0].toString(), QStringLiteral("999999999999999.9999"));
+        }
+        QSet<int> todas;
+        for (int i = 1; i <= 1500; ++i)
+            todas.insert(i);
+        for (const QString& orden : {QStringLiteral("PRECIO desc"), QStringLiteral("FECHA")}) {
+            Recordset rs;
+            rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+            rs.Open(QStringLiteral("select ID, PRECIO, FECHA from P order by ") + orden, c);
+            QVERIFY(rs.LeePorClave());
+            QList<int> adelante, atras;
+            for (; !rs.Eof(); rs.MoveNext())
+                adelante << rs.Campo(0).toInt();
+            unaVezCadaUna(adelante, todas, todas);
+            for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious())
+                atras << rs.Campo(0).toInt();
+            unaVezCadaUna(atras, todas, todas);
+        }
+    }
+
+    // A statement that has run is never run again to be read another way:
+    // a function of no result (taking a lock, say) runs once.
+    void unaSentenciaCorreUnaVez_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void unaSentenciaCorreUnaVez()
+    {
+        QFETCH(QString, motor);
+        if (motor == QLatin1String("sqlite"))
+            return; // the server's own types
+        Conexion& c = bd->conexion();
+        c.Execute(QStringLiteral("CREATE TABLE VECES (N INTEGER)"));
+        c.Execute(QStringLiteral("CREATE FUNCTION anota() RETURNS void AS $$ INSERT INTO VECES VALUES (1) $$ LANGUAGE sql"));
+        c.BeginTrans();
+        const auto r = c.Consulta(QStringLiteral("select anota(), pg_advisory_xact_lock(7), 'x'::name as NOMBRE, '{1,2}'::int[] as LISTA"));
+        c.CommitTrans();
+        QCOMPARE(r.filas.size(), size_t(1));
+        QVERIFY(r.filas[0][0].isNull());
+        QVERIFY(r.filas[0][1].isNull());
+        QCOMPARE(r.filas[0][2].toString(), QStringLiteral("x"));
+        QCOMPARE(r.filas[0][3].toString(), QStringLiteral("{1,2}"));
+        QCOMPARE(c.Consulta(QStringLiteral("select count(*) from VECES")).filas[0][0].toInt(), 1);
+    }
+
+    // A list opened in a transaction whose session is lost reports it: it
+    // does not read on through a new session outside the transaction.
+    void laSesionPerdidaNoSeCalla_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void laSesionPerdidaNoSeCalla()
+    {
+        QFETCH(QString, motor);
+        if (motor == QLatin1String("sqlite"))
+            return; // only a server session can be lost
+        Conexion& c = bd->conexion();
+        c.BeginTrans();
+        c.Execute(QStringLiteral("DELETE FROM T WHERE ID <= 10"));
+        const QString pid = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
+        otraCaja().Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+        QTRY_COMPARE(otraCaja().Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)).filas[0][0].toInt(), 0);
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), c));
+        QVERIFY(!rs.IsOpen());
+        c.Deshaz();
+        QCOMPARE(ids().size(), kFilas);
+        // Not read by key: an order the outer statement cannot take.
+        rs.Open(QStringLiteral("select ID as CODIGO, NOMBRE from T order by ID"), c);
+        QVERIFY(!rs.LeePorClave());
     }
 
     // Inside a transaction of the program's connection no other connection
