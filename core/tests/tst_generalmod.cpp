@@ -468,7 +468,7 @@ private slots:
             QCOMPARE(alineacionDe(grid, i), alineaciones[i]);
         QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
         ConfiguraGrid(&grid, true);
