@@ -329,7 +329,7 @@ private:
                 return;
         const auto [primera, ultima] = filasALaVista();
         const int linea = m_grid->showGrid() ? 1 : 0;
-        const int tope = m_grid->fontMetrics().averageCharWidth() * 28;
+        const int tope = m_grid->fontMetrics().averageCharWidth() * 32;
         QList<int> titulo(columnas), natural(columnas), ancho(columnas);
         QList<bool> texto(columnas);
         int suma = 0;
