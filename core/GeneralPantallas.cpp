@@ -390,9 +390,15 @@ private:
                 ancho[ultimo] += libre - dado;
             }
         }
+        bool cambia = false;
         for (int c = 0; c < columnas; ++c)
-            if (!cabecera->isSectionHidden(c) && cabecera->sectionSize(c) != ancho[c])
+            if (!cabecera->isSectionHidden(c) && cabecera->sectionSize(c) != ancho[c]) {
                 cabecera->resizeSection(c, ancho[c]);
+                cambia = true;
+            }
+        // The scroll bar follows now rather than at the grid's next layout.
+        if (cambia)
+            QMetaObject::invokeMethod(m_grid, "updateGeometries");
     }
 
     // Before a re-read: what the columns are, should it take them away.
