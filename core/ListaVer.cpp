@@ -1,9 +1,7 @@
 #include "core/ListaVer.h"
 
 #include "core/GeneralMod.h"
-#include "core/Medidas.h"
 #include "platform/ModeloRecordset.h"
-#include "platform/Sistema.h"
 #include "core/DelegadoFormato.h"
 
 #include <QEvent>

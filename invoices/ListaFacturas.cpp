@@ -6,7 +6,6 @@
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Recordset.h"
-#include "platform/Sistema.h"
 #include "core/DelegadoFormato.h"
 #include "core/ControlesAjustes.h"
 
