@@ -231,6 +231,12 @@ public:
         grid->viewport()->installEventFilter(this);
         connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &AjusteColumnas::pide);
         connect(grid->horizontalHeader(), &QHeaderView::sectionCountChanged, this, &AjusteColumnas::restaura);
+        // A width the user gives a column by hand is kept from then on.
+        grid->horizontalHeader()->viewport()->installEventFilter(this);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna, int, int ancho) {
+            if (m_aMano && ancho > 0)
+                m_manuales.insert(columna, ancho);
+        });
     }
 
     void vigila(QAbstractItemModel* modelo)
@@ -269,6 +275,13 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
+        if (m_grid && objeto == m_grid->horizontalHeader()->viewport()) {
+            if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)
+                m_aMano = true;
+            else if (evento->type() == QEvent::MouseButtonRelease)
+                m_aMano = false;
+            return QObject::eventFilter(objeto, evento);
+        }
         switch (evento->type()) {
         case QEvent::Resize:
         case QEvent::Show:
@@ -346,6 +359,11 @@ private:
             natural[c] = qMax(titulo[c], contenido);
             texto[c] = esTexto(c);
             ancho[c] = texto[c] ? qMax(titulo[c], qMin(natural[c], tope)) : natural[c];
+            if (m_manuales.contains(c)) {
+                // The user's width stands: the column neither grows nor shrinks.
+                natural[c] = ancho[c] = m_manuales.value(c);
+                texto[c] = false;
+            }
             suma += ancho[c];
         }
         // What is left goes first to the texts that are cut, then to every text.
@@ -431,6 +449,8 @@ private:
     QPointer<QAbstractItemModel> m_modelo;
     QHash<int, int> m_minimos;
     QHash<int, int> m_contenido; // the widest cell seen since the rows were read
+    QHash<int, int> m_manuales;  // widths the user gave by hand
+    bool m_aMano = false;        // a mouse button is down on the captions
     QTimer m_pendiente;
     struct {
         QList<bool> ocultas;

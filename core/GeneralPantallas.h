@@ -35,8 +35,8 @@ QString NombreClienteSQL();
 // (COD…) shows its codes whole, a text column (left-aligned) up to a
 // sensible width; the grid's spare width goes to the text columns, and a
 // horizontal scroll bar reaches the columns that do not fit. Sizes are taken
-// again as rows are read, captions set and the grid resized, unless the
-// screen makes one column stretch. A re-read that takes the columns away and
+// again as rows are read, captions set and the grid resized (a width the user
+// gives a column by hand stays), unless the screen makes one column stretch. A re-read that takes the columns away and
 // brings them back keeps them as they were (hidden, moved). Call it once the
 // model is set.
 void ConfiguraGrid(QTableView* grid, bool sinMarca);

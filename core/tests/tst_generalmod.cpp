@@ -666,6 +666,18 @@ private slots:
             QVERIFY(!grid.horizontalHeader()->stretchLastSection());
             QVERIFY(grid.columnWidth(2) < grid.fontMetrics().horizontalAdvance(QStringLiteral("246912")) * 2);
         }
+
+        // A column widened by hand keeps its width when the grid sizes its columns again.
+        QHeaderView* cabecera = grid.horizontalHeader();
+        const int borde = cabecera->sectionViewportPosition(0) + cabecera->sectionSize(0) - 1;
+        const int deseado = grid.columnWidth(0) + 40;
+        QTest::mousePress(cabecera->viewport(), Qt::LeftButton, {}, QPoint(borde, cabecera->height() / 2));
+        QTest::mouseMove(cabecera->viewport(), QPoint(borde + 40, cabecera->height() / 2));
+        QTest::mouseRelease(cabecera->viewport(), Qt::LeftButton, {}, QPoint(borde + 40, cabecera->height() / 2));
+        QCOMPARE(grid.columnWidth(0), deseado);
+        grid.resize(grid.width() + 60, grid.height());
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.columnWidth(0), deseado);
     }
 
     // Sizing the columns reads the rows in view, never a long list whole.
