@@ -2,6 +2,7 @@
 
 #include "platform/Formato.h"
 #include "platform/ModeloRecordset.h"
+#include "platform/Regional.h"
 
 DelegadoFormato::DelegadoFormato(const QString& mascara, Qt::Alignment alineacion, QObject* padre)
     : QStyledItemDelegate(padre), m_mascara(mascara), m_alineacion(alineacion)
@@ -16,7 +17,13 @@ QString DelegadoFormato::displayText(const QVariant& valor, const QLocale& local
         return ModeloRecordset::TextoValor(valor);
     bool ok = false;
     const double numero = valor.toDouble(&ok);
-    return ok ? Formato::Numero(numero, m_mascara) : QStyledItemDelegate::displayText(valor, locale);
+    if (!ok)
+        return QStyledItemDelegate::displayText(valor, locale);
+    // Optional decimals that come to nothing leave no separator behind.
+    QString texto = Formato::Numero(numero, m_mascara);
+    if (texto.endsWith(Regional::SeparadorDecimal()))
+        texto.chop(1);
+    return texto;
 }
 
 void DelegadoFormato::initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const

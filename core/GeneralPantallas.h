@@ -25,15 +25,24 @@ QString NombreClienteSQL();
 
 // ---- Screens ---------------------------------------------------------------
 
-// A grid for browsing: vertical scroll bar only, no editing, the whole current
-// row highlighted (nothing when sinMarca). Each column is aligned by its field
-// name up to the first "_": NUM, COD, CANTIDAD, IMPORTE, PRECIO, TOTAL right,
-// FECHA centred, anything else left. The field name is the query's own for a
+// A grid for browsing: no editing, the whole current row highlighted (nothing
+// when sinMarca). Each column is aligned by its field name up to the first
+// "_": NUM, COD, CANTIDAD, IMPORTE, PRECIO, TOTAL right, FECHA centred,
+// anything else left. The field name is the query's own for a
 // QSqlQueryModel, else the header's Qt::UserRole data, else its caption.
-// Rows are one line high, long text ending in "…"; a code column (COD…) is
-// always as wide as the codes in view; the last column takes the room left
-// unless one column stretches already. Call it once the model is set.
+// Rows are one line high, long text ending in "…". Each column is as wide as
+// its caption and the cells in view (only those are read): a code column
+// (COD…) shows its codes whole, a text column (left-aligned) up to a
+// sensible width; the grid's spare width goes to the text columns, and a
+// horizontal scroll bar reaches the columns that do not fit. Sizes are taken
+// again as rows are read, captions set and the grid resized (a width the user
+// gives a column by hand stays), unless the screen makes one column stretch. A re-read that takes the columns away and
+// brings them back keeps them as they were (hidden, moved). Call it once the
+// model is set.
 void ConfiguraGrid(QTableView* grid, bool sinMarca);
+// Column `columna` of a grid set up by ConfiguraGrid is never narrower than
+// `pixeles` (what stands under it, such as a sum, needs that room).
+void AnchoMinimoColumna(QTableView* grid, int columna, int pixeles);
 
 // The program's main window once start-up has shown it, nullptr before
 // (defined with start-up, core/Arranque); screens pass it as `padre`.

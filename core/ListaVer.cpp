@@ -1,9 +1,7 @@
 #include "core/ListaVer.h"
 
 #include "core/GeneralMod.h"
-#include "core/Medidas.h"
 #include "platform/ModeloRecordset.h"
-#include "platform/Sistema.h"
 #include "core/DelegadoFormato.h"
 
 #include <QEvent>
@@ -11,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 void PreparaColumnas(QTableView* grid, ModeloRecordset* modelo, const QList<ColumnaLista>& columnas)
@@ -25,12 +24,8 @@ void PreparaColumnas(QTableView* grid, ModeloRecordset* modelo, const QList<Colu
                 grid->setItemDelegateForColumn(
                     i, new DelegadoFormato(QString::fromLatin1(columnas[i].mascara), Qt::AlignRight, grid));
     }
-    for (int i = 0; i < columnas.size() && i < modelo->columnCount(); ++i) {
+    for (int i = 0; i < columnas.size() && i < modelo->columnCount(); ++i)
         modelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(columnas[i].titulo));
-        // The designed width, widened where the caption needs more at this font.
-        AjustaAnchoColumna(grid, i, QString());
-        grid->setColumnWidth(i, qMax(grid->columnWidth(i), Twips::APixeles(columnas[i].twips)));
-    }
     // Columns beyond those named are carried for the screen's own rules.
     for (int i = int(columnas.size()); i < modelo->columnCount(); ++i)
         grid->setColumnHidden(i, true);
@@ -62,10 +57,22 @@ public:
         return QObject::eventFilter(objeto, evento);
     }
 
+    // A label's text, its cell's margins and a blank's gap: what its column must hold.
+    void pideAnchos()
+    {
+        for (int i = 0; i < m_etiquetas.size(); ++i) {
+            QLabel* l = m_etiquetas[i];
+            const QMargins m = l->contentsMargins();
+            const int ancho = l->fontMetrics().horizontalAdvance(l->text() + QLatin1Char(' ')) + 2 * m.right() + m.left();
+            AnchoMinimoColumna(m_grid, m_primera + i, ancho);
+        }
+    }
+
     void coloca()
     {
         if (!m_grid || !m_fila)
             return;
+        pideAnchos();
         QHeaderView* cabecera = m_grid->horizontalHeader();
         QWidget* visor = m_grid->viewport();
         for (int i = 0; i < m_etiquetas.size(); ++i) {
@@ -75,15 +82,16 @@ public:
                 l->hide();
                 continue;
             }
-            // The part of the column in view: a sum never stands beyond the grid.
+            // Under a column wholly in view only: a sum is never shown cut,
+            // nor beyond the grid; it comes with its column as the grid scrolls.
             const int desde = cabecera->sectionViewportPosition(columna);
-            const int hasta = qMin(desde + cabecera->sectionSize(columna), visor->width());
-            if (hasta <= qMax(desde, 0)) {
+            const int hasta = desde + cabecera->sectionSize(columna);
+            if (desde < 0 || hasta > visor->width()) {
                 l->hide();
                 continue;
             }
-            const QPoint origen = m_fila->mapFromGlobal(visor->mapToGlobal(QPoint(qMax(desde, 0), 0)));
-            l->setGeometry(origen.x(), 0, hasta - qMax(desde, 0), m_fila->height());
+            const QPoint origen = m_fila->mapFromGlobal(visor->mapToGlobal(QPoint(desde, 0)));
+            l->setGeometry(origen.x(), 0, hasta - desde, m_fila->height());
             l->show();
         }
     }
@@ -102,8 +110,11 @@ QWidget* FilaBajoColumnas(QTableView* grid, const QList<QLabel*>& etiquetas, int
     auto* fila = new QWidget;
     fila->setObjectName(QStringLiteral("FilaTotales"));
     int alto = 0;
+    // The text as far from its column's edge as the cells' text is.
+    const int margen = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1 + (grid->showGrid() ? 1 : 0);
     for (QLabel* l : etiquetas) {
         l->setParent(fila);
+        l->setContentsMargins(0, 0, margen, 0);
         alto = qMax(alto, l->sizeHint().height());
     }
     fila->setFixedHeight(alto);

@@ -29,7 +29,7 @@ FacturasAnularFrm::FacturasAnularFrm(QWidget* parent)
     CmbSerie = CreaSerieFacturas(this);
     auto* marco = new QGroupBox(QStringLiteral("Datos de las 5 últimas facturas realizadas"), this);
     creaGridYCerrar();
-    PreparaGridFacturas(DBGridDatos, mModelo, 1345, 2890);
+    PreparaGridFacturas(DBGridDatos, mModelo);
     auto* capaMarco = new QVBoxLayout(marco);
     capaMarco->addWidget(DBGridDatos);
     BtnAceptar = CreaBoton("BtnAceptar", "&Anular Última");

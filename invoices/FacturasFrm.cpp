@@ -62,7 +62,7 @@ FacturasFrm::FacturasFrm(QWidget* parent)
 
     auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"), this);
     creaGridYCerrar();
-    PreparaGridFacturas(DBGridDatos, mModelo, 1920, 2340);
+    PreparaGridFacturas(DBGridDatos, mModelo);
     auto* capaMarco = new QVBoxLayout(marco);
     capaMarco->addWidget(DBGridDatos);
 

@@ -6,7 +6,6 @@
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Recordset.h"
-#include "platform/Sistema.h"
 #include "core/DelegadoFormato.h"
 #include "core/ControlesAjustes.h"
 
@@ -19,20 +18,18 @@ namespace {
 enum Columna { Descripcion = 2, Importe = 6, Anho = 7, Columnas = 8 };
 }
 
-void PreparaGridFacturas(QTableView* grid, ModeloRecordset* modelo, int anchoFecha, int anchoCliente)
+void PreparaGridFacturas(QTableView* grid, ModeloRecordset* modelo)
 {
     grid->verticalHeader()->show(); // the invoice lists keep their row marker
-    const int anchos[Columnas] = {1030, 875, 0, anchoFecha, anchoCliente, 540, 1010, 0};
-    for (int c = 0; c < Columnas; ++c)
-        if (anchos[c] > 0)
-            grid->setColumnWidth(c, Twips::APixeles(anchos[c]));
     AjustaGridFacturas(grid, modelo);
 }
 
 void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo)
 {
     // Once, when the first list brings its columns: the captions then
-    // stop being the field names that the alignment reads.
+    // stop being the field names that the alignment reads. The grid keeps
+    // its columns as they are set here through every later reading
+    // (ConfiguraGrid).
     if (modelo->columnCount() < Columnas || grid->property("ajustado").toBool())
         return;
     grid->setProperty("ajustado", true);

@@ -1,7 +1,7 @@
 #pragma once
 // The grid the invoice lists share over a recordset of ConsultaFacturas:
-// aligned by field, then captioned, sized in twips, the ticket description
-// and the year hidden, the amount as "#,##0.00".
+// aligned by field, then captioned, sized to what it shows, the ticket
+// description and the year hidden, the amount as "#,##0.00".
 class ModeloRecordset;
 class QComboBox;
 class QString;
@@ -9,8 +9,8 @@ class QTableView;
 class Recordset;
 class QWidget;
 
-// The list screen's grid made an invoice grid, the date and customer columns as wide as given.
-void PreparaGridFacturas(QTableView* grid, ModeloRecordset* modelo, int anchoFecha, int anchoCliente);
+// The list screen's grid made an invoice grid.
+void PreparaGridFacturas(QTableView* grid, ModeloRecordset* modelo);
 // After each opening of the recordset; it acts once, when the columns first come.
 void AjustaGridFacturas(QTableView* grid, ModeloRecordset* modelo);
 

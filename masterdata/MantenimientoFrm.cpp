@@ -270,15 +270,9 @@ void MantenimientoFrm::preparaColumnas()
         DBGridDatos->setProperty("columnasAlineadas", true);
         ConfiguraGrid(DBGridDatos, false);
     }
+    // Each column is sized to its caption and the rows in view by the grid
+    // itself (ConfiguraGrid).
     QHeaderView* cabecera = DBGridDatos->horizontalHeader();
-    // A column sized to its contents is measured over the rows in view at
-    // every change of the header: it is measured once, when all is arranged.
-    QList<int> aSuMedida;
-    for (int i = 0; i < cabecera->count(); ++i)
-        if (cabecera->sectionResizeMode(i) == QHeaderView::ResizeToContents) {
-            aSuMedida << i;
-            cabecera->setSectionResizeMode(i, QHeaderView::Interactive);
-        }
     for (int i = 0; i < campos.size(); ++i)
         cabecera->setSectionHidden(i, true);
     int visual = 0;
@@ -288,18 +282,12 @@ void MantenimientoFrm::preparaColumnas()
             continue;
         cabecera->setSectionHidden(logica, false);
         m_modelo->setHeaderData(logica, Qt::Horizontal, c.titulo);
-        // Never narrower than its caption at the installed fonts.
-        const int ancho = DBGridDatos->columnWidth(logica);
-        AjustaAnchoColumna(DBGridDatos, logica, QString());
-        DBGridDatos->setColumnWidth(logica, qMax(ancho, DBGridDatos->columnWidth(logica)));
         if (primeraVez && (!c.mascara.isEmpty() || c.alineacion)) {
             const Qt::Alignment alineacion = c.alineacion ? c.alineacion : Qt::AlignRight;
             DBGridDatos->setItemDelegateForColumn(logica, new DelegadoFormato(c.mascara, alineacion, DBGridDatos));
         }
         cabecera->moveSection(cabecera->visualIndex(logica), visual++);
     }
-    for (int i : aSuMedida)
-        cabecera->setSectionResizeMode(i, QHeaderView::ResizeToContents);
 }
 
 void MantenimientoFrm::Carga()

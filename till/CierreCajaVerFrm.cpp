@@ -34,9 +34,8 @@ namespace {
 constexpr int PaginaAyuda = 5;
 
 const QList<ColumnaLista> kColumnas{
-    {"Fecha y Hora", 1956, nullptr}, {"Forma de Pago", 2100, nullptr}, {"Apertura", 780, "0.00"},
-    {"Cobros", 780, "0.00"},         {"Pagos", 780, "0.00"},           {"Total", 780, "0.00"},
-    {"Caja", 780, "0.00"},           {"Descuadre", 900, "0.00"},
+    {"Fecha y Hora", nullptr}, {"Forma de Pago", nullptr}, {"Apertura", "0.00"}, {"Cobros", "0.00"},
+    {"Pagos", "0.00"},         {"Total", "0.00"},          {"Caja", "0.00"},     {"Descuadre", "0.00"},
 };
 
 } // namespace
@@ -160,7 +159,7 @@ void CierreCajaVerFrm::CargaCierres()
     } catch (const ErrorBD& e) {
         // The screen stays usable: an empty list and no sums.
         mRecDatos.Close();
-        ponSumas(QStringList(6, QStringLiteral("0")));
+        ponSumas(QStringList(6, Formato::Numero(0, QStringLiteral("0.00"))));
         MuestraErrorCapturado(e);
     }
 }

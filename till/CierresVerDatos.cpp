@@ -37,7 +37,7 @@ QStringList SumasCierres(Conexion& c, const FiltroCierres& f)
     QStringList sumas;
     for (int i = 0; i < 6; ++i) {
         const QVariant v = rs.Eof() ? QVariant() : rs.Campo(i);
-        sumas << (v.isNull() ? QStringLiteral("0") : Importe::DeColumna(v).Redondea(2).Formatea());
+        sumas << (v.isNull() ? Importe() : Importe::DeColumna(v).Redondea(2)).Formatea();
     }
     return sumas;
 }

@@ -23,7 +23,7 @@ struct FiltroCierres {
 QString SqlCierres(const Dialecto& d, const FiltroCierres& f);
 
 // The six sums of the listed rows, in the list's column order, as the totals
-// show them: "#,##0.00", or "0" when nothing is listed. Throws ErrorBD.
+// show them: "#,##0.00", "0,00" too when nothing is listed. Throws ErrorBD.
 QStringList SumasCierres(Conexion& c, const FiltroCierres& f);
 
 // The text that names one stored closing to its printing: its FECHA as

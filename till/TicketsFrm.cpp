@@ -38,16 +38,12 @@ namespace {
 constexpr int PaginaAyuda = 12;
 const QString kSinTicket = QStringLiteral("No ha seleccionado ningún Ticket.");
 
-// The widths are the date browser's and the article browser's.
-QList<ColumnaLista> columnas(bool porArticulo)
+// The date browser's and the article browser's columns are the same.
+QList<ColumnaLista> columnas(bool)
 {
     return {
-        {"Ticket", porArticulo ? 792 : 816, nullptr},
-        {"Descripción", 1812, nullptr},
-        {"Fecha", porArticulo ? 1920 : 1980, nullptr},
-        {"Forma de Pago", porArticulo ? 1620 : 1548, nullptr},
-        {"Ctd", 540, nullptr},
-        {"Importe", 1008, "#,##0.00"},
+        {"Ticket", nullptr}, {"Descripción", nullptr}, {"Fecha", nullptr},
+        {"Forma de Pago", nullptr}, {"Ctd", nullptr}, {"Importe", "#,##0.00"},
     };
 }
 

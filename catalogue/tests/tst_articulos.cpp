@@ -623,6 +623,34 @@ private slots:
         delete e.data();
         QVERIFY(t.guion.textos.isEmpty());
     }
+
+    // The grid's Dto reads as a shop writes a discount: "0", "10", "12,5",
+    // never with a decimal comma left hanging.
+    void dtoEnLaRejilla_data() { motores(); }
+    void dtoEnLaRejilla()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        tiposIva();
+        const QList<QPair<const char*, const char*>> casos{{"0", "0"}, {"10", "10"}, {"12.5", "12,5"}, {"7.25", "7,25"}};
+        for (int i = 0; i < casos.size(); ++i)
+            Tienda::ejecuta(QStringLiteral("insert into ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                                           "COD_IVA, BAJA, FECHA_ALTA) values ('D%1', 'x', 1, %2, 0, 0, 1, 'N', %3)")
+                                .arg(i)
+                                .arg(QString::fromLatin1(casos[i].first), gConexion->dialecto().Fecha(QDate(2026, 1, 1))));
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        auto* grid = w.findChild<QTableView*>("DBGridDatos");
+        const int columna = columnaDeCampo(grid, "DTO");
+        auto* delegado = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(columna));
+        QVERIFY(delegado);
+        const int codigo = columnaDeCampo(grid, "COD_ARTICULO");
+        for (int fila = 0; fila < grid->model()->rowCount(); ++fila) {
+            const int caso = grid->model()->index(fila, codigo).data().toString().mid(1).toInt();
+            QCOMPARE(delegado->displayText(grid->model()->index(fila, columna).data(Qt::EditRole), QLocale()),
+                     QString::fromLatin1(casos[caso].second));
+        }
+    }
 };
 
 QTEST_MAIN(TestArticulos)

@@ -5,14 +5,17 @@
 #include "platform/Regional.h"
 #include "testsupport/Entorno.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -468,7 +471,7 @@ private slots:
             QCOMPARE(alineacionDe(grid, i), alineaciones[i]);
         QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
         ConfiguraGrid(&grid, true);
@@ -606,10 +609,20 @@ private slots:
                  qPrintable(QStringLiteral("%1 de ancho en x=%2").arg(marco.width()).arg(marco.x())));
     }
 
-    // Rows one line high, long text ended rather than wrapped, a code column
-    // as wide as its codes and the last column taking the grid's room.
+    // Rows one line high, long text ended rather than wrapped; each column
+    // as wide as its caption and its cells in view, a code whole. A grid too
+    // narrow for them scrolls across, the text cut to a sensible width; a
+    // wide one shows every cell whole and gives what is left to the text
+    // column, not to the last one.
+    void configuraGridUnaLineaYCodigosEnteros_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("estrecha") << 300;
+        QTest::newRow("ancha") << 900;
+    }
     void configuraGridUnaLineaYCodigosEnteros()
     {
+        QFETCH(int, ancho);
         QStandardItemModel modelo(3, 3);
         const QStringList campos{QStringLiteral("COD_ARTICULO"), QStringLiteral("DESCRIPCION"), QStringLiteral("STOCK")};
         for (int c = 0; c < 3; ++c) {
@@ -620,11 +633,11 @@ private slots:
         for (int f = 0; f < 3; ++f) {
             modelo.setData(modelo.index(f, 0), codigos[f]);
             modelo.setData(modelo.index(f, 1), QStringLiteral("PAPEL HIGIÉNICO DOBLE CAPA EXTRA SUAVE PAQUETE DE DOCE ROLLOS"));
-            modelo.setData(modelo.index(f, 2), f);
+            modelo.setData(modelo.index(f, 2), 123456 * f);
         }
         QTableView grid;
         grid.setModel(&modelo);
-        grid.resize(420, 200);
+        grid.resize(ancho, 200);
         grid.setColumnWidth(0, 30); // a designed width too narrow for the codes
         ConfiguraGrid(&grid, false);
         grid.show();
@@ -633,15 +646,63 @@ private slots:
 
         QVERIFY(!grid.wordWrap());
         QCOMPARE(grid.textElideMode(), Qt::ElideRight);
+        const auto cabe = [&](int f, int c) { return grid.sizeHintForIndex(modelo.index(f, c)).width() <= grid.columnWidth(c); };
         for (int f = 0; f < 3; ++f) {
             QVERIFY(grid.rowHeight(f) < 2 * grid.fontMetrics().height());
-            QVERIFY2(grid.sizeHintForIndex(modelo.index(f, 0)).width() <= grid.columnWidth(0),
-                     qPrintable(QStringLiteral("%1 en %2 px").arg(codigos[f]).arg(grid.columnWidth(0))));
+            QVERIFY2(cabe(f, 0), qPrintable(QStringLiteral("%1 en %2 px").arg(codigos[f]).arg(grid.columnWidth(0))));
+            QVERIFY(cabe(f, 2));
         }
         int suma = 0;
         for (int c = 0; c < 3; ++c)
             suma += grid.columnWidth(c);
-        QCOMPARE(suma, grid.viewport()->width());
+        if (ancho < 400) {
+            QVERIFY(!cabe(0, 1));
+            QVERIFY(suma > grid.viewport()->width());
+            QTRY_VERIFY(grid.horizontalScrollBar()->isVisible());
+            QVERIFY(grid.horizontalScrollBar()->maximum() > 0);
+        } else {
+            QVERIFY(cabe(0, 1));
+            QCOMPARE(suma, grid.viewport()->width());
+            QVERIFY(!grid.horizontalHeader()->stretchLastSection());
+            QVERIFY(grid.columnWidth(2) < grid.fontMetrics().horizontalAdvance(QStringLiteral("246912")) * 2);
+        }
+
+        // A column widened by hand keeps its width when the grid sizes its columns again.
+        QHeaderView* cabecera = grid.horizontalHeader();
+        const int borde = cabecera->sectionViewportPosition(0) + cabecera->sectionSize(0) - 1;
+        const int deseado = grid.columnWidth(0) + 40;
+        QTest::mousePress(cabecera->viewport(), Qt::LeftButton, {}, QPoint(borde, cabecera->height() / 2));
+        QTest::mouseMove(cabecera->viewport(), QPoint(borde + 40, cabecera->height() / 2));
+        QTest::mouseRelease(cabecera->viewport(), Qt::LeftButton, {}, QPoint(borde + 40, cabecera->height() / 2));
+        QCOMPARE(grid.columnWidth(0), deseado);
+        grid.resize(grid.width() + 60, grid.height());
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.columnWidth(0), deseado);
+    }
+
+    // Sizing the columns reads the rows in view, never a long list whole.
+    void configuraGridLeeSoloLoQueSeVe()
+    {
+        struct Lista : QAbstractTableModel {
+            mutable int filaMayor = -1;
+            int rowCount(const QModelIndex& = {}) const override { return 1000000; }
+            int columnCount(const QModelIndex& = {}) const override { return 2; }
+            QVariant data(const QModelIndex& i, int rol) const override
+            {
+                if (rol == Qt::DisplayRole || rol == Qt::EditRole)
+                    filaMayor = qMax(filaMayor, i.row());
+                return rol == Qt::DisplayRole ? QVariant(QStringLiteral("Fila %1").arg(i.row())) : QVariant();
+            }
+        } lista;
+        QTableView grid;
+        grid.setModel(&lista);
+        grid.resize(400, 300);
+        ConfiguraGrid(&grid, false);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+        QVERIFY2(lista.filaMayor < 200, qPrintable(QString::number(lista.filaMayor)));
+        QVERIFY(grid.columnWidth(1) >= grid.sizeHintForIndex(lista.index(0, 1)).width());
     }
 };
 

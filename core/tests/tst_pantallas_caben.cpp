@@ -58,6 +58,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -141,9 +142,24 @@ struct TiendaCompleta : BaseProgramaPrueba {
             "BAJA, FECHA_ALTA) VALUES ('8410001000123', 'GALLETAS MARÍA INTEGRALES SIN AZÚCAR AÑADIDO 800 G', 1.5, 2.75, 0, 48, 6, 3, 'N', %1)",
             "INSERT INTO IMPRESION_COD_BARRA (COD_ARTICULO, CANTIDAD) VALUES ('8410001000123', 12)",
             "INSERT INTO IMPRESION_COD_BARRA (COD_ARTICULO, CANTIDAD) VALUES ('84123456789012345678', 3)",
+            // What a shop's lists hold: long names, an e-mail, a CIF, a
+            // town and a day's closings in thousands.
+            "INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, NOMBRE, CIF, DIRECCION, LOCALIDAD, PROVINCIA, TLFN1, MAIL, "
+            "FECHA_ALTA, BAJA) VALUES (3, 'ÁLVAREZ DE TOLEDO Y MENDOZA', 'Francisco Javier', '12345678Z', "
+            "'Calle de la Virgen de los Peligros 12', 'Torrejón de Ardoz', 'Madrid', '916 543 210', "
+            "'clientefiel@correoejemplo.es', %1, 'N')",
+            "INSERT INTO PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, LOCALIDAD, TLFN1, FECHA_ALTA, BAJA) "
+            "VALUES (1, 'Distribuciones Peñalara S.L.', 'B12345678', 'San Sebastián de los Reyes', '918 765 432', %1, 'N')",
+            "INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (4, 'Superreducido', 4, 0.5)",
+            "INSERT INTO LOCALIDADES (LOCALIDAD) VALUES ('San Sebastián de los Reyes')",
+            "INSERT INTO CIERRE_CAJA (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, PAGOS, TOTAL, CAJA) "
+            "VALUES (1, %2, 1, 'CONTADO', 3450, 5182.19, 0, 8632.19, 3450)",
+            "INSERT INTO CIERRE_CAJA (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, PAGOS, TOTAL, CAJA) "
+            "VALUES (1, %2, 3, 'Tarjeta de crédito', 0, 1234.56, 0, 1234.56, 1234.56)",
         };
+        const QString cierre = c.dialecto().FechaHora(QDateTime(QDate(2026, 3, 9), QTime(21, 30, 5)));
         for (const QString& sql : filas)
-            c.Execute(sql.contains(QLatin1String("%1")) ? sql.arg(alta) : sql);
+            c.Execute(sql.contains(QLatin1String("%2")) ? sql.arg(cierre) : sql.contains(QLatin1String("%1")) ? sql.arg(alta) : sql);
     }
     ~TiendaCompleta()
     {
@@ -308,6 +324,8 @@ QStringList etiquetasSueltas(const QList<QWidget*>& lista, const QList<QRect>& r
     return r;
 }
 
+QStringList rejillasIlegibles(QWidget* pantalla);
+
 // Everything wrong with the screen as it is shown now.
 QStringList fallos(QWidget* pantalla)
 {
@@ -338,6 +356,7 @@ QStringList fallos(QWidget* pantalla)
             r << cabecerasCortadas(vista);
     }
     r << etiquetasSueltas(lista, rects);
+    r << rejillasIlegibles(pantalla);
     for (int i = 0; i < lista.size(); ++i)
         for (int j = i + 1; j < lista.size(); ++j)
             if (!antecesor(lista[i], lista[j]) && !antecesor(lista[j], lista[i]) && rects[i].intersects(rects[j]))
@@ -423,6 +442,55 @@ QStringList codigosCortados(QWidget* pantalla)
                              .arg(vista->viewport()->width());
             }
         }
+    }
+    return r;
+}
+
+// What a person reads in a grid: each cell in view whole unless the grid
+// has no room to give it (a column wider than what it shows, or width left
+// after the last column, is room withheld), and every column within reach,
+// in view or by a horizontal scroll bar.
+QStringList rejillasIlegibles(QWidget* pantalla)
+{
+    QStringList r;
+    for (QTableView* vista : pantalla->findChildren<QTableView*>()) {
+        if (!vista->isVisibleTo(pantalla) || !vista->model())
+            continue;
+        const QAbstractItemModel* m = vista->model();
+        QHeaderView* cab = vista->horizontalHeader();
+        const int rejilla = vista->showGrid() ? 1 : 0;
+        const int holgura = vista->fontMetrics().averageCharWidth(); // rounding, a caption's bold
+        QStringList cortadas, sobrantes;
+        int total = 0;
+        for (int columna = 0; columna < m->columnCount(); ++columna) {
+            if (vista->isColumnHidden(columna))
+                continue;
+            const int tiene = vista->columnWidth(columna);
+            total += tiene;
+            int necesita = cab->sectionSizeHint(columna);
+            for (int fila = 0; fila < m->rowCount(); ++fila) {
+                if (vista->isRowHidden(fila) || vista->rowViewportPosition(fila) > vista->viewport()->height())
+                    continue;
+                const QModelIndex i = m->index(fila, columna);
+                const int celda = vista->sizeHintForIndex(i).width() + rejilla;
+                necesita = qMax(necesita, celda);
+                if (celda > tiene)
+                    cortadas << QStringLiteral("\"%1\" (%2 px en %3)").arg(i.data().toString()).arg(celda).arg(tiene);
+            }
+            if (tiene - necesita > holgura)
+                sobrantes << QStringLiteral("columna \"%1\" %2 px de más")
+                                 .arg(m->headerData(columna, Qt::Horizontal).toString())
+                                 .arg(tiene - necesita);
+        }
+        const int visor = vista->viewport()->width();
+        if (visor - total > holgura)
+            sobrantes << QStringLiteral("%1 px tras la última columna").arg(visor - total);
+        if (!cortadas.isEmpty() && !sobrantes.isEmpty())
+            r << QStringLiteral("%1: corta %2 con sitio libre: %3")
+                     .arg(nombre(vista), cortadas.join(QStringLiteral(", ")), sobrantes.join(QStringLiteral(", ")));
+        QScrollBar* barra = vista->horizontalScrollBar();
+        if (total > visor && (!barra->isVisibleTo(pantalla) || barra->maximum() <= 0))
+            r << QStringLiteral("%1: columnas de %2 px en %3 a la vista, sin barra para alcanzarlas").arg(nombre(vista)).arg(total).arg(visor);
     }
     return r;
 }

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -85,6 +87,46 @@ private slots:
         f.BtnAceptar_Click();
         f.BtnFactura_Click();
         QCOMPARE(guion.textos, (QStringList{"No hay datos.", "No ha seleccionado ninguna Factura."}));
+    }
+
+    // After "Anular Última" and after a change of series the list is read
+    // again: its columns stay as the first reading showed them, the same
+    // captions, the ticket's description and the year hidden, Cliente in view.
+    void columnasTrasLeerDeNuevo_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void columnasTrasLeerDeNuevo()
+    {
+        QFETCH(QString, motor);
+        TiendaAnular t(motor);
+        GuionMensajes guion;
+        FacturasAnularFrm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCoreApplication::processEvents();
+        auto* grid = f.findChild<QTableView*>("DBGridDatos");
+        const auto columnas = [grid] {
+            QStringList r;
+            QHeaderView* cabecera = grid->horizontalHeader();
+            for (int v = 0; v < cabecera->count(); ++v) {
+                const int c = cabecera->logicalIndex(v);
+                if (cabecera->isSectionHidden(c))
+                    continue;
+                const bool aLaVista = cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) <= grid->viewport()->width();
+                r << grid->model()->headerData(c, Qt::Horizontal).toString() + (aLaVista ? "" : " (fuera de la vista)");
+            }
+            return r;
+        };
+        const QStringList primeras{"Factura", "Ticket", "Fecha", "Cliente", "Ctd", "Importe"};
+        QCOMPARE(columnas(), primeras);
+
+        guion.Responde(vbYes);
+        f.BtnAceptar_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(numeros(f), (QList<qint64>{6, 5, 4, 3, 2}));
+        QCOMPARE(columnas(), primeras);
+
+        f.findChild<QComboBox*>("CmbSerie")->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(columnas(), primeras);
     }
 
     // Between reading the list and the answer, another till invoiced (so the

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace {
@@ -130,7 +131,7 @@ private slots:
         w->TxtOb[1]->setText(QStringLiteral("2/1/2026"));
         w->BtnAceptar_Click();
         QVERIFY(fechas(*w).isEmpty());
-        QCOMPARE(sumas(*w), QStringList(6, QStringLiteral("0")));
+        QCOMPARE(sumas(*w), QStringList(6, QStringLiteral("0,00")));
         QVERIFY(guion->textos.isEmpty());
     }
 
@@ -161,6 +162,43 @@ private slots:
         w->resize(w->width() + 200, w->height());
         w->DBGridDatos->setColumnWidth(0, w->DBGridDatos->columnWidth(0) + 37);
         revisa("tras cambiar de medida");
+    }
+
+    // A day of a shop's takings: every sum and every amount in the list
+    // reads whole in its column, each sum apart from the next by at least a
+    // blank, zero as "0,00".
+    void sumasLegibles_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void sumasLegibles()
+    {
+        gConexion->Execute(QStringLiteral("INSERT INTO CIERRE_CAJA (NUM_CAJA, FECHA, COD_FORMA_PAGO, DESCRIPCION, APERTURA, COBROS, "
+                                          "PAGOS, TOTAL, CAJA) VALUES (1, %1, 1, 'CONTADO', 3450, 5182.19, 0, 8632.19, 3450)")
+                               .arg(gConexion->dialecto().FechaHora(momento(10, 21, 30))));
+        cierre(1, momento(10, 21, 30), 3, "Tarjeta", 1234.5, 1234.5);
+        auto w = abre();
+        QCoreApplication::processEvents();
+        QCOMPARE(sumas(*w), (QStringList{"3.450,00", "6.416,69", "0,00", "9.866,69", "4.684,50", "-5.182,19"}));
+        QTableView* grid = w->DBGridDatos;
+        for (int fila = 0; fila < grid->model()->rowCount(); ++fila)
+            for (int columna = 2; columna < 8; ++columna) {
+                const QModelIndex i = grid->model()->index(fila, columna);
+                QVERIFY2(grid->sizeHintForIndex(i).width() <= grid->columnWidth(columna),
+                         qPrintable(QStringLiteral("%1 en %2 px").arg(i.data().toString()).arg(grid->columnWidth(columna))));
+            }
+        QCOMPARE(grid->model()->index(0, 4).data(Qt::EditRole).toDouble(), 0.0);
+        QCOMPARE(static_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(4))->displayText(0.0, QLocale()), QString("0,00"));
+        // Where each sum's text is drawn, right-aligned in its label.
+        int finAnterior = -100000;
+        for (QLabel* l : w->LblTotal) {
+            QVERIFY2(l->isVisible(), qPrintable(l->text()));
+            const QFontMetrics fm = l->fontMetrics();
+            const QRect dentro = l->contentsRect();
+            const int ancho = fm.horizontalAdvance(l->text());
+            QVERIFY2(ancho <= dentro.width(), qPrintable(QStringLiteral("%1 en %2 px").arg(l->text()).arg(dentro.width())));
+            const int inicio = l->mapToGlobal(QPoint(dentro.right() + 1 - ancho, 0)).x();
+            QVERIFY2(inicio - finAnterior >= fm.horizontalAdvance(QLatin1Char(' ')),
+                     qPrintable(QStringLiteral("%1 empieza en %2, la suma anterior acaba en %3").arg(l->text()).arg(inicio).arg(finAnterior)));
+            finAnterior = inicio + ancho;
+        }
     }
 
     // The boxes checked on leaving them, typed with keys.
@@ -208,7 +246,7 @@ private slots:
         w->BtnAceptar_Click();
         QCOMPARE(guion->titulos, QStringList{"Error con la Base de Datos"});
         QVERIFY(!w->lista().IsOpen());
-        QCOMPARE(sumas(*w), QStringList(6, QStringLiteral("0")));
+        QCOMPARE(sumas(*w), QStringList(6, QStringLiteral("0,00")));
         w->BtnImprimir_Click(); // nothing to print, nothing said
         QCOMPARE(guion->textos.size(), 1);
     }
