@@ -65,13 +65,9 @@ QString articuloQueQuedaSinPrecio(Conexion& c, const QString& condicion, const Q
 // write outside the run's transaction, or fail again on every article.
 bool esDelProceso(const Conexion& c, const ErrorBD& e)
 {
-    if (!c.EnTransaccion() || e.Number == 3704)
-        return true;
-    if (c.dialecto().motor() == Motor::SQLite) {
-        const long primario = e.Number & 0xFF;
-        return primario == 5 || primario == 6; // SQLITE_BUSY, SQLITE_LOCKED
-    }
-    return e.Description.contains(QLatin1String("ocupada por otro puesto"));
+    // Conexion tells a busy database or a held row, on either engine, in
+    // these words.
+    return !c.EnTransaccion() || e.Number == 3704 || e.Description.contains(QLatin1String("ocupada por otro puesto"));
 }
 
 } // namespace

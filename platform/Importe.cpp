@@ -128,8 +128,9 @@ double RedondeaImporte(double valor, int decimales)
     // A whole table's prices go through here (REDONDEA): unless the value
     // lies near a half of its last decimal, the nearest whole number of the
     // scaled value is what the text gives. Cutting to 7 digits moves the
-    // scaled value by at most a two-millionth of it, the 15 digits and the
-    // product by far less than a thousandth below 1e11.
+    // scaled value by at most a two-millionth of it (cutting to four decimals
+    // by less, where those are more), the 15 digits and the product by far
+    // less than a thousandth below 1e11.
     if (decimales <= 4) {
         static constexpr double escalas[] = {1, 10, 100, 1000, 10000};
         const double escala = escalas[decimales];
@@ -142,12 +143,12 @@ double RedondeaImporte(double valor, int decimales)
         }
     }
     // The decimals that 7 significant digits keep, from the exponent of the
-    // value's 15-digit text ("d.dddddddddddddde±x").
+    // value's 15-digit text ("d.dddddddddddddde±x"), four at least.
     const QString cientifico = QString::number(std::fabs(valor), 'e', 14);
     const int exponente = cientifico.mid(cientifico.indexOf(QLatin1Char('e')) + 1).toInt();
     double v = valor;
-    if (const int siete = 6 - exponente; siete > decimales)
-        v = Formato::DecimalRedondeado(valor, siete).toDouble();
+    if (const int corte = std::max(6 - exponente, 4); corte > decimales)
+        v = Formato::DecimalRedondeado(valor, corte).toDouble();
     const QString texto = Formato::DecimalRedondeado(v, decimales);
     return texto.isEmpty() ? valor : texto.toDouble() + 0.0;
 }

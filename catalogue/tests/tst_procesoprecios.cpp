@@ -379,13 +379,15 @@ private slots:
     }
 
     // The program's own rounding gives the same cents over the same table,
-    // and keeps the cents of amounts beyond seven digits.
+    // and rounds amounts of more than seven digits as they stand.
     void redondeaComoElServidor()
     {
         QCOMPARE(AplicaPorcentaje(0.65, 90, false, true), 0.07);
         QCOMPARE(AplicaPorcentaje(72.50, 89, false, true), 7.98);
         QCOMPARE(AplicaPorcentaje(1.25, 98, false, true), 0.03);
         QCOMPARE(Redondea(123456.785, 2), 123456.79);
+        QCOMPARE(Redondea(1234.5649, 2), 1234.56); // an amount kept to four decimals rounds as it stands
+        QCOMPARE(Redondea(1000.0049, 2), 1000.0);
         QCOMPARE(Redondea(-0.005, 2), -0.01);
         QCOMPARE(Redondea(2.5, 0), 3.0);
         int distintos = 0;
