@@ -36,11 +36,12 @@ QString SqlArticulosEtiquetas()
 
 int AnadeEtiquetas(Conexion& c, const QString& condicion, int cantidad)
 {
-    Recordset rs(QStringLiteral("select COD_ARTICULO  from ARTICULOS where %1 order by COD_ARTICULO").arg(condicion), c);
-    int n = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++n)
-        AnadeEtiqueta(c, rs.Campo(0).toString(), cantidad);
-    return n;
+    // One statement: every article is queued or, when it fails, none is, so
+    // that a failure told as "nothing written" is so and a second try does
+    // not queue twice what the first left.
+    return c.Execute(QStringLiteral("insert into IMPRESION_COD_BARRA       (COD_ARTICULO, CANTIDAD) "
+                                    "select COD_ARTICULO, %1  from ARTICULOS where %2 order by COD_ARTICULO")
+                         .arg(QString::number(cantidad), condicion));
 }
 
 void AnadeEtiqueta(Conexion& c, const QString& codigo, int cantidad)

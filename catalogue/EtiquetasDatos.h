@@ -1,7 +1,8 @@
 #pragma once
 // The label queue IMPRESION_COD_BARRA (article code and number of labels,
 // no key, shared by every till) and the sheet layout of the installation.
-// Each change is one statement of its own, as tills share the queue.
+// Each change is one statement of its own, as tills share the queue: adding
+// a group queues all its articles or none.
 // Every function throws ErrorBD.
 #include <QString>
 #include <optional>
@@ -27,7 +28,7 @@ QString SqlColaEtiquetas();
 QString SqlArticulosEtiquetas();
 
 // Adds `cantidad` labels of each article matching `condicion`, one row per
-// article, in code order; returns how many articles were added.
+// article, in one statement; returns how many articles were added.
 int AnadeEtiquetas(Conexion& c, const QString& condicion, int cantidad);
 void AnadeEtiqueta(Conexion& c, const QString& codigo, int cantidad);
 // Every queue row of the article takes the new quantity.

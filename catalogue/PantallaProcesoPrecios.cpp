@@ -165,6 +165,11 @@ void PantallaProcesoPrecios::lanza(const QString& pregunta, const CambioPrecio& 
         mResultado = proceso.Ejecuta(*gConexion, *condicion, cambio);
     }
     enMarcha(false);
+    if (mResultado.perdido) {
+        LblMsg->setText(QStringLiteral("Proceso no realizado"));
+        MsgBox(MensajeFinProceso(mResultado), vbExclamation, QStringLiteral("Error con la Base de Datos"));
+        return;
+    }
     if (mResultado.cancelado)
         return;
     LblMsg->setText(QStringLiteral("Proceso Terminado"));

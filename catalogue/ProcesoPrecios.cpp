@@ -7,6 +7,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
+#include "sales/BDMod.h"
 
 #include <QElapsedTimer>
 
@@ -58,12 +59,32 @@ QString articuloQueQuedaSinPrecio(Conexion& c, const QString& condicion, const Q
     return rs.Eof() ? QString() : rs.Campo(0).toString();
 }
 
+// Whether an error is the run's rather than one article's refusal: the
+// session lost (and its transaction with it), or rows or the database held
+// by another till past the wait. Going on article by article would then
+// write outside the run's transaction, or fail again on every article.
+bool esDelProceso(const Conexion& c, const ErrorBD& e)
+{
+    // Conexion tells a busy database or a held row, on either engine, in
+    // these words.
+    return !c.EnTransaccion() || e.Number == 3704 || e.Description.contains(QLatin1String("ocupada por otro puesto"));
+}
+
 } // namespace
 
 ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, const CambioPrecio& cambio)
 {
     ResultadoProceso r;
     const auto sigue = [this](const ErrorBD& e) { return SiError ? SiError(e) : false; };
+    // Nothing of the run was kept, whatever had been written: told as such.
+    const auto perdido = [&r](const ErrorBD& e) {
+        r.cancelado = true;
+        r.perdido = true;
+        r.motivo = e.Description;
+        r.actualizados = 0;
+        r.omitidos = 0;
+        return r;
+    };
     const QString nuevo = cambio.nuevoPrecio(c.dialecto());
     const QString actualiza = QStringLiteral("update ARTICULOS set PRECIO_VENTA = %1 where (%2) and PRECIO_VENTA is not null");
 
@@ -73,8 +94,7 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
         r.seleccionados = rs.Campo(0).toInt();
         sinPrecio = r.seleccionados - rs.Campo(1).toInt();
     } catch (const ErrorBD& e) {
-        r.cancelado = !sigue(e);
-        return r;
+        return perdido(e);
     }
     if (r.seleccionados == 0)
         MsgBox(QStringLiteral("No se ha seleccionado ningún dato."), vbInformation);
@@ -83,6 +103,10 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
 
     try {
         Transaccion t(c);
+        // The tills' stock moves wait for the run to end instead of meeting
+        // its rows past the lock wait (ActualizaStock).
+        if (const QString bloqueo = c.dialecto().BloqueoTransaccion(ClaveCambioPrecios); !bloqueo.isEmpty())
+            c.Consulta(bloqueo);
         if (r.seleccionados > 0) {
             if (const QString codigo = articuloQueQuedaSinPrecio(c, condicion, nuevo); !codigo.isEmpty()) {
                 MsgBox(QStringLiteral("El proceso no se ha hecho: dejaría a cero o por debajo de cero el precio de venta "
@@ -98,10 +122,13 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
             try {
                 r.actualizados = c.Execute(actualiza.arg(nuevo, condicion));
                 hecho = true;
-            } catch (const ErrorBD&) {
+            } catch (const ErrorBD& e) {
                 // Some article refuses its new price; the statement changed
                 // nothing. Each is then written on its own, so that the user
-                // hears which one and decides.
+                // hears which one and decides. A lost session or a busy
+                // database is no article's: the run ends there.
+                if (esDelProceso(c, e))
+                    throw;
             }
         }
         if (!hecho) {
@@ -127,6 +154,8 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
                     r.actualizados += c.Execute(
                         actualiza.arg(nuevo, QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(rs.Campo(0).toString()))));
                 } catch (const ErrorBD& e) {
+                    if (esDelProceso(c, e))
+                        throw;
                     if (Progreso)
                         Progreso(procesado, total); // the article the question is about
                     if (!sigue(e)) {
@@ -142,11 +171,9 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
             Progreso(r.seleccionados, r.seleccionados);
         t.Confirma();
     } catch (const ErrorBD& e) {
-        // The transaction could not begin or commit, or the selection could
-        // not be read again: nothing was kept.
-        sigue(e);
-        r.cancelado = true;
-        r.actualizados = 0;
+        // The transaction could not begin or commit, the session was lost, or
+        // another till held what the run had to write: nothing was kept.
+        return perdido(e);
     }
     return r;
 }
@@ -173,6 +200,10 @@ CambioPrecio CambioIVA(double ivaActual, double ivaNuevo)
 
 QString MensajeFinProceso(const ResultadoProceso& r)
 {
+    if (r.perdido)
+        return QStringLiteral("El proceso no se ha hecho: no se ha modificado ningún precio. Repítalo cuando se haya "
+                              "resuelto el problema.\r\n\r\n%1")
+            .arg(r.motivo);
     QString m = QStringLiteral("Proceso terminado. Los precios han sido actualizados.\r\n\r\nUn total de %1 artículos han sido modificados.")
                     .arg(r.actualizados);
     if (r.omitidos > 0)

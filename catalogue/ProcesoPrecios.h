@@ -41,6 +41,11 @@ struct ResultadoProceso {
     int actualizados = 0;  // rows changed and committed
     int omitidos = 0;      // failed and passed over
     bool cancelado = false; // rolled back: nothing of the run was kept
+    // Cancelled by no one's choice: the session was lost, the database or an
+    // article was held by another till, or the commit failed. `motivo` says
+    // what happened, in the database error's words.
+    bool perdido = false;
+    QString motivo;
 };
 
 class ProcesoPrecios {
@@ -55,10 +60,14 @@ public:
 
     // Changes the price of the articles matching `condicion` in one
     // transaction: one statement for all of them, so that their rows stay
-    // locked for as short a time as the engine takes; when that statement
-    // fails, article by article in code order, each failure told to SiError.
-    // A run that would leave a price that is above zero at zero or below is
-    // refused, naming the article, before anything is written.
+    // locked for as short a time as the engine takes; when an article refuses
+    // its price in that statement, article by article in code order, each
+    // refusal told to SiError. A lost session, a busy database or any error
+    // outside an article's refusal ends the run with nothing written
+    // (`perdido`), without a question. A run that would leave a price that
+    // is above zero at zero or below is refused, naming the article, before
+    // anything is written. While the run holds its transaction the tills'
+    // stock moves wait for it (ClaveCambioPrecios).
     ResultadoProceso Ejecuta(Conexion& c, const QString& condicion, const CambioPrecio& cambio);
 };
 
@@ -68,5 +77,6 @@ CambioPrecio CambioPorcentaje(double porcentaje, bool aumento);
 // `ivaNuevo`, to cents; an article without a price is an error.
 CambioPrecio CambioIVA(double ivaActual, double ivaNuevo);
 
-// The end message of a run.
+// The end message of a run; for a run that was lost, what happened and that
+// no price was changed.
 QString MensajeFinProceso(const ResultadoProceso& r);

@@ -3,6 +3,7 @@
 #include "core/ConfiguracionAplicacion.h"
 #include "platform/ErrorBD.h"
 #include "platform/Formato.h"
+#include "platform/Importe.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 
@@ -154,8 +155,7 @@ bool HayErrorBD(bool silencioso)
 
 double Redondea(double valor, int decimales)
 {
-    const QString texto = Formato::DecimalRedondeado(valor, decimales);
-    return texto.isEmpty() ? valor : texto.toDouble() + 0.0; // + 0.0: no negative zero
+    return RedondeaImporte(valor, decimales);
 }
 
 double AplicaPorcentaje(double precio, double porcentaje, bool sumar, bool redondear)

@@ -1,5 +1,6 @@
 #include "Conexion.h"
 #include "FuncionesSQLite.h"
+#include "Importe.h"
 #include "LecturaPostgres.h"
 #include "LiteralesSQL.h"
 
@@ -97,35 +98,16 @@ void funcionPliega(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
 }
 
-// A number rounded half away from zero to n decimals, worked out as the
-// program rounds (on the value's 15 significant digits): a price computed by
-// a statement ends where the same price computed in the program would.
+// A number rounded half away from zero to n decimals as the program rounds
+// (RedondeaImporte): a price computed by a statement ends where the same
+// price computed in the program, or on the server, would.
 void funcionRedondea(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const double valor = sqlite3_value_double(argv[0]);
-    const int decimales = sqlite3_value_int(argv[1]);
-    // A whole table's prices go through here: unless the value lies near a
-    // half of its last decimal (where the 15 digits decide), the nearest
-    // whole number of the scaled value is what the text gives.
-    // Below 1e11 scaled, the 15 digits and the product are both off by far
-    // less than the hundredth kept away from the half.
-    if (decimales >= 0 && decimales <= 4 && std::isfinite(valor)) {
-        const double escala = std::pow(10.0, decimales);
-        const double escalado = std::fabs(valor) * escala;
-        const double entero = std::floor(escalado);
-        const double resto = escalado - entero;
-        if (escalado < 1e11 && std::fabs(resto - 0.5) > 0.01) {
-            const double r = (entero + (resto > 0.5 ? 1 : 0)) / escala;
-            sqlite3_result_double(ctx, (valor < 0 ? -r : r) + 0.0);
-            return;
-        }
-    }
-    const QString texto = Formato::DecimalRedondeado(valor, decimales);
-    sqlite3_result_double(ctx, texto.isEmpty() ? valor : texto.toDouble() + 0.0);
+    sqlite3_result_double(ctx, RedondeaImporte(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
 }
 
 int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)

@@ -145,7 +145,8 @@ QString Dialecto::Redondea(const QString& expr, int decimales) const
 {
     // The server computes in exact decimals and its round() goes half away
     // from zero; the file database computes in binary doubles as the program
-    // does, so it rounds through the program's own function.
+    // does, so it rounds through the program's own function, whose 7 digits
+    // give the server's cents where a difference leaves binary noise.
     return (m_motor == Motor::SQLite ? QStringLiteral("REDONDEA(%1, %2)") : QStringLiteral("round(%1, %2)"))
         .arg(expr, QString::number(decimales));
 }
@@ -155,15 +156,29 @@ QString Dialecto::PorIndice(const QString& indice) const
     return m_motor == Motor::SQLite ? QStringLiteral(" INDEXED BY \"%1\"").arg(indice) : QString();
 }
 
+namespace {
+QString claveLimpia(const QString& clave)
+{
+    QString limpia = clave;
+    limpia.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9/_]")));
+    return limpia;
+}
+}
+
 QString Dialecto::BloqueoTransaccion(const QString& clave) const
 {
     // SQLite: Conexion::BeginTrans begins IMMEDIATE, which holds the
     // database's one write lock until the end.
     if (m_motor == Motor::SQLite)
         return QString();
-    QString limpia = clave;
-    limpia.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9/_]")));
-    return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('%1'))").arg(limpia);
+    return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('%1'))").arg(claveLimpia(clave));
+}
+
+QString Dialecto::BloqueoCompartido(const QString& clave) const
+{
+    if (m_motor == Motor::SQLite)
+        return QString();
+    return QStringLiteral("SELECT pg_try_advisory_xact_lock_shared(hashtext('%1'))").arg(claveLimpia(clave));
 }
 
 QString Dialecto::TipoEntero() const { return QStringLiteral("INTEGER"); }

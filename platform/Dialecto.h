@@ -75,6 +75,12 @@ public:
     // where the engine's transactions already take the write lock when they
     // begin). `clave` is a plain name: letters, digits, "/" and "_".
     QString BloqueoTransaccion(const QString& clave) const;
+    // The query, run inside a transaction, that answers true and holds the
+    // key shared until the transaction ends, so that one taking it with
+    // BloqueoTransaccion waits for this one; or false at once, holding
+    // nothing, while such a transaction holds the key or waits for it.
+    // Empty where BloqueoTransaccion is.
+    QString BloqueoCompartido(const QString& clave) const;
 
     // DDL types.
     QString TipoEntero() const;          // 32-bit integer

@@ -2,6 +2,7 @@
 
 #include "platform/Formato.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,4 +118,37 @@ Importe Importe::Porcentaje(double tasa, int decimales) const
     for (int i = decimales; i < 4; ++i)
         pasos *= 10;
     return DeDiezmilesimas(qint64(producto < 0 ? -pasos : pasos));
+}
+
+double RedondeaImporte(double valor, int decimales)
+{
+    if (!std::isfinite(valor))
+        return valor;
+    decimales = std::max(decimales, 0);
+    // A whole table's prices go through here (REDONDEA): unless the value
+    // lies near a half of its last decimal, the nearest whole number of the
+    // scaled value is what the text gives. Cutting to 7 digits moves the
+    // scaled value by at most a two-millionth of it (cutting to four decimals
+    // by less, where those are more), the 15 digits and the product by far
+    // less than a thousandth below 1e11.
+    if (decimales <= 4) {
+        static constexpr double escalas[] = {1, 10, 100, 1000, 10000};
+        const double escala = escalas[decimales];
+        const double escalado = std::fabs(valor) * escala;
+        const double entero = std::floor(escalado);
+        const double resto = escalado - entero;
+        if (escalado < 1e11 && std::fabs(resto - 0.5) > 1e-6 * escalado + 1e-3) {
+            const double r = (entero + (resto > 0.5 ? 1 : 0)) / escala;
+            return (valor < 0 ? -r : r) + 0.0; // + 0.0: no negative zero
+        }
+    }
+    // The decimals that 7 significant digits keep, from the exponent of the
+    // value's 15-digit text ("d.dddddddddddddde±x"), four at least.
+    const QString cientifico = QString::number(std::fabs(valor), 'e', 14);
+    const int exponente = cientifico.mid(cientifico.indexOf(QLatin1Char('e')) + 1).toInt();
+    double v = valor;
+    if (const int corte = std::max(6 - exponente, 4); corte > decimales)
+        v = Formato::DecimalRedondeado(valor, corte).toDouble();
+    const QString texto = Formato::DecimalRedondeado(v, decimales);
+    return texto.isEmpty() ? valor : texto.toDouble() + 0.0;
 }

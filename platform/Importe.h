@@ -56,3 +56,15 @@ public:
 private:
     qint64 m_d = 0;
 };
+
+// The program's one rounding of a value worked out in binary (a price plus or
+// minus a percentage of it, a rate taken out of a final price), half away
+// from zero to `decimales`, as the program and the file database's REDONDEA
+// both round: decided on the value's decimal text of 7 significant digits,
+// so that the binary noise of a difference (0,65 - 0,585 held as
+// 0,06499999999999995) does not move a half down: 0,65 less 90 % is 0,07,
+// 72,50 less 89 % is 7,98, as the server works them out in exact decimals.
+// The text keeps at least four decimals, the amounts' own, and at least
+// `decimales`, so that a stored amount (1234,5649) rounds as it stands and
+// no amount loses a cent it holds.
+double RedondeaImporte(double valor, int decimales);

@@ -2,6 +2,8 @@
 
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralDatos.h"
+#include "platform/AvisoEspera.h"
+#include "platform/Conexion.h"
 #include "platform/Formato.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
@@ -59,9 +61,31 @@ bool CreaTicket(const QString& strAnho, qint32 lngNumTicket)
     }
 }
 
+namespace {
+
+// A price run holds every article it changes until it commits, longer at a
+// large catalogue than a statement waits for a row: the move waits for the
+// run instead, saying so, and holds the run's key shared until its own
+// transaction ends, so that no run starts under it.
+void esperaCambioPrecios()
+{
+    const QString consulta = gConexion->dialecto().BloqueoCompartido(ClaveCambioPrecios);
+    if (consulta.isEmpty())
+        return;
+    const auto libre = [&consulta] { return gConexion->Consulta(consulta).filas.at(0).at(0).toBool(); };
+    if (libre())
+        return;
+    AvisoEspera aviso(QStringLiteral("Esperando a que termine el cambio de precios…"));
+    while (!libre())
+        aviso.Espera(200);
+}
+
+} // namespace
+
 bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad)
 {
     try {
+        esperaCambioPrecios();
         // One relative statement, so that two tills moving the same article
         // both count; the dates are judged on the stock as this move leaves it.
         const QString nuevo = QStringLiteral("STOCK + ") + QString::number(intCantidad);
@@ -130,7 +154,8 @@ bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strC
                                + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(strCodArticulo))
             != 1)
             return false;
-    } catch (const ErrorBD&) {
+    } catch (const ErrorBD& e) {
+        MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando quitar la línea: "), e);
         return false;
     }
     return ActualizaStock(strCodArticulo, intCantidad);

@@ -16,6 +16,9 @@ inline const QString TablaTickets = QStringLiteral("TICKETS");
 inline const QString TablaLineas = QStringLiteral("TICKETS_ARTICULOS");
 // DESCRIPCION of a ticket still being rung up.
 inline const QString DescripcionEnGeneracion = QStringLiteral("EN GENERACION");
+// The key a price run holds for its whole transaction (Dialecto::
+// BloqueoTransaccion), which every stock move waits for.
+inline const QString ClaveCambioPrecios = QStringLiteral("ARTICULOS/PRECIOS");
 
 // True when the error is a clash on a table's primary key.
 bool EsClaveDuplicada(const ErrorBD& e);
@@ -32,7 +35,9 @@ bool CreaTicket(const QString& strAnho, qint32 lngNumTicket);
 // Adds intCantidad (negative takes stock away) to the article's STOCK and, in
 // the same statement, stamps today on FECHA_ULTIMO_STOCK_MIN when the new
 // stock is at or below its minimum, and on FECHA_ULTIMO_STOCK_0 when at or
-// below 0. On failure (an
+// below 0. While a price run holds the articles it first waits for the run
+// to end, saying "Esperando a que termine el cambio de precios…", instead of
+// failing when the database's wait runs out. On failure (an
 // article with no row included) tells "Se produjo un error intentando
 // actualizar el stock: ..." and answers false.
 bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad);
@@ -49,7 +54,9 @@ bool AbreArticuloVendible(const QString& strCodArticulo, const QString& columnas
 
 // Deletes the article's line from ticket lngNumTicket of year strAnho and
 // this till and gives intCantidad back to its stock. True when both were
-// done. A failed delete shows nothing; a failed stock move has told the user.
+// done. A failed delete tells "Se produjo un error intentando quitar la
+// línea: ..." and a failed stock move has told the user; a line already gone
+// (a list not yet read again) answers false without a word.
 bool QuitaLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo, qint32 intCantidad);
 
 // Removes every line of the ticket, each with its stock given back (as

@@ -7,10 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The files of platform/ that are screen pieces: the message boxes, the report
-# viewer, the grid's model over a recordset and the editing of typed text.
+# The files of platform/ that are screen pieces: the message boxes and the
+# notice of a wait, the report viewer, the grid's model over a recordset and
+# the editing of typed text.
 PIEZAS_PANTALLA=(
-  platform/Mensajes.cpp
+  platform/Mensajes.cpp platform/AvisoEspera.cpp
   platform/VisorInforme.h platform/VisorInforme.cpp
   platform/ModeloRecordset.h platform/ModeloRecordset.cpp
   platform/TextoTecleado.cpp

@@ -578,6 +578,31 @@ private slots:
             QVERIFY2(m.startsWith(QStringLiteral("Se produjo un error: ")), qPrintable(m));
     }
 
+    // A group whose adding fails on one of its articles queues none of them,
+    // as the message says, so that adding it again does not queue the others
+    // twice.
+    void grupoQueFallaAMitad_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void grupoQueFallaAMitad()
+    {
+        QFETCH(QString, motor);
+        TiendaPrueba t(motor);
+        LlenaParametros(t.c(), {{"PAPEL_FILAS", "11"}, {"PAPEL_COL", "4"}, {"PAPEL_ANCHO", "4.85"}, {"PAPEL_ALTO", "2.54"}});
+        for (const char* c : {"01", "02", "03"})
+            t.articulo(QString::fromLatin1(c), 10);
+        fallaAlEscribir(t.c(), motor, QStringLiteral("IMPRESION_COD_BARRA"), QStringLiteral("INSERT"),
+                        QStringLiteral("fallo de prueba"), QStringLiteral("NEW.COD_ARTICULO = '02'"));
+        GuionMensajes guion;
+        ArticulosGeneraCodBarrasFrm w;
+        w.findChild<QLineEdit*>(QStringLiteral("TxtCtd"))->setText(QStringLiteral("2"));
+        static_cast<QLineEdit*>(hijo(w, "TxtOb", 1))->setText(QStringLiteral("01"));
+        static_cast<QLineEdit*>(hijo(w, "TxtOb", 2))->setText(QStringLiteral("03"));
+        w.BtnAcumular_Click();
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY2(guion.textos[0].startsWith(QStringLiteral("Se produjo un error: ")), qPrintable(guion.textos[0]));
+        QCOMPARE(t.valor(QStringLiteral("select count(*) from IMPRESION_COD_BARRA")).toInt(), 0);
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblTotal"))->text(), QStringLiteral("0"));
+    }
+
     // A layout with a Null value is "not configured", said once at opening.
     void disenoSinValores()
     {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 
 class TestProcesoPrecios : public QObject {
     Q_OBJECT
@@ -338,6 +339,125 @@ private slots:
                 precios[i] = Importe::DeDouble(esperado).aDouble();
             }
         }
+    }
+
+    // Every price up to 200,00 against every whole percentage, up and down:
+    // the statement gives the exact decimal answer, the cents the server
+    // works out, on both engines (0,65 less 90 % is 0,07, not 0,06).
+    void tablaDePorcentajes_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void tablaDePorcentajes()
+    {
+        QFETCH(QString, motor);
+        TiendaPrueba t(motor);
+        // STOCK holds the price in cents, for the exact answer in whole numbers.
+        t.sql(QStringLiteral("WITH RECURSIVE P(C) AS (SELECT 1 UNION ALL SELECT C + 1 FROM P WHERE C < 20000) "
+                             "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                             "COD_IVA, BAJA, FECHA_ALTA) SELECT C || '', 'X', C / 100.0, 0, C, 0, 1, 'N', %1 FROM P")
+                  .arg(t.d().Fecha(QDate(2026, 1, 1))));
+        QCOMPARE(t.valor(QStringLiteral("select count(*) from ARTICULOS")).toInt(), 20000);
+        for (int k = 1; k <= 100; ++k) {
+            for (const bool aumento : {true, false}) {
+                const QString nuevo = CambioPorcentaje(k, aumento).nuevoPrecio(t.d());
+                // The new price in ten-thousandths is STOCK * (100 ± k): its
+                // cents, half away from zero.
+                const QString exacto = QStringLiteral("(STOCK * %1 + 50) / 100").arg(aumento ? 100 + k : 100 - k);
+                Recordset rs(QStringLiteral("select STOCK, %1 from ARTICULOS where abs(%1 * 100 - %2) > 0.001 order by STOCK")
+                                 .arg(nuevo, exacto),
+                             t.c());
+                QVERIFY2(rs.Eof(), qPrintable(QStringLiteral("%1,%2 %3 %4 %: %5")
+                                                  .arg(rs.Eof() ? 0 : rs.Campo(0).toInt() / 100)
+                                                  .arg(rs.Eof() ? 0 : rs.Campo(0).toInt() % 100, 2, 10, QLatin1Char('0'))
+                                                  .arg(aumento ? "+" : "-")
+                                                  .arg(k)
+                                                  .arg(rs.Eof() ? QString() : rs.Campo(1).toString())));
+            }
+        }
+    }
+
+    // The program's own rounding gives the same cents over the same table,
+    // and rounds amounts of more than seven digits as they stand.
+    void redondeaComoElServidor()
+    {
+        QCOMPARE(AplicaPorcentaje(0.65, 90, false, true), 0.07);
+        QCOMPARE(AplicaPorcentaje(72.50, 89, false, true), 7.98);
+        QCOMPARE(AplicaPorcentaje(1.25, 98, false, true), 0.03);
+        QCOMPARE(Redondea(123456.785, 2), 123456.79);
+        QCOMPARE(Redondea(1234.5649, 2), 1234.56); // an amount kept to four decimals rounds as it stands
+        QCOMPARE(Redondea(1000.0049, 2), 1000.0);
+        QCOMPARE(Redondea(-0.005, 2), -0.01);
+        QCOMPARE(Redondea(2.5, 0), 3.0);
+        int distintos = 0;
+        QString primero;
+        for (qint64 c = 1; c <= 20000; ++c) {
+            for (int k = 1; k <= 100; ++k) {
+                for (const bool aumento : {true, false}) {
+                    const qint64 exacto = (c * (aumento ? 100 + k : 100 - k) + 50) / 100;
+                    const double programa = AplicaPorcentaje(double(c) / 100, k, aumento, true);
+                    if (std::llround(programa * 100) != exacto && distintos++ == 0)
+                        primero = QStringLiteral("%1 %2 %3 %: %4").arg(c).arg(aumento ? "+" : "-").arg(k).arg(programa);
+                }
+            }
+        }
+        QVERIFY2(distintos == 0, qPrintable(QStringLiteral("%1 distintos, el primero %2").arg(distintos).arg(primero)));
+    }
+
+    // A run whose session is lost, or that meets another till's lock or a
+    // busy database, writes nothing and says so: no question, no article
+    // written on its own outside the run, no "cancelled" in silence.
+    void procesoPerdido_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("causa");
+        for (const QString& m : MotoresDePrueba()) {
+            if (m == QLatin1String("postgresql"))
+                QTest::newRow(qPrintable(m + " sesion perdida")) << m << "perdida";
+            QTest::newRow(qPrintable(m + " ocupada")) << m << "ocupada";
+        }
+    }
+    void procesoPerdido()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, causa);
+        TiendaPrueba t(motor);
+        for (const char* c : {"A", "B", "C"})
+            t.articulo(QString::fromLatin1(c), 10);
+        Conexion otra; // another till
+        otra.Open(t.bd.origen());
+        if (causa == QLatin1String("perdida")) {
+            // The session ends while the statement writes article B.
+            t.sql(QStringLiteral("CREATE FUNCTION corta_prueba() RETURNS trigger AS $$ BEGIN "
+                                 "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NEW; END $$ "
+                                 "LANGUAGE plpgsql"));
+            t.sql(QStringLiteral("CREATE TRIGGER CORTA_PRUEBA BEFORE UPDATE OF PRECIO_VENTA ON ARTICULOS FOR EACH ROW "
+                                 "WHEN (NEW.COD_ARTICULO = 'B') EXECUTE FUNCTION corta_prueba()"));
+        } else {
+            otra.BeginTrans();
+            otra.Execute(QStringLiteral("update ARTICULOS set STOCK = 1 where COD_ARTICULO = 'B'"));
+        }
+        GuionMensajes guion; // Yes to every question
+        ArticulosPreciosFrm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        todos(w);
+        escribe(w.findChild<QLineEdit*>(QStringLiteral("TxtCtd")), QStringLiteral("10"));
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("BtnAumen")), Qt::LeftButton);
+        if (otra.EnTransaccion())
+            otra.RollbackTrans();
+
+        Recordset rs(QStringLiteral("select count(*) from ARTICULOS where PRECIO_VENTA = 10"), otra);
+        QCOMPARE(rs.Campo(0).toInt(), 3);
+        QCOMPARE(guion.textos.size(), 2);
+        QCOMPARE(guion.textos[0], QStringLiteral("¿Seguro que desea empezar el proceso?"));
+        QVERIFY2(guion.textos[1].startsWith(QStringLiteral("El proceso no se ha hecho: no se ha modificado ningún precio.")),
+                 qPrintable(guion.textos[1]));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblMsg"))->text(), QStringLiteral("Proceso no realizado"));
+        QVERIFY(w.mResultado.perdido);
+        QCOMPARE(w.mResultado.actualizados, 0);
+        QVERIFY(!gConexion->EnTransaccion());
     }
 
     // Signs pasted into the boxes (the keys take none) are refused naming the

@@ -262,6 +262,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, ImportesDeLinea(99, Importe::DeCentimos(100), 0));
     }
 
+    // A line that cannot be deleted stays on the ticket, its stock as it was,
+    // and the cashier is told why.
+    void quitaLineaFallida_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void quitaLineaFallida()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A1", "Uno", 10, 20);
+        QVERIFY(CreaTicket("2026", 1));
+        QVERIFY(GrabaLinea(linea("A1", 2), false));
+        fallaAlEscribir(*gConexion, motor, QStringLiteral("TICKETS_ARTICULOS"), QStringLiteral("DELETE"),
+                        QStringLiteral("linea bloqueada"), QString());
+
+        QVERIFY(!BorraLinea("2026", 1, "A1", 2));
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 1);
+        QCOMPARE(Tienda::stock("A1"), 18);
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY2(guion.textos[0].startsWith("Se produjo un error intentando quitar la línea: ")
+                     && guion.textos[0].contains("linea bloqueada"),
+                 qPrintable(guion.textos[0]));
+        QVERIFY(!gConexion->EnTransaccion());
+    }
+
     // Opening's repair and leaving's clearing: all lines back to stock in one
     // transaction, or nothing at all.
     void eliminaDatos_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }

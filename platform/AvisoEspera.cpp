@@ -1,0 +1,55 @@
+#include "AvisoEspera.h"
+
+#include "Sistema.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+
+namespace {
+std::function<void(const QString&)> g_aviso;
+}
+
+struct AvisoEspera::Ventana {
+    QLabel etiqueta;
+    CursorEspera cursor;
+};
+
+void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso)
+{
+    g_aviso = std::move(aviso);
+}
+
+AvisoEspera::AvisoEspera(const QString& texto)
+{
+    if (g_aviso) {
+        g_aviso(texto);
+        return;
+    }
+    m_ventana = std::make_unique<Ventana>();
+    QLabel& l = m_ventana->etiqueta;
+    l.setText(texto);
+    l.setWindowTitle(QApplication::applicationDisplayName());
+    l.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    l.setMargin(24);
+    l.setAlignment(Qt::AlignCenter);
+    l.adjustSize();
+    if (QWidget* activa = QApplication::activeWindow())
+        l.move(activa->geometry().center() - l.rect().center());
+    l.show();
+    Espera(0);
+}
+
+AvisoEspera::~AvisoEspera() = default;
+
+void AvisoEspera::Espera(int ms)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (reloj.elapsed() < ms)
+            QThread::msleep(std::min<qint64>(50, ms - reloj.elapsed()));
+    } while (reloj.elapsed() < ms);
+}
