@@ -285,6 +285,9 @@ void Conexion::abre(const QString& origen)
         db.setUserName(url.userName());
         db.setPassword(url.password());
         db.setDatabaseName(url.path().mid(1));
+        // A server whose machine is off is given up after a while, as a busy
+        // one is, instead of holding the till for the system's network wait.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(EsperaConexionS));
         m_dialecto = Dialecto(Motor::PostgreSQL);
         if (!db.open()) {
             const QString texto = db.lastError().text();
@@ -366,7 +369,7 @@ void Conexion::cierra()
 
 std::weak_ptr<Conexion::SesionGuardada> Conexion::SesionLectura()
 {
-    if (m_dialecto.motor() != Motor::PostgreSQL || State() != Abierta)
+    if (m_dialecto.motor() != Motor::PostgreSQL || !sesionAbierta())
         return {};
     if (!m_sesionLectura)
         m_sesionLectura = std::make_shared<SesionGuardada>();
@@ -375,7 +378,12 @@ std::weak_ptr<Conexion::SesionGuardada> Conexion::SesionLectura()
 
 int Conexion::State() const
 {
-    return QSqlDatabase::contains(m_nombre) && baseDatos().isOpen() ? Abierta : Cerrada;
+    return m_perdida || sesionAbierta() ? Abierta : Cerrada;
+}
+
+bool Conexion::sesionAbierta() const
+{
+    return QSqlDatabase::contains(m_nombre) && baseDatos().isOpen();
 }
 
 // On PostgreSQL a failed statement spoils the whole transaction; a savepoint
@@ -589,7 +597,7 @@ void Conexion::aseguraSesion()
 {
     if (m_transaccionPerdida)
         throw ErrorBD(3704, kTransaccionPerdida);
-    if (State() != Abierta) {
+    if (!sesionAbierta()) {
         if (!m_perdida)
             throw ErrorBD(3704, kCerrada);
         reconecta();
@@ -847,7 +855,7 @@ void Conexion::CommitTrans()
         m_sinRepetir = false;
     } catch (...) {
         m_sinRepetir = false;
-        if (State() == Abierta)
+        if (sesionAbierta())
             QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
         throw;
     }

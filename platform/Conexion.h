@@ -16,6 +16,8 @@ public:
     // before it fails with the busy-database message, so that a till never
     // freezes without a word behind a long write of another.
     static constexpr int EsperaBloqueoMs = 5000;
+    // How long opening a server session waits for the server to answer.
+    static constexpr int EsperaConexionS = 10;
 
     enum Estado { Cerrada = 0, Abierta = 1 };
 
@@ -30,6 +32,8 @@ public:
     // server session lost under the program is not closed: the next action
     // opens it anew, however many tries that takes.)
     void Close();
+    // Abierta from Open to Close, a server session lost meanwhile included
+    // (the next statement opens it anew).
     int State() const;
 
     // Runs a statement; returns the rows it changed; throws ErrorBD.
@@ -118,6 +122,7 @@ public:
 
 private:
     void abre(const QString& origen);
+    bool sesionAbierta() const;
     void cierra();
     int ejecuta(const QString& sql, const QVariantList* valores);
     // Before any statement: refuses one while a lost transaction is not

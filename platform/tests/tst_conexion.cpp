@@ -244,6 +244,7 @@ private slots:
                 QVERIFY2(!e.Detalle.isEmpty() && !e.Description.contains(e.Detalle), qPrintable(e.Detalle));
             }
         }
+        QCOMPARE(c.State(), int(Conexion::Abierta)); // not closed: each action tries again
         servidor.admite(true);
         actua();
         actua();
