@@ -563,7 +563,8 @@ bool Conexion::seHaPerdido(const QSqlError& error)
 void Conexion::marcaPerdida()
 {
     m_transaccionPerdida = m_transaccionPerdida || m_enTransaccion; // the server has rolled it back
-    cierra();
+    m_enTransaccion = false;
+    m_puntoAbierto = false;
     m_perdida = true;
 }
 
@@ -575,6 +576,7 @@ void Conexion::reconecta()
     const bool transaccionPerdida = std::exchange(m_transaccionPerdida, false);
     try {
         try {
+            cierra();
             abre(m_origen);
         } catch (const ErrorBD& e) {
             cierra();
@@ -597,11 +599,10 @@ void Conexion::aseguraSesion()
 {
     if (m_transaccionPerdida)
         throw ErrorBD(3704, kTransaccionPerdida);
-    if (!sesionAbierta()) {
-        if (!m_perdida)
-            throw ErrorBD(3704, kCerrada);
+    if (m_perdida)
         reconecta();
-    }
+    else if (!sesionAbierta())
+        throw ErrorBD(3704, kCerrada);
 }
 
 QSqlDatabase Conexion::Sesion()

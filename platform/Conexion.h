@@ -129,8 +129,9 @@ private:
     // ended, refuses one on a connection closed for good, and opens a lost
     // server session anew.
     void aseguraSesion();
-    // The session has ended under the program: closed here too, to be opened
-    // anew by the next action; a transaction in course is lost with it.
+    // The session has ended under the program: the next statement opens it
+    // anew; a transaction in course is lost with it. (Queries of the caller's
+    // may still stand on the old session: it is closed only on reopening.)
     void marcaPerdida();
     ErrorBD traduce(const class QSqlError& error, const QString& sql);
     QString describeFkSQLite(const QString& sql);
