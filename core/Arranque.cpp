@@ -161,7 +161,8 @@ bool ConectaBD()
         if (nueva) // never leave a half-made database behind for the next start
             for (const QString& sufijo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                 QFile::remove(origen + sufijo);
-        MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical);
+        MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical, QString(),
+               e.Detalle);
         return false;
     }
 }
@@ -204,7 +205,8 @@ ResultadoArranque Main()
         CargaParametrosHardware(rs);
         ReservaCajaAlArrancar(); // when refused the program goes on without the till's screens
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical);
+        MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical, QString(),
+               e.Detalle);
         gConexion.reset();
         return ResultadoArranque::Termina;
     }

@@ -17,9 +17,10 @@ void informa(const QString& motivo)
 {
     const long numero = Err::Number();
     const QString descripcion = Err::Description();
+    const QString detalle = Err::Detalle();
     Err::Set(-1, motivo);
     MuestraErrorBD(false);
-    Err::Set(numero, descripcion);
+    Err::Set(numero, descripcion, detalle);
 }
 }
 

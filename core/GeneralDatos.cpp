@@ -114,9 +114,9 @@ void MuestraErrorBD(bool soloMensaje, QString& mensaje)
         mensaje += d;
 
     if (soloMensaje)
-        MsgBox(mensaje, vbOKOnly);
+        MsgBox(mensaje, vbOKOnly, QString(), Err::Detalle());
     else
-        MsgBox(QStringLiteral("Se produjo un error: ") + mensaje, vbOKOnly | vbInformation, TituloErrorBD);
+        MsgBox(QStringLiteral("Se produjo un error: ") + mensaje, vbOKOnly | vbInformation, TituloErrorBD, Err::Detalle());
 }
 
 void MuestraErrorBD(bool soloMensaje, const QString& mensaje)
@@ -133,21 +133,22 @@ bool HayErrorBD(bool silencioso)
     if (silencioso)
         return true;
     const QString d = Err::Description();
+    const QString detalle = Err::Detalle();
     // The relation's name follows "__"; a text without it is quoted from "FK_".
     const auto nombre = [&] {
         return nombreRelacion(d, d.contains(QLatin1String("__")) ? QStringLiteral("__") : QStringLiteral("FK_"));
     };
     const QString abre = QStringLiteral("Se ha producido un error: ");
     if (n == 53 || n == 71)
-        MsgBox(abre + d, vbOKOnly, QStringLiteral("Error de Lectura de Fichero"));
+        MsgBox(abre + d, vbOKOnly, QStringLiteral("Error de Lectura de Fichero"), detalle);
     else if (d.contains(QLatin1String("PK_")))
-        MsgBox(abre + YaExiste, vbOKOnly | vbInformation, TituloErrorBD);
+        MsgBox(abre + YaExiste, vbOKOnly | vbInformation, TituloErrorBD, detalle);
     else if (d.contains(QLatin1String("padre")) && d.contains(QLatin1String("FK_")))
-        MsgBox(abre + FaltaPadre + nombre() + QLatin1Char(')'), vbOKOnly | vbInformation, TituloErrorBD);
+        MsgBox(abre + FaltaPadre + nombre() + QLatin1Char(')'), vbOKOnly | vbInformation, TituloErrorBD, detalle);
     else if (d.contains(QLatin1String("hijo")) && d.contains(QLatin1String("FK_")))
-        MsgBox(abre + TieneHijos + nombre() + QLatin1Char(')'), vbOKOnly | vbInformation, TituloErrorBD);
+        MsgBox(abre + TieneHijos + nombre() + QLatin1Char(')'), vbOKOnly | vbInformation, TituloErrorBD, detalle);
     else
-        MsgBox(QStringLiteral("Se produjo un error: ") + d, vbOKOnly | vbInformation, TituloErrorBD);
+        MsgBox(QStringLiteral("Se produjo un error: ") + d, vbOKOnly | vbInformation, TituloErrorBD, detalle);
     return true;
 }
 

@@ -52,7 +52,7 @@ bool ReservaCajaAlArrancar()
         g_enUsoEnOtroPuesto = true;
         MsgBox(QStringLiteral("No se pudo comprobar si la caja %1 está en uso en otro puesto: %2")
                    .arg(QString::number(gbytNumCaja), e.Description),
-               vbExclamation);
+               vbExclamation, QString(), e.Detalle);
     }
     return !g_enUsoEnOtroPuesto;
 }

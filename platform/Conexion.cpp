@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Formato.h"
 
@@ -191,7 +192,11 @@ void LeeFilaSQLite(sqlite3_stmt* st, std::vector<QVariant>& fila)
 
 namespace {
 
-QString conExplicacion(Motor motor, const QString& nativo, const QString& texto);
+ErrorBD conExplicacion(Motor motor, const QString& nativo, const QString& texto, long numero);
+
+const QString kNoConecta = QStringLiteral(
+    "No se puede conectar con el servidor de la base de datos. Compruebe que el servidor y la red funcionan y que "
+    "los datos de la conexión son correctos.");
 
 struct Destino {
     QString operacion; // INSERT, UPDATE, DELETE or empty
@@ -249,6 +254,11 @@ bool Conexion::OrigenCompartido(const QString& origen)
 void Conexion::Open(const QString& origen)
 {
     Close();
+    abre(origen);
+}
+
+void Conexion::abre(const QString& origen)
+{
     m_origen = origen;
     if (origen.startsWith(QLatin1String("postgresql://")) || origen.startsWith(QLatin1String("postgres://"))) {
         const QUrl url(origen);
@@ -258,12 +268,15 @@ void Conexion::Open(const QString& origen)
         db.setUserName(url.userName());
         db.setPassword(url.password());
         db.setDatabaseName(url.path().mid(1));
+        // A server whose machine is off is given up after a while, as a busy
+        // one is, instead of holding the till for the system's network wait.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(EsperaConexionS));
         m_dialecto = Dialecto(Motor::PostgreSQL);
         if (!db.open()) {
             const QString texto = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_nombre);
-            throw ErrorBD(-1, texto);
+            throw ErrorBD(-1, kNoConecta, texto);
         }
         // One round trip. Without JIT: the server would compile every plan
         // it costs high before its first row (some 70 ms for a year's
@@ -290,43 +303,56 @@ void Conexion::Open(const QString& origen)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueoMs));
     m_dialecto = Dialecto(Motor::SQLite);
     if (!db.open()) {
-        const QString texto = db.lastError().text();
+        const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_nombre);
-        throw ErrorBD(-1, texto);
+        throw conExplicacion(Motor::SQLite, QString::number(SQLITE_CANTOPEN), error.text(), -1);
     }
     registraFunciones(db);
-    QSqlQuery q(db);
-    // WAL lets the other tills read while one writes; FULL so that a sale
-    // survives a power cut.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
-        if (!q.exec(QString::fromLatin1(pragma))) {
-            const QString texto = conExplicacion(Motor::SQLite, q.lastError().nativeErrorCode(), q.lastError().text());
-            Close();
-            throw ErrorBD(-1, texto);
-        }
+    QSqlError error;
+    {
+        QSqlQuery q(db);
+        // WAL lets the other tills read while one writes; FULL so that a sale
+        // survives a power cut.
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
+            if (!q.exec(QString::fromLatin1(pragma))) {
+                error = q.lastError();
+                break;
+            }
+    }
+    if (error.isValid()) {
+        db = QSqlDatabase();
+        cierra();
+        throw conExplicacion(Motor::SQLite, error.nativeErrorCode(), error.text(), -1);
     }
 }
 
 void Conexion::Close()
 {
-    m_sesionLectura.reset();
     m_perdida = false;
-    if (!QSqlDatabase::contains(m_nombre))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
-        if (m_enTransaccion && db.isOpen())
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        db.close();
+    m_transaccionPerdida = false;
+    cierra();
+}
+
+void Conexion::cierra()
+{
+    m_sesionLectura.reset();
+    if (QSqlDatabase::contains(m_nombre)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
+            if (m_enTransaccion && db.isOpen())
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_nombre);
     }
     m_enTransaccion = false;
-    QSqlDatabase::removeDatabase(m_nombre);
+    m_puntoAbierto = false;
 }
 
 std::weak_ptr<Conexion::SesionGuardada> Conexion::SesionLectura()
 {
-    if (m_dialecto.motor() != Motor::PostgreSQL || State() != Abierta)
+    if (m_dialecto.motor() != Motor::PostgreSQL || !sesionAbierta())
         return {};
     if (!m_sesionLectura)
         m_sesionLectura = std::make_shared<SesionGuardada>();
@@ -335,7 +361,12 @@ std::weak_ptr<Conexion::SesionGuardada> Conexion::SesionLectura()
 
 int Conexion::State() const
 {
-    return QSqlDatabase::contains(m_nombre) && baseDatos().isOpen() ? Abierta : Cerrada;
+    return m_perdida || sesionAbierta() ? Abierta : Cerrada;
+}
+
+bool Conexion::sesionAbierta() const
+{
+    return QSqlDatabase::contains(m_nombre) && baseDatos().isOpen();
 }
 
 // On PostgreSQL a failed statement spoils the whole transaction; a savepoint
@@ -369,8 +400,8 @@ bool codigoDePerdida(const QString& nativo)
 }
 
 // What the common conditions of the engines mean for the cashier, in a
-// sentence that says what to do; the engine's own text follows for support.
-// Empty for any other error, whose text is shown as it stands.
+// sentence that says what to do; the engine's own text goes to the details,
+// for support. Empty for any other error, whose text is shown as it stands.
 QString explicaCondicion(Motor motor, const QString& nativo)
 {
     enum Condicion { Ninguna, SoloLectura, DiscoLleno, Ocupada, Perdida, NoAbre };
@@ -440,12 +471,21 @@ QString explicaValorOSintaxis(Motor motor, const QString& nativo, const QString&
     return {};
 }
 
-QString conExplicacion(Motor motor, const QString& nativo, const QString& texto)
+// The engine's text and its code, as support reads them.
+QString detalleMotor(const QString& nativo, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return nativo.isEmpty() || t.contains(nativo) ? t : t + QStringLiteral(" [") + nativo + QLatin1Char(']');
+}
+
+ErrorBD conExplicacion(Motor motor, const QString& nativo, const QString& texto, long numero)
 {
     QString explicacion = explicaCondicion(motor, nativo);
     if (explicacion.isEmpty())
         explicacion = explicaValorOSintaxis(motor, nativo, texto);
-    return explicacion.isEmpty() ? texto : explicacion + QStringLiteral(" (") + texto + QLatin1Char(')');
+    if (explicacion.isEmpty())
+        return ErrorBD(numero, texto);
+    return ErrorBD(numero, explicacion, detalleMotor(nativo, texto));
 }
 
 // Typed text reaches SQL inside quotes, where a NUL (one a paste can bring)
@@ -472,9 +512,15 @@ bool valorConNul(const QVariant& valor)
 ErrorBD perdidaEnCurso(const QSqlError& error)
 {
     return ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos y se ha vuelto a "
-                                        "conectar. La operación en curso no se ha grabado: repítala. (%1)")
-                             .arg(error.text()));
+                                        "conectar. La operación en curso no se ha grabado: repítala."),
+                   detalleMotor(error.nativeErrorCode(), error.text()));
 }
+
+// A statement after its transaction was lost with the session, before the
+// code that began it has ended it.
+const QString kTransaccionPerdida = QStringLiteral(
+    "La operación en curso se perdió con la conexión con el servidor de la base de datos y no se ha grabado nada de "
+    "ella: repítala.");
 
 } // namespace
 
@@ -497,63 +543,73 @@ bool Conexion::seHaPerdido(const QSqlError& error)
     return nativo.isEmpty() || codigoDePerdida(nativo);
 }
 
+void Conexion::marcaPerdida()
+{
+    m_transaccionPerdida = m_transaccionPerdida || m_enTransaccion; // the server has rolled it back
+    m_enTransaccion = false;
+    m_puntoAbierto = false;
+    m_perdida = true;
+}
+
 void Conexion::reconecta()
 {
-    const QString origen = m_origen;
-    m_perdida = true;
-    m_enTransaccion = false; // the server has rolled back whatever was open
-    m_puntoAbierto = false;
-    Close();
-    m_perdida = true;
+    marcaPerdida();
+    // The hook runs statements of its own on the new session: the lost
+    // transaction refuses them only once it is back.
+    const bool transaccionPerdida = std::exchange(m_transaccionPerdida, false);
     try {
-        Open(origen);
-    } catch (const ErrorBD& e) {
-        throw ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos y todavía no se "
-                                           "puede recuperar. Compruebe que el servidor y la red funcionan y repita la "
-                                           "operación. (%1)")
-                                .arg(e.Description));
+        try {
+            cierra();
+            abre(m_origen);
+        } catch (const ErrorBD& e) {
+            cierra();
+            throw ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos y todavía "
+                                               "no se puede recuperar. Compruebe que el servidor y la red funcionan y "
+                                               "repita la operación."),
+                          e.Detalle.isEmpty() ? e.Description : e.Detalle);
+        }
+        m_perdida = false;
+        if (m_alReconectar)
+            m_alReconectar(*this);
+    } catch (...) {
+        m_transaccionPerdida = transaccionPerdida;
+        throw;
     }
-    m_perdida = false;
-    if (m_alReconectar)
-        m_alReconectar(*this);
+    m_transaccionPerdida = transaccionPerdida;
+}
+
+void Conexion::aseguraSesion()
+{
+    if (m_transaccionPerdida)
+        throw ErrorBD(3704, kTransaccionPerdida);
+    if (m_perdida)
+        reconecta();
+    else if (!sesionAbierta())
+        throw ErrorBD(3704, kCerrada);
+}
+
+QSqlDatabase Conexion::Sesion()
+{
+    aseguraSesion();
+    return baseDatos();
+}
+
+ErrorBD Conexion::TraduceError(const QSqlError& error, const QString& sql)
+{
+    if (seHaPerdido(error)) {
+        marcaPerdida();
+        return ErrorBD(3704, explicaCondicion(Motor::PostgreSQL, QStringLiteral("08006")),
+                       detalleMotor(error.nativeErrorCode(), error.text()));
+    }
+    const bool punto = m_puntoAbierto;
+    ErrorBD e = traduce(error, sql);
+    m_puntoAbierto = punto;
+    return e;
 }
 
 int Conexion::Execute(const QString& sql)
 {
-    if (tieneControl(sql))
-        throw ErrorBD(-1, kTextoConControl);
-    if (State() != Abierta) {
-        if (!m_perdida)
-            throw ErrorBD(3704, kCerrada);
-        reconecta();
-    }
-    ponPuntoSeguro();
-    const auto ejecuta = [this, &sql](int& filas, QSqlError& error) {
-        QSqlQuery q(baseDatos());
-        if (q.exec(sql)) {
-            filas = q.numRowsAffected();
-            return true;
-        }
-        error = q.lastError();
-        return false;
-    };
-    int filas = 0;
-    QSqlError error;
-    if (ejecuta(filas, error))
-        return filas;
-    if (seHaPerdido(error)) {
-        // Outside a transaction the statement is run again on the new
-        // session; inside one (or a COMMIT) what was open is gone with the
-        // old session, and the action must be repeated from its start.
-        const bool repetible = !m_enTransaccion && !m_sinRepetir;
-        reconecta();
-        if (!repetible)
-            throw perdidaEnCurso(error);
-        if (ejecuta(filas, error))
-            return filas;
-    }
-    vuelveAlPuntoSeguro();
-    throw traduce(error, sql);
+    return ejecuta(sql, nullptr);
 }
 
 void Conexion::CompruebaValores(const QVariantList& valores)
@@ -564,22 +620,52 @@ void Conexion::CompruebaValores(const QVariantList& valores)
 
 int Conexion::Execute(const QString& sql, const QVariantList& valores)
 {
+    return ejecuta(sql, &valores);
+}
+
+int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
+{
     if (tieneControl(sql))
         throw ErrorBD(-1, kTextoConControl);
-    CompruebaValores(valores);
-    if (State() != Abierta)
-        throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos está cerrada."));
+    if (valores)
+        CompruebaValores(*valores);
+    aseguraSesion();
     ponPuntoSeguro();
-    QSqlQuery q(baseDatos());
-    bool bien = q.prepare(sql);
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!bien || !q.exec()) {
-        const QSqlError error = q.lastError();
-        vuelveAlPuntoSeguro();
-        throw traduce(error, sql);
+    const auto corre = [this, &sql, valores](int& filas, QSqlError& error) {
+        QSqlQuery q(baseDatos());
+        bool bien = false;
+        if (valores) {
+            bien = q.prepare(sql);
+            for (const QVariant& v : *valores)
+                q.addBindValue(v);
+            bien = bien && q.exec();
+        } else {
+            bien = q.exec(sql);
+        }
+        if (bien) {
+            filas = q.numRowsAffected();
+            return true;
+        }
+        error = q.lastError();
+        return false;
+    };
+    int filas = 0;
+    QSqlError error;
+    if (corre(filas, error))
+        return filas;
+    if (seHaPerdido(error)) {
+        // Outside a transaction the statement is run again on the new
+        // session; inside one (or a COMMIT) what was open is gone with the
+        // old session, and the action must be repeated from its start.
+        const bool repetible = !m_enTransaccion && !m_sinRepetir;
+        reconecta();
+        if (!repetible)
+            throw perdidaEnCurso(error);
+        if (corre(filas, error))
+            return filas;
     }
-    return q.numRowsAffected();
+    vuelveAlPuntoSeguro();
+    throw traduce(error, sql);
 }
 
 int Conexion::EjecutaSinError(const QString& sql)
@@ -685,11 +771,7 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lectorPedido, QStr
     };
     if (tieneControl(sql))
         throw ErrorBD(-1, kTextoConControl);
-    if (State() != Abierta) {
-        if (!m_perdida)
-            throw ErrorBD(3704, kCerrada);
-        reconecta();
-    }
+    aseguraSesion();
     if (m_dialecto.motor() == Motor::SQLite) {
         if (sqlite3* h = manejadorSQLite(baseDatos())) {
             QSqlError error;
@@ -766,6 +848,8 @@ void Conexion::leeFilas(QSqlQuery& q, const LectorFilas& lector, QStringList* ca
 
 void Conexion::BeginTrans(bool instantanea)
 {
+    if (m_transaccionPerdida)
+        throw ErrorBD(3704, kTransaccionPerdida);
     if (m_enTransaccion)
         throw ErrorBD(3033, QStringLiteral("Ya hay una transacción en curso."));
     // IMMEDIATE takes the write lock at once, so two tills never deadlock
@@ -780,6 +864,8 @@ void Conexion::BeginTrans(bool instantanea)
 
 void Conexion::CommitTrans()
 {
+    if (std::exchange(m_transaccionPerdida, false))
+        throw ErrorBD(3704, kTransaccionPerdida); // ends it: nothing of it was kept
     if (!m_enTransaccion)
         throw ErrorBD(3034, QStringLiteral("No hay ninguna transacción en curso."));
     m_enTransaccion = false;
@@ -789,7 +875,7 @@ void Conexion::CommitTrans()
         m_sinRepetir = false;
     } catch (...) {
         m_sinRepetir = false;
-        if (State() == Abierta)
+        if (sesionAbierta())
             QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
@@ -797,6 +883,8 @@ void Conexion::CommitTrans()
 
 void Conexion::RollbackTrans()
 {
+    if (std::exchange(m_transaccionPerdida, false))
+        return; // the server undid it when the session ended
     if (!m_enTransaccion)
         throw ErrorBD(3034, QStringLiteral("No hay ninguna transacción en curso."));
     m_enTransaccion = false;
@@ -806,7 +894,7 @@ void Conexion::RollbackTrans()
 void Conexion::Deshaz() noexcept
 {
     try {
-        if (m_enTransaccion)
+        if (m_enTransaccion || m_transaccionPerdida)
             RollbackTrans();
     } catch (...) {
     }
@@ -858,7 +946,7 @@ ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
             const QString descripcion = describeFkSQLite(sql);
             return ErrorBD(-2147467259, descripcion.isEmpty() ? texto : descripcion);
         }
-        return ErrorBD(codigo ? codigo : -1, conExplicacion(Motor::SQLite, nativo, texto));
+        return conExplicacion(Motor::SQLite, nativo, texto, codigo ? codigo : -1);
     }
 
     // PostgreSQL: the SQLSTATE says what failed, whatever the server's language.
@@ -891,7 +979,7 @@ ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
         const bool faltaPadre = destino.operacion != QLatin1String("DELETE") && hija == destino.tabla;
         return ErrorBD(-2147467259, textoRelacion(restriccion, faltaPadre, hija.isEmpty() ? destino.tabla : hija));
     }
-    return ErrorBD(nativo.isEmpty() ? -1 : -2147467259, conExplicacion(Motor::PostgreSQL, nativo, texto));
+    return conExplicacion(Motor::PostgreSQL, nativo, texto, nativo.isEmpty() ? -1 : -2147467259);
 }
 
 QString Conexion::describeFkSQLite(const QString& sql)

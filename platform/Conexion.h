@@ -17,6 +17,8 @@ public:
     // before it fails with the busy-database message, so that a till never
     // freezes without a word behind a long write of another.
     static constexpr int EsperaBloqueoMs = 5000;
+    // How long opening a server session waits for the server to answer.
+    static constexpr int EsperaConexionS = 10;
 
     enum Estado { Cerrada = 0, Abierta = 1 };
 
@@ -27,7 +29,12 @@ public:
 
     // Opens the SQLite file or the server URL; throws ErrorBD on failure.
     void Open(const QString& origen);
+    // Closes it for good: no statement runs until it is opened again. (A
+    // server session lost under the program is not closed: the next action
+    // opens it anew, however many tries that takes.)
     void Close();
+    // Abierta from Open to Close, a server session lost meanwhile included
+    // (the next statement opens it anew).
     int State() const;
 
     // Runs a statement; returns the rows it changed; throws ErrorBD.
@@ -45,6 +52,12 @@ public:
     // it stood at its first one (a snapshot), whatever other tills commit
     // meanwhile; a row another till changed since makes the writing of it
     // fail as a busy database. For work that must write exactly what it read.
+    //
+    // A transaction whose server session was lost is gone with it, and so is
+    // what it wrote. Until the code that began it ends it (RollbackTrans, or
+    // CommitTrans, which then fails), every statement on this connection is
+    // refused, so that nothing meant for that transaction is written on its
+    // own in autocommit on the new session.
     void BeginTrans(bool instantanea = false);
     void CommitTrans();
     void RollbackTrans();
@@ -60,6 +73,13 @@ public:
 
     const Dialecto& dialecto() const { return m_dialecto; }
     QSqlDatabase baseDatos() const;
+    // The session, for code that runs statements of its own on it (prepared
+    // ones, a record of column types): opened anew first when the server was
+    // lost. Throws ErrorBD as Execute would before running anything: closed
+    // connection, a server still out of reach, a lost transaction not ended.
+    // Their failures go through TraduceError, which notes a lost session so
+    // that the next action opens it anew.
+    QSqlDatabase Sesion();
     QString origen() const { return m_origen; }
     // Whether a second connection opened from `origen` reaches the same
     // database: one in memory, or the temporary one of an empty name, is
@@ -107,15 +127,21 @@ public:
     // it once more, so pass it with its values written in. Reading the error
     // may set this connection's savepoint inside the caller's, which the caller
     // then releases or rolls back: the connection is left believing none is set.
-    ErrorBD TraduceError(const class QSqlError& error, const QString& sql)
-    {
-        const bool punto = m_puntoAbierto;
-        ErrorBD e = traduce(error, sql);
-        m_puntoAbierto = punto;
-        return e;
-    }
+    ErrorBD TraduceError(const class QSqlError& error, const QString& sql);
 
 private:
+    void abre(const QString& origen);
+    bool sesionAbierta() const;
+    void cierra();
+    int ejecuta(const QString& sql, const QVariantList* valores);
+    // Before any statement: refuses one while a lost transaction is not
+    // ended, refuses one on a connection closed for good, and opens a lost
+    // server session anew.
+    void aseguraSesion();
+    // The session has ended under the program: the next statement opens it
+    // anew; a transaction in course is lost with it. (Queries of the caller's
+    // may still stand on the old session: it is closed only on reopening.)
+    void marcaPerdida();
     ErrorBD traduce(const class QSqlError& error, const QString& sql);
     QString describeFkSQLite(const QString& sql);
     void ponPuntoSeguro();
@@ -135,6 +161,7 @@ private:
     bool m_enTransaccion = false;
     bool m_puntoAbierto = false; // a savepoint of this transaction exists (PostgreSQL)
     bool m_perdida = false;      // the server connection was lost and is not back yet
+    bool m_transaccionPerdida = false; // lost with its session, and its guard has not ended it
     bool m_sinRepetir = false;   // the statement in course must not be run twice (COMMIT)
     std::function<void(Conexion&)> m_alReconectar;
     std::shared_ptr<SesionGuardada> m_sesionLectura;

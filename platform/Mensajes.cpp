@@ -5,9 +5,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 RespuestaMsgBox g_msg;
 RespuestaInputBox g_input;
+QString g_detalles; // of the box being answered
 
 QWidget* ventanaActiva()
 {
@@ -21,15 +24,26 @@ void InstalaRespuestas(RespuestaMsgBox msg, RespuestaInputBox input)
     g_input = std::move(input);
 }
 
-int MsgBox(const QString& texto, int botones, const QString& titulo)
+QString DetallesMsgBox()
+{
+    return g_detalles;
+}
+
+int MsgBox(const QString& texto, int botones, const QString& titulo, const QString& detalles)
 {
     const QString tituloFinal = titulo.isEmpty() ? QString::fromLatin1(TituloPrograma) : titulo;
-    if (g_msg)
-        return g_msg(texto, botones, tituloFinal);
+    if (g_msg) {
+        const QString antes = std::exchange(g_detalles, detalles); // a box may be asked while answering another
+        const int r = g_msg(texto, botones, tituloFinal);
+        g_detalles = antes;
+        return r;
+    }
 
     QMessageBox caja(ventanaActiva());
     caja.setWindowTitle(tituloFinal);
     caja.setText(texto);
+    if (!detalles.isEmpty())
+        caja.setDetailedText(detalles);
     switch (botones & 0x70) {
     case vbCritical: caja.setIcon(QMessageBox::Critical); break;
     case vbQuestion: caja.setIcon(QMessageBox::Question); break;

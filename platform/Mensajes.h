@@ -15,7 +15,11 @@ enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbY
 // The program's title, used when a box names no title of its own.
 inline const char* const TituloPrograma = "Torvanela";
 
-int MsgBox(const QString& texto, int botones = vbOKOnly, const QString& titulo = QString());
+// `detalles`, when given, is kept out of the message and shown only on
+// asking ("Mostrar detalles…"): an engine's own text, for whoever supports
+// the shop, under a sentence the cashier can read.
+int MsgBox(const QString& texto, int botones = vbOKOnly, const QString& titulo = QString(),
+           const QString& detalles = QString());
 // Returns the text typed, or an empty text when cancelled.
 QString InputBox(const QString& texto, const QString& titulo = QString(), const QString& defecto = QString());
 
@@ -23,3 +27,5 @@ QString InputBox(const QString& texto, const QString& titulo = QString(), const 
 using RespuestaMsgBox = std::function<int(const QString& texto, int botones, const QString& titulo)>;
 using RespuestaInputBox = std::function<QString(const QString& texto, const QString& titulo, const QString& defecto)>;
 void InstalaRespuestas(RespuestaMsgBox msg, RespuestaInputBox input = nullptr);
+// The details of the box being answered, for a replacement that records them.
+QString DetallesMsgBox();

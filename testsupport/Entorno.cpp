@@ -13,6 +13,7 @@ GuionMensajes::GuionMensajes()
             textos << texto;
             botones << b;
             titulos << titulo;
+            detalles << DetallesMsgBox();
             return m_respuestas.isEmpty() ? ((b & 0x7) == vbYesNo || (b & 0x7) == vbYesNoCancel ? vbYes
                                              : (b & 0x7) == vbAbortRetryIgnore ? vbAbort
                                              : (b & 0x7) == vbRetryCancel ? vbRetry : vbOK)

@@ -21,6 +21,7 @@ public:
     QStringList textos;  // every message text, in order
     QList<int> botones;  // their buttons and icons
     QStringList titulos; // their titles
+    QStringList detalles; // their details (empty when they have none)
     QStringList preguntas; // every input-box prompt
 
 private:

@@ -306,6 +306,50 @@ private slots:
         }
     }
 
+    // An engine's condition reaches the user as the program's sentence, through
+    // every reporter; the engine's own words wait in the box's details.
+    void condicionDelMotorEnLosDetalles_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void condicionDelMotorEnLosDetalles()
+    {
+        QFETCH(QString, motor);
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(motor, entorno.carpeta());
+        QVERIFY(bd.valida());
+        Conexion& c = bd.conexion();
+        c.Execute(QStringLiteral("CREATE TABLE FORMAS_PAGO (COD_FORMA_PAGO %1 NOT NULL, DESCRIPCION %2)")
+                      .arg(c.dialecto().TipoEntero(), c.dialecto().TipoTexto(30)));
+        c.Execute(motor == QLatin1String("sqlite") ? QStringLiteral("PRAGMA query_only=ON")
+                                                   : QStringLiteral("SET default_transaction_read_only = on"));
+        const QString inserta = QStringLiteral("INSERT INTO FORMAS_PAGO VALUES (1, 'Contado')");
+        const QString frase = QStringLiteral("La base de datos solo se puede leer: no se ha grabado nada.");
+        const QString delMotor = motor == QLatin1String("sqlite") ? QStringLiteral("readonly") : QStringLiteral("read-only");
+
+        GuionMensajes guion;
+        QCOMPARE(c.EjecutaSinError(inserta), -1);
+        QVERIFY(HayErrorBD(false));
+        MuestraErrorBD(false);
+        Err::Clear();
+        try {
+            c.Execute(inserta);
+            QFAIL("the write went through");
+        } catch (const ErrorBD& e) {
+            AvisaErrorBD(e);
+            MuestraErrorCapturado(e);
+            MuestraErrorCapturado(QStringLiteral("Al grabar: "), e);
+        }
+        QCOMPARE(guion.textos.size(), 5);
+        QCOMPARE(guion.detalles.size(), 5);
+        for (int i = 0; i < guion.textos.size(); ++i) {
+            QVERIFY2(guion.textos[i].contains(frase) && guion.textos[i].endsWith(QLatin1Char('.')), qPrintable(guion.textos[i]));
+            QVERIFY2(!guion.textos[i].contains(delMotor), qPrintable(guion.textos[i]));
+            QVERIFY2(guion.detalles[i].contains(delMotor), qPrintable(guion.detalles[i]));
+        }
+    }
+
     // ---- amounts ----
 
     void redondea_data()

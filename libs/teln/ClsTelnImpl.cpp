@@ -28,9 +28,9 @@ namespace {
 // The program's own title: a message never names the library it comes from.
 const QString kTitulo = QString::fromUtf8(TituloPrograma);
 
-void aviso(const QString& texto)
+void aviso(const QString& texto, const QString& detalles = {})
 {
-    MsgBox(texto, vbOKOnly, kTitulo);
+    MsgBox(texto, vbOKOnly, kTitulo, detalles);
 }
 
 void fijaEstado(QObject* f, const QString& texto)
@@ -226,16 +226,16 @@ void ClsTelnImpl::RefrescaCamposForm(QObject* frmForm, Recordset& RecDatos)
                 if (tipo == Tipo::Combo)
                     static_cast<QComboBox*>(c)->setCurrentIndex(-1);
                 if (e.Number == 3265)
-                    aviso(QStringLiteral("Error en el TAG del campo '%1' valor -> %2: %3").arg(NombreControl(c), tag, e.Description));
+                    aviso(QStringLiteral("Error en el TAG del campo '%1' valor -> %2: %3").arg(NombreControl(c), tag, e.Description), e.Detalle);
                 else
-                    aviso(QStringLiteral("Error en un campo (%1 valor -> %2): %3").arg(NombreControl(c), textoDe(valor), e.Description));
+                    aviso(QStringLiteral("Error en un campo (%1 valor -> %2): %3").arg(NombreControl(c), textoDe(valor), e.Description), e.Detalle);
             }
         }
         const auto paso = [](auto&& hacer) {
             try {
                 hacer();
             } catch (const ErrorBD& e) {
-                aviso(QStringLiteral("Error en un proceso del formulario: %1").arg(e.Description));
+                aviso(QStringLiteral("Error en un proceso del formulario: %1").arg(e.Description), e.Detalle);
             }
         };
         paso([&] { ConfiguraBotonesForm(frmForm, true); });
@@ -410,7 +410,7 @@ void ClsTelnImpl::BorrarForm(QObject* frmForm, Conexion& conexion, const QString
         conexion.Execute(QStringLiteral("delete from %1 where %2 = %3").arg(Tabla, columna, valor));
         refrescaGrid(frmForm, RecDatos, posicion);
     } catch (const ErrorBD& e) {
-        aviso(QStringLiteral("Se produjo un error: %1").arg(e.Description));
+        aviso(QStringLiteral("Se produjo un error: %1").arg(e.Description), e.Detalle);
     }
 }
 

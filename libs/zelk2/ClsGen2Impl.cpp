@@ -68,7 +68,7 @@ qint32 ClsGen2Impl::NuevoCodigo(Conexion& conexion, const QString& strCampo, con
             throw ErrorBD(6, QStringLiteral("Desbordamiento"));
         return qint32(siguiente);
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("Error intentando calcular el siguiente código: %1").arg(e.Description), vbOKOnly, kTitulo);
+        MsgBox(QStringLiteral("Error intentando calcular el siguiente código: %1").arg(e.Description), vbOKOnly, kTitulo, e.Detalle);
         return 0;
     }
 }
@@ -87,7 +87,7 @@ bool ClsGen2Impl::Busca(Conexion& conexion, const QString& strCod, const QString
         Recordset rs(sql, conexion);
         return !(rs.Bof() && rs.Eof());
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("Error en búsqueda: %1").arg(e.Description), vbOKOnly, kTitulo);
+        MsgBox(QStringLiteral("Error en búsqueda: %1").arg(e.Description), vbOKOnly, kTitulo, e.Detalle);
         return false;
     }
 }

@@ -1,12 +1,16 @@
 #include "platform/Conexion.h"
+#include "platform/LiteralesSQL.h"
 #include "platform/Recordset.h"
+#include "platform/Transaccion.h"
 #include "testsupport/Entorno.h"
 
 #include <QCollator>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +38,44 @@ class TestConexion : public QObject {
         c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (2, 'Álvarez')"));
         c.Execute(QStringLiteral("INSERT INTO TICKETS VALUES (1, 1, %1, 12.5)").arg(d.FechaHora(QDateTime(QDate(2026, 3, 7), QTime(14, 5)))));
     }
+
+    // The program's sessions on the test database end, as in a server
+    // restart; with `admite` false no new one is let in until it is set true.
+    struct Servidor {
+        Conexion admin;
+        QString base;
+        explicit Servidor(const QString& origen) : base(QUrl(origen).path().mid(1))
+        {
+            admin.Open(qEnvironmentVariable("TORVANELA_TEST_PG"));
+        }
+        ~Servidor()
+        {
+            try {
+                admite(true);
+            } catch (const ErrorBD&) {
+            }
+        }
+        void admite(bool si)
+        {
+            admin.Execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(base, si ? "true" : "false"));
+        }
+        void corta()
+        {
+            const QString suyas = QStringLiteral("from pg_stat_activity where datname = %1").arg(LiteralSQL(base));
+            admin.Consulta(QStringLiteral("select pg_terminate_backend(pid) ") + suyas);
+            QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) ") + suyas).filas[0][0].toInt(), 0);
+        }
+        // Rows of CLIENTES, read by a session of its own.
+        int clientes()
+        {
+            admite(true);
+            QUrl url(qEnvironmentVariable("TORVANELA_TEST_PG"));
+            url.setPath(QLatin1Char('/') + base);
+            Conexion otra;
+            otra.Open(url.toString());
+            return otra.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt();
+        }
+    };
 
 private slots:
     void init()
@@ -144,9 +186,162 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, c.Execute(QStringLiteral("select 1")));
     }
 
+    // A server that cannot be reached for a while (restarted, refusing new
+    // sessions) leaves the program's connection trying again at each action,
+    // however many tries fail: once the server is back the next action opens a
+    // new session and goes through, whichever way it reaches the database.
+    void reconectaCuandoVuelveElServidor_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("accion");
+        for (const QString& m : MotoresDePrueba())
+            if (m != QLatin1String("sqlite")) // only a server session can be lost
+                for (const char* a : {"escribe", "enlaza", "lee", "transacción", "sesión propia"})
+                    QTest::newRow(qPrintable(m + QLatin1Char(' ') + QString::fromUtf8(a))) << m << QString::fromUtf8(a);
+        if (MotoresDePrueba().size() == 1)
+            QTest::newRow("sqlite") << QStringLiteral("sqlite") << QString();
+    }
+    void reconectaCuandoVuelveElServidor()
+    {
+        QFETCH(QString, accion);
+        if (accion.isEmpty())
+            QSKIP("only a server session can be lost");
+        Conexion& c = bd->conexion();
+        Servidor servidor(bd->origen());
+        int vez = 0;
+        const auto actua = [&] {
+            const QString nombre = QStringLiteral("N%1").arg(++vez);
+            const QString sql = QStringLiteral("UPDATE CLIENTES SET NOMBRE = '%1' WHERE COD_CLIENTE = 2").arg(nombre);
+            if (accion == QLatin1String("escribe")) {
+                QCOMPARE(c.Execute(sql), 1);
+            } else if (accion == QLatin1String("enlaza")) {
+                QCOMPARE(c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = ? WHERE COD_CLIENTE = 2"), {nombre}), 1);
+            } else if (accion == QLatin1String("lee")) {
+                QCOMPARE(Recordset(QStringLiteral("select count(*) from CLIENTES"), c).Campo(0).toInt(), 2);
+            } else if (accion == QLatin1String("transacción")) {
+                Transaccion t(c);
+                QCOMPARE(c.Execute(sql), 1);
+                t.Confirma();
+            } else {
+                const QString cuenta = QStringLiteral("select count(*) from CLIENTES");
+                QSqlQuery q(c.Sesion());
+                if (!q.exec(cuenta))
+                    throw c.TraduceError(q.lastError(), cuenta);
+                QVERIFY(q.next());
+                QCOMPARE(q.value(0).toInt(), 2);
+            }
+        };
+        actua();
+        servidor.corta();
+        servidor.admite(false);
+        for (int intento = 0; intento < 3; ++intento) {
+            try {
+                actua();
+                QFAIL("an action went through with the server refusing sessions");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(e.Description.startsWith(QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos")),
+                         qPrintable(e.Description));
+                QVERIFY2(!e.Detalle.isEmpty() && !e.Description.contains(e.Detalle), qPrintable(e.Detalle));
+            }
+        }
+        QCOMPARE(c.State(), int(Conexion::Abierta)); // not closed: each action tries again
+        servidor.admite(true);
+        actua();
+        actua();
+        QCOMPARE(c.State(), int(Conexion::Abierta));
+    }
+
+    // A transaction lost with its session takes what it wrote with it. Until
+    // the code that began it ends it, nothing more is run on the connection,
+    // so that the rest of that work is never written on its own in autocommit
+    // on the new session; the commit says nothing was kept. Then the next
+    // action works, whether the server came back at once or later.
+    void transaccionPerdidaNoSigueSinElla_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("tardaEnVolver");
+        for (const QString& m : MotoresDePrueba())
+            if (m != QLatin1String("sqlite"))
+                for (const bool tarda : {false, true})
+                    QTest::newRow(qPrintable(m + (tarda ? " servidor tarda" : " servidor vuelve"))) << m << tarda;
+        if (MotoresDePrueba().size() == 1)
+            QTest::newRow("sqlite") << QStringLiteral("sqlite") << false;
+    }
+    void transaccionPerdidaNoSigueSinElla()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, tardaEnVolver);
+        if (motor == QLatin1String("sqlite"))
+            QSKIP("only a server session can be lost");
+        Conexion& c = bd->conexion();
+        Servidor servidor(bd->origen());
+        const QString transaccionPerdida = QStringLiteral("La operación en curso se perdió con la conexión");
+        const auto rechaza = [&](const std::function<void()>& hacer, const QString& empieza) {
+            try {
+                hacer();
+                QFAIL("a statement ran after its transaction was lost");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(e.Description.startsWith(empieza), qPrintable(e.Description));
+            }
+        };
+        for (const bool confirma : {false, true}) {
+            {
+                Transaccion t(c);
+                c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (10, 'A')"));
+                servidor.corta();
+                if (tardaEnVolver)
+                    servidor.admite(false);
+                rechaza([&] { c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (11, 'B')")); },
+                        QStringLiteral("Se ha perdido la conexión con el servidor"));
+                servidor.admite(true);
+                // What a caller might go on with after catching that.
+                rechaza([&] { c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (12, 'C')")); }, transaccionPerdida);
+                rechaza([&] { c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (?, ?)"), {13, QStringLiteral("D")}); },
+                        transaccionPerdida);
+                rechaza([&] { c.Consulta(QStringLiteral("select count(*) from CLIENTES")); }, transaccionPerdida);
+                rechaza([&] { c.Sesion(); }, transaccionPerdida);
+                rechaza([&] { c.BeginTrans(); }, transaccionPerdida);
+                QCOMPARE(servidor.clientes(), 2);
+                if (confirma)
+                    rechaza([&] { t.Confirma(); }, transaccionPerdida);
+            }
+            QCOMPARE(servidor.clientes(), 2);
+            QCOMPARE(c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'Otro' WHERE COD_CLIENTE = 2")), 1);
+            Transaccion t(c);
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (14, 'E')"));
+            t.Confirma();
+            QCOMPARE(servidor.clientes(), 3);
+            c.Execute(QStringLiteral("DELETE FROM CLIENTES WHERE COD_CLIENTE = 14"));
+        }
+    }
+
+    // A database that cannot be opened is told in Spanish; what the engine
+    // said goes to the details.
+    void sinConexionLoDiceEnEspanol_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void sinConexionLoDiceEnEspanol()
+    {
+        QFETCH(QString, motor);
+        const QString origen = motor == QLatin1String("sqlite")
+            ? entorno->carpeta() + QStringLiteral("no/existe/Torvanela.mdb")
+            : QStringLiteral("postgresql://postgres@127.0.0.1:1/ninguna");
+        Conexion c;
+        try {
+            c.Open(origen);
+            QFAIL("a database that is not there was opened");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.startsWith(QStringLiteral("No se puede ")), qPrintable(e.Description));
+            QVERIFY2(!e.Detalle.isEmpty() && !e.Description.contains(e.Detalle), qPrintable(e.Detalle));
+        }
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, c.Execute(QStringLiteral("select 1")));
+    }
+
     // The engine's conditions a cashier can meet, told in Spanish with what to
-    // do, the engine's own text after it; a NUL pasted into a text is refused
-    // before it reaches the engine.
+    // do, the engine's own text kept apart for the details; a NUL pasted into a
+    // text is refused before it reaches the engine.
     void condicionesDelMotorEnEspanol_data()
     {
         QTest::addColumn<QString>("motor");
@@ -197,6 +392,11 @@ private slots:
         } catch (const ErrorBD& e) {
             QVERIFY2(e.Description.startsWith(empieza), qPrintable(e.Description));
             QVERIFY2(!e.Description.contains(QChar(0)), "the text was cut short");
+            // The engine's words, only in the details.
+            const bool llegaAlMotor = !sentencia.contains(QChar(0));
+            QCOMPARE(e.Detalle.isEmpty(), !llegaAlMotor);
+            QVERIFY2(!llegaAlMotor || !e.Description.contains(e.Detalle.left(12)), qPrintable(e.Description));
+            QVERIFY2(e.Description.endsWith(QLatin1Char('.')), qPrintable(e.Description));
         }
         otra.Deshaz();
     }
@@ -295,12 +495,13 @@ private slots:
             cv.wait(l, [&] { return tomada; });
         }
         Conexion& c = bd->conexion();
-        QString error;
+        QString error, detalle;
         try {
             c.BeginTrans(); // on the file database, this is what waits
             c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1"));
         } catch (const ErrorBD& e) {
             error = e.Description;
+            detalle = e.Detalle;
         }
         c.Deshaz();
         {
@@ -309,9 +510,11 @@ private slots:
         }
         cv.notify_all();
         otra.join();
-        QVERIFY2(error.startsWith(QStringLiteral("La base de datos está ocupada por otro puesto: no se ha grabado nada. "
-                                                 "Espere unos segundos y repita la operación.")),
-                 qPrintable(error));
+        QCOMPARE(error, QStringLiteral("La base de datos está ocupada por otro puesto: no se ha grabado nada. "
+                                       "Espere unos segundos y repita la operación."));
+        QVERIFY2(detalle.contains(QLatin1String(bd->conexion().dialecto().motor() == Motor::SQLite ? "database is locked"
+                                                                                                    : "lock timeout")),
+                 qPrintable(detalle));
         c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1"));
         Recordset rs(QStringLiteral("select NOMBRE from CLIENTES where COD_CLIENTE = 1"), c);
         QCOMPARE(rs.Campo(0).toString(), QStringLiteral("y"));
