@@ -69,9 +69,9 @@ std::optional<double> LeeMargen(const QString& texto)
 
 void Consulta(QSqlQueryModel* m, const QString& sql)
 {
-    m->setQuery(sql, gConexion->baseDatos());
+    m->setQuery(sql, gConexion->Sesion());
     if (m->lastError().isValid())
-        throw ErrorBD(-1, m->lastError().text());
+        throw gConexion->TraduceError(m->lastError(), sql);
 }
 }
 

@@ -199,7 +199,7 @@ public:
     // Made once the transaction has begun through the connection, which has
     // opened a lost session anew by then: its session is the live one.
     Importador(Conexion& c, const QString& tabla, const QList<CampoImportacion>& campos)
-        : m_c(c), m_db(c.baseDatos()), m_tabla(tabla), m_insercion(m_db)
+        : m_c(c), m_db(c.Sesion()), m_tabla(tabla), m_insercion(m_db)
     {
         QStringList columnas, marcas;
         for (const CampoImportacion& campo : campos) {
