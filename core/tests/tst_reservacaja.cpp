@@ -6,6 +6,7 @@
 #include "core/ReservaCaja.h"
 #include "platform/CandadoCaja.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/SesionCortada.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -151,11 +152,7 @@ private slots:
         // The server session lost and opened anew: the till is held again.
         Conexion admin;
         admin.Open(bd->origen());
-        const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
-        admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
-                         .filas[0][0].toInt(),
-                     0);
+        QVERIFY(CortaSesion(*gConexion, admin));
         gConexion->Execute(QStringLiteral("select 1"));
         Titular tras(bd->origen(), 5);
         QCOMPARE(tras.respuesta(), QStringLiteral("OCUPADA"));
@@ -181,11 +178,7 @@ private slots:
         QVERIFY(ReservaCajaAlArrancar());
         Conexion admin;
         admin.Open(bd->origen());
-        const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
-        admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
-                         .filas[0][0].toInt(),
-                     0);
+        QVERIFY(CortaSesion(*gConexion, admin));
         Titular otro(bd->origen(), 6);
         QCOMPARE(otro.respuesta(), QStringLiteral("TOMADA"));
 

@@ -14,6 +14,22 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+// The main window of a 1280×800 display over a shop with one invoiced
+// ticket (invoice A 1 of 2026); null when the window never showed.
+static InicioMDIFrm* VentanaConUnaFactura(TiendaCobro& t)
+{
+    LlenaParametros(*gConexion);
+    LlenaParametrosHard(*gConexion);
+    ArrancaVentanaPrincipal("sqlite", t.bd.origen());
+    TiendaCobro::Ajusta();
+    TicketVendido(2026, 1, 1, 2, 1, {{"A", "Lápiz", 1, 1, 0.21, 0, 1.21}});
+    FacturaDe(2026, 1, "A", 1, 1);
+    auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
+    principal->resize(1280, 800);
+    principal->show();
+    return QTest::qWaitForWindowExposed(principal) ? principal : nullptr;
+}
+
 class TestVentanaFactura : public QObject {
     Q_OBJECT
 
@@ -62,16 +78,8 @@ private slots:
     {
         TiendaCobro t("sqlite");
         GuionMensajes guion;
-        LlenaParametros(*gConexion);
-        LlenaParametrosHard(*gConexion);
-        ArrancaVentanaPrincipal("sqlite", t.bd.origen());
-        TiendaCobro::Ajusta();
-        TicketVendido(2026, 1, 1, 2, 1, {{"A", "Lápiz", 1, 1, 0.21, 0, 1.21}});
-        FacturaDe(2026, 1, "A", 1, 1);
-        auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
-        principal->resize(1280, 800);
-        principal->show();
-        QVERIFY(QTest::qWaitForWindowExposed(principal));
+        auto* principal = VentanaConUnaFactura(t);
+        QVERIFY(principal);
         auto* area = principal->areaMDI();
 
         auto* f = qobject_cast<InfFacturaFrm*>(MuestraFactura("1", "2026", "A"));
@@ -112,16 +120,8 @@ private slots:
     {
         TiendaCobro t("sqlite");
         GuionMensajes guion;
-        LlenaParametros(*gConexion);
-        LlenaParametrosHard(*gConexion);
-        ArrancaVentanaPrincipal("sqlite", t.bd.origen());
-        TiendaCobro::Ajusta();
-        TicketVendido(2026, 1, 1, 2, 1, {{"A", "Lápiz", 1, 1, 0.21, 0, 1.21}});
-        FacturaDe(2026, 1, "A", 1, 1);
-        auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal());
-        principal->resize(1280, 800);
-        principal->show();
-        QVERIFY(QTest::qWaitForWindowExposed(principal));
+        auto* principal = VentanaConUnaFactura(t);
+        QVERIFY(principal);
         auto* f = qobject_cast<InfFacturaFrm*>(MuestraFactura("1", "2026", "A"));
         QVERIFY(f);
         QCoreApplication::processEvents();

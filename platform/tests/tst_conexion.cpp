@@ -3,6 +3,7 @@
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/SesionCortada.h"
 
 #include <QCollator>
 #include <QSet>
@@ -110,11 +111,7 @@ private slots:
         Conexion admin;
         admin.Open(bd->origen());
         const auto corta = [&] {
-            const QString pid = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
-            admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-            QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
-                             .filas[0][0].toInt(),
-                         0);
+            QVERIFY(CortaSesion(c, admin));
         };
         const auto clientes = [&] {
             return admin.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt();

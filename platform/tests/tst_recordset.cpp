@@ -4,6 +4,7 @@
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
 #include "testsupport/PuertaCuenta.h"
+#include "testsupport/SesionCortada.h"
 
 #include <QLabel>
 #include <QSet>
@@ -717,9 +718,7 @@ private slots:
         Conexion& c = bd->conexion();
         c.BeginTrans();
         c.Execute(QStringLiteral("DELETE FROM T WHERE ID <= 10"));
-        const QString pid = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
-        otraCaja().Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        QTRY_COMPARE(otraCaja().Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)).filas[0][0].toInt(), 0);
+        QVERIFY(CortaSesion(c, otraCaja()));
         Recordset rs;
         rs.ClaveFilas = QStringList{QStringLiteral("ID")};
         QVERIFY_THROWS_EXCEPTION(ErrorBD, rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), c));

@@ -9,6 +9,7 @@
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
 #include "testsupport/ProgramaPrueba.h"
+#include "testsupport/SesionCortada.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,11 +142,7 @@ private slots:
         AlAbrirModal([&](QWidget* m) {
             auto* c = qobject_cast<VentasCobrarFrm*>(m);
             QVERIFY(c);
-            const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
-            otroPuesto.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-            QTRY_COMPARE(otroPuesto.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
-                             .filas[0][0].toInt(),
-                         0);
+            QVERIFY(CortaSesion(*gConexion, otroPuesto));
             tomada = suyo.Toma(otroPuesto, 1);
             for (int vez = 0; vez < 2; ++vez)
                 c->BtnAceptar->click();

@@ -10,6 +10,7 @@
 #include "sales/VentasFrm.h"
 #include "testsupport/PlanConsulta.h"
 #include "testsupport/Teclado.h"
+#include "testsupport/SesionCortada.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -328,9 +329,7 @@ private slots:
         anota("A", "1");
         Conexion admin;
         admin.Open(t.bd.origen());
-        const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
-        admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)).filas[0][0].toInt(), 0);
+        QVERIFY(CortaSesion(*gConexion, admin));
         anota("B", "2");
         const auto cuenta = [&](const QString& sql) { return admin.Consulta(sql).filas[0][0].toInt(); };
         QCOMPARE(cuenta(QStringLiteral("select count(*) from TICKETS_ARTICULOS where COD_ARTICULO = 'B'")), 1);
@@ -360,9 +359,7 @@ private slots:
         anota("A", "1");
         Conexion otroPuesto;
         otroPuesto.Open(t.bd.origen());
-        const QString pid = gConexion->Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
-        otroPuesto.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        QTRY_COMPARE(otroPuesto.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)).filas[0][0].toInt(), 0);
+        QVERIFY(CortaSesion(*gConexion, otroPuesto));
         CandadoCaja suyo;
         QVERIFY(suyo.Toma(otroPuesto, 1));
 

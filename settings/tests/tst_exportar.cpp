@@ -8,6 +8,7 @@
 #include "settings/FicheroTraspaso.h"
 #include "settings/ImportarDatos.h"
 #include "settings/tests/BaseAjustes.h"
+#include "testsupport/SesionCortada.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -634,11 +635,7 @@ private slots:
         Conexion admin;
         admin.Open(b.bd->origen());
         const auto corta = [&] {
-            const QString pid = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
-            admin.Consulta(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-            QTRY_COMPARE(admin.Consulta(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
-                             .filas[0][0].toInt(),
-                         0);
+            QVERIFY(CortaSesion(c, admin));
         };
         const QList<CampoImportacion> campos = camposDe("ARTICULOS", {"COD_ARTICULO", "DESCRIPCION", "PRECIO_VENTA", "DTO",
                                                                       "STOCK", "STOCK_MIN", "COD_IVA", "FECHA_ALTA"});
