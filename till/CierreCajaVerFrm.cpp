@@ -16,6 +16,7 @@
 #include "core/DatosImpresion.h"
 #include "core/ImpresionMod.h"
 #include "core/ListaVer.h"
+#include "core/Medidas.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -46,6 +47,7 @@ CierreCajaVerFrm::CierreCajaVerFrm(QWidget* parent)
 
     for (int i = 0; i < 2; ++i) {
         QLineEdit* c = CreaCajaObligatoria(i, 10);
+        AjustaAnchoCaja(c, QStringLiteral("00/00/0000")); // a date whole however the row is squeezed
         InstalaFiltro(c, Filtro::Fecha);
         InstalaSeleccionaTexto(c);
         TxtOb << c;

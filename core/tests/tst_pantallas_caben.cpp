@@ -61,6 +61,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionHeader>
 #include <QTabBar>
@@ -326,6 +327,28 @@ QStringList etiquetasSueltas(const QList<QWidget*>& lista, const QList<QRect>& r
 
 QStringList rejillasIlegibles(QWidget* pantalla);
 
+// A box holding more than it can show shows where its text starts, as a
+// person reads it (a surname before the rest, a town's first word), unless the
+// caret is in it for typing.
+QStringList cajasPorElFinal(QWidget* pantalla)
+{
+    QStringList r;
+    for (QLineEdit* caja : pantalla->findChildren<QLineEdit*>()) {
+        if (!caja->isVisibleTo(pantalla) || caja->hasFocus() || caja->echoMode() != QLineEdit::Normal)
+            continue;
+        QStyleOptionFrame marco;
+        marco.initFrom(caja);
+        marco.lineWidth = caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &marco, caja) : 0;
+        const QMargins margenes = caja->textMargins();
+        // The box's own margin of 2 px a side, as it lays its text out.
+        const int cabe = caja->style()->subElementRect(QStyle::SE_LineEditContents, &marco, caja).width()
+            - margenes.left() - margenes.right() - 4;
+        if (caja->fontMetrics().horizontalAdvance(caja->text()) > cabe && caja->cursorPosition() != 0)
+            r << QStringLiteral("%1 muestra el final de «%2»").arg(nombre(caja), caja->text());
+    }
+    return r;
+}
+
 // Everything wrong with the screen as it is shown now.
 QStringList fallos(QWidget* pantalla)
 {
@@ -357,6 +380,7 @@ QStringList fallos(QWidget* pantalla)
     }
     r << etiquetasSueltas(lista, rects);
     r << rejillasIlegibles(pantalla);
+    r << cajasPorElFinal(pantalla);
     for (int i = 0; i < lista.size(); ++i)
         for (int j = i + 1; j < lista.size(); ++j)
             if (!antecesor(lista[i], lista[j]) && !antecesor(lista[j], lista[i]) && rects[i].intersects(rects[j]))

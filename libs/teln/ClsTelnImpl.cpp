@@ -64,14 +64,18 @@ QString textoDe(const QVariant& valor)
     return ModeloRecordset::TextoValor(valor, Regional::SeparadorDecimal());
 }
 
+// A row's value shows from its start (a surname before the rest, a town's
+// first word), not from the end where setting the text leaves the caret.
 void fijaTexto(QWidget* c, const QString& texto)
 {
-    if (auto* t = qobject_cast<QLineEdit*>(c))
+    if (auto* t = qobject_cast<QLineEdit*>(c)) {
         t->setText(texto);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(c))
+        t->setCursorPosition(0);
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(c)) {
         t->setPlainText(texto);
-    else if (auto* t = qobject_cast<QTextEdit*>(c))
+    } else if (auto* t = qobject_cast<QTextEdit*>(c)) {
         t->setPlainText(texto);
+    }
 }
 
 // A combo box shows a value: the item of that text when there is one; a
@@ -81,14 +85,15 @@ void fijaCombo(QComboBox* combo, const QString& texto)
     const int i = combo->findText(texto, Qt::MatchFixedString);
     if (i >= 0) {
         combo->setCurrentIndex(i);
-        if (combo->isEditable())
-            combo->setEditText(texto);
-        return;
+    } else {
+        if (!combo->isEditable())
+            throw ErrorBD(383, QStringLiteral("El valor no está en la lista."));
+        combo->setCurrentIndex(-1);
     }
-    if (!combo->isEditable())
-        throw ErrorBD(383, QStringLiteral("El valor no está en la lista."));
-    combo->setCurrentIndex(-1);
-    combo->setEditText(texto);
+    if (combo->isEditable()) {
+        combo->setEditText(texto);
+        combo->lineEdit()->setCursorPosition(0);
+    }
 }
 
 // An option button is set even when it belongs to an exclusive group.
