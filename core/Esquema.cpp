@@ -250,7 +250,8 @@ QStringList IndicesEsquema(const Dialecto& d)
         // ...and in their order by number, the date at hand to filter on, so
         // that a year's report streams from its first rows instead of
         // sorting the whole year first.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_ANHO_NUMERO\" ON TICKETS (NUM_CAJA, ANHO, NUM_TICKET, FECHA)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON TICKETS (NUM_CAJA, ANHO, NUM_TICKET, FECHA)")
+            .arg(QLatin1String(IndiceTicketsPorNumero)),
         // The invoice register: a till's invoices of a series by date.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_FACTURAS_CAJA_SERIE_FECHA\" ON FACTURAS (NUM_CAJA, SERIE, FECHA_FACTURA)"),
         // The invoice register lists a till's invoices of a series by number.

@@ -1,5 +1,6 @@
 #include "till/TicketsVerDatos.h"
 
+#include "core/Esquema.h"
 #include "core/GeneralDatos.h"
 #include "platform/Conexion.h"
 #include "platform/LiteralesSQL.h"
@@ -44,16 +45,22 @@ QString SqlTickets(const Dialecto& d, const FiltroTickets& f)
     }
     // The quantity is worked out for each row the list shows, not by grouping
     // every line of the year: so the engine walks the tickets in number order
-    // and stops at the rows asked for.
+    // and stops at the rows asked for. SQLite, which keeps no statistics, is
+    // told to walk the till's year in number order, the date read from the
+    // same index: left alone it takes the index by date and sorts every
+    // ticket since the date first, the whole year from the 1st of January.
+    // From a recent date the walk passes over the year's earlier entries of
+    // that index only, never their rows.
     return QStringLiteral("select T.NUM_TICKET, T.DESCRIPCION, T.FECHA, FP.DESCRIPCION As DESC_FP,"
                           " (select Sum(TA.CANTIDAD) from TICKETS_ARTICULOS TA where TA.ANHO = T.ANHO"
                           " and TA.NUM_CAJA = T.NUM_CAJA and TA.NUM_TICKET = T.NUM_TICKET) As CANTIDAD,"
                           " T.TOTAL_TICKET As IMPORTE, T.ESTADO, T.ANHO"
-                          "  from TICKETS T inner join FORMAS_PAGO FP on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
+                          "  from TICKETS T%4 inner join FORMAS_PAGO FP on FP.COD_FORMA_PAGO = T.COD_FORMA_PAGO"
                           " where T.NUM_CAJA = %1   and T.ANHO = %2   and %3"
                           " order by T.NUM_TICKET")
         .arg(QString::number(f.numCaja), QString::number(f.desde.year()),
-             d.EntreDias(QStringLiteral("T.FECHA"), f.desde, QDate(9999, 12, 31)));
+             d.EntreDias(QStringLiteral("T.FECHA"), f.desde, QDate(9999, 12, 31)),
+             d.PorIndice(QLatin1String(IndiceTicketsPorNumero)));
 }
 
 FilaTicket LeeFilaTicket(const QVariant& anho, const QVariant& numTicket, const QVariant& estado, const QVariant& cantidad)

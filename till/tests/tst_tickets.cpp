@@ -213,6 +213,26 @@ private slots:
         }
     }
 
+    // The browser by date walks the till's year in number order, where its
+    // first page is, whatever date it starts from: not every ticket since the
+    // date sorted first (SQLite; the server plans from its statistics).
+    void porFechaEnSuOrden_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+    void porFechaEnSuOrden()
+    {
+        for (const QDate desde : {QDate(2026, 1, 1), QDate(2026, 3, 10)}) {
+            FiltroTickets f;
+            f.numCaja = 1;
+            f.desde = desde;
+            const QString plan = PlanConsulta(*gConexion, SqlTickets(gConexion->dialecto(), f));
+            QVERIFY2(plan.contains(QLatin1String(IndiceTicketsPorNumero)), qPrintable(plan));
+            QVERIFY2(!plan.contains("TEMP B-TREE"), qPrintable(plan));
+        }
+    }
+
     // F3 in the article browser: the look-up's choice goes into the article
     // box, and Enter there lists its tickets.
     void buscaArticulo_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
