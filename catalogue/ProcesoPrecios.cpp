@@ -65,9 +65,7 @@ QString articuloQueQuedaSinPrecio(Conexion& c, const QString& condicion, const Q
 // write outside the run's transaction, or fail again on every article.
 bool esDelProceso(const Conexion& c, const ErrorBD& e)
 {
-    // Conexion tells a busy database or a held row, on either engine, in
-    // these words.
-    return !c.EnTransaccion() || e.Number == 3704 || e.Description.contains(QLatin1String("ocupada por otro puesto"));
+    return !c.EnTransaccion() || e.Number == 3704 || Conexion::EsOcupada(e);
 }
 
 } // namespace

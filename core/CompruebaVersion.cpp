@@ -32,10 +32,15 @@ public:
 
     void AnadeColumna(const QString& tabla, const QString& columna, const QString& tipo)
     {
-        if (columnas(tabla).contains(columna))
-            return;
-        if (Ejecuta(QStringLiteral("alter table %1  add %2 %3").arg(tabla, columna, tipo)))
-            m_anadidas << tabla + QLatin1Char('.') + columna;
+        AnadeColumnas(tabla, {columna}, tipo);
+    }
+    // Several columns of one type, the table's columns read once.
+    void AnadeColumnas(const QString& tabla, const QStringList& nuevas, const QString& tipo)
+    {
+        const QStringList hay = columnas(tabla);
+        for (const QString& columna : nuevas)
+            if (!hay.contains(columna) && Ejecuta(QStringLiteral("alter table %1  add %2 %3").arg(tabla, columna, tipo)))
+                m_anadidas << tabla + QLatin1Char('.') + columna;
     }
 
     // The first value of columns added by this step; columns that were there
@@ -286,8 +291,8 @@ const std::vector<Paso>& pasos()
 // database holds keep no percentage (Null).
 void AseguraTasasLineas(Actualizador& a, const Dialecto& d)
 {
-    for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
-        a.AnadeColumna(QStringLiteral("TICKETS_ARTICULOS"), QLatin1String(columna), d.TipoMoneda());
+    a.AnadeColumnas(QStringLiteral("TICKETS_ARTICULOS"),
+                    {QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE)}, d.TipoMoneda());
 }
 
 // Runs the steps of every version after versionAnterior, recording each
@@ -352,6 +357,11 @@ void AseguraIndices(Conexion& c)
         } catch (const ErrorBD&) {
         }
     }
+    // Indexes the schema replaced by one that begins with their columns:
+    // kept, they would only cost a write for every line sold.
+    for (const QString& viejo : IndicesSustituidos())
+        if (existentes && existentes->contains(viejo))
+            c.EjecutaSinError(c.dialecto().BorraIndiceSinBloquear(viejo));
     Err::Clear();
 }
 

@@ -227,6 +227,12 @@ const Tabla* buscaTabla(const QString& nombre)
 // Each statement may run again, and names its index in quotes: the updater
 // makes at every start those a database lacks, so an index added here reaches
 // every database without a step of its own.
+QStringList IndicesSustituidos()
+{
+    // An article's lines by till begin with the article.
+    return {QStringLiteral("IX_TICKETS_ARTICULOS_ARTICULO")};
+}
+
 QStringList IndicesEsquema(const Dialecto& d)
 {
     const auto nombre = [&](const char* columna) { return d.OrdenSinMayusculas(QString::fromLatin1(columna)); };

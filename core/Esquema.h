@@ -32,6 +32,8 @@ inline const char* const IndiceTicketsPorNumero = "IX_TICKETS_CAJA_ANHO_NUMERO";
 // The CREATE INDEX statements of the indexes beyond the keys, each safe to
 // run again on a database that has it ("IF NOT EXISTS").
 QStringList IndicesEsquema(const Dialecto& d);
+// Indexes earlier versions made that one of those replaced, to be dropped.
+QStringList IndicesSustituidos();
 
 // True when the database holds no table at all (a new PostgreSQL database,
 // or an SQLite file just created).

@@ -134,8 +134,9 @@ void FacturasFrm::BtnAceptar_Click()
         MsgBox(QStringLiteral("Seleccione al menos las fechas."), vbInformation);
         return;
     }
-    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()))
-        lista->Resuelve();
+    // A name other than the one typed is shown before it is searched for.
+    if (ListaBuscada* lista = ListaBuscada::De(QApplication::focusWidget()); lista && !lista->Resuelve())
+        return;
     CargaFacturas();
     DBGridDatos->setFocus();
 }

@@ -399,6 +399,9 @@ bool codigoDePerdida(const QString& nativo)
     return nativo.startsWith(QLatin1String("08")) || nativo.startsWith(QLatin1String("57P"));
 }
 
+const QString kOcupada = QStringLiteral(
+    "La base de datos está ocupada por otro puesto: no se ha grabado nada. Espere unos segundos y repita la operación.");
+
 // What the common conditions of the engines mean for the cashier, in a
 // sentence that says what to do; the engine's own text goes to the details,
 // for support. Empty for any other error, whose text is shown as it stands.
@@ -432,8 +435,7 @@ QString explicaCondicion(Motor motor, const QString& nativo)
         return QStringLiteral("El disco de la base de datos está lleno: no se ha grabado nada. Libere espacio en el disco y "
                               "repita la operación.");
     case Ocupada:
-        return QStringLiteral("La base de datos está ocupada por otro puesto: no se ha grabado nada. Espere unos segundos y "
-                              "repita la operación.");
+        return kOcupada;
     case Perdida:
         return QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos. Compruebe que el servidor y la "
                               "red funcionan y repita la operación.");
@@ -718,6 +720,12 @@ bool consultaDirecta(sqlite3* h, const QString& sql, const Conexion::LectorFilas
 
 } // namespace
 
+namespace {
+// Rows handed over by whole results, for the benchmarks: counted once a
+// statement, never on the rows' own path.
+std::atomic<quint64> g_filasLeidas{0};
+}
+
 Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
 {
     Resultado r;
@@ -727,14 +735,13 @@ Conexion::Resultado Conexion::Consulta(const QString& sql, int maxFilas)
         r.filas.push_back(std::move(fila));
         return true;
     }, &r.campos);
+    g_filasLeidas.fetch_add(r.filas.size(), std::memory_order_relaxed);
     return r;
 }
 
-namespace {
-std::atomic<quint64> g_filasLeidas{0};
-}
-
 quint64 Conexion::FilasLeidas() { return g_filasLeidas.load(std::memory_order_relaxed); }
+
+bool Conexion::EsOcupada(const ErrorBD& e) { return e.Description == kOcupada; }
 
 std::optional<Conexion::Resultado> Conexion::ConsultaSiValida(const QString& sql)
 {
@@ -746,6 +753,7 @@ std::optional<Conexion::Resultado> Conexion::ConsultaSiValida(const QString& sql
     }, &r.campos, &rechazada);
     if (rechazada)
         return std::nullopt;
+    g_filasLeidas.fetch_add(r.filas.size(), std::memory_order_relaxed);
     return r;
 }
 
@@ -754,12 +762,8 @@ void Conexion::Recorre(const QString& sql, const LectorFilas& lector)
     recorre(sql, lector, nullptr);
 }
 
-void Conexion::recorre(const QString& sql, const LectorFilas& lectorPedido, QStringList* campos, bool* rechazada)
+void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringList* campos, bool* rechazada)
 {
-    const LectorFilas lector = [&lectorPedido](std::vector<QVariant>& fila) {
-        g_filasLeidas.fetch_add(1, std::memory_order_relaxed);
-        return lectorPedido(fila);
-    };
     // The statement itself refused: SQLite's plain error (an unknown column,
     // a syntax error), the server's class 42.
     const auto rechazo = [&](const QSqlError& e) {

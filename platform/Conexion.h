@@ -112,9 +112,13 @@ public:
     // the rows cannot be handed over again from the start.
     using LectorFilas = std::function<bool(std::vector<QVariant>&)>;
     void Recorre(const QString& sql, const LectorFilas& lector);
-    // Rows handed over by queries so far, on every connection of the
-    // process: what a benchmark reads to tell how much a step read.
+    // Rows handed over as whole results (Consulta) so far, on every
+    // connection of the process: what a benchmark reads to tell how much a
+    // step read.
     static quint64 FilasLeidas();
+    // Whether the error is another till holding the database or a row past
+    // the wait, on either engine.
+    static bool EsOcupada(const ErrorBD& e);
 
     // Names of the tables and of the columns of one table.
     QStringList Tablas();

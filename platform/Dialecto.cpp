@@ -237,7 +237,13 @@ QStringList Dialecto::CreaIndiceSinBloquear(const QString& crear, const QString&
         return {crear};
     QString concurrente = crear;
     concurrente.replace(QStringLiteral("INDEX IF NOT EXISTS"), QStringLiteral("INDEX CONCURRENTLY IF NOT EXISTS"));
-    return {QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS \"%1\"").arg(nombre), concurrente};
+    return {BorraIndiceSinBloquear(nombre), concurrente};
+}
+
+QString Dialecto::BorraIndiceSinBloquear(const QString& nombre) const
+{
+    return m_motor == Motor::SQLite ? QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(nombre)
+                                    : QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS \"%1\"").arg(nombre);
 }
 
 QStringList Dialecto::CambiaClavePrimaria(const QString& tabla, const QString& claveActual, const QString& nombre,

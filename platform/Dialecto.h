@@ -108,6 +108,8 @@ public:
     // SQLite's file has one writer at a time anyway, and the statement runs
     // as it is.
     QStringList CreaIndiceSinBloquear(const QString& crear, const QString& nombre) const;
+    // Drops an index the same way (outside any transaction on the server).
+    QString BorraIndiceSinBloquear(const QString& nombre) const;
     // The statements that give a table the primary key CONSTRAINT "<nombre>"
     // PRIMARY KEY (<clave>) in place of `claveActual` (empty when it has none).
     // Where the engine cannot change a key in place, the table is rebuilt:

@@ -33,7 +33,6 @@ Tipo tipoDe(Oid oid)
     case 21: case 23: return Tipo::Entero;
     case 700: case 701: return Tipo::Doble;
     case 1700: return Tipo::Numerico;
-    case 18: case 19: case 25: case 1042: case 1043: return Tipo::Texto;
     case 1082: return Tipo::Fecha;
     case 1114: return Tipo::FechaHora;
     case 1083: return Tipo::Hora;

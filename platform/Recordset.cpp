@@ -503,7 +503,7 @@ const std::vector<QVariant>* Recordset::retenida(int i) const
 
 const std::vector<QVariant>& Recordset::Fila(int i) const
 {
-    const int desplazamientos = m_desplazamientos;
+    m_filaPedida = i;
     if (!existe(i))
         throw ErrorBD(3021, QStringLiteral("BOF o EOF es True, o el registro actual se eliminó."));
     if (m_sqlBloques.isEmpty())
@@ -518,10 +518,9 @@ const std::vector<QVariant>& Recordset::Fila(int i) const
     // so that the grid has rows to go on to.
     if (m_masAlla && i >= FilasConocidas() - FilasPorBloque / 4 && retenida(FilasConocidas() - 1))
         leeAdelante(FilasConocidas(), FilasPorBloque);
-    // The read may have moved the row asked for (rows stored or deleted
+    // The reads may have moved the row asked for (rows stored or deleted
     // before it): it is handed over from its new place.
-    if (m_desplazamientos != desplazamientos && i >= m_desplazadoDesde)
-        i += m_desplazadoEn;
+    i = std::exchange(m_filaPedida, -1);
     if (const Fila_* f = retenida(i))
         return *f;
     return m_vacia;
@@ -605,9 +604,8 @@ void Recordset::desplaza(int desde, int delta) const
 {
     if (delta == 0)
         return;
-    ++m_desplazamientos;
-    m_desplazadoDesde = desde;
-    m_desplazadoEn = delta;
+    if (m_filaPedida >= desde)
+        m_filaPedida += delta;
     int primeraMovida = INT_MAX;
     for (Bloque& b : m_bloques)
         if (b.inicio >= desde) {
@@ -704,6 +702,13 @@ void Recordset::leeCerca(int i) const
     }
 }
 
+// The place among `filas` of the row with `fila`'s key; their count when
+// none has it.
+int Recordset::dondeEsta(const Filas& filas, const Fila_& fila) const
+{
+    return int(std::find_if(filas.begin(), filas.end(), [&](const Fila_& f) { return mismaClave(f, fila); }) - filas.begin());
+}
+
 // `cuantas` rows from `desde`, after the row held before it (from the start
 // at 0).
 void Recordset::leeAdelante(int desde, int cuantas) const
@@ -731,9 +736,7 @@ void Recordset::leeAdelante(int desde, int cuantas) const
     const int n = int(filas.size());
     m_ultimoLeido = desde + n;
     if (junta) {
-        int j = 0;
-        while (j < n && !mismaClave(filas[size_t(j)], lejana))
-            ++j;
+        const int j = dondeEsta(filas, lejana);
         if (j < n) {
             // Where the rows held further on begin now.
             filas.resize(size_t(j));
@@ -745,13 +748,11 @@ void Recordset::leeAdelante(int desde, int cuantas) const
         }
         // Not among them: the rows held further on are read again from here.
         quitaDesde(desde);
-        if (n < pedir) {
-            guarda(desde, std::move(filas));
+        guarda(desde, std::move(filas));
+        if (n < pedir)
             fijaFin(desde + n);
-        } else {
-            guarda(desde, std::move(filas));
+        else
             creceHasta(desde + n);
-        }
         return;
     }
     if (n < pedir || (MaxRecords > 0 && desde + n >= MaxRecords)) {
@@ -786,9 +787,7 @@ void Recordset::leeAtras(int hasta, int cuantas) const
     Filas filas = m_conexion->Consulta(sentencia(condicionClave(ancla, false), true, pedir, 0)).filas;
     const int n = int(filas.size());
     if (junta) {
-        int j = 0;
-        while (j < n && !mismaClave(filas[size_t(j)], lejana))
-            ++j;
+        const int j = dondeEsta(filas, lejana);
         if (j < n) {
             filas.resize(size_t(j));
             desplaza(desde, j - hueco); // the rows asked for go with the row they come before
@@ -984,10 +983,7 @@ void Recordset::MoveLast()
         // Rows found beyond the count: counted again to find the end.
         if (m_masAlla && m_conexion) {
             m_masAlla = false;
-            const auto n = m_conexion->Consulta(sentenciaCuenta());
-            const int total = n.filas.empty() ? 0 : n.filas[0][0].toInt();
-            m_total = MaxRecords > 0 ? std::min(total, MaxRecords) : total;
-            avisaCuenta();
+            m_total = -1; // counted again by RecordCount, which tells the grid
         }
         m_pos = RecordCount() - 1;
         // Read by key, the last row is where the rows end when read.

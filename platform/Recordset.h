@@ -159,6 +159,7 @@ private:
     void cuentaRetenidas() const;
     // Reading by key.
     bool mismaClave(const Fila_& a, const Fila_& b) const;
+    int dondeEsta(const Filas& filas, const Fila_& fila) const;
     void leeCerca(int i) const;
     void leeAdelante(int desde, int cuantas) const;
     void leeAtras(int hasta, int cuantas) const;
@@ -193,9 +194,7 @@ private:
     mutable int m_rachaAtras = 1;
     mutable bool m_masAlla = false;  // by key: rows were found beyond the count; more may follow
     mutable int m_provisional = -1;  // by key: rows from here on were placed from the end before the count came
-    mutable int m_desplazamientos = 0; // rows moved so far, and the last move: from where, by how much
-    mutable int m_desplazadoDesde = 0;
-    mutable int m_desplazadoEn = 0;
+    mutable int m_filaPedida = -1; // the row Fila is handing over, moved with the rows around it
     mutable int m_pos = -1;
     bool m_abierto = false;
     quint64 m_apertura = 0; // this open among all the opens of the process; 0 when closed

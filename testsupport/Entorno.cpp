@@ -68,6 +68,13 @@ void FilasPorMotor()
         QTest::newRow(qPrintable(m)) << m;
 }
 
+void FilaDelServidor()
+{
+    QTest::addColumn<QString>("motor");
+    if (MotoresDePrueba().contains(QStringLiteral("postgresql")))
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
 void FilasPorMotorYCaso(const char* caso, const char* sin, const char* con)
 {
     QTest::addColumn<QString>("motor");

@@ -61,6 +61,9 @@ private:
 
 // Adds one QTest data row per engine; the column must be named "motor".
 void FilasPorMotor();
+// The server's row alone (column "motor"), for what only a server has (a
+// session that can be lost, types of its own): none without a server.
+void FilaDelServidor();
 // The rows of a test run on every engine with and without one case: the
 // columns "motor" and `caso` (a bool), the rows "<engine> <sin>" (false) and
 // "<engine> <con>" (true).

@@ -38,14 +38,11 @@ namespace {
 constexpr int PaginaAyuda = 12;
 const QString kSinTicket = QStringLiteral("No ha seleccionado ningún Ticket.");
 
-// The date browser's and the article browser's columns are the same.
-QList<ColumnaLista> columnas(bool)
-{
-    return {
-        {"Ticket", nullptr}, {"Descripción", nullptr}, {"Fecha", nullptr},
-        {"Forma de Pago", nullptr}, {"Ctd", nullptr}, {"Importe", "#,##0.00"},
-    };
-}
+// The date browser's and the article browser's columns.
+const QList<ColumnaLista> kColumnas{
+    {"Ticket", nullptr}, {"Descripción", nullptr}, {"Fecha", nullptr},
+    {"Forma de Pago", nullptr}, {"Ctd", nullptr}, {"Importe", "#,##0.00"},
+};
 
 QLineEdit* caja(int indice, int largo)
 {
@@ -165,7 +162,7 @@ void TicketsFrm::CargaLista()
     }
     mRecDatos.ClaveFilas = ClaveTickets();
     if (leeLista(SqlTickets(gConexion->dialecto(), f)))
-        PreparaColumnas(DBGridDatos, mModelo, columnas(mPorArticulo));
+        PreparaColumnas(DBGridDatos, mModelo, kColumnas);
     AplicaReglas();
 }
 

@@ -59,12 +59,10 @@ private slots:
     // whole. On SQLite the run holds the one file's write lock and a second
     // program on the file is refused after the wait as before: the file
     // database serves one till.
-    void cajaEsperaAlCambioDePrecios_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void cajaEsperaAlCambioDePrecios_data() { FilaDelServidor(); }
     void cajaEsperaAlCambioDePrecios()
     {
         QFETCH(QString, motor);
-        if (motor != QLatin1String("postgresql"))
-            return; // one till on the file database
         constexpr int Articulos = 300;
         TiendaPrueba t(motor);
         t.c().BeginTrans();

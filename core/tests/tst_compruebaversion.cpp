@@ -509,8 +509,10 @@ private slots:
         QFETCH(QString, motor);
         Conexion& c = bd->conexion();
         CreaEsquema(c);
-        // A database from before the index of a till's tickets by date.
+        // A database from before the index of a till's tickets by date, with
+        // the index of an article's lines that a later one replaced.
         c.Execute(QStringLiteral("DROP INDEX \"IX_TICKETS_CAJA_FECHA\""));
+        c.Execute(QStringLiteral("CREATE INDEX \"IX_TICKETS_ARTICULOS_ARTICULO\" ON TICKETS_ARTICULOS (COD_ARTICULO)"));
         abreConexion();
 
         // On the server another till is writing an invoice meanwhile, its
@@ -561,6 +563,7 @@ private slots:
             const QString nombre = sql.section(QLatin1Char('"'), 1, 1);
             QVERIFY2(hay.contains(nombre), qPrintable(nombre));
         }
+        QVERIFY(!hay.contains(QStringLiteral("IX_TICKETS_ARTICULOS_ARTICULO")));
     }
 
     // On the server a missing index is built concurrently: another till goes

@@ -1340,9 +1340,7 @@ private slots:
         EscribeEn(*w, "APELLIDOS", "Eva");
         lista->setFocus(Qt::MouseFocusReason);
         Escribe("san b");
-        QAbstractItemView* sugerencias = lista->view() && QApplication::activePopupWidget()
-                                             ? qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget())
-                                             : nullptr;
+        auto* sugerencias = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
         QVERIFY(sugerencias);
         QVERIFY2(sugerencias->width() >= sugerencias->fontMetrics().horizontalAdvance(larga),
                  qPrintable(QStringLiteral("%1 < %2").arg(sugerencias->width()).arg(sugerencias->fontMetrics().horizontalAdvance(larga))));

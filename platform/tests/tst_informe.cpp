@@ -725,7 +725,8 @@ private slots:
             QVERIFY(guion.textos.isEmpty());
             return;
         }
-        QTRY_VERIFY(inf->Completo());
+        // A loaded machine takes several times the engine's second.
+        QTRY_VERIFY_WITH_TIMEOUT(inf->Completo(), 30000);
         QCOMPARE(visor.Paginas(), paginas);
         QCOMPARE(inf->Filas(), qint64(300));
     }

@@ -679,16 +679,10 @@ private slots:
 
     // A statement that has run is never run again to be read another way:
     // a function of no result (taking a lock, say) runs once.
-    void unaSentenciaCorreUnaVez_data()
-    {
-        QTest::addColumn<QString>("motor");
-        FilasPorMotor();
-    }
+    void unaSentenciaCorreUnaVez_data() { FilaDelServidor(); }
     void unaSentenciaCorreUnaVez()
     {
         QFETCH(QString, motor);
-        if (motor == QLatin1String("sqlite"))
-            return; // the server's own types
         Conexion& c = bd->conexion();
         c.Execute(QStringLiteral("CREATE TABLE VECES (N INTEGER)"));
         c.Execute(QStringLiteral("CREATE FUNCTION anota() RETURNS void AS $$ INSERT INTO VECES VALUES (1) $$ LANGUAGE sql"));
@@ -705,16 +699,10 @@ private slots:
 
     // A list opened in a transaction whose session is lost reports it: it
     // does not read on through a new session outside the transaction.
-    void laSesionPerdidaNoSeCalla_data()
-    {
-        QTest::addColumn<QString>("motor");
-        FilasPorMotor();
-    }
+    void laSesionPerdidaNoSeCalla_data() { FilaDelServidor(); }
     void laSesionPerdidaNoSeCalla()
     {
         QFETCH(QString, motor);
-        if (motor == QLatin1String("sqlite"))
-            return; // only a server session can be lost
         Conexion& c = bd->conexion();
         c.BeginTrans();
         c.Execute(QStringLiteral("DELETE FROM T WHERE ID <= 10"));
