@@ -71,7 +71,12 @@ void FilasPorMotor()
 void FilaDelServidor()
 {
     QTest::addColumn<QString>("motor");
-    if (MotoresDePrueba().contains(QStringLiteral("postgresql")))
+    if (qEnvironmentVariableIsEmpty("TORVANELA_TEST_PG") && !qEnvironmentVariableIsEmpty("CI"))
+        QTest::qFail("CI sin servidor PostgreSQL: falta TORVANELA_TEST_PG", __FILE__, __LINE__);
+    else if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+        // A function with no data row at all makes QtTest abort the whole program.
+        QTest::qSkip("sin servidor PostgreSQL", __FILE__, __LINE__);
+    else
         QTest::newRow("postgresql") << QStringLiteral("postgresql");
 }
 

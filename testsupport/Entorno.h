@@ -62,7 +62,8 @@ private:
 // Adds one QTest data row per engine; the column must be named "motor".
 void FilasPorMotor();
 // The server's row alone (column "motor"), for what only a server has (a
-// session that can be lost, types of its own): none without a server.
+// session that can be lost, types of its own): without a server the function
+// is skipped, and in CI that is a failure.
 void FilaDelServidor();
 // The rows of a test run on every engine with and without one case: the
 // columns "motor" and `caso` (a bool), the rows "<engine> <sin>" (false) and
