@@ -104,9 +104,9 @@ bool sonCifras(const QChar* c, int n)
 
 // The ISO text of a date, "yyyy-MM-dd" with " HH:mm:ss" or "THH:mm:ss" and
 // perhaps ".zzz", or none (as SQLite keeps it, as the server is asked for
-// it), written day first without a trip through QDate's
-// parser, which costs more than the engine's own read of the row: false
-// (nothing written) for any other form, which the general path takes.
+// it), written day first without a trip through QDate's parser, which costs
+// more than the engine's own read of the row: false (nothing written) for
+// any other form, which the general path takes.
 bool anadeFechaISO(QString& r, const QString& s)
 {
     const qsizetype n = s.size();
@@ -452,8 +452,10 @@ QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
         sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and "))
                + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, literalCondicion(k.valor, d));
     }
+    // The table's column, not the text the list reads it as: on the server
+    // an amount's text takes the column's name and would sort as text.
     if (!p.orden.isEmpty())
-        sql += QStringLiteral(" order by ") + p.orden;
+        sql += QStringLiteral(" order by %1.%2").arg(p.tabla, p.orden);
     return sql;
 }
 

@@ -152,7 +152,7 @@ private slots:
                                                               : QStringLiteral("to_char(FECHA_ALTA, 'YYYY-MM-DD HH24:MI:SS.MS')");
         QCOMPARE(ConsultaExportacion(p, b.c().dialecto()),
                  QStringLiteral("select DESCRIPCION,COD_ARTICULO,CAST(PRECIO_COMPRA AS TEXT),CAST(PRECIO_VENTA AS TEXT),"
-                                "STOCK,%1 from ARTICULOS order by DESCRIPCION").arg(fecha));
+                                "STOCK,%1 from ARTICULOS order by ARTICULOS.DESCRIPCION").arg(fecha));
         QCOMPARE(Exporta(b.c(), p, ruta), 3);
         QCOMPARE(QString::fromUtf8(leeFichero(ruta)),
                  QStringLiteral("DESCRIPCION;COD_ARTICULO;PRECIO_COMPRA;PRECIO_VENTA;STOCK;FECHA_ALTA\r\n"
@@ -609,6 +609,24 @@ private slots:
         const auto r = ImportaFichero(c, ruta, "ARTICULOS", campos, separador, ModoErrorImportacion::Cancelar);
         QVERIFY2(r.fallos.isEmpty(), qPrintable(r.fallos.value(0).error.Description));
         QCOMPARE(b.filas(todo), antes);
+    }
+
+    // Sorted by an amount, the rows come in the amounts' order, not in that
+    // of their text (1234 before 4,5), though the amount is read as text.
+    void ordenPorImporte_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void ordenPorImporte()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        llenaArticulos(b.c());
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        const PeticionExportacion p{"ARTICULOS", {"COD_ARTICULO", "PRECIO_VENTA"}, {}, "PRECIO_VENTA", ";", false};
+        QCOMPARE(Exporta(b.c(), p, ruta), 3);
+        QCOMPARE(leeFichero(ruta), QByteArray("A2;4,5\r\nA1;12,5\r\nA3;1234\r\n"));
     }
 
     // Every digit reads back: a percentage of many decimals or a tiny one,
