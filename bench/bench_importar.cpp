@@ -198,11 +198,12 @@ void creceArticulos(Conexion& c, const QString& motor, int desde, int hasta)
                   .arg(fecha));
 }
 
-// The export alone at each size, the table grown between them; the better
-// of three rounds each.
+// The export alone at each size, the table grown between them; the best of
+// seven rounds up to 100,000 articles (a loaded machine makes short runs
+// vary), of three beyond.
 int soloExportar(const QList<int>& tamanos)
 {
-    std::printf("Exportación de artículos (ms), la mejor de tres vueltas\n");
+    std::printf("Exportación de artículos (ms), la mejor de varias vueltas\n");
     std::printf("%-10s  %9s  %10s  %10s  %6s\n", "motor", "artículos", "programa", "desnudo", "ratio");
     return MideEnCadaMotor([&](const QString& motor) {
         BaseMedida base(motor);
@@ -219,7 +220,7 @@ int soloExportar(const QList<int>& tamanos)
             if (motor != QLatin1String("sqlite"))
                 c.Execute(QStringLiteral("analyze ARTICULOS"));
             double programa = 1e300, desnudo = 1e300;
-            for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            for (int vuelta = 0; vuelta < (n <= 100000 ? 7 : 3); ++vuelta) {
                 desnudo = std::min(desnudo, exportaDesnudo(motor, base.origen(), salida));
                 programa = std::min(programa, exportaPrograma(c, salida));
             }

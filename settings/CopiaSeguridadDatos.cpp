@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -164,11 +165,16 @@ void confirma(const QString& temporal, const QString& destino)
         return false;
     };
     if (dice({"output file", "could not write", "could not close", "could not open"})) {
-        // pg_dump names only its system error's text.
+        // pg_dump names only its system error's text, untranslated as it
+        // was asked to write it (this program's own may be in Spanish).
+        static const std::pair<const char*, int> errores[] = {
+            {"No space left on device", ENOSPC}, {"Disk quota exceeded", EDQUOT}, {"File too large", EFBIG},
+            {"Permission denied", EACCES},       {"Read-only file system", EROFS}, {"No such file or directory", ENOENT},
+            {"Not a directory", ENOTDIR}};
         int codigo = 0;
-        for (const int c : {ENOSPC, EDQUOT, EFBIG, EACCES, EROFS, ENOENT, ENOTDIR})
-            if (salida.contains(QLatin1String(std::strerror(c)), Qt::CaseInsensitive))
-                codigo = c;
+        for (const auto& [texto, numero] : errores)
+            if (salida.contains(QLatin1String(texto), Qt::CaseInsensitive))
+                codigo = numero;
         fallaFichero(temporal, destino, codigo, salida);
     }
     const QString servidor = url.host() + QLatin1Char(':') + QString::number(url.port(5432));
@@ -305,7 +311,7 @@ void CopiaPostgreSQL(const QString& origen, const QString& destino)
         const QString salida = QString::fromLocal8Bit(volcado.readAllStandardError()).trimmed();
         fallaPgDump(temporal, destino, url, salida.isEmpty() ? volcado.errorString() : salida);
     }
-    if (!QFileInfo::exists(temporal))
+    if (QFileInfo(temporal).size() == 0)
         falla(temporal, QStringLiteral("pg_dump terminó sin escribir la copia. Repita la copia; si vuelve a pasar, "
                                        "avise a quien mantiene el equipo."));
     confirma(temporal, destino);

@@ -286,7 +286,7 @@ private slots:
                      + ": el fichero ha llegado al mayor tamaño que el sistema deja escribir a este programa. Guárdelo "
                        "en otro disco, o pida a quien mantiene el equipo que quite ese límite, y repita la operación.");
         QVERIFY2(fallo.detalle.contains(motor == QLatin1String("sqlite") ? QStringLiteral("disk I/O error")
-                                                                         : QString::fromLocal8Bit(std::strerror(EFBIG))),
+                                                                         : QStringLiteral("File too large")),
                  qPrintable(fallo.detalle));
         QCOMPARE(lee(ruta), QByteArray("copia buena de esta mañana"));
         QVERIFY(temporales(casa.carpeta()).isEmpty());
