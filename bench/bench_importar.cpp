@@ -9,6 +9,9 @@
 // asserts nothing.
 //
 //     bench_importar [articulos]     (default 100000)
+//     bench_importar --exportar 10000,100000,1000000
+//                    the export alone, at each size in turn: the table grown
+//                    by set-based inserts instead of imported
 
 #include "Desnuda.h"
 #include "Medida.h"
@@ -180,11 +183,67 @@ double exportaDesnudo(const QString& motor, const QString& origen, const QString
     return MsDesde(t0);
 }
 
+// The articles from `desde` + 1 to `hasta`, in one statement: the same
+// values the import's file holds, a date of March 2025 for each.
+void creceArticulos(Conexion& c, const QString& motor, int desde, int hasta)
+{
+    const QString fecha = motor == QLatin1String("sqlite") ? QStringLiteral("date('2025-03-01', '+' || (i % 28) || ' days')")
+                                                          : QStringLiteral("date '2025-03-01' + (i % 28)");
+    c.Execute(QStringLiteral("insert into ARTICULOS (%1) with recursive n(i) as (select %2 union all select i + 1 from n "
+                             "where i < %3) select 'A' || i, 'Artículo número ' || i || ' de O''Neil', (i % 100) + 0.25, "
+                             "(i % 300 + 1) + 0.5, i % 20, i % 50, 2, 1, %4 from n")
+                  .arg(kColumnas.join(','))
+                  .arg(desde + 1)
+                  .arg(hasta)
+                  .arg(fecha));
+}
+
+// The export alone at each size, the table grown between them; the best of
+// seven rounds up to 100,000 articles (a loaded machine makes short runs
+// vary), of three beyond.
+int soloExportar(const QList<int>& tamanos)
+{
+    std::printf("Exportación de artículos (ms), la mejor de varias vueltas\n");
+    std::printf("%-10s  %9s  %10s  %10s  %6s\n", "motor", "artículos", "programa", "desnudo", "ratio");
+    return MideEnCadaMotor([&](const QString& motor) {
+        BaseMedida base(motor);
+        if (!base.valida())
+            return;
+        Conexion& c = *gConexion;
+        c.Execute(QStringLiteral("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (1, 'General', 21, 5.2)"));
+        QTemporaryDir carpeta;
+        const QString salida = carpeta.path() + QStringLiteral("/salida.txt");
+        int hay = 0;
+        for (const int n : tamanos) {
+            creceArticulos(c, motor, hay, n);
+            hay = n;
+            if (motor != QLatin1String("sqlite"))
+                c.Execute(QStringLiteral("analyze ARTICULOS"));
+            double programa = 1e300, desnudo = 1e300;
+            for (int vuelta = 0; vuelta < (n <= 100000 ? 7 : 3); ++vuelta) {
+                desnudo = std::min(desnudo, exportaDesnudo(motor, base.origen(), salida));
+                programa = std::min(programa, exportaPrograma(c, salida));
+            }
+            std::printf("%-10s  %9d  %10.0f  %10.0f  %5.2fx%s\n", qPrintable(motor), n, programa, desnudo,
+                        programa / desnudo, programa / desnudo <= 1.5 ? "" : "  (por encima de 1,5x)");
+            std::fflush(stdout);
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--exportar") == 0) {
+        CuentaMensajes();
+        QList<int> tamanos;
+        for (const QByteArray& t : QByteArray(argv[2]).split(','))
+            tamanos << std::max(1, t.toInt());
+        std::sort(tamanos.begin(), tamanos.end());
+        return soloExportar(tamanos);
+    }
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     CuentaMensajes();
     std::printf("Importación y exportación de %d artículos (ms)\n", n);

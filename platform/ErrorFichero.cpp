@@ -45,10 +45,23 @@ QString MotivoErrorFichero(const QString& ruta, bool escribir, int codigo, const
     const QFileInfo fichero(ruta);
     const QString carpeta = fichero.absolutePath();
     const QString nativa = QDir::toNativeSeparators(carpeta);
-    if (codigo == ENOSPC || codigo == EDQUOT || diceQue(textoSistema, ENOSPC) || diceQue(textoSistema, EDQUOT)
-        || (escribir && QStorageInfo(carpeta).isValid() && QStorageInfo(carpeta).bytesAvailable() == 0))
-        return QStringLiteral("el disco está lleno. Libere espacio en el disco de la carpeta %1 y repita la operación.")
-            .arg(nativa);
+    const QString lleno =
+        QStringLiteral("el disco está lleno. Libere espacio en el disco de la carpeta %1 y repita la operación.").arg(nativa);
+    const QString sinPermisoEscribir =
+        QStringLiteral("este usuario no tiene permiso para escribir en la carpeta %1 o en el fichero.").arg(nativa);
+    // The system's own number says it first; what the folder looks like only
+    // stands in when no number came (a folder that reports no free space, as
+    // some system folders do, is not full when the system said "no permission").
+    if (codigo == ENOSPC || codigo == EDQUOT || diceQue(textoSistema, ENOSPC) || diceQue(textoSistema, EDQUOT))
+        return lleno;
+    if (codigo == EFBIG || diceQue(textoSistema, EFBIG))
+        return QStringLiteral("el fichero ha llegado al mayor tamaño que el sistema deja escribir a este programa. "
+                              "Guárdelo en otro disco, o pida a quien mantiene el equipo que quite ese límite, y repita "
+                              "la operación.");
+    if (escribir && (codigo == EACCES || codigo == EPERM || codigo == EROFS))
+        return sinPermisoEscribir;
+    if (escribir && QStorageInfo(carpeta).isValid() && QStorageInfo(carpeta).bytesAvailable() == 0)
+        return lleno;
     bool noEsCarpeta = false;
     const QString falta = primerTramoQueFalta(carpeta, &noEsCarpeta);
     if (!falta.isEmpty())
@@ -62,8 +75,12 @@ QString MotivoErrorFichero(const QString& ruta, bool escribir, int codigo, const
                                      : !fichero.isReadable();
     if (sinPermiso || codigo == EACCES || codigo == EPERM || codigo == EROFS || diceQue(textoSistema, EACCES)
         || diceQue(textoSistema, EROFS))
-        return escribir ? QStringLiteral("este usuario no tiene permiso para escribir en la carpeta %1 o en el fichero.")
-                              .arg(nativa)
-                        : QStringLiteral("este usuario no tiene permiso para leer el fichero.");
-    return QStringLiteral("el motivo no se conoce (el sistema dice: %1).").arg(textoSistema);
+        return escribir ? sinPermisoEscribir : QStringLiteral("este usuario no tiene permiso para leer el fichero.");
+    // The system's own words go under the message's details.
+    return escribir ? QStringLiteral("el sistema no lo deja escribir, por un motivo que no se conoce. Compruebe el disco "
+                                     "de la carpeta %1 y repita la operación.")
+                          .arg(nativa)
+                    : QStringLiteral("el sistema no lo deja leer, por un motivo que no se conoce. Compruebe el disco "
+                                     "de la carpeta %1 y repita la operación.")
+                          .arg(nativa);
 }

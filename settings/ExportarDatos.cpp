@@ -74,12 +74,104 @@ Clase claseDe(const QString& tipo, bool importe)
     return tipo == kFecha ? Clase::Fecha : Clase::Otra;
 }
 
-void anadeCifras(QString& r, int n, int cifras)
+// The digits of `n`, with zeros in front up to `cifras`, and its sign.
+void anadeCifras(QString& r, qlonglong n, int cifras = 1)
 {
-    const QString t = QString::number(n);
-    for (qsizetype i = t.size(); i < cifras; ++i)
-        r += QLatin1Char('0');
-    r += t;
+    char16_t cifra[24];
+    int i = 24;
+    qulonglong u = n < 0 ? 0 - qulonglong(n) : qulonglong(n);
+    do {
+        cifra[--i] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0 || 24 - i < cifras);
+    if (n < 0)
+        cifra[--i] = u'-';
+    r.append(QStringView(cifra + i, 24 - i));
+}
+
+int dosCifras(const QChar* c)
+{
+    return (c[0].unicode() - u'0') * 10 + (c[1].unicode() - u'0');
+}
+
+bool sonCifras(const QChar* c, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (c[i].unicode() < u'0' || c[i].unicode() > u'9')
+            return false;
+    return true;
+}
+
+// The ISO text of a date, "yyyy-MM-dd" with " HH:mm:ss" or "THH:mm:ss" and
+// perhaps ".zzz", or none (as SQLite keeps it, as the server is asked for
+// it), written day first without a trip through QDate's parser, which costs
+// more than the engine's own read of the row: false (nothing written) for
+// any other form, which the general path takes.
+bool anadeFechaISO(QString& r, const QString& s)
+{
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19 && n != 23)
+        return false;
+    const QChar* c = s.constData();
+    if (!sonCifras(c, 4) || c[4] != u'-' || !sonCifras(c + 5, 2) || c[7] != u'-' || !sonCifras(c + 8, 2))
+        return false;
+    const int anho = dosCifras(c) * 100 + dosCifras(c + 2);
+    if (!QDate::isValid(anho, dosCifras(c + 5), dosCifras(c + 8)))
+        return false;
+    if (n > 10
+        && ((c[10] != u' ' && c[10] != u'T') || !sonCifras(c + 11, 2) || c[13] != u':' || !sonCifras(c + 14, 2)
+            || c[16] != u':' || !sonCifras(c + 17, 2) || dosCifras(c + 11) > 23 || dosCifras(c + 14) > 59
+            || dosCifras(c + 17) > 59))
+        return false;
+    if (n == 23 && (c[19] != u'.' || !sonCifras(c + 20, 3)))
+        return false;
+    // The time is written, to the second, unless it is midnight exactly.
+    bool conHora = false;
+    for (qsizetype i = 11; i < n; ++i)
+        conHora = conHora || (c[i] != u'0' && c[i] != u':' && c[i] != u'.');
+    const char16_t fecha[19] = {c[8].unicode(),  c[9].unicode(),  u'/', c[5].unicode(),  c[6].unicode(),
+                                u'/',            c[0].unicode(),  c[1].unicode(),        c[2].unicode(),
+                                c[3].unicode(),  u' ',            c[11].unicode(),       c[12].unicode(),
+                                u':',            c[14].unicode(), c[15].unicode(),       u':',
+                                c[17].unicode(), c[18].unicode()};
+    r.append(QStringView(fecha, conHora ? 19 : 10));
+    return true;
+}
+
+// An amount's plain text with at most four decimals ("12.5000", "-3",
+// "13.0": what both engines give for the stored amounts), written with
+// `coma` and without zeros after its last digit: false (nothing written)
+// for any other form, which the general path rounds.
+bool anadeImporteLlano(QString& r, const QString& s, QChar coma)
+{
+    const QChar* c = s.constData();
+    const qsizetype n = s.size();
+    qsizetype i = n > 0 && c[0] == u'-' ? 1 : 0;
+    const qsizetype inicio = i;
+    while (i < n && c[i].unicode() >= u'0' && c[i].unicode() <= u'9')
+        ++i;
+    const qsizetype finEntero = i;
+    // No digits, or zeros in front, go the general way.
+    if (finEntero == inicio || (c[inicio] == u'0' && finEntero - inicio > 1))
+        return false;
+    qsizetype fin = finEntero;
+    if (i < n) {
+        if (c[i] != u'.' || n - i - 1 < 1 || n - i - 1 > 4 || !sonCifras(c + i + 1, int(n - i - 1)))
+            return false;
+        fin = n;
+        while (c[fin - 1] == u'0')
+            --fin;
+        if (fin == finEntero + 1)
+            fin = finEntero;
+    }
+    // "-0" is written "0" by the general path.
+    if (inicio == 1 && fin == finEntero && finEntero - inicio == 1 && c[1] == u'0')
+        return false;
+    const qsizetype desde = r.size();
+    r.append(QStringView(c, fin));
+    if (fin > finEntero)
+        r[desde + finEntero] = coma;
+    return true;
 }
 
 // A number's digits as plain decimal text with a point: the database's own
@@ -187,27 +279,54 @@ void anadeFecha(QString& r, const QVariant& valor)
     }
 }
 
-QString valorEscrito(const QVariant& valor, Clase clase, QChar coma)
+// Appends a value as the file holds it. True when what was appended is made
+// only of the characters its kind writes (digits, a sign, the decimal mark, a
+// date's "/", blank and ":"); false when it may hold anything (a text, or a
+// value that is not of its column's kind), which is then checked whole.
+bool anadeValor(QString& r, const QVariant& valor, Clase clase, QChar coma)
 {
-    QString r;
     if (valor.isNull())
-        return r;
+        return true;
     switch (clase) {
-    case Clase::Entero: r = QString::number(valor.toLongLong()); break;
+    case Clase::Entero: anadeCifras(r, valor.toLongLong()); return true;
     case Clase::Importe:
     case Clase::Decimal: {
-        r = decimalLlano(valor);
-        if (r.isEmpty())
-            return valor.toString();
+        const int tipo = valor.typeId();
+        if (tipo == QMetaType::QString && clase == Clase::Importe && anadeImporteLlano(r, valor.toString(), coma))
+            return true;
+        if (tipo == QMetaType::Double && clase == Clase::Decimal) {
+            // A whole value is its digits, as its shortest form would write it.
+            const double v = valor.toDouble();
+            if (std::trunc(v) == v && std::abs(v) < 1e15) {
+                anadeCifras(r, qlonglong(v));
+                return true;
+            }
+        }
+        QString t = decimalLlano(valor);
+        if (t.isEmpty()) {
+            r += valor.toString();
+            return false;
+        }
         if (clase == Clase::Importe)
-            r = aCuatroDecimales(r);
-        r.replace(QLatin1Char('.'), coma);
-        break;
+            t = aCuatroDecimales(t);
+        t.replace(QLatin1Char('.'), coma);
+        r += t;
+        return true;
     }
-    case Clase::Fecha: anadeFecha(r, valor); break;
-    case Clase::Otra: r = valor.toString(); break;
+    case Clase::Fecha: {
+        if (valor.typeId() == QMetaType::QString && anadeFechaISO(r, valor.toString()))
+            return true;
+        const qsizetype desde = r.size();
+        anadeFecha(r, valor);
+        // What is no date is written as it stands.
+        for (qsizetype i = desde; i < r.size(); ++i)
+            if (!r[i].isDigit() && r[i] != u'/' && r[i] != u' ' && r[i] != u':')
+                return false;
+        return true;
     }
-    return r;
+    case Clase::Otra: r += valor.toString(); return false;
+    }
+    return false;
 }
 
 // A condition's value as it stands in the query: a date by the dialect, a
@@ -313,8 +432,17 @@ bool incluida(const QStringList& columnas, const QString& columna)
 QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
 {
     QStringList lista;
-    for (const QString& col : p.columnas)
-        lista << (DescribeColumna(p.tabla, col).importe ? QStringLiteral("CAST(%1 AS TEXT)").arg(col) : col);
+    for (const QString& col : p.columnas) {
+        const DescripcionColumna descripcion = DescribeColumna(p.tabla, col);
+        if (descripcion.importe)
+            lista << QStringLiteral("CAST(%1 AS TEXT)").arg(col);
+        // The server's moment as ISO text, whatever its date style: read as
+        // it is written, without a trip through the time zone row by row.
+        else if (descripcion.clase == ClaseColumna::Fecha && d.motor() != Motor::SQLite)
+            lista << QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS.MS')").arg(col);
+        else
+            lista << col;
+    }
     const QString clave = ClaveTraspaso(p.tabla);
     if (!clave.isEmpty() && !incluida(p.columnas, clave))
         lista << clave;
@@ -324,8 +452,10 @@ QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d)
         sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and "))
                + QStringLiteral("%1 %2 %3").arg(k.columna, k.operador, literalCondicion(k.valor, d));
     }
+    // The table's column, not the text the list reads it as: on the server
+    // an amount's text takes the column's name and would sort as text.
     if (!p.orden.isEmpty())
-        sql += QStringLiteral(" order by ") + p.orden;
+        sql += QStringLiteral(" order by %1.%2").arg(p.tabla, p.orden);
     return sql;
 }
 
@@ -339,14 +469,16 @@ QChar MarcaDecimalExportada(const QString& separador)
 
 QString ValorExportado(const QVariant& valor, const QString& tipo, bool importe, QChar marca)
 {
-    return valorEscrito(valor, claseDe(tipo, importe), marca);
+    QString r;
+    anadeValor(r, valor, claseDe(tipo, importe), marca);
+    return r;
 }
 
 namespace {
 
 // Why a value would not read back as it stands, with what to do, or nothing:
 // a line break would end the line, the separator would split the value.
-QString motivoIlegible(const QString& texto, const QString& separador)
+QString motivoIlegible(QStringView texto, const QString& separador)
 {
     if (texto.contains(QLatin1Char('\n')) || texto.contains(QLatin1Char('\r')))
         return QStringLiteral("lleva un salto de línea, que partiría la fila en dos al leer el fichero. Corrija ese "
@@ -373,6 +505,18 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
     for (const QString& col : p.columnas)
         clases.push_back(claseDe(tipos.value(col.toUpper(), kDesconocido), DescribeColumna(p.tabla, col).importe));
     const QChar marca = MarcaDecimalExportada(p.separador);
+    // Whether the separator could stand inside a value of each column's kind
+    // (a "/" in a date, a "-" in a number): only then is such a value searched.
+    std::vector<bool> separadorPosible;
+    for (const Clase clase : clases) {
+        const QString escribe = clase == Clase::Fecha ? QStringLiteral("0123456789/ :")
+                                : clase == Clase::Otra ? QString()
+                                                       : QStringLiteral("0123456789-") + marca;
+        bool posible = true;
+        for (const QChar ch : p.separador)
+            posible = posible && escribe.contains(ch);
+        separadorPosible.push_back(posible || clase == Clase::Otra);
+    }
     const QString clave = ClaveTraspaso(p.tabla);
     // Where the row's key stands: among the columns, or after them.
     qsizetype posicionClave = 0;
@@ -389,6 +533,7 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
     bool escritoEntero = true;
     QString ilegible; // why a row's value would not read back
     QString texto;    // the lines not yet written, in blocks of about a megabyte
+    texto.reserve((1 << 19) + (1 << 12));
     const auto escribe = [&] {
         const QByteArray bytes = texto.toUtf8();
         texto.resize(0);
@@ -414,17 +559,20 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
         if (!abierto && !abre())
             return false;
         for (size_t i = 0; i < clases.size(); ++i) {
-            const QString valor = valorEscrito(fila[i], clases[i], marca);
-            const QString motivo = motivoIlegible(valor, p.separador);
+            if (i > 0)
+                texto += p.separador;
+            const qsizetype desde = texto.size();
+            // A value of its column's kind is looked at only when the
+            // separator is made of characters that kind writes.
+            if (anadeValor(texto, fila[i], clases[i], marca) && !separadorPosible[i])
+                continue;
+            const QString motivo = motivoIlegible(QStringView(texto).mid(desde), p.separador);
             if (!motivo.isEmpty()) {
                 ilegible = QStringLiteral("No se ha exportado nada: en la tabla %1, el campo %2 de la fila de %3 %4 %5")
                                .arg(p.tabla, p.columnas[qsizetype(i)], clave,
                                     fila[size_t(posicionClave)].toString(), motivo);
                 return false;
             }
-            if (i > 0)
-                texto += p.separador;
-            texto += valor;
         }
         texto += QLatin1String("\r\n");
         if (texto.size() >= (1 << 19) && !escribe())
@@ -436,7 +584,8 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
         throw ErrorBD(ErrorValorNoExportable, ilegible);
     if ((!abierto && !abre()) || !fichero.isOpen())
         throw ErrorBD(75, QStringLiteral("No se puede crear el fichero %1: %2")
-                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoSistema, fichero.errorString())));
+                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoSistema, fichero.errorString())),
+                      fichero.errorString());
     if (!escritoEntero || !escribe() || !fichero.commit()) {
         if (escritoEntero)
             codigoSistema = errno;
@@ -446,7 +595,8 @@ int Exporta(Conexion& c, const PeticionExportacion& p, const QString& ruta)
                                     ? QString::fromLocal8Bit(std::strerror(codigoSistema))
                                     : fichero.errorString();
         throw ErrorBD(75, QStringLiteral("No se pudo escribir el fichero %1: %2")
-                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoSistema, sistema)));
+                              .arg(ruta, MotivoErrorFichero(ruta, true, codigoSistema, sistema)),
+                      sistema);
     }
     return filas;
 }

@@ -56,8 +56,9 @@ struct PeticionExportacion {
 };
 
 // The query of an export, each condition's value written in as a literal.
-// An amount is read as the database's text, exact to its last digit; the
-// table's key follows the columns when they leave it out, to name a row.
+// An amount is read as the database's text, exact to its last digit, and a
+// date on the server as its ISO text; the table's key follows the columns
+// when they leave it out, to name a row.
 QString ConsultaExportacion(const PeticionExportacion& p, const Dialecto& d);
 
 // The decimal mark of the numbers in a file: the regional one, or the other

@@ -347,7 +347,8 @@ ResultadoImportacion ImportaFichero(Conexion& c, const QString& ruta, const QStr
         const int codigo = errno;
         throw ErrorBD(ErrorFicheroNoEncontrado,
                       QStringLiteral("No se puede abrir el fichero %1: %2")
-                          .arg(ruta, MotivoErrorFichero(ruta, false, codigo, fichero.errorString())));
+                          .arg(ruta, MotivoErrorFichero(ruta, false, codigo, fichero.errorString())),
+                      fichero.errorString());
     }
     const QByteArray bytes = fichero.readAll();
     fichero.close();

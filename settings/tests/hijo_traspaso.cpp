@@ -4,7 +4,11 @@
 //
 //     hijo_traspaso importa <origen> <fichero> <modo 0-2>   imports ARTICULOS
 //     hijo_traspaso ventas <origen> <caja>                   rings up sales until killed
-//     hijo_traspaso copia <origen> <destino>                 copies the SQLite file
+//     hijo_traspaso copia <origen> <destino>                 copies the SQLite file, or the
+//                                                            server's database (a URL)
+//
+// A failure writes "fallo", its description and, after a line "--", its
+// details on the standard output (the standard error may carry Qt's notes).
 #include "platform/Conexion.h"
 #include "platform/Transaccion.h"
 #include "settings/CopiaSeguridadDatos.h"
@@ -61,7 +65,10 @@ int main(int argc, char** argv)
     try {
         if (a[1] == QLatin1String("copia")) {
             empieza();
-            CopiaSQLite(a[2], a[3]);
+            if (a[2].startsWith(QLatin1String("postgresql://")))
+                CopiaPostgreSQL(a[2], a[3]);
+            else
+                CopiaSQLite(a[2], a[3]);
             return 0;
         }
         Conexion c;
@@ -81,6 +88,7 @@ int main(int argc, char** argv)
         }
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description));
+        std::printf("fallo\n%s\n--\n%s\n", e.Description.toUtf8().constData(), e.Detalle.toUtf8().constData());
         return 1;
     }
     return 2;

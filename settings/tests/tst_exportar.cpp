@@ -23,6 +23,7 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -147,9 +148,11 @@ private slots:
         PeticionExportacion p{"ARTICULOS",
                               {"DESCRIPCION", "COD_ARTICULO", "PRECIO_COMPRA", "PRECIO_VENTA", "STOCK", "FECHA_ALTA"},
                               {}, "DESCRIPCION", ";", true};
+        const QString fecha = motor == QLatin1String("sqlite") ? QStringLiteral("FECHA_ALTA")
+                                                              : QStringLiteral("to_char(FECHA_ALTA, 'YYYY-MM-DD HH24:MI:SS.MS')");
         QCOMPARE(ConsultaExportacion(p, b.c().dialecto()),
                  QStringLiteral("select DESCRIPCION,COD_ARTICULO,CAST(PRECIO_COMPRA AS TEXT),CAST(PRECIO_VENTA AS TEXT),"
-                                "STOCK,FECHA_ALTA from ARTICULOS order by DESCRIPCION"));
+                                "STOCK,%1 from ARTICULOS order by ARTICULOS.DESCRIPCION").arg(fecha));
         QCOMPARE(Exporta(b.c(), p, ruta), 3);
         QCOMPARE(QString::fromUtf8(leeFichero(ruta)),
                  QStringLiteral("DESCRIPCION;COD_ARTICULO;PRECIO_COMPRA;PRECIO_VENTA;STOCK;FECHA_ALTA\r\n"
@@ -209,6 +212,14 @@ private slots:
         fila("diezmillonésima", 1e-7, "Numeric.Dec", false, "0,0000001");
         fila("en exponente", QStringLiteral("1e-07"), "Numeric.Dec", false, "0,0000001");
         fila("porcentaje entero", 21.0, "Numeric.Dec", false, "21");
+        fila("porcentaje entero negativo", -3.0, "Numeric.Dec", false, "-3");
+        fila("porcentaje cero negativo", -0.0, "Numeric.Dec", false, "0");
+        // An amount as SQLite writes a floating value, and odd texts.
+        fila("importe de SQLite", QStringLiteral("13.0"), "Numeric.Dec", true, "13");
+        fila("importe cero negativo", QStringLiteral("-0.0"), "Numeric.Dec", true, "0");
+        fila("importe con ceros delante", QStringLiteral("007.50"), "Numeric.Dec", true, "7,5");
+        fila("importe negativo del servidor", QStringLiteral("-1234.5600"), "Numeric.Dec", true, "-1234,56");
+        fila("importe sin decimales tras el punto", QStringLiteral("12."), "Numeric.Dec", true, "12");
         fila("fecha ISO", QStringLiteral("2025-03-07"), "Date", false, "07/03/2025");
         fila("fecha y hora ISO", QStringLiteral("2025-03-08 10:30:05"), "Date", false, "08/03/2025 10:30:05");
         fila("con milésimas", QStringLiteral("2025-03-08T10:30:05.500"), "Date", false, "08/03/2025 10:30:05");
@@ -216,6 +227,12 @@ private slots:
         fila("QDate", QDate(987, 1, 2), "Date", false, "02/01/0987");
         fila("QDateTime", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)), "Date", false, "31/12/2024 23:59:58");
         fila("no es fecha", QStringLiteral("ayer"), "Date", false, "ayer");
+        // As the server is asked for its moments, to the millisecond.
+        fila("medianoche del servidor", QStringLiteral("2025-03-08 00:00:00.000"), "Date", false, "08/03/2025");
+        fila("medio segundo tras medianoche", QStringLiteral("2025-03-08 00:00:00.500"), "Date", false, "08/03/2025 00:00:00");
+        fila("hora del servidor", QStringLiteral("0987-01-02 23:59:58.999"), "Date", false, "02/01/0987 23:59:58");
+        fila("día que no existe", QStringLiteral("2025-02-30"), "Date", false, "2025-02-30");
+        fila("hora que no se lee", QStringLiteral("2025-03-08 1O:30:00"), "Date", false, "2025-03-08 1O:30:00");
         fila("texto", QStringLiteral("O'Neil; Ñandú"), "String", false, "O'Neil; Ñandú");
     }
     void valoresComoLosEscribeElFichero()
@@ -395,8 +412,13 @@ private slots:
         QTest::newRow("disco lleno") << int(ENOSPC) << "No space left on device" << "el disco está lleno.";
         QTest::newRow("disco lleno sin número") << 0 << "No space left on device" << "el disco está lleno.";
         QTest::newRow("cupo agotado") << int(EDQUOT) << "Disk quota exceeded" << "el disco está lleno.";
+        QTest::newRow("fichero demasiado grande") << int(EFBIG) << "File too large"
+                                                  << "el fichero ha llegado al mayor tamaño que el sistema deja escribir";
+        QTest::newRow("demasiado grande sin número") << 0 << "could not write to output file: File too large"
+                                                     << "el fichero ha llegado al mayor tamaño que el sistema deja escribir";
+        // The system's own words go under the message's details, never in it.
         QTest::newRow("desconocido") << int(EIO) << "Input/output error"
-                                     << "el motivo no se conoce (el sistema dice: Input/output error).";
+                                     << "el sistema no lo deja escribir, por un motivo que no se conoce. Compruebe el disco";
     }
     void motivosDelSistemaEnEspanol()
     {
@@ -456,15 +478,22 @@ private slots:
         const rlimit original = limite;
         limite.rlim_cur = 61440;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
-        QString error;
+        QString error, detalle;
         try {
             Exporta(c, p, ruta);
         } catch (const ErrorBD& e) {
             error = e.Description;
+            detalle = e.Detalle;
         }
         setrlimit(RLIMIT_FSIZE, &original);
         std::signal(SIGXFSZ, antes);
-        QVERIFY2(error.startsWith(QStringLiteral("No se pudo escribir el fichero %1: ").arg(ruta)), qPrintable(error));
+        // The program's sentence, naming the file and what to do; the
+        // system's words only under the details.
+        QCOMPARE(error, QStringLiteral("No se pudo escribir el fichero %1: el fichero ha llegado al mayor tamaño que el "
+                                       "sistema deja escribir a este programa. Guárdelo en otro disco, o pida a quien "
+                                       "mantiene el equipo que quite ese límite, y repita la operación.")
+                            .arg(ruta));
+        QCOMPARE(detalle, QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(leeFichero(ruta), QByteArray("anterior\r\n"));
         QCOMPARE(ficherosDe(b.entorno.carpeta(), "ARTICULOS"), QStringList{"ARTICULOS.txt"});
 
@@ -501,6 +530,11 @@ private slots:
                               << inicio.arg("ARTICULOS", "DESCRIPCION", "COD_ARTICULO T1") + separador.arg("Tab");
             fila("fecha con barras") << "ARTICULOS" << QStringList{"COD_ARTICULO", "FECHA_ALTA"} << "/"
                                      << inicio.arg("ARTICULOS", "FECHA_ALTA", "COD_ARTICULO A1") + separador.arg("/");
+            // Numbers are searched too when the separator could be in them.
+            fila("guion en un negativo") << "ARTICULOS" << QStringList{"COD_ARTICULO", "STOCK"} << "-"
+                                         << inicio.arg("ARTICULOS", "STOCK", "COD_ARTICULO A3") + separador.arg("-");
+            fila("cifras en un importe") << "ARTICULOS" << QStringList{"COD_ARTICULO", "PRECIO_COMPRA"} << "00"
+                                         << inicio.arg("ARTICULOS", "PRECIO_COMPRA", "COD_ARTICULO A3") + separador.arg("00");
             fila("otro separador") << "CLIENTES" << QStringList{"COD_CLIENTE", "APELLIDOS"} << "|" << "";
         }
     }
@@ -575,6 +609,24 @@ private slots:
         const auto r = ImportaFichero(c, ruta, "ARTICULOS", campos, separador, ModoErrorImportacion::Cancelar);
         QVERIFY2(r.fallos.isEmpty(), qPrintable(r.fallos.value(0).error.Description));
         QCOMPARE(b.filas(todo), antes);
+    }
+
+    // Sorted by an amount, the rows come in the amounts' order, not in that
+    // of their text (1234 before 4,5), though the amount is read as text.
+    void ordenPorImporte_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void ordenPorImporte()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        llenaArticulos(b.c());
+        const QString ruta = FicheroTraspaso(b.entorno.carpeta(), "ARTICULOS");
+        const PeticionExportacion p{"ARTICULOS", {"COD_ARTICULO", "PRECIO_VENTA"}, {}, "PRECIO_VENTA", ";", false};
+        QCOMPARE(Exporta(b.c(), p, ruta), 3);
+        QCOMPARE(leeFichero(ruta), QByteArray("A2;4,5\r\nA1;12,5\r\nA3;1234\r\n"));
     }
 
     // Every digit reads back: a percentage of many decimals or a tiny one,
