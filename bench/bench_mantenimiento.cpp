@@ -12,7 +12,9 @@
 // With --llegada N[,N...] it times, at each number of customers, what the
 // count's landing costs the user-interface thread once the background count
 // has ended: alone, and with the last row pressed just then (the first of
-// five rounds, and the best, median and worst of them).
+// five rounds, and the best, median and worst of them), and beside them
+// the bare cost of writing the memory a grid's row header takes for as
+// many rows.
 //
 //   bench_mantenimiento [--clientes N]   (default 1,000,000)
 //   bench_mantenimiento --proveedores N  (say 100,000)
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace {
 
@@ -330,8 +333,8 @@ void mideLlegada(const QString& motor, const QList<int>& tamanos)
         gintMaxRows = 0;
         llena(clientes);
         std::printf("%s: %d clientes\n", qPrintable(motor), clientes);
-        // The first round is the one a user meets: the grid's memory for
-        // the rows is new to the process then.
+        // The first round of the first series is the one a user meets: the
+        // grid's memory for the rows is new to the process then.
         const auto cinco = [](const char* que, const std::function<void(ClientesFrm&)>& mientras) {
             std::vector<double> ms;
             for (int ronda = 0; ronda < 5; ++ronda)
@@ -340,8 +343,23 @@ void mideLlegada(const QString& motor, const QList<int>& tamanos)
             std::sort(ms.begin(), ms.end());
             std::printf("  %-34s primera %8.2f ms   mejor %8.2f ms   mediana %8.2f ms   peor %8.2f ms\n", que, primera, ms.front(), ms[2], ms.back());
         };
-        cinco("llega la cuenta", [](ClientesFrm&) {});
         cinco("ir al último al llegar la cuenta", [](ClientesFrm& w) { w.BtnDatos_Click(3); });
+        cinco("llega la cuenta", [](ClientesFrm&) {});
+        // The floor under those figures: a grid's row header keeps 8 bytes
+        // a row, written as the rows are told to it; the first write to
+        // memory new to the process is what costs.
+        const size_t bytes = size_t(clientes + 1) * 8;
+        void* memoria = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memoria != MAP_FAILED) {
+            const auto t0 = Cronometro::now();
+            std::memset(memoria, 1, bytes);
+            const double nueva = MsDesde(t0);
+            const auto t1 = Cronometro::now();
+            std::memset(memoria, 2, bytes);
+            std::printf("  %-34s nueva   %8.2f ms   ya usada %8.2f ms   (%zu bytes, 8 por fila)\n", "escribir la memoria de la cabecera",
+                        nueva, MsDesde(t1), bytes);
+            munmap(memoria, bytes);
+        }
     }
 }
 
