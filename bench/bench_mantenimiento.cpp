@@ -9,8 +9,16 @@
 // With --proveedores N it times instead the article and supplier screens
 // opening with 10 and with N suppliers and towns.
 //
+// With --llegada N[,N...] it times, at each number of customers, what the
+// count's landing costs the user-interface thread once the background count
+// has ended: alone, and with the last row pressed just then (the first of
+// five rounds, and the best, median and worst of them), and beside them
+// the bare cost of writing the memory a grid's row header takes for as
+// many rows.
+//
 //   bench_mantenimiento [--clientes N]   (default 1,000,000)
 //   bench_mantenimiento --proveedores N  (say 100,000)
+//   bench_mantenimiento --llegada 10000,100000,1000000
 
 #include "Desnuda.h"
 #include "Medida.h"
@@ -19,6 +27,7 @@
 #include "masterdata/BuscarDatos.h"
 #include "core/ListaBuscada.h"
 #include "masterdata/ClientesFrm.h"
+#include "testsupport/PuertaCuenta.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +36,11 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace {
 
@@ -285,6 +298,71 @@ void mideListas(const QString& motor, int proveedores)
     busca("(índice)");
 }
 
+// The customers screen opened with its count held at the gate; once let
+// through and ended in its worker, the count waits in the event queue. Then
+// `mientras` runs (pressing the last row, or nothing) and the events are
+// served until the count has landed: the time taken.
+double llegaLaCuenta(const std::function<void(ClientesFrm&)>& mientras)
+{
+    PuertaCuenta puerta;
+    ClientesFrm w;
+    w.resize(900, 600);
+    w.show();
+    QLabel* estado = w.findChild<QLabel*>(QStringLiteral("LblDatos"));
+    while (!estado->text().startsWith(QLatin1String(" Registro")) || puerta.Llegadas() < 1)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    puerta.Abre(1);
+    QThreadPool::globalInstance()->waitForDone();
+    const auto t0 = Cronometro::now();
+    mientras(w);
+    while (!w.recordset().CuentaConocida())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const double ms = MsDesde(t0);
+    w.close();
+    return ms;
+}
+
+void mideLlegada(const QString& motor, const QList<int>& tamanos)
+{
+    for (int clientes : tamanos) {
+        BaseMedida base(motor);
+        if (!base.valida())
+            return;
+        gintMaxRows = 0;
+        llena(clientes);
+        std::printf("%s: %d clientes\n", qPrintable(motor), clientes);
+        // The first round of the first series is the one a user meets: the
+        // grid's memory for the rows is new to the process then.
+        const auto cinco = [](const char* que, const std::function<void(ClientesFrm&)>& mientras) {
+            std::vector<double> ms;
+            for (int ronda = 0; ronda < 5; ++ronda)
+                ms.push_back(llegaLaCuenta(mientras));
+            const double primera = ms.front();
+            std::sort(ms.begin(), ms.end());
+            std::printf("  %-34s primera %8.2f ms   mejor %8.2f ms   mediana %8.2f ms   peor %8.2f ms\n", que, primera, ms.front(), ms[2], ms.back());
+        };
+        cinco("ir al último al llegar la cuenta", [](ClientesFrm& w) { w.BtnDatos_Click(3); });
+        cinco("llega la cuenta", [](ClientesFrm&) {});
+        // The floor under those figures: a grid's row header keeps 8 bytes
+        // a row, written as the rows are told to it; the first write to
+        // memory new to the process is what costs.
+        const size_t bytes = size_t(clientes + 1) * 8;
+        void* memoria = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memoria != MAP_FAILED) {
+            const auto t0 = Cronometro::now();
+            std::memset(memoria, 1, bytes);
+            const double nueva = MsDesde(t0);
+            const auto t1 = Cronometro::now();
+            std::memset(memoria, 2, bytes);
+            std::printf("  %-34s nueva   %8.2f ms   ya usada %8.2f ms   (%zu bytes, 8 por fila)\n", "escribir la memoria de la cabecera",
+                        nueva, MsDesde(t1), bytes);
+            munmap(memoria, bytes);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -294,14 +372,20 @@ int main(int argc, char** argv)
     int clientes = 1000000;
     const QStringList args = app.arguments();
     int proveedores = 0;
+    QList<int> llegada;
     for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--clientes"))
+        if (args[i] == QLatin1String("--llegada"))
+            for (const QString& n : args[i + 1].split(QLatin1Char(',')))
+                llegada << std::max(1000, n.toInt());
+        else if (args[i] == QLatin1String("--clientes"))
             clientes = std::max(1000, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--proveedores"))
             proveedores = std::max(1000, args[i + 1].toInt());
     }
     if (!PreparaMedida(app) || !Teln() || !Combos() || !Gen2())
         return 1;
+    if (!llegada.isEmpty())
+        return MideEnCadaMotor([&](const QString& motor) { mideLlegada(motor, llegada); });
     if (proveedores > 0)
         return MideEnCadaMotor([&](const QString& motor) { mideListas(motor, proveedores); });
     return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes); });

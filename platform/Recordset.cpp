@@ -605,7 +605,7 @@ void Recordset::desplaza(int desde, int delta) const
     if (delta == 0)
         return;
     if (m_filaPedida >= desde)
-        m_filaPedida += delta;
+        m_filaPedida = std::max(0, m_filaPedida + delta);
     int primeraMovida = INT_MAX;
     for (Bloque& b : m_bloques)
         if (b.inicio >= desde) {
@@ -688,7 +688,18 @@ void Recordset::leeCerca(int i) const
     constexpr int alcance = FilasPorBloque * LecturaMaxima;
     const int hastaAntes = antes ? i - antes->fin() : (i < alcance ? i : INT_MAX);
     const int hastaDespues = despues ? despues->inicio - 1 - i : INT_MAX;
-    if (hastaAntes < alcance && hastaAntes <= hastaDespues) {
+    // Held rows within reach on both sides: the read goes on by key from the
+    // rows used last, those a grid or a walk comes from, so that every row
+    // between them and the place asked for is read, whatever was stored or
+    // deleted there since. Read from the far side (rows held since long ago,
+    // the first page of a grid scrolled up from the end), rows pushed past
+    // the edge of the rows just shown would never be read.
+    bool adelante = hastaAntes < alcance;
+    if (adelante && hastaDespues < alcance) {
+        const auto usado = std::find_if(m_bloques.begin(), m_bloques.end(), [&](const Bloque& b) { return &b == antes || &b == despues; });
+        adelante = &*usado == antes;
+    }
+    if (adelante) {
         // Forward; in sequence, more at each step.
         const int desde = antes ? antes->fin() : 0;
         m_racha = desde == m_ultimoLeido ? std::min(m_racha * 2, LecturaMaxima) : 1;
@@ -1014,8 +1025,14 @@ void Recordset::Move(int posicion)
     // key: where they end when read).
     if (posicion < 0)
         m_pos = -1;
-    else if (!m_orden.empty())
-        m_pos = existe(posicion) ? posicion : FilasConocidas();
+    else if (!m_orden.empty()) {
+        // The rows read may move the row asked for (rows stored or deleted
+        // before it since): the current row is where it went.
+        m_filaPedida = posicion;
+        existe(posicion);
+        posicion = std::exchange(m_filaPedida, -1);
+        m_pos = posicion < FilasConocidas() ? posicion : FilasConocidas();
+    }
     else if (posicion < m_conocidas && (m_total < 0 || posicion < m_total))
         m_pos = posicion;
     else

@@ -7,6 +7,7 @@
 #include "testsupport/SesionCortada.h"
 
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
@@ -677,6 +678,156 @@ private slots:
         }
     }
 
+    // A grid scrolled up from the last page reads its rows by position, a
+    // page at a time, while three other tills each store, delete and re-sort
+    // rows between pages: every row none of them touched shows once, in any
+    // order the list is read by key.
+    void rejillaHaciaArribaMientrasEscribenOtras_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("orden");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "text") << m << "NOMBRE";
+            QTest::newRow(p + "text ignoring case, descending") << m << "%SIN_MAYUSCULAS% desc";
+            QTest::newRow(p + "Nulls first, two terms") << m << "GRUPO, NOMBRE desc";
+            QTest::newRow(p + "Nulls last") << m << "GRUPO desc nulls last";
+            QTest::newRow(p + "amount beyond a double") << m << "PRECIO desc";
+            QTest::newRow(p + "milliseconds") << m << "FECHA";
+            QTest::newRow(p + "the key alone") << m << "ID desc";
+        }
+    }
+    void rejillaHaciaArribaMientrasEscribenOtras()
+    {
+        try {
+            rejillaHaciaArribaMientrasEscribenOtras_();
+        } catch (const ErrorBD& e) {
+            QFAIL(qPrintable(e.Description));
+        }
+    }
+
+public:
+    void rejillaHaciaArribaMientrasEscribenOtras_()
+    {
+        QFETCH(QString, orden);
+        Conexion& c = bd->conexion();
+        const Dialecto& d = c.dialecto();
+        c.Execute(QStringLiteral("CREATE TABLE K (ID %1 NOT NULL PRIMARY KEY, NOMBRE %2, GRUPO %1, PRECIO %3, FECHA %4)")
+                      .arg(d.TipoEntero(), d.TipoTexto(20), d.TipoMoneda(), d.TipoFecha()));
+        QRandomGenerator azar(41);
+        const QStringList nombres{QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("ÁNGEL"), QStringLiteral("álvaro"),
+                                  QStringLiteral("Muñoz"), QStringLiteral("MUÑOZ"), QStringLiteral("muñoz"), QStringLiteral("o'neil"),
+                                  QStringLiteral("Zoe"), QStringLiteral("éster"), QString()};
+        const QDateTime base(QDate(2026, 3, 7), QTime(14, 5));
+        // A row's sort values, drawn from few values so that ties are many.
+        const auto valores = [&](int id) {
+            const QString nombre = nombres[int(azar.bounded(nombres.size()))];
+            const int grupo = int(azar.bounded(5));
+            const int p = int(azar.bounded(6));
+            const QString precio = p == 0 ? QStringLiteral("999999999999999.9999")
+                                 : p == 1 ? QStringLiteral("999999999999999.9998")
+                                          : QString::number(p * 1.25, 'f', 2);
+            const QString fecha = base.addMSecs(qint64(azar.bounded(400)) * 7).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            return QStringLiteral("(%1, %2, %3, %4, '%5')")
+                .arg(id)
+                .arg(nombre.isNull() ? QStringLiteral("Null") : TextoSQL(nombre), grupo == 0 ? QStringLiteral("Null") : QString::number(grupo),
+                     precio, fecha);
+        };
+        constexpr int filas = 1000;
+        QStringList todas;
+        for (int id = 1; id <= filas; ++id)
+            todas << valores(id);
+        c.Execute(QStringLiteral("INSERT INTO K VALUES ") + todas.join(QLatin1Char(',')));
+        orden.replace(QLatin1String("%SIN_MAYUSCULAS%"), d.OrdenSinMayusculas(QStringLiteral("NOMBRE")));
+
+        std::vector<std::unique_ptr<Conexion>> cajas;
+        for (int k = 0; k < 3; ++k) {
+            cajas.push_back(std::make_unique<Conexion>());
+            cajas.back()->Open(bd->origen());
+        }
+        std::vector<int> vivas;
+        for (int id = 1; id <= filas; ++id)
+            vivas.push_back(id);
+        const QSet<int> antes(vivas.begin(), vivas.end());
+        QSet<int> tocadas, nuevas;
+        QHash<int, int> resorteadas; // times each row was re-sorted
+        int siguiente = 100000;
+        // One till's turn: five rows stored, three deleted, three re-sorted.
+        const auto escribe = [&](Conexion& caja) {
+            caja.BeginTrans();
+            QStringList nuevos;
+            for (int k = 0; k < 5; ++k, ++siguiente) {
+                nuevos << valores(siguiente);
+                nuevas.insert(siguiente);
+                vivas.push_back(siguiente);
+            }
+            caja.Execute(QStringLiteral("INSERT INTO K VALUES ") + nuevos.join(QLatin1Char(',')));
+            for (int k = 0; k < 6; ++k) {
+                const auto cual = vivas.begin() + long(azar.bounded(quint32(vivas.size())));
+                const int id = *cual;
+                tocadas.insert(id);
+                if (k < 3) {
+                    caja.Execute(QStringLiteral("DELETE FROM K WHERE ID = %1").arg(id));
+                    vivas.erase(cual);
+                } else {
+                    ++resorteadas[id];
+                    const QStringList v = valores(id).mid(1).chopped(1).split(QStringLiteral(", "));
+                    caja.Execute(QStringLiteral("UPDATE K SET NOMBRE = %1, GRUPO = %2, PRECIO = %3, FECHA = %4 WHERE ID = %5")
+                                     .arg(v[1], v[2], v[3], v[4]).arg(id));
+                }
+            }
+            caja.CommitTrans();
+        };
+
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE, GRUPO, PRECIO, FECHA from K order by ") + orden, c);
+        QVERIFY(rs.LeePorClave());
+        const int total = rs.RecordCount();
+        QCOMPARE(total, filas);
+        // Ctrl+End, then Page Up to the first row. The current row is the
+        // page's top and the grid follows it when the rows move; a page
+        // shows the rows from it down to the top of the page before. At the
+        // first row, the grid shows every row above those shown.
+        constexpr int pagina = 37;
+        QList<int> vistas;
+        rs.MoveLast();
+        QVariant arriba;
+        for (int pedida = std::max(0, total - pagina);; pedida = std::max(0, rs.AbsolutePosition() - 1 - pagina)) {
+            rs.Move(pedida);
+            const int desde = pedida == 0 ? 0 : rs.AbsolutePosition() - 1;
+            for (int i = desde; (pedida == 0 || i < desde + pagina) && i < rs.FilasConocidas(); ++i) {
+                const QVariant id = rs.Fila(i)[0];
+                if (id == arriba)
+                    break;
+                vistas << id.toInt();
+            }
+            if (pedida == 0)
+                break;
+            arriba = rs.Fila(desde)[0];
+            for (auto& caja : cajas)
+                escribe(*caja);
+        }
+        // Rows no till touched: once each. Rows stored or deleted meanwhile:
+        // at most once; a row re-sorted meanwhile: at most once at each
+        // place it had.
+        QHash<int, int> veces;
+        for (int id : vistas)
+            ++veces[id];
+        QStringList nunca, demasiadas;
+        for (int id : antes - tocadas)
+            if (!veces.contains(id))
+                nunca << QString::number(id);
+        for (auto it = veces.cbegin(); it != veces.cend(); ++it)
+            if (it.value() > 1 + resorteadas.value(it.key()))
+                demasiadas << QStringLiteral("%1 (%2 times)").arg(it.key()).arg(it.value());
+        QVERIFY2(nunca.isEmpty() && demasiadas.isEmpty(),
+                 qPrintable(QStringLiteral("never shown: %1 (%2); too often: %3")
+                                .arg(nunca.size())
+                                .arg(nunca.join(QLatin1Char(' ')), demasiadas.join(QStringLiteral(", ")))));
+    }
+
+private slots:
     // A statement that has run is never run again to be read another way:
     // a function of no result (taking a lock, say) runs once.
     void unaSentenciaCorreUnaVez_data() { FilaDelServidor(); }
