@@ -10,6 +10,7 @@
 
 class Menufrm;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -73,6 +74,8 @@ private:
     void cierraTodas();
     void organizaIconos();
     void llenaMenuVentana();
+    void traeAlFrente(QMdiSubWindow* ventana);
+    bool letraDeHija(QObject* objeto, QKeyEvent* tecla);
     void muestraReloj();
     void muestraTeclado(const EstadoTeclado& estado);
     void menuActivado(QMdiSubWindow* ventana);
