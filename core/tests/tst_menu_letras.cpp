@@ -215,7 +215,10 @@ private slots:
             QTest::keyClick(foco, tecla[0].key(), Qt::AltModifier);
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 fallos << QStringLiteral("%1 (%2) abre el menú %3").arg(l, d.nombre, menu->title());
-                menu->close();
+                while (QWidget* abierto = QApplication::activePopupWidget())
+                    QTest::keyClick(abierto, Qt::Key_Escape);
+                if (principal->menuBar()->activeAction())
+                    QTest::keyClick(principal->menuBar(), Qt::Key_Escape);
             } else if (d.boton && !pulsado) {
                 fallos << QStringLiteral("%1 no pulsa %2").arg(l, d.nombre);
             } else if (d.foco && QApplication::focusWidget() != d.foco) {
