@@ -27,8 +27,8 @@ const QString kColumnas = QStringLiteral(
     "select COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA from ARTICULOS");
 
 // The captions; each column takes the width of what it shows (the grid's
-// own sizing), the descriptions whole when the window has the room, and a
-// scroll bar reaches the columns that do not fit.
+// own sizing), the descriptions always whole (descripcionesEnteras), and a
+// scroll bar reaches the columns the window cannot hold.
 const char* const kTitulos[] = {"Código", "Descripcion", "P.Compra", "P.Venta", "Dto", "Stock", "Stock M.", "IVA"};
 constexpr int kColumnaDescripcion = 1;
 

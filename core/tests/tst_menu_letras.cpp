@@ -79,7 +79,7 @@ QString letra(const QString& texto)
 struct Destino {
     QString nombre;
     QAbstractButton* boton = nullptr; // pressed
-    QWidget* foco = nullptr;          // or takes the caret
+    QWidget* foco = nullptr;          // or takes the caret (a frame: into it)
     QTabBar* pestanas = nullptr;      // or shows its tab
     int pestana = -1;
 };
@@ -221,7 +221,7 @@ private slots:
                     QTest::keyClick(principal->menuBar(), Qt::Key_Escape);
             } else if (d.boton && !pulsado) {
                 fallos << QStringLiteral("%1 no pulsa %2").arg(l, d.nombre);
-            } else if (d.foco && QApplication::focusWidget() != d.foco) {
+            } else if (d.foco && QApplication::focusWidget() != d.foco && !d.foco->isAncestorOf(QApplication::focusWidget())) {
                 fallos << QStringLiteral("%1 no lleva el cursor a la caja de %2").arg(l, d.nombre);
             } else if (d.pestanas && d.pestanas->currentIndex() != d.pestana) {
                 fallos << QStringLiteral("%1 no muestra %2").arg(l, d.nombre);
