@@ -1,6 +1,7 @@
 #include "catalogue/HojaEtiquetas.h"
 
 #include "catalogue/PreciosMod.h"
+#include "core/DatosEtiqueta.h"
 #include "platform/Conexion.h"
 #include "platform/ErrorBD.h"
 #include "platform/Formato.h"
@@ -101,13 +102,8 @@ QString ImprimeHojaEtiquetas(LienzoPagina& lienzo, QObject* control, Conexion& c
                 return falla(lienzo.Error());
             // Each line is cut at its cell's right edge: a long description
             // would run onto the next label's own text.
-            if (hoja.conPrecio) {
-                constexpr auto izquierda = LienzoPagina::Alineacion::Izquierda;
-                if (!lienzo.TextoEnAncho(x, y + hoja.alto - 0.8, hoja.ancho, izquierda, e.descripcion)
-                    || !lienzo.TextoEnAncho(x, y + hoja.alto - 0.5, hoja.ancho, izquierda,
-                                            QStringLiteral("Precio: ") + precio.Formatea(QStringLiteral("#,##0.00"))))
-                    return falla(lienzo.Error());
-            }
+            if (hoja.conPrecio && !DibujaTextosEtiqueta(lienzo, x, y, hoja.ancho, hoja.alto, e.descripcion, precio))
+                return falla(lienzo.Error());
         }
     }
     // Ending the job is where a refusing print queue or a full disk shows.

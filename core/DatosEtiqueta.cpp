@@ -1,5 +1,7 @@
 #include "core/DatosEtiqueta.h"
 
+#include "platform/Importe.h"
+#include "platform/LienzoPagina.h"
 #include "platform/Recordset.h"
 
 std::optional<TamanoEtiqueta> LeeTamanoEtiqueta(Conexion& c)
@@ -17,4 +19,17 @@ std::optional<TamanoEtiqueta> LeeTamanoEtiqueta(Conexion& c)
     if (!(t.anchoCm > MargenEtiquetaCm) || !(t.altoCm > MargenEtiquetaCm))
         return std::nullopt;
     return t;
+}
+
+bool DibujaTextosEtiqueta(LienzoPagina& lienzo, double x, double y, double ancho, double alto, const QString& descripcion,
+                          const Importe& precio)
+{
+    // The lines stand 0.3 cm apart: a type of 7 points fits a line in that.
+    FuentePagina letra;
+    letra.puntos = 7;
+    lienzo.Fuente(letra);
+    constexpr auto izquierda = LienzoPagina::Alineacion::Izquierda;
+    return lienzo.TextoEnAncho(x, y + alto - 0.8, ancho, izquierda, descripcion)
+        && lienzo.TextoEnAncho(x, y + alto - 0.5, ancho, izquierda,
+                               QStringLiteral("Precio: ") + precio.Formatea(QStringLiteral("#,##0.00")));
 }

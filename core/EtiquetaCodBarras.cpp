@@ -11,6 +11,7 @@
 #include "platform/Mensajes.h"
 #include "core/DatosEtiqueta.h"
 
+#include <QLocale>
 #include <memory>
 
 QString ImprimeEtiqueta(LienzoPagina& lienzo, QObject* control, const QString& codigo, const QString& descripcion,
@@ -29,6 +30,10 @@ QString ImprimeEtiqueta(LienzoPagina& lienzo, QObject* control, const QString& c
         MsgBox(QStringLiteral("No tiene configurado el programa para impresión de etiquetas."), vbInformation);
         return {};
     }
+    if (gblnPrecioCodBarras && !(tamano->altoCm > MargenEtiquetaCm + AltoTextosEtiquetaCm))
+        return QStringLiteral("La etiqueta es demasiado pequeña para el código de barras, la descripción y el precio: "
+                              "debe medir más de %1 cm de alto.")
+            .arg(QLocale(QLocale::Spanish).toString(MargenEtiquetaCm + AltoTextosEtiquetaCm));
     if (!control)
         return QStringLiteral("No está disponible el control de códigos de barras.");
 
@@ -44,15 +49,16 @@ QString ImprimeEtiqueta(LienzoPagina& lienzo, QObject* control, const QString& c
         lienzo.Termina();
         return lienzo.Error();
     };
-    if (!lienzo.Dibujo(MargenEtiquetaCm, MargenEtiquetaCm, tamano->anchoCm - MargenEtiquetaCm, tamano->altoCm - MargenEtiquetaCm,
-                       dibujo))
+    // Everything stays inside the label: the barcode from the margin to the
+    // label's right edge, down to its bottom or, with the price, to the text
+    // lines, which are laid out as on a sheet of labels.
+    const double ancho = tamano->anchoCm - MargenEtiquetaCm;
+    const double alto = tamano->altoCm - MargenEtiquetaCm;
+    const double altoCodigo = gblnPrecioCodBarras ? alto - AltoTextosEtiquetaCm : alto;
+    if (!lienzo.Dibujo(MargenEtiquetaCm, MargenEtiquetaCm, ancho, altoCodigo, dibujo))
         return falla();
-    if (gblnPrecioCodBarras) {
-        if (!lienzo.Texto(0.5, tamano->altoCm, descripcion))
-            return falla();
-        if (!lienzo.Texto(0.5, tamano->altoCm + 0.2, QStringLiteral("Precio: ") + precio.Formatea(QStringLiteral("#,##0.00"))))
-            return falla();
-    }
+    if (gblnPrecioCodBarras && !DibujaTextosEtiqueta(lienzo, MargenEtiquetaCm, MargenEtiquetaCm, ancho, alto, descripcion, precio))
+        return falla();
     // Ending the job is where a full disk or a refusing print queue shows.
     return falla();
 }

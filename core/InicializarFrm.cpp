@@ -32,6 +32,27 @@ QPushButton* boton(const char* nombre, const QString& texto, const QString& ayud
 
 // Runs a database step; on failure the error is reported in the program's
 // database error box and nothing is returned.
+// The question before emptying tables: what goes, in the order it goes.
+QString PreguntaBorrado(const SeleccionReinicio& s)
+{
+    QStringList partes;
+    if (s[CasFacturas])
+        partes << QStringLiteral("las Facturas");
+    if (s[CasVentas])
+        partes << QStringLiteral("las Ventas (tickets, sus líneas y los cierres de caja)");
+    if (s[CasArticulos])
+        partes << QStringLiteral("los Artículos");
+    if (s[CasProveedores])
+        partes << QStringLiteral("los Proveedores");
+    if (s[CasClientes])
+        partes << QStringLiteral("los Clientes (menos el cliente 1)");
+    QString lista = partes.takeLast();
+    if (!partes.isEmpty())
+        lista = partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + lista;
+    return QStringLiteral("¿Seguro que desea borrar por completo %1? Se borrarán todos sus datos y no se podrán recuperar.")
+        .arg(lista);
+}
+
 template <class F>
 auto ejecuta(F&& paso) -> std::optional<decltype(paso())>
 {
@@ -164,6 +185,9 @@ void InicializarFrm::BtnGrabar_Click()
         MsgBox(rechazo, vbInformation);
         return;
     }
+    // Nothing is emptied without a deliberate Yes: Enter or a slip answers No.
+    if (MsgBox(PreguntaBorrado(s), vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
+        return;
     const auto hecho = ejecuta([&] {
         BorraSeleccion(*gConexion, s);
         return true;

@@ -20,9 +20,13 @@
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +37,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 
 // How an entry opens what it names.
@@ -93,11 +98,13 @@ static const EntradaMenu kEntradas[] = {
     {Menu::Datos, 25, "Pro&vincias", nullptr, "ProvinciasFrm", H},
     {Menu::Datos, 30, "&Tipos IVA", nullptr, "TiposIVAFrm", H},
     {Menu::Datos, 35, nullptr, nullptr, nullptr, S},
-    {Menu::Datos, 40, "Modificar Precios Venta", nullptr, "ArticulosPreciosFrm", H},
-    {Menu::Datos, 45, "Modificar IVA de Precios Venta", nullptr, "ArticulosPreciosIVAFrm", H},
-    {Menu::Datos, 50, "Dar Baja por Stock Cero", nullptr, nullptr, P},
+    {Menu::Datos, 40, "&Modificar Precios Venta", nullptr, "ArticulosPreciosFrm", H},
+    {Menu::Datos, 45, "Modificar &IVA de Precios Venta", nullptr, "ArticulosPreciosIVAFrm", H},
+    {Menu::Datos, 50, "Dar Baja por &Stock Cero", nullptr, nullptr, P},
     {Menu::Datos, 55, nullptr, nullptr, nullptr, S},
-    {Menu::Datos, 60, "Borrar &Datos...", nullptr, nullptr, P},
+    // No letter: the data reset is reached only on purpose, never by a
+    // letter typed into the menu.
+    {Menu::Datos, 60, "Borrar Datos...", nullptr, nullptr, P},
 
     {Menu::Movimientos, 0, "&Apertura de Caja", nullptr, "AperturaCajaFrm", M},
     {Menu::Movimientos, 5, "&Entrada de Mercancía", nullptr, "EntradaArticulosFrm", H},
@@ -138,6 +145,95 @@ static const EntradaMenu kEntradas[] = {
 };
 
 namespace {
+// The mnemonic an Alt+letter key press stands for; empty for any other key.
+QKeySequence letraAlt(const QKeyEvent* tecla)
+{
+    if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return {};
+    const int k = tecla->key();
+    if (k <= 0 || k > 0xFFFF || !QChar(char16_t(k)).isLetterOrNumber())
+        return {};
+    return QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(k)));
+}
+
+// A control of a screen that a letter reaches, as Qt reaches it: a button,
+// a label's box, a group box or one tab of a tab bar.
+struct DestinoLetra {
+    QWidget* control;
+    int pestana = -1;
+};
+
+QList<DestinoLetra> destinosDeLetra(QWidget* pantalla, const QKeySequence& letra)
+{
+    QList<DestinoLetra> r;
+    for (QWidget* w : pantalla->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (QKeySequence::mnemonic(b->text()) == letra)
+                r.append({b});
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->buddy() && l->buddy()->isEnabled() && QKeySequence::mnemonic(l->text()) == letra)
+                r.append({l});
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (QKeySequence::mnemonic(g->title()) == letra)
+                r.append({g});
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabEnabled(i) && QKeySequence::mnemonic(t->tabText(i)) == letra)
+                    r.append({t, i});
+        }
+    }
+    return r;
+}
+
+// Where the focus goes when a letter only points at a control.
+QWidget* focoDe(const DestinoLetra& d)
+{
+    if (auto* l = qobject_cast<QLabel*>(d.control))
+        return l->buddy();
+    if (auto* g = qobject_cast<QGroupBox*>(d.control)) {
+        if (g->isCheckable())
+            return g;
+        for (QWidget* w = g->nextInFocusChain(); w && w != g; w = w->nextInFocusChain())
+            if (g->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                return w;
+        return nullptr;
+    }
+    return d.control;
+}
+
+// Does what Qt does with a control's own letter: one control acts (a
+// button is pressed, a label's box takes the caret, a tab is shown); when
+// several share the letter, each press takes the caret to the next.
+void actuaLetra(const QList<DestinoLetra>& destinos)
+{
+    if (destinos.size() > 1) {
+        QWidget* foco = QApplication::focusWidget();
+        int actual = -1;
+        for (int i = 0; i < destinos.size(); ++i)
+            if (foco && focoDe(destinos[i]) == foco)
+                actual = i;
+        if (QWidget* w = focoDe(destinos[(actual + 1) % destinos.size()]))
+            w->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    const DestinoLetra& d = destinos.first();
+    if (auto* t = qobject_cast<QTabBar*>(d.control)) {
+        t->setCurrentIndex(d.pestana);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(d.control)) {
+        b->animateClick();
+    } else if (auto* g = qobject_cast<QGroupBox*>(d.control); g && g->isCheckable()) {
+        g->setChecked(!g->isChecked());
+        g->setFocus(Qt::ShortcutFocusReason);
+    } else if (QWidget* w = focoDe(d)) {
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->setFocus(Qt::ShortcutFocusReason);
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->animateClick();
+    }
+}
+
 const EntradaMenu* buscaEntrada(Menu menu, int indice)
 {
     for (const auto& e : kEntradas)
@@ -179,10 +275,14 @@ InicioMDIFrm::InicioMDIFrm(QWidget* parent)
     connect(m_area, &QMdiArea::subWindowActivated, this, &InicioMDIFrm::menuActivado);
     m_subMenu->show();
     m_menu->Posiciona();
+    // Every key press passes here first, so that a child's own letters win
+    // over the menu bar's (letraDeHija).
+    qApp->installEventFilter(this);
 }
 
 InicioMDIFrm::~InicioMDIFrm()
 {
+    qApp->removeEventFilter(this);
     // The area's children go after this object: they must not call back.
     disconnect(m_area, nullptr, this, nullptr);
     m_area->viewport()->removeEventFilter(this);
@@ -512,14 +612,28 @@ void InicioMDIFrm::llenaMenuVentana()
         a->setChecked(s == m_area->activeSubWindow());
         QPointer<QMdiSubWindow> ventana = s;
         connect(a, &QAction::triggered, this, [this, ventana] {
-            if (!ventana)
-                return;
-            if (ventana->isMinimized())
-                ventana->showNormal();
-            m_area->setActiveSubWindow(ventana);
+            if (ventana)
+                traeAlFrente(ventana);
         });
         m_accionesVentanas << a;
     }
+}
+
+void InicioMDIFrm::traeAlFrente(QMdiSubWindow* ventana)
+{
+    // A window made an icon keeps whether it was maximised: it comes back
+    // as it was, over every other window, the menu screen included.
+    if (ventana->isMinimized()) {
+        if (ventana->windowState() & Qt::WindowMaximized)
+            ventana->showMaximized();
+        else
+            ventana->showNormal();
+    }
+    ventana->show();
+    m_area->setActiveSubWindow(ventana);
+    ventana->raise();
+    if (ventana->widget())
+        TomaElTeclado(ventana->widget());
 }
 
 // ---- Menu screen and leaving ------------------------------------------------------
@@ -550,8 +664,39 @@ void InicioMDIFrm::resizeEvent(QResizeEvent* evento)
         m_menu->Posiciona();
 }
 
+bool InicioMDIFrm::letraDeHija(QObject* objeto, QKeyEvent* tecla)
+{
+    const QKeySequence letra = letraAlt(tecla);
+    if (letra.isEmpty())
+        return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    QMdiSubWindow* hija = m_area->activeSubWindow();
+    if (!w || !hija || !hija->widget() || (w != hija && !hija->isAncestorOf(w)))
+        return false;
+    // Any other letter Qt already takes to the active child alone.
+    bool enLaBarra = false;
+    for (QAction* a : menuBar()->actions())
+        enLaBarra = enLaBarra || (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == letra);
+    if (!enLaBarra)
+        return false;
+    const QList<DestinoLetra> destinos = destinosDeLetra(hija->widget(), letra);
+    if (destinos.isEmpty())
+        return false;
+    // Accepting the override keeps the menu bar from taking the key, which
+    // then comes as a key press and acts on the child's control.
+    tecla->accept();
+    if (tecla->type() == QEvent::KeyPress)
+        actuaLetra(destinos);
+    return true;
+}
+
 bool InicioMDIFrm::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress) {
+        return letraDeHija(objeto, static_cast<QKeyEvent*>(evento));
+    }
+    if (objeto != m_subMenu && objeto != m_area->viewport())
+        return false;
     if (objeto == m_subMenu && evento->type() == QEvent::Close) {
         evento->ignore(); // only leaving the program closes the menu screen
         return true;

@@ -2,7 +2,8 @@
 // The program's main window: the menu bar through which every screen is
 // reached, the status bar, and the MDI area where child screens and the menu
 // screen live. Menu entries whose screen is not registered yet (see
-// core/Pantallas.h) stay disabled.
+// core/Pantallas.h) stay disabled. While a child screen is active, its own
+// Alt letters (a button's, a label's…) win over the menu bar's.
 #include "core/Accesos.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 
 class Menufrm;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -73,6 +75,8 @@ private:
     void cierraTodas();
     void organizaIconos();
     void llenaMenuVentana();
+    void traeAlFrente(QMdiSubWindow* ventana);
+    bool letraDeHija(QObject* objeto, QKeyEvent* tecla);
     void muestraReloj();
     void muestraTeclado(const EstadoTeclado& estado);
     void menuActivado(QMdiSubWindow* ventana);

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -24,15 +26,10 @@ namespace {
 const QString kColumnas = QStringLiteral(
     "select COD_ARTICULO, DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA from ARTICULOS");
 
-// Each column as wide as its caption or the widest value it shows (a
-// barcode, a price); the description takes whatever the window has left.
-struct ColumnaLista {
-    const char* titulo;
-    const char* muestra;
-};
-const ColumnaLista kLista[] = {{"Código", "0000000000000"}, {"Descripcion", ""}, {"P.Compra", "99.999,99"},
-                               {"P.Venta", "99.999,99"},   {"Dto", "99,99"},    {"Stock", "999.999"},
-                               {"Stock M.", "999.999"},    {"IVA", "99"}};
+// The captions; each column takes the width of what it shows (the grid's
+// own sizing), the descriptions always whole (descripcionesEnteras), and a
+// scroll bar reaches the columns the window cannot hold.
+const char* const kTitulos[] = {"Código", "Descripcion", "P.Compra", "P.Venta", "Dto", "Stock", "Stock M.", "IVA"};
 constexpr int kColumnaDescripcion = 1;
 
 const QString kFondoRequerido = QStringLiteral("background-color: #FFFFE6;");
@@ -112,6 +109,12 @@ ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
         DBGridDatos->setItemDelegateForColumn(columna, new DelegadoFormato(QStringLiteral("#,##0.00"), Qt::AlignRight, DBGridDatos));
     DBGridDatos->setItemDelegateForColumn(4, new DelegadoFormato(QString(), Qt::AlignLeft, DBGridDatos));
     connect(DBGridDatos, &QTableView::doubleClicked, this, [this] { Elige(); });
+    // A description is how the cashier tells one article from another: it
+    // is never cut, and the scroll bar reaches what the window cannot hold.
+    connect(mModelo, &QAbstractItemModel::modelReset, this, &ArticulosBuscarFrm::descripcionesEnteras);
+    connect(mModelo, &QAbstractItemModel::rowsInserted, this, &ArticulosBuscarFrm::descripcionesEnteras);
+    connect(mModelo, &QAbstractItemModel::dataChanged, this, &ArticulosBuscarFrm::descripcionesEnteras);
+    connect(DBGridDatos->verticalScrollBar(), &QScrollBar::valueChanged, this, &ArticulosBuscarFrm::descripcionesEnteras);
 
     // Key preview: the dialog sees every key before the control with the focus.
     instalaTeclaPrevia(this);
@@ -126,26 +129,44 @@ void ArticulosBuscarFrm::showEvent(QShowEvent* evento)
         caja->clear();
     ChkBaja->setChecked(false);
     abre(kColumnas + QStringLiteral(" where COD_ARTICULO = '-'"));
+    // As wide as the display allows, so that the descriptions show whole.
+    const QWidget* sobre = VentanaPrincipal() ? static_cast<QWidget*>(VentanaPrincipal()) : this;
+    if (const QScreen* pantalla = sobre->screen())
+        resize(pantalla->availableGeometry().width(), height());
     CentraForm(this, VentanaPrincipal());
     move(pos() + QPoint(Twips::APixeles(80), 0));
+    MantenEnPantallaAlAbrir(this);
     TxtOb[0]->setFocus();
 }
 
 void ArticulosBuscarFrm::abre(const QString& sql)
 {
+    mAnchoDescripcion = 0; // a new list: its own descriptions
     try {
         mRec.ClaveFilas = QStringList{QStringLiteral("COD_ARTICULO")};
         mRec.Open(sql, *gConexion);
     } catch (const ErrorBD& e) {
         MuestraErrorCapturado(e);
     }
-    for (int i = 0; i < int(std::size(kLista)); ++i) {
-        mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kLista[i].titulo));
-        AjustaAnchoColumna(DBGridDatos, i, QString::fromUtf8(kLista[i].muestra));
-    }
-    AjustaColumnaElastica(DBGridDatos, kColumnaDescripcion);
+    for (int i = 0; i < int(std::size(kTitulos)); ++i)
+        mModelo->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kTitulos[i]));
     if (mModelo->rowCount() > 0)
         DBGridDatos->setCurrentIndex(mModelo->index(0, 0));
+}
+
+// The description column as wide as the widest description shown since the
+// list was read (it only grows, so that it does not jump under the reader).
+void ArticulosBuscarFrm::descripcionesEnteras()
+{
+    const int filas = mModelo->rowCount();
+    const int primera = qMax(0, DBGridDatos->rowAt(0));
+    int ultima = DBGridDatos->rowAt(DBGridDatos->viewport()->height() - 1);
+    if (ultima < 0)
+        ultima = primera + DBGridDatos->viewport()->height() / qMax(1, DBGridDatos->verticalHeader()->defaultSectionSize());
+    ultima = qMin(ultima, filas - 1);
+    for (int f = primera; f <= ultima; ++f)
+        mAnchoDescripcion = qMax(mAnchoDescripcion, DBGridDatos->sizeHintForIndex(mModelo->index(f, kColumnaDescripcion)).width() + 1);
+    AnchoMinimoColumna(DBGridDatos, kColumnaDescripcion, mAnchoDescripcion);
 }
 
 void ArticulosBuscarFrm::suelta()

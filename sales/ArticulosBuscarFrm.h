@@ -49,6 +49,7 @@ private:
     void abre(const QString& sql);
     void suelta();
     void mueve(int paso);
+    void descripcionesEnteras();
     int filaActual() const;
 
     QList<QLineEdit*> TxtOb; // 0 by code, 1 by description; their Tag names the column
@@ -57,4 +58,5 @@ private:
     // The matching articles are read in blocks as the list shows them.
     Recordset mRec;
     ModeloRecordset* mModelo;
+    int mAnchoDescripcion = 0;
 };

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -37,6 +38,44 @@ class TestEtiqueta : public QObject {
     }
 
     using Trazo = GrabacionPagina::Trazo;
+
+    // The height of a text line in its type, in cm.
+    static double altoLinea(const FuentePagina& f)
+    {
+        QFont letra(f.nombre);
+        letra.setPointSizeF(f.puntos);
+        letra.setBold(f.negrita);
+        const QFontMetricsF m(letra);
+        return m.height() / m.fontDpi() * 2.54;
+    }
+
+    // What the last label drew lies inside the label (ancho × alto cm from
+    // the top-left corner of the page), each text within the label's width,
+    // and nothing overlaps anything else.
+    void compruebaDentro(double ancho, double alto)
+    {
+        constexpr double holgura = 1e-9;
+        const QRectF etiqueta(0, 0, ancho, alto);
+        QList<QRectF> cajas;
+        for (const Trazo& t : grabacion.trazos) {
+            QRectF caja;
+            if (t.texto.isEmpty()) {
+                caja = QRectF(t.x, t.y, t.ancho, t.alto);
+            } else {
+                QCOMPARE(t.clase, Trazo::Clase::TextoEnAncho); // cut to its width, never running on
+                caja = QRectF(t.x, t.y, t.ancho, altoLinea(t.fuente));
+            }
+            QVERIFY2(caja.left() >= -holgura && caja.top() >= -holgura && caja.right() <= ancho + holgura
+                         && caja.bottom() <= alto + holgura,
+                     qPrintable(QStringLiteral("\"%1\" en (%2, %3) %4 x %5 sale de la etiqueta de %6 x %7")
+                                    .arg(t.texto).arg(caja.x()).arg(caja.y()).arg(caja.width()).arg(caja.height())
+                                    .arg(etiqueta.width()).arg(etiqueta.height())));
+            for (const QRectF& otra : cajas)
+                QVERIFY2(!otra.adjusted(0, 0, -holgura, -holgura).intersects(caja.adjusted(0, 0, -holgura, -holgura)),
+                         qPrintable(QStringLiteral("\"%1\" en (%2, %3) queda sobre otro trazo").arg(t.texto).arg(caja.x()).arg(caja.y())));
+            cajas << caja;
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -109,20 +148,44 @@ private slots:
         QCOMPARE(grabacion.trazos.size(), size_t(3));
         const Trazo& dibujo = grabacion.trazos[0];
         QVERIFY(dibujo.vectorial);
-        QCOMPARE(QList<double>({dibujo.x, dibujo.y, dibujo.ancho, dibujo.alto}), QList<double>({0.5, 0.5, 3.5, 1.5}));
+        QCOMPARE(QList<double>({dibujo.x, dibujo.y, dibujo.ancho, dibujo.alto}), QList<double>({0.5, 0.5, 3.5, 0.5}));
         QCOMPARE(grabacion.trazos[1].texto, QStringLiteral("CUADERNO A4"));
-        QCOMPARE(QPointF(grabacion.trazos[1].x, grabacion.trazos[1].y), QPointF(0.5, 2));
+        QCOMPARE(QPointF(grabacion.trazos[1].x, grabacion.trazos[1].y), QPointF(0.5, 1.2));
         QCOMPARE(grabacion.trazos[2].texto, QStringLiteral("Precio: 1.234,50"));
-        QCOMPARE(QPointF(grabacion.trazos[2].x, grabacion.trazos[2].y), QPointF(0.5, 2.2));
+        QCOMPARE(QPointF(grabacion.trazos[2].x, grabacion.trazos[2].y), QPointF(0.5, 1.5));
+        compruebaDentro(4, 2);
         QCOMPARE(control()->property("Caption").toString(), QStringLiteral("art-0012"));
         QCOMPARE(control()->property("ErrorCode").toInt(), 0);
 
-        // Without the price setting only the barcode is printed.
+        // A description of 80 characters and a large price, on labels of
+        // several sizes: every text inside the label, none over another.
+        const QString larga = QStringLiteral("GALLETAS MARÍA INTEGRALES SIN AZÚCAR AÑADIDO CON AVENA Y SEMILLAS PAQUETE 800 GR");
+        QCOMPARE(larga.size(), 80);
+        for (const QSizeF& etiqueta : {QSizeF(4, 2), QSizeF(3, 1.6), QSizeF(7, 3.5)}) {
+            bd->conexion().Execute(QStringLiteral("update PARAMETROS set PAPEL_ANCHO = %1, PAPEL_ALTO = %2")
+                                       .arg(etiqueta.width()).arg(etiqueta.height()));
+            grabacion = GrabacionPagina();
+            QCOMPARE(ImprimeEtiqueta(QStringLiteral("8410001000123"), larga, Importe::DeCentimos(9999999)), QString());
+            QCOMPARE(grabacion.trazos.size(), size_t(3));
+            compruebaDentro(etiqueta.width(), etiqueta.height());
+        }
+        // A label with no room for the two lines under the barcode is refused.
+        bd->conexion().Execute(QStringLiteral("update PARAMETROS set PAPEL_ANCHO = 4, PAPEL_ALTO = 1.5"));
+        grabacion = GrabacionPagina();
+        QCOMPARE(ImprimeEtiqueta(QStringLiteral("B7"), QStringLiteral("LIBRO"), Importe::DeCentimos(100)),
+                 QStringLiteral("La etiqueta es demasiado pequeña para el código de barras, la descripción y el precio: "
+                                "debe medir más de 1,5 cm de alto."));
+        QVERIFY(!grabacion.iniciado);
+
+        // Without the price setting only the barcode is printed, down to
+        // the label's bottom.
         gblnPrecioCodBarras = false;
         grabacion = GrabacionPagina();
         QCOMPARE(ImprimeEtiqueta(QStringLiteral("B7"), QStringLiteral("LIBRO"), Importe::DeCentimos(100)), QString());
         QCOMPARE(grabacion.trazos.size(), size_t(1));
         QVERIFY(grabacion.trazos[0].vectorial);
+        QCOMPARE(QList<double>({grabacion.trazos[0].x, grabacion.trazos[0].y, grabacion.trazos[0].ancho, grabacion.trazos[0].alto}),
+                 QList<double>({0.5, 0.5, 3.5, 1}));
         QCOMPARE(grabacion.terminaciones, 1);
 
         // Each label is a job of its own.

@@ -5,9 +5,12 @@
 #include "testsupport/Entorno.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QStringList kTablas{"FACTURAS", "TICKETS_ARTICULOS_B", "TICKETS_ARTICULOS", "TICKETS_B", "TICKETS", "CIERRE_CAJA",
@@ -195,32 +198,82 @@ private slots:
 
     // What each selection empties; APERTURA, the label queue and the VAT
     // types always stay.
+    // Each selection is asked about first, naming what goes, No the
+    // default; a Yes empties it.
     void borradoDeSelecciones_data()
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QList<int>>("pulsaciones");
+        QTest::addColumn<QString>("nombradas");
         QTest::addColumn<QList<int>>("quedan");
+        const QString ventas = QStringLiteral("las Ventas (tickets, sus líneas y los cierres de caja)");
         for (const QString& m : MotoresDePrueba()) {
-            QTest::addRow("%s proveedores", qPrintable(m)) << m << QList<int>{2} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 2};
-            QTest::addRow("%s clientes", qPrintable(m)) << m << QList<int>{1} << QList<int>{0, 0, 0, 0, 0, 0, 3, 1, 1, 1, 1, 2};
-            QTest::addRow("%s facturas", qPrintable(m)) << m << QList<int>{4} << QList<int>{0, 1, 1, 1, 2, 1, 3, 1, 2, 1, 1, 2};
-            QTest::addRow("%s ventas", qPrintable(m)) << m << QList<int>{3} << QList<int>{0, 0, 0, 0, 0, 0, 3, 1, 2, 1, 1, 2};
+            QTest::addRow("%s proveedores", qPrintable(m)) << m << QList<int>{2}
+                << "las Facturas, " + ventas + ", los Artículos y los Proveedores" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 1, 2};
+            QTest::addRow("%s clientes", qPrintable(m)) << m << QList<int>{1}
+                << "las Facturas, " + ventas + " y los Clientes (menos el cliente 1)" << QList<int>{0, 0, 0, 0, 0, 0, 3, 1, 1, 1, 1, 2};
+            QTest::addRow("%s facturas", qPrintable(m)) << m << QList<int>{4} << "las Facturas"
+                << QList<int>{0, 1, 1, 1, 2, 1, 3, 1, 2, 1, 1, 2};
+            QTest::addRow("%s ventas", qPrintable(m)) << m << QList<int>{3} << "las Facturas y " + ventas
+                << QList<int>{0, 0, 0, 0, 0, 0, 3, 1, 2, 1, 1, 2};
         }
     }
     void borradoDeSelecciones()
     {
         QFETCH(QString, motor);
         QFETCH(QList<int>, pulsaciones);
+        QFETCH(QString, nombradas);
         QFETCH(QList<int>, quedan);
         abreConCasillas(motor, pulsaciones);
         GuionMensajes guion;
         pulsa("BtnGrabar");
-        QCOMPARE(guion.textos, QStringList{QStringLiteral("Proceso terminado.")});
+        QCOMPARE(guion.textos, (QStringList{QStringLiteral("¿Seguro que desea borrar por completo %1? Se borrarán todos sus datos "
+                                                           "y no se podrán recuperar.").arg(nombradas),
+                                            QStringLiteral("Proceso terminado.")}));
+        QCOMPARE(guion.botones[0], int(vbYesNo | vbExclamation | vbDefaultButton2));
         QCOMPARE(cuentas(), quedan);
         if (quedan[8] == 1)
             QCOMPARE(cuenta(QStringLiteral("CLIENTES"), QStringLiteral("COD_CLIENTE = 1")), 1);
         QVERIFY(!frm->isVisible());
         QCOMPARE(frm->result(), int(QDialog::Accepted));
+    }
+
+    // The question is a real message box whose Enter answers No, so that
+    // a slip through the menu and the screen (Enter, Space, Alt+B, Enter)
+    // empties nothing; answering No keeps the screen open to choose again.
+    void unDescuidoNoBorraNada_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void unDescuidoNoBorraNada()
+    {
+        QFETCH(QString, motor);
+        abreConCasillas(motor, {0, 1, 2});
+        QString vista;
+        QTimer respuesta;
+        connect(&respuesta, &QTimer::timeout, this, [&vista] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !vista.isEmpty())
+                return;
+            vista = caja->text();
+            QTest::keyClick(caja, Qt::Key_Return);
+        });
+        respuesta.start(10);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(!vista.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        respuesta.stop();
+        QVERIFY2(vista.startsWith(QStringLiteral("¿Seguro que desea borrar por completo las Facturas")), qPrintable(vista));
+        QCOMPARE(cuentas(), kSembrado);
+        QVERIFY(frm->isVisible());
+
+        GuionMensajes guion;
+        guion.Responde(vbNo);
+        pulsa("BtnGrabar");
+        QCOMPARE(guion.textos.size(), 1);
+        QCOMPARE(cuentas(), kSembrado);
+        QVERIFY(frm->isVisible());
     }
 
     // A failure part way deletes nothing: no invoices gone with their
@@ -240,9 +293,9 @@ private slots:
         pulsaCasilla(3);
         GuionMensajes guion;
         pulsa("BtnGrabar");
-        QCOMPARE(guion.textos.size(), 1);
-        QVERIFY2(guion.textos[0].startsWith(QStringLiteral("Se produjo un error: ")), qPrintable(guion.textos[0]));
-        QCOMPARE(guion.titulos[0], QStringLiteral("Error con la Base de Datos"));
+        QCOMPARE(guion.textos.size(), 2);
+        QVERIFY2(guion.textos[1].startsWith(QStringLiteral("Se produjo un error: ")), qPrintable(guion.textos[1]));
+        QCOMPARE(guion.titulos[1], QStringLiteral("Error con la Base de Datos"));
         QCOMPARE(cuentas(), kSembrado);
         QVERIFY(frm->isVisible());
     }

@@ -22,8 +22,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -430,6 +432,111 @@ private slots:
         QCOMPARE(ventana()->areaMDI()->subWindowList().size(), 1);
         QVERIFY(menu()->isVisible());
         QVERIFY(ventana()->isVisible());
+    }
+
+    // Within each menu every entry has a letter of its own, but the data
+    // reset, which no letter reaches: Alt+D, D opens Dependientes, and no
+    // letter typed into the Datos menu opens the reset.
+    void letrasDeLosMenus()
+    {
+        arranca();
+        RegistraPantalla(QStringLiteral("DependientesFrm"), [this] {
+            abiertas << QStringLiteral("DependientesFrm");
+            return new QWidget;
+        });
+        const auto quita = qScopeGuard([] { QuitaPantalla(QStringLiteral("DependientesFrm")); });
+        ventana()->ActualizaEntradas();
+        for (QAction* barra : ventana()->menuBar()->actions()) {
+            if (!barra->menu())
+                continue;
+            QStringList letras;
+            for (QAction* a : barra->menu()->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QKeySequence letra = QKeySequence::mnemonic(a->text());
+                if (a->text() == QStringLiteral("Borrar Datos...")) {
+                    QVERIFY(letra.isEmpty());
+                    continue;
+                }
+                QVERIFY2(!letra.isEmpty(), qPrintable(a->text() + QStringLiteral(" no tiene letra")));
+                QVERIFY2(!letras.contains(letra.toString()), qPrintable(a->text() + QStringLiteral(" repite ") + letra.toString()));
+                letras << letra.toString();
+            }
+        }
+
+        // Any modal screen (the reset) that a letter opened is recorded and closed.
+        QStringList modales;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&modales] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                modales << d->objectName();
+                d->reject();
+            }
+        });
+        vigia.start(10);
+        const auto tecleaEnDatos = [this](int letra) {
+            ventana()->MuestraMenu();
+            menu()->setFocus();
+            tecla(Qt::Key_D, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            auto* datos = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(datos);
+            QCOMPARE(datos->objectName(), QStringLiteral("MenuDatos"));
+            QTest::keyClick(datos, Qt::Key(letra));
+            QCoreApplication::processEvents();
+            // A letter that opened nothing (an entry whose screen is not
+            // there) leaves the menu: Esc closes it and leaves the bar.
+            while (QWidget* abierto = QApplication::activePopupWidget())
+                QTest::keyClick(abierto, Qt::Key_Escape);
+            if (ventana()->menuBar()->activeAction())
+                QTest::keyClick(ventana()->menuBar(), Qt::Key_Escape);
+            QApplication::setActiveWindow(ventana());
+            QTRY_VERIFY(QApplication::activeWindow() == ventana());
+        };
+        tecleaEnDatos(Qt::Key_D);
+        QCOMPARE(abiertas, QStringList{QStringLiteral("DependientesFrm")});
+        for (int letra = Qt::Key_A; letra <= Qt::Key_Z; ++letra) {
+            tecleaEnDatos(letra);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QTest::qWait(50);
+        QVERIFY2(!modales.contains(QStringLiteral("InicializarFrm")), qPrintable(modales.join(QStringLiteral(", "))));
+    }
+
+    // A maximised child that the menu screen covers comes back from the
+    // Ventana menu maximised, in front and with the keyboard.
+    void ventanaTraeLaHijaAlFrente()
+    {
+        arranca();
+        registraFalsas();
+        ventana()->Accion(Menu::Listados, 15)->trigger();
+        QMdiArea* area = ventana()->areaMDI();
+        QMdiSubWindow* informe = area->activeSubWindow();
+        QVERIFY(informe && informe->widget()->objectName() == QStringLiteral("InfVentasFrm"));
+        informe->widget()->setWindowTitle(QStringLiteral("Listado de Ventas"));
+        auto* caja = new QLineEdit(informe->widget());
+        caja->show();
+        informe->showMaximized();
+        ventana()->MuestraMenu();
+        QCoreApplication::processEvents();
+        QVERIFY(area->subWindowList(QMdiArea::StackingOrder).last() != informe);
+
+        auto* menuVentana = ventana()->findChild<QMenu*>(QStringLiteral("MenuVentana"));
+        emit menuVentana->aboutToShow();
+        QAction* entrada = nullptr;
+        for (QAction* a : menuVentana->actions())
+            if (a->isCheckable() && a->text().endsWith(QStringLiteral("Listado de Ventas")))
+                entrada = a;
+        QVERIFY(entrada);
+        entrada->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!informe->isMinimized());
+        QVERIFY(informe->isMaximized());
+        QVERIFY(informe->isVisible());
+        QCOMPARE(area->activeSubWindow(), informe);
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), informe);
+        QCOMPARE(QApplication::focusWidget(), caja);
     }
 
     void menuSigueLaAlturaDeLaVentana()

@@ -56,7 +56,7 @@ VentasRpt::VentasRpt(bool porDependiente)
     for (const Cab& c : fila1)
         if (c.izq[d] > 0)
             Texto(*this, pagina, QString(), QString::fromUtf8(c.texto), c.izq[d], c.der[d], 171, h1, c.a);
-    const Cab fila2[] = {{"ARTíCULO", {2166, 2793}, {4266, 4893}, A::Izquierda},
+    const Cab fila2[] = {{"ARTÍCULO", {2166, 2793}, {4266, 4893}, A::Izquierda},
                          {"DESCRIPCIÓN", {4389, 5016}, {8151, 8607}, A::Izquierda},
                          {"CTD", {8322, 8778}, {9006, 9462}, A::Derecha},
                          {"IMPORTE", {9177, 9633}, {10146, 10602}, A::Derecha},
