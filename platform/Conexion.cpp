@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <atomic>
 #include <unistd.h>
@@ -404,14 +405,34 @@ void Conexion::ponPuntoSeguro(bool conId)
     conId = conId && m_idTransaccion.isEmpty();
     QString sql = m_puntoAbierto ? QStringLiteral("RELEASE SAVEPOINT torvanela_sp; SAVEPOINT torvanela_sp")
                                  : QStringLiteral("SAVEPOINT torvanela_sp");
-    if (conId)
-        sql += QStringLiteral("; select pg_current_xact_id()::text");
-    QSqlQuery q(baseDatos());
-    if (q.exec(sql)) {
-        m_puntoAbierto = true;
-        if (conId && q.next())
-            m_idTransaccion = q.value(0).toString();
+    if (conId) {
+        // Straight through the client library, which hands over every
+        // statement's result (Qt's driver only the first).
+        const QVariant h = baseDatos().driver()->handle();
+        if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
+            PGconn* pg = *static_cast<PGconn* const*>(h.data());
+            if (pg && PQstatus(pg) == CONNECTION_OK && !PQisBusy(pg)
+                && PQsendQuery(pg, (sql + QStringLiteral("; select pg_current_xact_id()::text")).toUtf8().constData())) {
+                bool bien = true;
+                QString id;
+                while (PGresult* r = PQgetResult(pg)) {
+                    const ExecStatusType estado = PQresultStatus(r);
+                    if (estado == PGRES_TUPLES_OK)
+                        id = QString::fromLatin1(PQgetvalue(r, 0, 0));
+                    else if (estado != PGRES_COMMAND_OK)
+                        bien = false;
+                    PQclear(r);
+                }
+                if (bien && !id.isEmpty()) {
+                    m_puntoAbierto = true;
+                    m_idTransaccion = id;
+                }
+                return;
+            }
+        }
     }
+    if (QSqlQuery(baseDatos()).exec(sql))
+        m_puntoAbierto = true;
 }
 
 
