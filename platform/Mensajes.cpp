@@ -21,7 +21,7 @@ struct Aplazado {
     QString titulo;
     QString detalles;
 };
-QList<Aplazado> g_aplazados;
+thread_local QList<Aplazado> g_aplazados;
 
 // A box waits on the user for as long as the user takes; a transaction open
 // meanwhile holds its locks, and every till needing them, as long. A

@@ -1,10 +1,10 @@
 #include "Transaccion.h"
 #include "Mensajes.h"
 
-#include <atomic>
-
 namespace {
-std::atomic<int> g_abiertas{0};
+// Guards alive in this thread: a box shown by a thread waits on the user
+// with that thread's transactions open.
+thread_local int g_abiertas = 0;
 }
 
 Transaccion::Transaccion(Conexion& c, bool instantanea)
@@ -24,5 +24,5 @@ Transaccion::~Transaccion()
 
 bool Transaccion::HayAbierta()
 {
-    return g_abiertas.load() > 0;
+    return g_abiertas > 0;
 }

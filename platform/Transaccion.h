@@ -26,7 +26,7 @@ public:
         m_c.CommitTrans();
     }
 
-    // Whether a guard lives in the process.
+    // Whether a guard lives in this thread.
     static bool HayAbierta();
 
 private:

@@ -781,23 +781,29 @@ private slots:
     // returns as done (repeating it would write it twice); cut just before,
     // nothing is kept and the error asks to repeat. Writes made with
     // prepared statements on the session are followed as well. The
-    // connection goes on on a new session either way.
+    // connection goes on on a new session either way. A server that cannot
+    // be asked (no new session let in) leaves the outcome unknown, and the
+    // error says so instead of asking to repeat.
     void confirmacionSinRespuesta_data()
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<bool>("llega");     // the COMMIT reaches the server
         QTest::addColumn<bool>("preparada"); // the write is a prepared statement on the session
+        QTest::addColumn<bool>("vuelve");    // a new session is let in at once
         if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
             return;
         for (const bool llega : {true, false})
             for (const bool preparada : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(llega ? "llega" : "no llega", preparada ? "preparada" : "texto")))
-                    << QStringLiteral("postgresql") << llega << preparada;
+                    << QStringLiteral("postgresql") << llega << preparada << true;
+        QTest::newRow("llega sin servidor") << QStringLiteral("postgresql") << true << false << false;
     }
     void confirmacionSinRespuesta()
     {
         QFETCH(bool, llega);
         QFETCH(bool, preparada);
+        QFETCH(bool, vuelve);
+        Servidor servidor(bd->origen());
         PuenteCortable puente(bd->origen());
         Conexion c;
         c.Open(puente.origen());
@@ -816,14 +822,19 @@ private slots:
                 c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'C')"));
             }
             puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+            if (!vuelve)
+                servidor.admite(false);
             try {
                 t.Confirma();
-                QVERIFY2(llega, "a transaction rolled back was told as committed");
+                QVERIFY2(llega && vuelve, "a transaction rolled back, or not known, was told as committed");
             } catch (const ErrorBD& e) {
-                QVERIFY2(!llega, qPrintable(e.Description));
-                QVERIFY2(e.Description.contains(QStringLiteral("La operación en curso no se ha grabado: repítala.")),
+                QVERIFY2(!llega || !vuelve, qPrintable(e.Description));
+                QVERIFY2(e.Description.contains(vuelve ? QStringLiteral("La operación en curso no se ha grabado: repítala.")
+                                                       : QStringLiteral("no se ha podido saber si la operación en curso quedó "
+                                                                        "grabada. Compruebe los datos antes de repetirla.")),
                          qPrintable(e.Description));
             }
+            servidor.admite(true);
         }
         QVERIFY(puente.Cortado());
         QVERIFY(!c.EnTransaccion());
