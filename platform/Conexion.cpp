@@ -291,21 +291,18 @@ void Conexion::abre(const QString& origen)
         // it costs high before its first row (some 70 ms for a year's
         // report), and what this program asks is waited on row by row. (A
         // server built without JIT has no such setting: nothing to set.)
-        // The server ends this session when it sits idle in a transaction,
-        // or when this machine stops answering (its keepalives), so that a
-        // program that hangs or a machine cut off does not hold the other
-        // tills behind its locks for hours.
+        // The server ends this session when this machine stops answering
+        // (its keepalives), so that a machine cut off does not hold the
+        // other tills behind its locks for hours (see also BeginTrans).
         QSqlQuery(db).exec(QStringLiteral("select set_config('client_min_messages', 'warning', false),"
                                           " set_config('datestyle', 'ISO, YMD', false),"
                                           " set_config('lock_timeout', '%1', false),"
-                                          " set_config('idle_in_transaction_session_timeout', '%2s', false),"
-                                          " set_config('tcp_keepalives_idle', '%3', false),"
-                                          " set_config('tcp_keepalives_interval', '%4', false),"
+                                          " set_config('tcp_keepalives_idle', '%2', false),"
+                                          " set_config('tcp_keepalives_interval', '%3', false),"
                                           " set_config('tcp_keepalives_count', '3', false),"
-                                          " set_config('tcp_user_timeout', '%5', false),"
+                                          " set_config('tcp_user_timeout', '%4', false),"
                                           " (select set_config(name, 'off', false) from pg_settings where name = 'jit')")
                                .arg(EsperaBloqueoMs)
-                               .arg(InactividadTransaccionS)
                                .arg(SilencioRedS / 2)
                                .arg(SilencioRedS / 6)
                                .arg(SilencioRedS * 1000));
@@ -917,9 +914,14 @@ void Conexion::BeginTrans(bool instantanea)
     // IMMEDIATE takes the write lock at once, so two tills never deadlock
     // upgrading a read lock; no one else writes until it ends, so every read
     // sees one state of the database. The server needs to be asked for that.
+    // On the server, in the same round trip: a transaction of the program
+    // left idle (the program hangs) is ended with its session after a
+    // while, and its locks with it. (Only the program's own transactions:
+    // a report read apart keeps its snapshot while the user reads it.)
+    const QString inactividad = QStringLiteral("; SET LOCAL idle_in_transaction_session_timeout = '%1s'").arg(InactividadTransaccionS);
     Execute(m_dialecto.motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-            : instantanea                       ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
-                                                : QStringLiteral("BEGIN"));
+            : instantanea                       ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") + inactividad
+                                                : QStringLiteral("BEGIN") + inactividad);
     m_enTransaccion = true;
     m_puntoAbierto = false;
     m_idTransaccion.clear();

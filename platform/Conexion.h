@@ -19,8 +19,8 @@ public:
     static constexpr int EsperaBloqueoMs = 5000;
     // How long opening a server session waits for the server to answer.
     static constexpr int EsperaConexionS = 10;
-    // How long the server lets a session of this program sit idle inside a
-    // transaction before it ends the session: the program never waits on
+    // How long the server lets a transaction of this program (BeginTrans)
+    // sit idle before it ends its session: the program never waits on
     // anyone with a transaction open, so one idle that long belongs to a
     // program that hangs, and its locks hold the other tills.
     static constexpr int InactividadTransaccionS = 60;

@@ -883,12 +883,13 @@ private slots:
         InstalaRespuestas(nullptr);
     }
 
-    // The server ends a session of the program left idle inside a
-    // transaction (a program that hangs) and finds out one whose machine
+    // The server ends a session of the program left idle inside one of its
+    // transactions (a program that hangs) and finds out one whose machine
     // stops answering, instead of letting its locks hold the other tills:
-    // the settings are in force from the session's start, after a
-    // reconnection too, and a transaction left idle past its bound is ended
-    // with its locks, the program told that nothing of it was kept.
+    // the settings are in force from the session's start (the idle bound in
+    // each transaction the program begins, not in a report's read apart),
+    // after a reconnection too, and a transaction left idle past its bound
+    // is ended with its locks, the program told that nothing of it was kept.
     void sesionQueElServidorTermina_data() { FilaDelServidor(); }
     void sesionQueElServidorTermina()
     {
@@ -900,12 +901,20 @@ private slots:
                 r << c.Consulta(QStringLiteral("select current_setting('%1')").arg(QLatin1String(nombre))).filas[0][0].toString();
             return r.join(QLatin1Char(' '));
         };
-        const QString esperados = QStringLiteral("1min 30 10 3 60000");
-        QCOMPARE(ajustes(), esperados);
+        const auto enTransaccion = [&](bool instantanea) {
+            Transaccion t(c, instantanea);
+            return ajustes();
+        };
+        const QString fuera = QStringLiteral("0 30 10 3 60000");
+        const QString dentro = QStringLiteral("1min 30 10 3 60000");
+        QCOMPARE(ajustes(), fuera);
+        QCOMPARE(enTransaccion(false), dentro);
+        QCOMPARE(enTransaccion(true), dentro);
+        QCOMPARE(ajustes(), fuera);
 
         const QString clave = c.dialecto().BloqueoTransaccion(QStringLiteral("PRUEBA"));
-        c.Execute(QStringLiteral("set idle_in_transaction_session_timeout = '200ms'"));
         c.BeginTrans();
+        c.Execute(QStringLiteral("set local idle_in_transaction_session_timeout = '200ms'")); // not to wait a minute
         c.Consulta(clave);
         c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'C')"));
         QTest::qWait(1000);
@@ -923,7 +932,8 @@ private slots:
         }
         c.Deshaz();
         QCOMPARE(otra.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 2);
-        QCOMPARE(ajustes(), esperados);
+        QCOMPARE(ajustes(), fuera);
+        QCOMPARE(enTransaccion(false), dentro);
     }
 };
 
