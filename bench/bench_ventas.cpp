@@ -19,6 +19,7 @@
 #include "platform/Recordset.h"
 #include "sales/LineasMod.h"
 #include "sales/TicketsMod.h"
+#include "testsupport/PuenteCortable.h"
 
 #include <QUrl>
 
@@ -114,6 +115,31 @@ double ticketDesnudo(Desnuda& d, const std::vector<int>& articulos, qint32 ticke
     return MsDesde(t0);
 }
 
+// The statements the server receives for a line, through a relay that notes
+// them: each round trip, and each statement (a round trip may carry
+// several, as the savepoints do). The bare side sends 11 of both.
+void cuentaSentencias(const QString& origen, const std::vector<int>& articulos)
+{
+    PuenteCortable puente(origen);
+    gConexion->Open(puente.origen());
+    gbytNumCaja = kCajaPrograma;
+    const qint32 ticket = NuevoNumeroTicket(kAnho);
+    CreaTicket(kAnho, ticket);
+    Recordset lineas(SqlLineasTicket(kAnho, ticket, QStringLiteral("ORDEN")), *gConexion);
+    TotalTicket(kAnho, ticket);
+    puente.OlvidaSentencias();
+    for (int a : articulos)
+        lineaPrograma(lineas, ticket, codigo(a), 1 + a % 3);
+    const QStringList enviadas = puente.Sentencias();
+    qsizetype sentencias = 0;
+    for (const QString& s : enviadas)
+        sentencias += s.split(QLatin1Char(';'), Qt::SkipEmptyParts).size();
+    const double n = double(articulos.size());
+    std::printf("%-10s  por línea: programa %.1f idas y vueltas, %.1f sentencias   motor 11 y 11\n", "postgresql",
+                double(enviadas.size()) / n, double(sentencias) / n);
+    gConexion->Open(origen);
+}
+
 void llenaCatalogo(int articulos)
 {
     const QString alta = gConexion->dialecto().Fecha(QDate(2026, 1, 1));
@@ -164,6 +190,12 @@ void mide(const QString& motor, const Opciones& o)
             tDesnuda += b;
             medidas += int(arts.size());
         }
+    }
+    if (motor == QLatin1String("postgresql")) {
+        std::vector<int> arts;
+        for (int i = 1; i <= 50; ++i)
+            arts.push_back(i * (o.articulos / 50));
+        cuentaSentencias(bd.origen(), arts);
     }
     const double ratio = tPrograma / tDesnuda;
     std::printf("%-10s  %5d líneas   programa %7.3f ms/línea   motor %7.3f ms/línea   razón %.2f× %s\n", qPrintable(motor), medidas,

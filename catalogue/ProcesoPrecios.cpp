@@ -10,6 +10,9 @@
 #include "sales/BDMod.h"
 
 #include <QElapsedTimer>
+#include <QSet>
+
+#include <vector>
 
 std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArticulos& s, const QString& mensajeLongitud)
 {
@@ -99,81 +102,109 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
     else if (Progreso)
         Progreso(1, r.seleccionados);
 
-    try {
-        Transaccion t(c);
-        // The tills' stock moves wait for the run to end instead of meeting
-        // its rows past the lock wait (ActualizaStock).
-        if (const QString bloqueo = c.dialecto().BloqueoTransaccion(ClaveCambioPrecios); !bloqueo.isEmpty())
-            c.Consulta(bloqueo);
-        if (r.seleccionados > 0) {
-            if (const QString codigo = articuloQueQuedaSinPrecio(c, condicion, nuevo); !codigo.isEmpty()) {
-                MsgBox(QStringLiteral("El proceso no se ha hecho: dejaría a cero o por debajo de cero el precio de venta "
-                                      "del artículo %1. No se ha modificado ningún precio.")
-                           .arg(codigo),
-                       vbExclamation);
+    // No question is asked while the run holds its transaction, and with it
+    // the key every till's stock move waits for: a pass that meets a refusal
+    // notes it and goes on, is rolled back, the questions are asked, and the
+    // run starts again without the articles the user let go.
+    struct Rechazo {
+        QString codigo;
+        int procesado;
+        int total;
+        ErrorBD error;
+    };
+    QSet<QString> omitir;
+    for (;;) {
+        QString sinPrecioFinal; // an article the run would leave at zero or below
+        std::vector<Rechazo> rechazos;
+        try {
+            Transaccion t(c);
+            // The tills' stock moves wait for the run to end instead of meeting
+            // its rows past the lock wait (ActualizaStock).
+            if (const QString bloqueo = c.dialecto().BloqueoTransaccion(ClaveCambioPrecios); !bloqueo.isEmpty())
+                c.Consulta(bloqueo);
+            if (r.seleccionados > 0)
+                sinPrecioFinal = articuloQueQuedaSinPrecio(c, condicion, nuevo);
+            if (sinPrecioFinal.isEmpty()) {
+                bool hecho = false;
+                if (omitir.isEmpty() && !(cambio.sinPrecioEsError && sinPrecio > 0)) {
+                    try {
+                        r.actualizados = c.Execute(actualiza.arg(nuevo, condicion));
+                        hecho = true;
+                    } catch (const ErrorBD& e) {
+                        // Some article refuses its new price; the statement
+                        // changed nothing. Each is then written on its own,
+                        // so that the user hears which one and decides. A
+                        // lost session or a busy database is no article's:
+                        // the run ends there.
+                        if (esDelProceso(c, e))
+                            throw;
+                    }
+                }
+                if (!hecho) {
+                    r.actualizados = 0;
+                    Recordset rs(QStringLiteral("select COD_ARTICULO, PRECIO_VENTA from ARTICULOS where %1 order by COD_ARTICULO")
+                                     .arg(condicion),
+                                 c);
+                    const int total = rs.RecordCount();
+                    QElapsedTimer reloj;
+                    reloj.start();
+                    int procesado = 0;
+                    for (; !rs.Eof(); rs.MoveNext()) {
+                        ++procesado;
+                        if (Progreso && (procesado == 1 || procesado == total || reloj.elapsed() >= 100)) {
+                            Progreso(procesado, total);
+                            reloj.restart();
+                        }
+                        const QString codigo = rs.Campo(0).toString();
+                        if (omitir.contains(codigo))
+                            continue;
+                        try {
+                            if (rs.Campo(1).isNull()) {
+                                if (cambio.sinPrecioEsError)
+                                    throw ErrorBD(94, kNulo);
+                                continue; // a price that is not there stays not there
+                            }
+                            r.actualizados += c.Execute(actualiza.arg(nuevo, QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(codigo))));
+                        } catch (const ErrorBD& e) {
+                            if (esDelProceso(c, e))
+                                throw;
+                            rechazos.push_back({codigo, procesado, total, e});
+                        }
+                    }
+                }
+                if (rechazos.empty()) {
+                    if (Progreso && r.seleccionados > 0)
+                        Progreso(r.seleccionados, r.seleccionados);
+                    t.Confirma();
+                    r.omitidos = int(omitir.size());
+                    return r;
+                }
+            }
+        } catch (const ErrorBD& e) {
+            // The transaction could not begin or commit, the session was lost,
+            // or another till held what the run had to write: nothing was kept.
+            return perdido(e);
+        }
+        // The pass has been rolled back: the questions hold nothing.
+        r.actualizados = 0;
+        if (!sinPrecioFinal.isEmpty()) {
+            MsgBox(QStringLiteral("El proceso no se ha hecho: dejaría a cero o por debajo de cero el precio de venta "
+                                  "del artículo %1. No se ha modificado ningún precio.")
+                       .arg(sinPrecioFinal),
+                   vbExclamation);
+            r.cancelado = true;
+            return r;
+        }
+        for (const Rechazo& x : rechazos) {
+            if (Progreso)
+                Progreso(x.procesado, x.total); // the article the question is about
+            if (!sigue(x.error)) {
                 r.cancelado = true;
                 return r;
             }
+            omitir.insert(x.codigo);
         }
-        bool hecho = false;
-        if (!(cambio.sinPrecioEsError && sinPrecio > 0)) {
-            try {
-                r.actualizados = c.Execute(actualiza.arg(nuevo, condicion));
-                hecho = true;
-            } catch (const ErrorBD& e) {
-                // Some article refuses its new price; the statement changed
-                // nothing. Each is then written on its own, so that the user
-                // hears which one and decides. A lost session or a busy
-                // database is no article's: the run ends there.
-                if (esDelProceso(c, e))
-                    throw;
-            }
-        }
-        if (!hecho) {
-            Recordset rs(QStringLiteral("select COD_ARTICULO, PRECIO_VENTA from ARTICULOS where %1 order by COD_ARTICULO")
-                             .arg(condicion),
-                         c);
-            const int total = rs.RecordCount();
-            QElapsedTimer reloj;
-            reloj.start();
-            int procesado = 0;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                ++procesado;
-                if (Progreso && (procesado == 1 || procesado == total || reloj.elapsed() >= 100)) {
-                    Progreso(procesado, total);
-                    reloj.restart();
-                }
-                try {
-                    if (rs.Campo(1).isNull()) {
-                        if (cambio.sinPrecioEsError)
-                            throw ErrorBD(94, kNulo);
-                        continue; // a price that is not there stays not there
-                    }
-                    r.actualizados += c.Execute(
-                        actualiza.arg(nuevo, QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(rs.Campo(0).toString()))));
-                } catch (const ErrorBD& e) {
-                    if (esDelProceso(c, e))
-                        throw;
-                    if (Progreso)
-                        Progreso(procesado, total); // the article the question is about
-                    if (!sigue(e)) {
-                        r.cancelado = true;
-                        r.actualizados = 0;
-                        return r; // the guard rolls the whole run back
-                    }
-                    ++r.omitidos;
-                }
-            }
-        }
-        if (Progreso && r.seleccionados > 0)
-            Progreso(r.seleccionados, r.seleccionados);
-        t.Confirma();
-    } catch (const ErrorBD& e) {
-        // The transaction could not begin or commit, the session was lost, or
-        // another till held what the run had to write: nothing was kept.
-        return perdido(e);
     }
-    return r;
 }
 
 CambioPrecio CambioPorcentaje(double porcentaje, bool aumento)

@@ -61,13 +61,15 @@ public:
     // Changes the price of the articles matching `condicion` in one
     // transaction: one statement for all of them, so that their rows stay
     // locked for as short a time as the engine takes; when an article refuses
-    // its price in that statement, article by article in code order, each
-    // refusal told to SiError. A lost session, a busy database or any error
-    // outside an article's refusal ends the run with nothing written
+    // its price in that statement, article by article in code order. Each
+    // refusal is told to SiError once that pass has been rolled back (no
+    // question is asked inside the transaction), and the run starts again
+    // without the articles let go. A lost session, a busy database or any
+    // error outside an article's refusal ends the run with nothing written
     // (`perdido`), without a question. A run that would leave a price that
-    // is above zero at zero or below is refused, naming the article, before
-    // anything is written. While the run holds its transaction the tills'
-    // stock moves wait for it (ClaveCambioPrecios).
+    // is above zero at zero or below is refused, naming the article, with
+    // nothing written. While the run holds its transaction the tills' stock
+    // moves wait for it (ClaveCambioPrecios).
     ResultadoProceso Ejecuta(Conexion& c, const QString& condicion, const CambioPrecio& cambio);
 };
 

@@ -9,6 +9,17 @@
 
 namespace {
 std::function<void(const QString&)> g_aviso;
+int g_plazoMs = 0;
+
+qint64 ahoraMs()
+{
+    static QElapsedTimer reloj = [] {
+        QElapsedTimer r;
+        r.start();
+        return r;
+    }();
+    return reloj.elapsed();
+}
 }
 
 struct AvisoEspera::Ventana {
@@ -16,12 +27,14 @@ struct AvisoEspera::Ventana {
     CursorEspera cursor;
 };
 
-void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso)
+void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso, int plazoMs)
 {
     g_aviso = std::move(aviso);
+    g_plazoMs = g_aviso ? plazoMs : 0;
 }
 
 AvisoEspera::AvisoEspera(const QString& texto)
+    : m_inicio(ahoraMs())
 {
     if (g_aviso) {
         g_aviso(texto);
@@ -42,6 +55,11 @@ AvisoEspera::AvisoEspera(const QString& texto)
 }
 
 AvisoEspera::~AvisoEspera() = default;
+
+bool AvisoEspera::Vencida() const
+{
+    return ahoraMs() - m_inicio >= (g_plazoMs > 0 ? g_plazoMs : PlazoMs);
+}
 
 void AvisoEspera::Espera(int ms)
 {

@@ -6,9 +6,17 @@
 // A notice shown while the program waits for something only another till
 // can end: the text in a small window over the active one, with the
 // hourglass, from construction until the object goes. Keys and clicks wait
-// meanwhile; the window repaints while Espera runs.
+// meanwhile; the window repaints while Espera runs. The wait has a bound
+// (Vencida), past which the waiting code gives up and tells the user, who
+// may try again: another machine's work that hangs must not hold a till
+// without end.
 class AvisoEspera {
 public:
+    // The bound: long enough for the longest work of another till that is
+    // going well (a price run over a large catalogue), short enough for a
+    // customer at the till.
+    static constexpr int PlazoMs = 30000;
+
     explicit AvisoEspera(const QString& texto);
     ~AvisoEspera();
     AvisoEspera(const AvisoEspera&) = delete;
@@ -16,12 +24,16 @@ public:
 
     // Lets `ms` milliseconds go by, repainting.
     void Espera(int ms);
+    // Whether the wait has lasted its bound.
+    bool Vencida() const;
 
 private:
     struct Ventana;
     std::unique_ptr<Ventana> m_ventana;
+    qint64 m_inicio;
 };
 
-// A replacement for the window, told the text when a notice is shown
-// (tests). Cleared with nullptr.
-void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso);
+// A replacement for the window, told the text when a notice is shown, and
+// a bound of `plazoMs` instead of PlazoMs when given (tests). Cleared with
+// nullptr.
+void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso, int plazoMs = 0);

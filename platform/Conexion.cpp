@@ -12,6 +12,8 @@
 #include "Formato.h"
 
 #include <QCollator>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,6 +24,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <atomic>
 #include <unistd.h>
@@ -269,8 +272,14 @@ void Conexion::abre(const QString& origen)
         db.setPassword(url.password());
         db.setDatabaseName(url.path().mid(1));
         // A server whose machine is off is given up after a while, as a busy
-        // one is, instead of holding the till for the system's network wait.
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(EsperaConexionS));
+        // one is, instead of holding the till for the system's network wait;
+        // one that goes silent later is found out by the keepalives.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;"
+                                            "keepalives_count=%4")
+                                 .arg(EsperaConexionS)
+                                 .arg(SilencioRedS / 2)
+                                 .arg(SilencioRedS / 6)
+                                 .arg(3));
         m_dialecto = Dialecto(Motor::PostgreSQL);
         if (!db.open()) {
             const QString texto = db.lastError().text();
@@ -282,11 +291,21 @@ void Conexion::abre(const QString& origen)
         // it costs high before its first row (some 70 ms for a year's
         // report), and what this program asks is waited on row by row. (A
         // server built without JIT has no such setting: nothing to set.)
+        // The server ends this session when this machine stops answering
+        // (its keepalives), so that a machine cut off does not hold the
+        // other tills behind its locks for hours (see also BeginTrans).
         QSqlQuery(db).exec(QStringLiteral("select set_config('client_min_messages', 'warning', false),"
                                           " set_config('datestyle', 'ISO, YMD', false),"
                                           " set_config('lock_timeout', '%1', false),"
+                                          " set_config('tcp_keepalives_idle', '%2', false),"
+                                          " set_config('tcp_keepalives_interval', '%3', false),"
+                                          " set_config('tcp_keepalives_count', '3', false),"
+                                          " set_config('tcp_user_timeout', '%4', false),"
                                           " (select set_config(name, 'off', false) from pg_settings where name = 'jit')")
-                               .arg(EsperaBloqueoMs));
+                               .arg(EsperaBloqueoMs)
+                               .arg(SilencioRedS / 2)
+                               .arg(SilencioRedS / 6)
+                               .arg(SilencioRedS * 1000));
         return;
     }
 
@@ -372,15 +391,47 @@ bool Conexion::sesionAbierta() const
 // On PostgreSQL a failed statement spoils the whole transaction; a savepoint
 // before each statement keeps it usable, as on SQLite. The previous
 // savepoint is released in the same round trip as the new one is set.
-void Conexion::ponPuntoSeguro()
+//
+// Before the transaction's first write the same round trip takes its id on
+// the server (which the write would have it take anyway), so that a COMMIT
+// whose answer is lost can be asked about without a round trip of its own.
+void Conexion::ponPuntoSeguro(bool conId)
 {
     if (!(m_enTransaccion && m_dialecto.motor() == Motor::PostgreSQL))
         return;
-    QSqlQuery q(baseDatos());
-    if (q.exec(m_puntoAbierto ? QStringLiteral("RELEASE SAVEPOINT torvanela_sp; SAVEPOINT torvanela_sp")
-                              : QStringLiteral("SAVEPOINT torvanela_sp")))
+    conId = conId && m_idTransaccion.isEmpty();
+    QString sql = m_puntoAbierto ? QStringLiteral("RELEASE SAVEPOINT torvanela_sp; SAVEPOINT torvanela_sp")
+                                 : QStringLiteral("SAVEPOINT torvanela_sp");
+    if (conId) {
+        // Straight through the client library, which hands over every
+        // statement's result (Qt's driver only the first).
+        const QVariant h = baseDatos().driver()->handle();
+        if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
+            PGconn* pg = *static_cast<PGconn* const*>(h.data());
+            if (pg && PQstatus(pg) == CONNECTION_OK && !PQisBusy(pg)
+                && PQsendQuery(pg, (sql + QStringLiteral("; select pg_current_xact_id()::text")).toUtf8().constData())) {
+                bool bien = true;
+                QString id;
+                while (PGresult* r = PQgetResult(pg)) {
+                    const ExecStatusType estado = PQresultStatus(r);
+                    if (estado == PGRES_TUPLES_OK)
+                        id = QString::fromLatin1(PQgetvalue(r, 0, 0));
+                    else if (estado != PGRES_COMMAND_OK)
+                        bien = false;
+                    PQclear(r);
+                }
+                if (bien && !id.isEmpty()) {
+                    m_puntoAbierto = true;
+                    m_idTransaccion = id;
+                }
+                return;
+            }
+        }
+    }
+    if (QSqlQuery(baseDatos()).exec(sql))
         m_puntoAbierto = true;
 }
+
 
 void Conexion::vuelveAlPuntoSeguro()
 {
@@ -393,10 +444,12 @@ namespace {
 const QString kCerrada = QStringLiteral("La conexión con la base de datos está cerrada.");
 
 // Whether a server error is the session's end rather than the statement's:
-// connection errors (08...) and a server shut down or restarted (57P...).
+// connection errors (08...), a server shut down or restarted (57P...), and
+// a session the server ended for sitting idle in a transaction (25P03).
 bool codigoDePerdida(const QString& nativo)
 {
-    return nativo.startsWith(QLatin1String("08")) || nativo.startsWith(QLatin1String("57P"));
+    return nativo.startsWith(QLatin1String("08")) || nativo.startsWith(QLatin1String("57P"))
+        || nativo == QLatin1String("25P03");
 }
 
 const QString kOcupada = QStringLiteral(
@@ -593,6 +646,7 @@ void Conexion::aseguraSesion()
 QSqlDatabase Conexion::Sesion()
 {
     aseguraSesion();
+    m_escrituraSinId = m_escrituraSinId || m_enTransaccion; // the caller may write on it
     return baseDatos();
 }
 
@@ -632,7 +686,8 @@ int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
     if (valores)
         CompruebaValores(*valores);
     aseguraSesion();
-    ponPuntoSeguro();
+    ponPuntoSeguro(true);
+    m_escrituraSinId = m_escrituraSinId || (m_enTransaccion && m_dialecto.motor() == Motor::PostgreSQL && m_idTransaccion.isEmpty());
     const auto corre = [this, &sql, valores](int& filas, QSqlError& error) {
         QSqlQuery q(baseDatos());
         bool bien = false;
@@ -659,7 +714,7 @@ int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
         // Outside a transaction the statement is run again on the new
         // session; inside one (or a COMMIT) what was open is gone with the
         // old session, and the action must be repeated from its start.
-        const bool repetible = !m_enTransaccion && !m_sinRepetir;
+        const bool repetible = !m_enTransaccion;
         reconecta();
         if (!repetible)
             throw perdidaEnCurso(error);
@@ -859,11 +914,18 @@ void Conexion::BeginTrans(bool instantanea)
     // IMMEDIATE takes the write lock at once, so two tills never deadlock
     // upgrading a read lock; no one else writes until it ends, so every read
     // sees one state of the database. The server needs to be asked for that.
+    // On the server, in the same round trip: a transaction of the program
+    // left idle (the program hangs) is ended with its session after a
+    // while, and its locks with it. (Only the program's own transactions:
+    // a report read apart keeps its snapshot while the user reads it.)
+    const QString inactividad = QStringLiteral("; SET LOCAL idle_in_transaction_session_timeout = '%1s'").arg(InactividadTransaccionS);
     Execute(m_dialecto.motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-            : instantanea                       ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
-                                                : QStringLiteral("BEGIN"));
+            : instantanea                       ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") + inactividad
+                                                : QStringLiteral("BEGIN") + inactividad);
     m_enTransaccion = true;
     m_puntoAbierto = false;
+    m_idTransaccion.clear();
+    m_escrituraSinId = false;
 }
 
 void Conexion::CommitTrans()
@@ -872,16 +934,81 @@ void Conexion::CommitTrans()
         throw ErrorBD(3704, kTransaccionPerdida); // ends it: nothing of it was kept
     if (!m_enTransaccion)
         throw ErrorBD(3034, QStringLiteral("No hay ninguna transacción en curso."));
+    const QString confirma = QStringLiteral("COMMIT");
+    if (m_dialecto.motor() != Motor::PostgreSQL) {
+        m_enTransaccion = false;
+        try {
+            Execute(confirma);
+        } catch (...) {
+            if (sesionAbierta())
+                QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        return;
+    }
+    // Its id, unless it is known or nothing was written: writes made on the
+    // session itself (prepared statements) come without it.
     m_enTransaccion = false;
-    m_sinRepetir = true; // a COMMIT run again on a new session would commit nothing and say it had
-    try {
-        Execute(QStringLiteral("COMMIT"));
-        m_sinRepetir = false;
-    } catch (...) {
-        m_sinRepetir = false;
+    QString id = m_idTransaccion;
+    if (id.isEmpty() && m_escrituraSinId) {
+        QSqlQuery q(baseDatos());
+        if (q.exec(QStringLiteral("select coalesce(pg_current_xact_id_if_assigned()::text, '')")) && q.next()) {
+            id = q.value(0).toString();
+        } else if (const QSqlError e = q.lastError(); seHaPerdido(e)) {
+            reconecta(); // the transaction is gone with its session: nothing of it was kept
+            throw perdidaEnCurso(e);
+        } else {
+            id = QStringLiteral("?"); // not known: the outcome of a lost COMMIT could not be told
+        }
+    }
+    QSqlError error;
+    {
+        QSqlQuery q(baseDatos());
+        if (q.exec(confirma))
+            return;
+        error = q.lastError();
+    }
+    if (!seHaPerdido(error)) {
         if (sesionAbierta())
             QSqlQuery(baseDatos()).exec(QStringLiteral("ROLLBACK"));
-        throw;
+        throw traduce(error, confirma);
+    }
+    // A COMMIT is never sent again: on a new session it would commit nothing
+    // and say it had. What the first one did is asked instead.
+    averiguaConfirmacion(id, error);
+}
+
+void Conexion::averiguaConfirmacion(const QString& id, const QSqlError& error)
+{
+    const ErrorBD incierta(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos justo al "
+                                                "grabar, y no se ha podido saber si la operación en curso quedó grabada. "
+                                                "Compruebe los datos antes de repetirla."),
+                           detalleMotor(error.nativeErrorCode(), error.text()));
+    try {
+        reconecta();
+    } catch (const ErrorBD&) {
+        throw incierta;
+    }
+    if (id.isEmpty())
+        return; // nothing was written: nothing was lost
+    if (id == QLatin1String("?"))
+        throw incierta;
+    // The server ends the old session's transaction as soon as it sees the
+    // session gone, a moment after: until then it is still "in progress".
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        QString estado;
+        QSqlQuery q(baseDatos());
+        if (q.exec(QStringLiteral("select pg_xact_status(%1::xid8)").arg(LiteralSQL(id))) && q.next())
+            estado = q.value(0).toString();
+        if (estado == QLatin1String("committed"))
+            return;
+        if (estado == QLatin1String("aborted"))
+            throw perdidaEnCurso(error);
+        if (estado != QLatin1String("in progress") || reloj.elapsed() > EsperaBloqueoMs)
+            throw incierta;
+        QThread::msleep(20);
     }
 }
 

@@ -19,6 +19,14 @@ public:
     static constexpr int EsperaBloqueoMs = 5000;
     // How long opening a server session waits for the server to answer.
     static constexpr int EsperaConexionS = 10;
+    // How long the server lets a transaction of this program (BeginTrans)
+    // sit idle before it ends its session: the program never waits on
+    // anyone with a transaction open, so one idle that long belongs to a
+    // program that hangs, and its locks hold the other tills.
+    static constexpr int InactividadTransaccionS = 60;
+    // A session whose other end has gone silent (a machine off or cut from
+    // the network) is found dead, by either side, after about this long.
+    static constexpr int SilencioRedS = 60;
 
     enum Estado { Cerrada = 0, Abierta = 1 };
 
@@ -58,6 +66,13 @@ public:
     // CommitTrans, which then fails), every statement on this connection is
     // refused, so that nothing meant for that transaction is written on its
     // own in autocommit on the new session.
+    //
+    // A COMMIT whose answer the server never gave (the session lost just
+    // after sending it) has an unknown outcome: the session is opened anew
+    // and the server is asked what became of the transaction. Committed, and
+    // CommitTrans returns as after any commit; rolled back, and it throws
+    // the lost-session error that asks to repeat the operation; still not
+    // known, and it throws one that asks to check before repeating.
     void BeginTrans(bool instantanea = false);
     void CommitTrans();
     void RollbackTrans();
@@ -148,7 +163,12 @@ private:
     void marcaPerdida();
     ErrorBD traduce(const class QSqlError& error, const QString& sql);
     QString describeFkSQLite(const QString& sql);
-    void ponPuntoSeguro();
+    // `conId`: the same round trip also takes the server's id of the
+    // transaction, if not yet taken, for CommitTrans to ask its fate by.
+    void ponPuntoSeguro(bool conId = false);
+    // What the server says of the transaction once its COMMIT was cut off:
+    // returns when it was committed, throws otherwise.
+    void averiguaConfirmacion(const QString& id, const class QSqlError& error);
     void vuelveAlPuntoSeguro();
     // A lost server connection: whether the error says so, and opening it
     // anew (ErrorBD when the server still cannot be reached).
@@ -166,7 +186,8 @@ private:
     bool m_puntoAbierto = false; // a savepoint of this transaction exists (PostgreSQL)
     bool m_perdida = false;      // the server connection was lost and is not back yet
     bool m_transaccionPerdida = false; // lost with its session, and its guard has not ended it
-    bool m_sinRepetir = false;   // the statement in course must not be run twice (COMMIT)
+    QString m_idTransaccion;     // the server's id of the transaction in course, once taken
+    bool m_escrituraSinId = false; // the transaction may have written before its id was taken
     std::function<void(Conexion&)> m_alReconectar;
     std::shared_ptr<SesionGuardada> m_sesionLectura;
 };

@@ -1,4 +1,5 @@
 #include "Mensajes.h"
+#include "Transaccion.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -11,6 +12,25 @@ namespace {
 RespuestaMsgBox g_msg;
 RespuestaInputBox g_input;
 QString g_detalles; // of the box being answered
+QStringList g_enTransaccion; // questions asked while a transaction was open
+
+// A box that only tells, kept until the transaction has ended.
+struct Aplazado {
+    QString texto;
+    int botones;
+    QString titulo;
+    QString detalles;
+};
+thread_local QList<Aplazado> g_aplazados;
+
+// A box waits on the user for as long as the user takes; a transaction open
+// meanwhile holds its locks, and every till needing them, as long. A
+// question cannot wait: it is noted as the fault it is.
+void notaTransaccion(const QString& texto)
+{
+    g_enTransaccion << texto;
+    qWarning("Pregunta con una transacción abierta: %s", qPrintable(texto));
+}
 
 QWidget* ventanaActiva()
 {
@@ -29,8 +49,28 @@ QString DetallesMsgBox()
     return g_detalles;
 }
 
+QStringList MensajesEnTransaccion()
+{
+    return std::exchange(g_enTransaccion, {});
+}
+
+void MuestraMensajesAplazados()
+{
+    while (!g_aplazados.isEmpty() && !Transaccion::HayAbierta()) {
+        const Aplazado a = g_aplazados.takeFirst();
+        MsgBox(a.texto, a.botones, a.titulo, a.detalles);
+    }
+}
+
 int MsgBox(const QString& texto, int botones, const QString& titulo, const QString& detalles)
 {
+    if (Transaccion::HayAbierta()) {
+        if ((botones & 0x7) == vbOKOnly) {
+            g_aplazados.append({texto, botones, titulo, detalles});
+            return vbOK;
+        }
+        notaTransaccion(texto);
+    }
     const QString tituloFinal = titulo.isEmpty() ? QString::fromLatin1(TituloPrograma) : titulo;
     if (g_msg) {
         const QString antes = std::exchange(g_detalles, detalles); // a box may be asked while answering another
@@ -75,6 +115,8 @@ int MsgBox(const QString& texto, int botones, const QString& titulo, const QStri
 
 QString InputBox(const QString& texto, const QString& titulo, const QString& defecto)
 {
+    if (Transaccion::HayAbierta())
+        notaTransaccion(texto);
     const QString tituloFinal = titulo.isEmpty() ? QString::fromLatin1(TituloPrograma) : titulo;
     if (g_input)
         return g_input(texto, tituloFinal, defecto);

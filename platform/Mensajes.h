@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Message boxes in the classic form: buttons and icon in one value, the
@@ -29,3 +30,10 @@ using RespuestaInputBox = std::function<QString(const QString& texto, const QStr
 void InstalaRespuestas(RespuestaMsgBox msg, RespuestaInputBox input = nullptr);
 // The details of the box being answered, for a replacement that records them.
 QString DetallesMsgBox();
+// A box asked while a transaction guard (Transaccion) lives: one that only
+// tells (vbOKOnly) is kept and shown, in order, once the last guard has
+// gone; a question is asked, but noted as a fault. The questions noted
+// since the last call, which forgets them (tests).
+QStringList MensajesEnTransaccion();
+// Shows the kept boxes, when no guard lives (Transaccion does it).
+void MuestraMensajesAplazados();

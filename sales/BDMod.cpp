@@ -63,21 +63,26 @@ bool CreaTicket(const QString& strAnho, qint32 lngNumTicket)
 
 namespace {
 
+const QString kCambioPreciosSinTerminar = QStringLiteral(
+    "Se están cambiando los precios en otro puesto y el cambio todavía no ha terminado: no se ha grabado nada de esta "
+    "operación. Espere a que termine el cambio de precios y repita la operación.");
+
 // A price run holds every article it changes until it commits, longer at a
 // large catalogue than a statement waits for a row: the move waits for the
-// run instead, saying so, and holds the run's key shared until its own
-// transaction ends, so that no run starts under it.
-void esperaCambioPrecios()
+// run instead, saying so, for a while at most (a run left hanging on another
+// machine must not hold the till), and holds the run's key shared until its
+// own transaction ends, so that no run starts under it.
+void esperaCambioPrecios(const QString& consulta)
 {
-    const QString consulta = gConexion->dialecto().BloqueoCompartido(ClaveCambioPrecios);
-    if (consulta.isEmpty())
-        return;
     const auto libre = [&consulta] { return gConexion->Consulta(consulta).filas.at(0).at(0).toBool(); };
     if (libre())
         return;
     AvisoEspera aviso(QStringLiteral("Esperando a que termine el cambio de precios…"));
-    while (!libre())
+    while (!libre()) {
+        if (aviso.Vencida())
+            throw ErrorBD(-1, kCambioPreciosSinTerminar);
         aviso.Espera(200);
+    }
 }
 
 } // namespace
@@ -85,7 +90,6 @@ void esperaCambioPrecios()
 bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad)
 {
     try {
-        esperaCambioPrecios();
         // One relative statement, so that two tills moving the same article
         // both count; the dates are judged on the stock as this move leaves it.
         const QString nuevo = QStringLiteral("STOCK + ") + QString::number(intCantidad);
@@ -93,10 +97,25 @@ bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad)
             return QStringLiteral(", %1 = case when %2 <= %3 then %4 else %1 end")
                 .arg(QLatin1String(columna), nuevo, limite, hoy());
         };
-        const int filas = gConexion->Execute(QStringLiteral("update ARTICULOS   set STOCK = ") + nuevo
-                                             + fecha("FECHA_ULTIMO_STOCK_MIN", QStringLiteral("STOCK_MIN"))
-                                             + fecha("FECHA_ULTIMO_STOCK_0", QStringLiteral("0"))
-                                             + dondeArticulo(strCodArticulo));
+        const QString mueve = QStringLiteral("update ARTICULOS   set STOCK = ") + nuevo
+                              + fecha("FECHA_ULTIMO_STOCK_MIN", QStringLiteral("STOCK_MIN"))
+                              + fecha("FECHA_ULTIMO_STOCK_0", QStringLiteral("0")) + dondeArticulo(strCodArticulo);
+        // The run's key is taken shared by the move's own statement when it
+        // is free (no round trip of its own); a move that changed nothing
+        // met a run, or an article that is not there, and is told apart.
+        const QString bloqueo = gConexion->dialecto().BloqueoCompartido(ClaveCambioPrecios);
+        int filas = 0;
+        if (bloqueo.isEmpty()) {
+            filas = gConexion->Execute(mueve);
+        } else {
+            static const QString select = QStringLiteral("SELECT ");
+            Q_ASSERT(bloqueo.startsWith(select, Qt::CaseInsensitive));
+            filas = gConexion->Execute(mueve + QStringLiteral(" and ") + bloqueo.mid(select.size()));
+            if (filas == 0) {
+                esperaCambioPrecios(bloqueo);
+                filas = gConexion->Execute(mueve);
+            }
+        }
         if (filas != 1)
             throw ErrorBD(-1, QStringLiteral("El artículo ") + strCodArticulo + QStringLiteral(" no existe."));
         return true;

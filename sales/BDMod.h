@@ -5,7 +5,8 @@
 // gConexion and open no transaction of their own: a caller that holds one
 // gets their statements inside it. Those that trap their own errors tell the
 // user and answer false, so a caller holding a transaction looks at the
-// answer to decide between commit and rollback.
+// answer to decide between commit and rollback (the box itself waits for
+// the transaction's end: see Transaccion).
 #include "platform/Importe.h"
 #include "platform/Recordset.h"
 #include <QString>
@@ -37,9 +38,10 @@ bool CreaTicket(const QString& strAnho, qint32 lngNumTicket);
 // stock is at or below its minimum, and on FECHA_ULTIMO_STOCK_0 when at or
 // below 0. While a price run holds the articles it first waits for the run
 // to end, saying "Esperando a que termine el cambio de precios…", instead of
-// failing when the database's wait runs out. On failure (an
-// article with no row included) tells "Se produjo un error intentando
-// actualizar el stock: ..." and answers false.
+// failing when the database's wait runs out; a run that has not ended after
+// the notice's bound (AvisoEspera::Vencida) fails the move, saying so. On
+// failure (an article with no row included) tells "Se produjo un error
+// intentando actualizar el stock: ..." and answers false.
 bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad);
 
 // True when the article exists and is not withdrawn; strDescripcion then gets

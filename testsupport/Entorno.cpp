@@ -8,6 +8,7 @@
 
 GuionMensajes::GuionMensajes()
 {
+    MensajesEnTransaccion();
     InstalaRespuestas(
         [this](const QString& texto, int b, const QString& titulo) {
             textos << texto;
@@ -28,6 +29,12 @@ GuionMensajes::GuionMensajes()
 GuionMensajes::~GuionMensajes()
 {
     InstalaRespuestas(nullptr, nullptr);
+    // A box asked with a transaction open holds other tills for as long as
+    // the user takes: every test that answers boxes fails on one.
+    const QStringList enTransaccion = MensajesEnTransaccion();
+    if (!enTransaccion.isEmpty() && QTest::currentTestFunction() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(QStringLiteral("Mensaje mostrado con una transacción abierta: ") + enTransaccion.join(QStringLiteral(" | "))),
+                     __FILE__, __LINE__);
 }
 
 EntornoPrueba::EntornoPrueba()

@@ -8,6 +8,7 @@
 #include "catalogue/ProcesoPrecios.h"
 #include "core/GeneralDatos.h"
 #include "platform/Mensajes.h"
+#include "testsupport/PuenteCortable.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -195,10 +196,14 @@ private slots:
 
         QStringList textos;
         bool enMarchaAlPreguntar = false, sigueAbierta = false, botonesParados = false;
+        bool enTransaccionAlPreguntar = true;
         QString progreso;
         InstalaRespuestas([&](const QString& texto, int, const QString&) {
             textos << texto;
             if (texto == QStringLiteral("¿Desea continuar el proceso igualmente?")) {
+                // The question waits on the user: the run's transaction, and
+                // the key every till's stock move waits for, are not held.
+                enTransaccionAlPreguntar = gConexion->EnTransaccion();
                 enMarchaAlPreguntar = w.EnMarcha();
                 progreso = w.findChild<QLabel*>(QStringLiteral("LblMsg"))->text();
                 QMetaObject::invokeMethod(&w, "BtnSalir_Click");
@@ -215,6 +220,8 @@ private slots:
         InstalaRespuestas(nullptr);
 
         QVERIFY(enMarchaAlPreguntar);
+        QVERIFY(!enTransaccionAlPreguntar);
+        QVERIFY(MensajesEnTransaccion().isEmpty());
         QCOMPARE(progreso, QStringLiteral("Procesando artículo 2 de 3"));
         QVERIFY(sigueAbierta);
         QVERIFY(botonesParados);
@@ -561,6 +568,54 @@ private slots:
         escribe(caja(w, "TxtValor", 0), QStringLiteral("21"));
         w.BtnAplicar_Click();
         QCOMPARE(guion.textos, QStringList{QStringLiteral("Introduzca ambos valores del IVA")});
+    }
+
+    // A run whose COMMIT's answer is lost (the connection cut just after the
+    // COMMIT reached the server) is told as done, as it is, so that no one
+    // runs it again and raises the prices twice; cut just before, nothing
+    // was changed and the run says so.
+    void confirmacionCortada_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("llega"); // the COMMIT reaches the server
+        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+            return; // only a server's answer can be lost
+        QTest::newRow("llega") << QStringLiteral("postgresql") << true;
+        QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
+    }
+    void confirmacionCortada()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, llega);
+        TiendaPrueba t(motor);
+        for (const char* c : {"A", "B", "C"})
+            t.articulo(QString::fromLatin1(c), 10);
+        PuenteCortable puente(t.bd.origen());
+        gConexion->Open(puente.origen());
+        GuionMensajes guion;
+        ArticulosPreciosFrm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        todos(w);
+        escribe(w.findChild<QLineEdit*>(QStringLiteral("TxtCtd")), QStringLiteral("10"));
+        puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("BtnAumen")), Qt::LeftButton);
+        QVERIFY(puente.Cortado());
+
+        const QString precio = llega ? QStringLiteral("11.00") : QStringLiteral("10.00");
+        QCOMPARE(QStringList({t.precio("A"), t.precio("B"), t.precio("C")}), QStringList({precio, precio, precio}));
+        QCOMPARE(guion.textos.size(), 2);
+        if (llega) {
+            QCOMPARE(guion.textos[1], QStringLiteral("Proceso terminado. Los precios han sido actualizados.\r\n\r\n"
+                                                     "Un total de 3 artículos han sido modificados."));
+            QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblMsg"))->text(), QStringLiteral("Proceso Terminado"));
+        } else {
+            QVERIFY2(guion.textos[1].startsWith(QStringLiteral("El proceso no se ha hecho: no se ha modificado ningún precio."))
+                         && guion.textos[1].contains(QStringLiteral("no se ha grabado")),
+                     qPrintable(guion.textos[1]));
+            QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblMsg"))->text(), QStringLiteral("Proceso no realizado"));
+        }
+        gConexion->Close();
     }
 };
 

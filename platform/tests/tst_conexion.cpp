@@ -2,7 +2,10 @@
 #include "platform/LiteralesSQL.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
+#include "platform/Dialecto.h"
+#include "platform/Mensajes.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/PuenteCortable.h"
 #include "testsupport/SesionCortada.h"
 
 #include <QCollator>
@@ -770,6 +773,167 @@ private slots:
         c.CommitTrans();
         QCOMPARE(c.Consulta(QStringLiteral("select NOMBRE from CLIENTES where COD_CLIENTE = 3")).filas.at(0).at(0).toString(),
                  QStringLiteral("SIGUE"));
+    }
+
+    // A COMMIT whose answer never comes back is told as it went on the
+    // server, never as a guess: the connection cut just after the COMMIT
+    // reached the server leaves the transaction committed and the commit
+    // returns as done (repeating it would write it twice); cut just before,
+    // nothing is kept and the error asks to repeat. Writes made with
+    // prepared statements on the session are followed as well. The
+    // connection goes on on a new session either way. A server that cannot
+    // be asked (no new session let in) leaves the outcome unknown, and the
+    // error says so instead of asking to repeat.
+    void confirmacionSinRespuesta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("llega");     // the COMMIT reaches the server
+        QTest::addColumn<bool>("preparada"); // the write is a prepared statement on the session
+        QTest::addColumn<bool>("vuelve");    // a new session is let in at once
+        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+            return;
+        for (const bool llega : {true, false})
+            for (const bool preparada : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(llega ? "llega" : "no llega", preparada ? "preparada" : "texto")))
+                    << QStringLiteral("postgresql") << llega << preparada << true;
+        QTest::newRow("llega sin servidor") << QStringLiteral("postgresql") << true << false << false;
+    }
+    void confirmacionSinRespuesta()
+    {
+        QFETCH(bool, llega);
+        QFETCH(bool, preparada);
+        QFETCH(bool, vuelve);
+        Servidor servidor(bd->origen());
+        PuenteCortable puente(bd->origen());
+        Conexion c;
+        c.Open(puente.origen());
+        const auto clientes = [&] {
+            return bd->conexion().Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt();
+        };
+        {
+            Transaccion t(c);
+            if (preparada) {
+                QSqlQuery q(c.Sesion());
+                QVERIFY(q.prepare(QStringLiteral("INSERT INTO CLIENTES VALUES (?, ?)")));
+                q.addBindValue(3);
+                q.addBindValue(QStringLiteral("C"));
+                QVERIFY(q.exec());
+            } else {
+                c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'C')"));
+            }
+            puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+            if (!vuelve)
+                servidor.admite(false);
+            try {
+                t.Confirma();
+                QVERIFY2(llega && vuelve, "a transaction rolled back, or not known, was told as committed");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(!llega || !vuelve, qPrintable(e.Description));
+                QVERIFY2(e.Description.contains(vuelve ? QStringLiteral("La operación en curso no se ha grabado: repítala.")
+                                                       : QStringLiteral("no se ha podido saber si la operación en curso quedó "
+                                                                        "grabada. Compruebe los datos antes de repetirla.")),
+                         qPrintable(e.Description));
+            }
+            servidor.admite(true);
+        }
+        QVERIFY(puente.Cortado());
+        QVERIFY(!c.EnTransaccion());
+        QCOMPARE(clientes(), llega ? 3 : 2);
+        QCOMPARE(c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'Otro' WHERE COD_CLIENTE = 1")), 1);
+        QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), llega ? 3 : 2);
+    }
+
+    // No box waits on the user while a transaction guard lives, holding its
+    // locks for as long: one that only tells is shown once the guard has
+    // gone, in order and with its details; a question asked meanwhile is
+    // noted as a fault, which the test answerer turns into a failure.
+    void mensajesTrasLaTransaccion_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void mensajesTrasLaTransaccion()
+    {
+        Conexion& c = bd->conexion();
+        QStringList vistos;
+        InstalaRespuestas([&](const QString& texto, int, const QString&) {
+            vistos << texto + (c.EnTransaccion() ? QStringLiteral(" (en transacción)") : QString()) + DetallesMsgBox();
+            return int(vbYes);
+        });
+        MensajesEnTransaccion();
+        for (const bool confirma : {true, false}) {
+            vistos.clear();
+            {
+                Transaccion t(c);
+                MsgBox(QStringLiteral("uno"));
+                MsgBox(QStringLiteral("dos"), vbExclamation, QString(), QStringLiteral(" [detalle]"));
+                QVERIFY(vistos.isEmpty());
+                if (confirma)
+                    t.Confirma();
+                QVERIFY(vistos.isEmpty());
+            }
+            QCOMPARE(vistos, QStringList({QStringLiteral("uno"), QStringLiteral("dos [detalle]")}));
+        }
+        QVERIFY(MensajesEnTransaccion().isEmpty());
+        {
+            Transaccion t(c);
+            QCOMPARE(MsgBox(QStringLiteral("¿Sigue?"), vbYesNo), int(vbYes));
+        }
+        QCOMPARE(MensajesEnTransaccion(), QStringList{QStringLiteral("¿Sigue?")});
+        InstalaRespuestas(nullptr);
+    }
+
+    // The server ends a session of the program left idle inside one of its
+    // transactions (a program that hangs) and finds out one whose machine
+    // stops answering, instead of letting its locks hold the other tills:
+    // the settings are in force from the session's start (the idle bound in
+    // each transaction the program begins, not in a report's read apart),
+    // after a reconnection too, and a transaction left idle past its bound
+    // is ended with its locks, the program told that nothing of it was kept.
+    void sesionQueElServidorTermina_data() { FilaDelServidor(); }
+    void sesionQueElServidorTermina()
+    {
+        Conexion& c = bd->conexion();
+        const auto ajustes = [&c] {
+            QStringList r;
+            for (const char* nombre : {"idle_in_transaction_session_timeout", "tcp_keepalives_idle", "tcp_keepalives_interval",
+                                       "tcp_keepalives_count", "tcp_user_timeout"})
+                r << c.Consulta(QStringLiteral("select current_setting('%1')").arg(QLatin1String(nombre))).filas[0][0].toString();
+            return r.join(QLatin1Char(' '));
+        };
+        const auto enTransaccion = [&](bool instantanea) {
+            Transaccion t(c, instantanea);
+            return ajustes();
+        };
+        const QString fuera = QStringLiteral("0 30 10 3 60000");
+        const QString dentro = QStringLiteral("1min 30 10 3 60000");
+        QCOMPARE(ajustes(), fuera);
+        QCOMPARE(enTransaccion(false), dentro);
+        QCOMPARE(enTransaccion(true), dentro);
+        QCOMPARE(ajustes(), fuera);
+
+        const QString clave = c.dialecto().BloqueoTransaccion(QStringLiteral("PRUEBA"));
+        c.BeginTrans();
+        c.Execute(QStringLiteral("set local idle_in_transaction_session_timeout = '200ms'")); // not to wait a minute
+        c.Consulta(clave);
+        c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'C')"));
+        QTest::qWait(1000);
+        Conexion otra;
+        otra.Open(bd->origen());
+        otra.BeginTrans();
+        otra.Execute(QStringLiteral("set local lock_timeout = '2s'"));
+        otra.Consulta(clave); // the idle session's key was let go
+        otra.RollbackTrans();
+        try {
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (4, 'D')"));
+            QFAIL("a transaction the server ended went on");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.contains(QStringLiteral("no se ha grabado")), qPrintable(e.Description));
+        }
+        c.Deshaz();
+        QCOMPARE(otra.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 2);
+        QCOMPARE(ajustes(), fuera);
+        QCOMPARE(enTransaccion(false), dentro);
     }
 };
 

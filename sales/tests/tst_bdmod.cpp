@@ -1,6 +1,7 @@
 #include "Venta.h"
 
 #include "core/GeneralMod.h"
+#include "platform/AvisoEspera.h"
 #include "sales/BDMod.h"
 #include "sales/LineasMod.h"
 #include "sales/TicketsMod.h"
@@ -327,6 +328,43 @@ private slots:
         QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS", "NUM_TICKET = 3"), 2);
         QCOMPARE(Tienda::stock("A"), 9);
         QCOMPARE(guion.textos.last(), QString("Un error impidió eliminar los datos del ticket: "));
+    }
+
+    // A stock move that meets a price run waits for it, saying so, and no
+    // longer than the notice's bound: a run that hangs on another machine
+    // (its program stopped, its machine cut off) fails the line, telling the
+    // cashier to try again, with nothing of it written; once the run has
+    // ended the same line goes through.
+    void esperaAlCambioDePrecios_data() { FilaDelServidor(); }
+    void esperaAlCambioDePrecios()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Agua", 10, 10, 0, 2);
+        QVERIFY(CreaTicket("2026", 1));
+        Conexion cambio; // a price run on another machine that never ends
+        cambio.Open(t.bd.origen());
+        cambio.BeginTrans();
+        cambio.Consulta(cambio.dialecto().BloqueoTransaccion(ClaveCambioPrecios));
+        QStringList avisos;
+        InstalaAvisoEspera([&avisos](const QString& texto) { avisos << texto; }, 300);
+        const bool grabada = GrabaLinea(linea("A", 2), false);
+        InstalaAvisoEspera(nullptr);
+        QVERIFY(!grabada);
+        QCOMPARE(avisos, QStringList{QStringLiteral("Esperando a que termine el cambio de precios…")});
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY2(guion.textos[0].startsWith("Se produjo un error intentando actualizar el stock: ")
+                     && guion.textos[0].contains("Espere a que termine el cambio de precios y repita la operación."),
+                 qPrintable(guion.textos[0]));
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+        QCOMPARE(Tienda::stock("A"), 10);
+        QVERIFY(!gConexion->EnTransaccion());
+
+        cambio.RollbackTrans();
+        QVERIFY(GrabaLinea(linea("A", 2), false));
+        QCOMPARE(Tienda::stock("A"), 8);
+        QCOMPARE(guion.textos.size(), 1);
     }
 };
 

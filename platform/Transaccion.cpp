@@ -1,0 +1,28 @@
+#include "Transaccion.h"
+#include "Mensajes.h"
+
+namespace {
+// Guards alive in this thread: a box shown by a thread waits on the user
+// with that thread's transactions open.
+thread_local int g_abiertas = 0;
+}
+
+Transaccion::Transaccion(Conexion& c, bool instantanea)
+    : m_c(c)
+{
+    m_c.BeginTrans(instantanea);
+    ++g_abiertas;
+}
+
+Transaccion::~Transaccion()
+{
+    if (!m_confirmada)
+        m_c.Deshaz();
+    if (--g_abiertas == 0)
+        MuestraMensajesAplazados();
+}
+
+bool Transaccion::HayAbierta()
+{
+    return g_abiertas > 0;
+}

@@ -1,0 +1,87 @@
+// The sale screen when the answer to a line's COMMIT is lost: the
+// connection cut, through a relay, just after the COMMIT reached the server
+// (the line is stored) or just before (it is not). The screen shows what
+// the database holds and says only what is true, so that the cashier never
+// rings a stored line twice nor misses one that was not.
+#include "Venta.h"
+
+#include "sales/VentasFrm.h"
+#include "testsupport/PuenteCortable.h"
+#include "testsupport/Teclado.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+QString total(VentasFrm& w) { return w.findChild<QLabel*>("LblTotal")->text(); }
+int lineas(VentasFrm& w) { return w.findChild<QTableView*>("DBGridDatos")->model()->rowCount(); }
+
+} // namespace
+
+class TestConfirmacionCortada : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(CargaBibliotecaCodigos()); }
+
+    void lineaDeVenta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("llega"); // the COMMIT reaches the server
+        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
+            return; // only a server's answer can be lost
+        QTest::newRow("llega") << QStringLiteral("postgresql") << true;
+        QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
+    }
+    void lineaDeVenta()
+    {
+        QFETCH(bool, llega);
+        Tienda t(QStringLiteral("postgresql"));
+        t.articulo("A", "Agua", 10, 10, 0, 2);
+        PuenteCortable puente(t.bd.origen());
+        gConexion->Open(puente.origen());
+        GuionMensajes guion;
+        auto w = std::make_unique<VentasFrm>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+        teclea("A");
+        pulsa(Qt::Key_Return);
+        teclea("2");
+        puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+        pulsa(Qt::Key_Return);
+        QVERIFY(puente.Cortado());
+
+        Conexion& otra = t.bd.conexion();
+        const auto cuenta = [&](const QString& sql) { return otra.Consulta(sql).filas[0][0].toInt(); };
+        QCOMPARE(cuenta(QStringLiteral("select coalesce(sum(CANTIDAD), 0) from TICKETS_ARTICULOS")), llega ? 2 : 0);
+        QCOMPARE(cuenta(QStringLiteral("select STOCK from ARTICULOS")), llega ? 8 : 10);
+        QCOMPARE(lineas(*w), llega ? 1 : 0);
+        QCOMPARE(total(*w), llega ? QStringLiteral("24,20") : QStringLiteral("0,00"));
+        if (llega) {
+            QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        } else {
+            QCOMPARE(guion.textos.size(), 1);
+            QVERIFY2(guion.textos[0].contains(QStringLiteral("no se ha grabado: repítala")), qPrintable(guion.textos[0]));
+            // Repeated as told: stored once.
+            auto* codigo = w->findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb").first();
+            codigo->clear();
+            codigo->setFocus();
+            teclea("A");
+            pulsa(Qt::Key_Return);
+            teclea("2");
+            pulsa(Qt::Key_Return);
+            QCOMPARE(cuenta(QStringLiteral("select sum(CANTIDAD) from TICKETS_ARTICULOS")), 2);
+            QCOMPARE(cuenta(QStringLiteral("select STOCK from ARTICULOS")), 8);
+            QCOMPARE(total(*w), QStringLiteral("24,20"));
+        }
+        w.reset();
+        gConexion->Close();
+    }
+};
+
+QTEST_MAIN(TestConfirmacionCortada)
+#include "tst_confirmacion_cortada.moc"

@@ -1,0 +1,39 @@
+#pragma once
+// A relay between the program and a PostgreSQL server, on a port of its own
+// on this machine, that passes every byte both ways until it is armed: then
+// the next message of the program's that holds "COMMIT" is passed to the
+// server and the connection is cut on both sides before the server's answer
+// comes back (what a server restart or a network drop just after a commit
+// does), or cut without passing it (a drop just before). Later connections
+// through it pass as before. It also notes the statements the program sends,
+// so that a test or a benchmark can tell how many round trips a step costs.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class PuenteCortable {
+public:
+    enum class Corte { Ninguno, TrasConfirmar, AntesDeConfirmar };
+
+    // `origen`: the server's URL ("postgresql://user@host:port/db").
+    explicit PuenteCortable(const QString& origen);
+    ~PuenteCortable();
+    PuenteCortable(const PuenteCortable&) = delete;
+    PuenteCortable& operator=(const PuenteCortable&) = delete;
+
+    // The same URL through the relay.
+    QString origen() const;
+    // Cuts the connection at its next COMMIT, as `corte` says.
+    void Arma(Corte corte);
+    // Whether the cut it was armed for has happened (it then disarms).
+    bool Cortado() const;
+    // The statements sent so far, in order: the text of each simple query,
+    // and of each prepared statement each time it is run.
+    QStringList Sentencias() const;
+    void OlvidaSentencias();
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m;
+};
