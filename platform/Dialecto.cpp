@@ -145,8 +145,8 @@ QString Dialecto::Redondea(const QString& expr, int decimales) const
 {
     // The server computes in exact decimals and its round() goes half away
     // from zero; the file database computes in binary doubles as the program
-    // does, so it rounds through the program's own function, whose 7 digits
-    // give the server's cents where a difference leaves binary noise.
+    // does, so it rounds through the program's own function, which reads the
+    // decimal back from the double and rounds it once: the server's cents.
     return (m_motor == Motor::SQLite ? QStringLiteral("REDONDEA(%1, %2)") : QStringLiteral("round(%1, %2)"))
         .arg(expr, QString::number(decimales));
 }
