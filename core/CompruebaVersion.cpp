@@ -5,12 +5,15 @@
 #include "core/EsquemaVersion.h"
 #include "core/GeneralDatos.h"
 #include "platform/Ajustes.h"
+#include "platform/LiteralesSQL.h"
 #include "platform/Mensajes.h"
 #include "platform/Transaccion.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <QThread>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -18,6 +21,12 @@
 namespace {
 
 const QString kSeccion = QStringLiteral("Config");
+
+// A column added while another session holds its table: each try waits this
+// long for it, then lets the tills through as long again, for half a minute
+// in all.
+constexpr int kEsperaBloqueoCambioMs = 500;
+constexpr qint64 kEsperaCambioMs = 30000;
 const QString kClave = QStringLiteral("Version");
 
 using Valores = QList<QPair<QString, QString>>;
@@ -39,7 +48,7 @@ public:
     {
         const QStringList hay = columnas(tabla);
         for (const QString& columna : nuevas)
-            if (!hay.contains(columna) && Ejecuta(QStringLiteral("alter table %1  add %2 %3").arg(tabla, columna, tipo)))
+            if (!hay.contains(columna) && AnadeSiFalta(tabla, columna, tipo))
                 m_anadidas << tabla + QLatin1Char('.') + columna;
     }
 
@@ -59,7 +68,13 @@ public:
     {
         if (tablas().contains(tabla))
             return;
-        Ejecuta(QStringLiteral("create table %1 (%2)").arg(tabla, definicion));
+        const QString sql = m_ultima = QStringLiteral("create table %1 (%2)").arg(tabla, definicion);
+        try {
+            m_c.Execute(sql);
+        } catch (const ErrorBD& e) {
+            if (!tablas().contains(tabla)) // else another till starting at the same time made it
+                Informa(e, sql);
+        }
     }
 
     void AmpliaColumna(const QString& tabla, const QString& columna, const QString& tipo)
@@ -121,6 +136,38 @@ public:
     }
 
 private:
+    // Adds the column unless another till starting at the same time has
+    // just added it (then it is there and nothing is said). The change
+    // waits only briefly for the table another session holds, so that the
+    // tills writing to it are not queued behind it for long; it is tried
+    // again while the table stays held, since a till cannot sell without
+    // the columns its sale lines write.
+    bool AnadeSiFalta(const QString& tabla, const QString& columna, const QString& tipo)
+    {
+        const QString sql = m_ultima = m_d.AnadeColumna(tabla, columna, tipo);
+        const QString espera = m_d.EsperaBloqueoBreve(kEsperaBloqueoCambioMs);
+        QElapsedTimer reloj;
+        reloj.start();
+        for (;;) {
+            try {
+                Transaccion t(m_c);
+                if (!espera.isEmpty())
+                    m_c.Consulta(espera);
+                m_c.Execute(sql);
+                t.Confirma();
+                return true;
+            } catch (const ErrorBD& e) {
+                if (columnas(tabla).contains(columna))
+                    return false; // added by another till: done
+                if (!Conexion::EsOcupada(e) || reloj.elapsed() >= kEsperaCambioMs) {
+                    Informa(e, sql);
+                    return false;
+                }
+                QThread::msleep(kEsperaBloqueoCambioMs);
+            }
+        }
+    }
+
     bool Ejecuta(const QString& sql)
     {
         m_ultima = sql;
@@ -365,6 +412,52 @@ void AseguraIndices(Conexion& c)
     Err::Clear();
 }
 
+void CompletaTasasLineas(Conexion& c, int lote)
+{
+    const Dialecto& d = c.dialecto();
+    const QString clave = QStringLiteral("(ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO)");
+    const QString orden = QStringLiteral("ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO");
+    // The article's type, and whether `impuesto` is `importe` at `tasa` to
+    // the cent (a stored amount may carry binary noise on the file).
+    const QString tipo = QStringLiteral("from ARTICULOS A join TIPOS_IVA T on T.COD_IVA = A.COD_IVA "
+                                        "where A.COD_ARTICULO = TICKETS_ARTICULOS.COD_ARTICULO");
+    const auto tasa = [&d](const char* columna) { return d.Redondea(QStringLiteral("CAST(T.%1 AS NUMERIC)").arg(QLatin1String(columna)), 4); };
+    const auto cabe = [&](const char* impuesto, const char* columna) {
+        return QStringLiteral("abs(%1 - TICKETS_ARTICULOS.%2) < 0.005")
+            .arg(d.Redondea(QStringLiteral("TICKETS_ARTICULOS.IMPORTE * %1 / 100.0").arg(tasa(columna)), 2), QLatin1String(impuesto));
+    };
+    const QString actualiza =
+        QStringLiteral("update TICKETS_ARTICULOS set %1 = (select %3 %5), "
+                       "%2 = (select case when %4 then %6 when TICKETS_ARTICULOS.IMPORTE_RE = 0 then 0 end %5) "
+                       "where %1 is null and exists (select 1 %5 and %7)")
+            .arg(QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE), tasa("IVA"),
+                 cabe("IMPORTE_RE", "RE"), tipo, tasa("RE"), cabe("IMPORTE_IVA", "IVA"));
+    const QString sinTasa = QStringLiteral(" from TICKETS_ARTICULOS where %1 is null").arg(QLatin1String(ColumnaPorcentajeIVA));
+    QString desde; // past the lines of the batches done
+    try {
+        for (;;) {
+            // The last line of the next batch, walked through the index of
+            // the lines without a rate; none when the rest fit in one.
+            const auto ultima = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO") + sinTasa + desde
+                                           + QStringLiteral(" order by %1 limit 1 offset %2").arg(orden).arg(std::max(lote, 1) - 1));
+            QString hasta;
+            if (!ultima.filas.empty()) {
+                const auto& f = ultima.filas[0];
+                hasta = QStringLiteral("(%1, %2, %3, %4)").arg(f[0].toLongLong()).arg(f[1].toLongLong()).arg(f[2].toLongLong())
+                            .arg(LiteralSQL(f[3].toString()));
+            }
+            c.Execute(actualiza + desde + (hasta.isEmpty() ? QString() : QStringLiteral(" and %1 <= %2").arg(clave, hasta)));
+            if (hasta.isEmpty())
+                break;
+            desde = QStringLiteral(" and %1 > %2").arg(clave, hasta);
+        }
+    } catch (const ErrorBD&) {
+        // The lines left are given theirs at a later start; meanwhile their
+        // rate is told from their amounts.
+    }
+    Err::Clear();
+}
+
 QString VersionPrograma()
 {
     return QLatin1String(VersionEsquemaActual);
@@ -392,6 +485,7 @@ void CompruebaVersion()
         // Unreadable: run the steps, which check what is really there.
     }
     AseguraIndices(c);
+    CompletaTasasLineas(c);
     if (enBase == programa) {
         // A new database, or one another till has already brought up to date.
         if (GetSetting(kSeccion, kClave) != programa)

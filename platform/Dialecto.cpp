@@ -204,6 +204,17 @@ QString Dialecto::AlterColumnaTipo(const QString& tabla, const QString& columna,
     return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(tabla, columna, tipo);
 }
 
+QString Dialecto::AnadeColumna(const QString& tabla, const QString& columna, const QString& tipo) const
+{
+    return m_motor == Motor::SQLite ? QStringLiteral("alter table %1  add %2 %3").arg(tabla, columna, tipo)
+                                    : QStringLiteral("alter table %1  add column if not exists %2 %3").arg(tabla, columna, tipo);
+}
+
+QString Dialecto::EsperaBloqueoBreve(int ms) const
+{
+    return m_motor == Motor::SQLite ? QString() : QStringLiteral("select set_config('lock_timeout', '%1', true)").arg(ms);
+}
+
 QString Dialecto::ConsultaClavePrimaria(const QString& tabla) const
 {
     if (m_motor == Motor::SQLite)
