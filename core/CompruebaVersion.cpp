@@ -21,13 +21,13 @@
 namespace {
 
 const QString kSeccion = QStringLiteral("Config");
+const QString kClave = QStringLiteral("Version");
 
 // A column added while another session holds its table: each try waits this
 // long for it, then lets the tills through as long again, for half a minute
 // in all.
 constexpr int kEsperaBloqueoCambioMs = 500;
 constexpr qint64 kEsperaCambioMs = 30000;
-const QString kClave = QStringLiteral("Version");
 
 using Valores = QList<QPair<QString, QString>>;
 
