@@ -4,7 +4,7 @@
 // till sells on its own connection, a line every 20 ms; its longest wait
 // for one line is what the start holds the tills. Asserts nothing.
 //
-//     bench_tasas_lineas [lineas]     (default: 1000000)
+//     bench_tasas_lineas [lineas [lote]]     (defaults: 1000000, the program's)
 
 #include "Medida.h"
 
@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     if (!PreparaMedida(app))
         return 2;
     const int lineas = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int lote = argc > 2 ? std::atoi(argv[2]) : 0;
     std::printf("Primer arranque sobre %d líneas sin tipos: índice, tipos por lotes, y la espera más larga de otra caja\n", lineas);
     std::printf("%-10s %10s %10s %12s %12s %14s\n", "motor", "índice ms", "tipos ms", "con tipo", "sin tipo", "espera máx ms");
     return MideEnCadaMotor([&](const QString& motor) {
@@ -89,7 +90,10 @@ int main(int argc, char** argv)
         AseguraIndices(c);
         const double indice = MsDesde(t0);
         t0 = Cronometro::now();
-        CompletaTasasLineas(c);
+        if (lote > 0)
+            CompletaTasasLineas(c, lote);
+        else
+            CompletaTasasLineas(c);
         const double tipos = MsDesde(t0);
         fin = true;
         otraCaja.join();

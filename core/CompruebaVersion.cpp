@@ -415,42 +415,33 @@ void AseguraIndices(Conexion& c)
 void CompletaTasasLineas(Conexion& c, int lote)
 {
     const Dialecto& d = c.dialecto();
-    const QString clave = QStringLiteral("(ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO)");
-    const QString orden = QStringLiteral("ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO");
-    // The article's type, and whether `impuesto` is `importe` at `tasa` to
-    // the cent (a stored amount may carry binary noise on the file).
-    const QString tipo = QStringLiteral("from ARTICULOS A join TIPOS_IVA T on T.COD_IVA = A.COD_IVA "
-                                        "where A.COD_ARTICULO = TICKETS_ARTICULOS.COD_ARTICULO");
+    // The rate of the line's article's type, and whether the line's
+    // `impuesto` is its amount at the type's `columna` to the cent (a stored
+    // amount may carry binary noise on the file).
     const auto tasa = [&d](const char* columna) { return d.Redondea(QStringLiteral("CAST(T.%1 AS NUMERIC)").arg(QLatin1String(columna)), 4); };
     const auto cabe = [&](const char* impuesto, const char* columna) {
         return QStringLiteral("abs(%1 - TICKETS_ARTICULOS.%2) < 0.005")
             .arg(d.Redondea(QStringLiteral("TICKETS_ARTICULOS.IMPORTE * %1 / 100.0").arg(tasa(columna)), 2), QLatin1String(impuesto));
     };
     const QString actualiza =
-        QStringLiteral("update TICKETS_ARTICULOS set %1 = (select %3 %5), "
-                       "%2 = (select case when %4 then %6 when TICKETS_ARTICULOS.IMPORTE_RE = 0 then 0 end %5) "
-                       "where %1 is null and exists (select 1 %5 and %7)")
-            .arg(QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE), tasa("IVA"),
-                 cabe("IMPORTE_RE", "RE"), tipo, tasa("RE"), cabe("IMPORTE_IVA", "IVA"));
-    const QString sinTasa = QStringLiteral(" from TICKETS_ARTICULOS where %1 is null").arg(QLatin1String(ColumnaPorcentajeIVA));
-    QString desde; // past the lines of the batches done
+        QStringLiteral("update TICKETS_ARTICULOS set %1 = %3, %2 = case when %4 then %5 when TICKETS_ARTICULOS.IMPORTE_RE = 0 then 0 end "
+                       "from ARTICULOS A join TIPOS_IVA T on T.COD_IVA = A.COD_IVA "
+                       "where A.COD_ARTICULO = TICKETS_ARTICULOS.COD_ARTICULO and TICKETS_ARTICULOS.%1 is null and %6 "
+                       "and TICKETS_ARTICULOS.ANHO = %7 and TICKETS_ARTICULOS.NUM_CAJA = %8 "
+                       "and TICKETS_ARTICULOS.NUM_TICKET between %9 and %10")
+            .arg(QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE), tasa("IVA"), cabe("IMPORTE_RE", "RE"),
+                 tasa("RE"), cabe("IMPORTE_IVA", "IVA"));
+    // A batch is a range of ticket numbers of one till and year: every
+    // engine reads just that range of the key, whatever it knows (or does
+    // not) of the table, and a batch holds some thousands of lines.
+    const qint64 tickets = std::max(lote / 4, 1);
     try {
-        for (;;) {
-            // The last line of the next batch, walked through the index of
-            // the lines without a rate; none when the rest fit in one.
-            const auto ultima = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO") + sinTasa + desde
-                                           + QStringLiteral(" order by %1 limit 1 offset %2").arg(orden).arg(std::max(lote, 1) - 1));
-            QString hasta;
-            if (!ultima.filas.empty()) {
-                const auto& f = ultima.filas[0];
-                hasta = QStringLiteral("(%1, %2, %3, %4)").arg(f[0].toLongLong()).arg(f[1].toLongLong()).arg(f[2].toLongLong())
-                            .arg(LiteralSQL(f[3].toString()));
-            }
-            c.Execute(actualiza + desde + (hasta.isEmpty() ? QString() : QStringLiteral(" and %1 <= %2").arg(clave, hasta)));
-            if (hasta.isEmpty())
-                break;
-            desde = QStringLiteral(" and %1 > %2").arg(clave, hasta);
-        }
+        const auto tramos = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, min(NUM_TICKET), max(NUM_TICKET) from TICKETS_ARTICULOS "
+                                                      "where %1 is null group by ANHO, NUM_CAJA")
+                                           .arg(QLatin1String(ColumnaPorcentajeIVA)));
+        for (const auto& f : tramos.filas)
+            for (qint64 n = f[2].toLongLong(); n <= f[3].toLongLong(); n += tickets)
+                c.Execute(actualiza.arg(f[0].toLongLong()).arg(f[1].toLongLong()).arg(n).arg(n + tickets - 1));
     } catch (const ErrorBD&) {
         // The lines left are given theirs at a later start; meanwhile their
         // rate is told from their amounts.
