@@ -55,7 +55,8 @@ int main(int argc, char** argv)
     const int lineas = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int lote = argc > 2 ? std::atoi(argv[2]) : 0;
     std::printf("Primer arranque sobre %d líneas sin tipos: índice, tipos por lotes, y la espera más larga de otra caja\n", lineas);
-    std::printf("%-10s %10s %10s %12s %12s %14s\n", "motor", "índice ms", "tipos ms", "con tipo", "sin tipo", "espera máx ms");
+    std::printf("%-10s %10s %10s %12s %12s %14s %14s\n", "motor", "índice ms", "tipos ms", "con tipo", "sin tipo", "espera máx ms",
+                "siguiente ms");
     return MideEnCadaMotor([&](const QString& motor) {
         BaseMedida base(motor);
         if (!base.valida())
@@ -97,12 +98,16 @@ int main(int argc, char** argv)
         const double tipos = MsDesde(t0);
         fin = true;
         otraCaja.join();
+        // A later start: only the lines no rate of their article explains.
+        t0 = Cronometro::now();
+        CompletaTasasLineas(c);
+        const double despues = MsDesde(t0);
 
         const auto cuenta = [&c](const char* condicion) {
             return c.Consulta(QStringLiteral("select count(*) from TICKETS_ARTICULOS where NUM_CAJA = 1 and %1")
                                   .arg(QLatin1String(condicion))).filas[0][0].toLongLong();
         };
-        std::printf("%-10s %10.0f %10.0f %12lld %12lld %14.0f\n", qPrintable(motor), indice, tipos,
-                    cuenta("PORCENTAJE_IVA is not null"), cuenta("PORCENTAJE_IVA is null"), esperaMax.load());
+        std::printf("%-10s %10.0f %10.0f %12lld %12lld %14.0f %14.0f\n", qPrintable(motor), indice, tipos,
+                    cuenta("PORCENTAJE_IVA is not null"), cuenta("PORCENTAJE_IVA is null"), esperaMax.load(), despues);
     });
 }
