@@ -5,12 +5,15 @@
 #include "core/EsquemaVersion.h"
 #include "core/GeneralDatos.h"
 #include "platform/Ajustes.h"
+#include "platform/LiteralesSQL.h"
 #include "platform/Mensajes.h"
 #include "platform/Transaccion.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <QThread>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,6 +22,12 @@ namespace {
 
 const QString kSeccion = QStringLiteral("Config");
 const QString kClave = QStringLiteral("Version");
+
+// A column added while another session holds its table: each try waits this
+// long for it, then lets the tills through as long again, for half a minute
+// in all.
+constexpr int kEsperaBloqueoCambioMs = 500;
+constexpr qint64 kEsperaCambioMs = 30000;
 
 using Valores = QList<QPair<QString, QString>>;
 
@@ -39,7 +48,7 @@ public:
     {
         const QStringList hay = columnas(tabla);
         for (const QString& columna : nuevas)
-            if (!hay.contains(columna) && Ejecuta(QStringLiteral("alter table %1  add %2 %3").arg(tabla, columna, tipo)))
+            if (!hay.contains(columna) && AnadeSiFalta(tabla, columna, tipo))
                 m_anadidas << tabla + QLatin1Char('.') + columna;
     }
 
@@ -59,7 +68,13 @@ public:
     {
         if (tablas().contains(tabla))
             return;
-        Ejecuta(QStringLiteral("create table %1 (%2)").arg(tabla, definicion));
+        const QString sql = m_ultima = QStringLiteral("create table %1 (%2)").arg(tabla, definicion);
+        try {
+            m_c.Execute(sql);
+        } catch (const ErrorBD& e) {
+            if (!tablas().contains(tabla)) // else another till starting at the same time made it
+                Informa(e, sql);
+        }
     }
 
     void AmpliaColumna(const QString& tabla, const QString& columna, const QString& tipo)
@@ -121,6 +136,38 @@ public:
     }
 
 private:
+    // Adds the column unless another till starting at the same time has
+    // just added it (then it is there and nothing is said). The change
+    // waits only briefly for the table another session holds, so that the
+    // tills writing to it are not queued behind it for long; it is tried
+    // again while the table stays held, since a till cannot sell without
+    // the columns its sale lines write.
+    bool AnadeSiFalta(const QString& tabla, const QString& columna, const QString& tipo)
+    {
+        const QString sql = m_ultima = m_d.AnadeColumna(tabla, columna, tipo);
+        const QString espera = m_d.EsperaBloqueoBreve(kEsperaBloqueoCambioMs);
+        QElapsedTimer reloj;
+        reloj.start();
+        for (;;) {
+            try {
+                Transaccion t(m_c);
+                if (!espera.isEmpty())
+                    m_c.Consulta(espera);
+                m_c.Execute(sql);
+                t.Confirma();
+                return true;
+            } catch (const ErrorBD& e) {
+                if (columnas(tabla).contains(columna))
+                    return false; // added by another till: done
+                if (!Conexion::EsOcupada(e) || reloj.elapsed() >= kEsperaCambioMs) {
+                    Informa(e, sql);
+                    return false;
+                }
+                QThread::msleep(kEsperaBloqueoCambioMs);
+            }
+        }
+    }
+
     bool Ejecuta(const QString& sql)
     {
         m_ultima = sql;
@@ -365,6 +412,43 @@ void AseguraIndices(Conexion& c)
     Err::Clear();
 }
 
+void CompletaTasasLineas(Conexion& c, int lote)
+{
+    const Dialecto& d = c.dialecto();
+    // The rate of the line's article's type, and whether the line's
+    // `impuesto` is its amount at the type's `columna` to the cent (a stored
+    // amount may carry binary noise on the file).
+    const auto tasa = [&d](const char* columna) { return d.Redondea(QStringLiteral("CAST(T.%1 AS NUMERIC)").arg(QLatin1String(columna)), 4); };
+    const auto cabe = [&](const char* impuesto, const char* columna) {
+        return QStringLiteral("abs(%1 - TICKETS_ARTICULOS.%2) < 0.005")
+            .arg(d.Redondea(QStringLiteral("TICKETS_ARTICULOS.IMPORTE * %1 / 100.0").arg(tasa(columna)), 2), QLatin1String(impuesto));
+    };
+    const QString actualiza =
+        QStringLiteral("update TICKETS_ARTICULOS set %1 = %3, %2 = case when %4 then %5 when TICKETS_ARTICULOS.IMPORTE_RE = 0 then 0 end "
+                       "from ARTICULOS A join TIPOS_IVA T on T.COD_IVA = A.COD_IVA "
+                       "where A.COD_ARTICULO = TICKETS_ARTICULOS.COD_ARTICULO and TICKETS_ARTICULOS.%1 is null and %6 "
+                       "and TICKETS_ARTICULOS.ANHO = %7 and TICKETS_ARTICULOS.NUM_CAJA = %8 "
+                       "and TICKETS_ARTICULOS.NUM_TICKET between %9 and %10")
+            .arg(QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE), tasa("IVA"), cabe("IMPORTE_RE", "RE"),
+                 tasa("RE"), cabe("IMPORTE_IVA", "IVA"));
+    // A batch is a range of ticket numbers of one till and year: every
+    // engine reads just that range of the key, whatever it knows (or does
+    // not) of the table, and a batch holds some thousands of lines.
+    const qint64 tickets = std::max(lote / 4, 1);
+    try {
+        const auto tramos = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, min(NUM_TICKET), max(NUM_TICKET) from TICKETS_ARTICULOS "
+                                                      "where %1 is null group by ANHO, NUM_CAJA")
+                                           .arg(QLatin1String(ColumnaPorcentajeIVA)));
+        for (const auto& f : tramos.filas)
+            for (qint64 n = f[2].toLongLong(); n <= f[3].toLongLong(); n += tickets)
+                c.Execute(actualiza.arg(f[0].toLongLong()).arg(f[1].toLongLong()).arg(n).arg(n + tickets - 1));
+    } catch (const ErrorBD&) {
+        // The lines left are given theirs at a later start; meanwhile their
+        // rate is told from their amounts.
+    }
+    Err::Clear();
+}
+
 QString VersionPrograma()
 {
     return QLatin1String(VersionEsquemaActual);
@@ -392,6 +476,7 @@ void CompruebaVersion()
         // Unreadable: run the steps, which check what is really there.
     }
     AseguraIndices(c);
+    CompletaTasasLineas(c);
     if (enBase == programa) {
         // A new database, or one another till has already brought up to date.
         if (GetSetting(kSeccion, kClave) != programa)

@@ -24,3 +24,13 @@ class Conexion;
 // Creates the indexes of the schema the database lacks, as every start does;
 // one that cannot be made is left for the next start.
 void AseguraIndices(Conexion& c);
+
+// Gives the sale lines stored without their rates (by the version before
+// lines kept them, or by a till still running it) the VAT and surcharge
+// percentages of their article's VAT type where their stored tax and
+// surcharge are what those give: the rates their ticket was printed at.
+// The others keep none (their rate is told from their amounts). In batches
+// of the lines of `lote` / 4 tickets of a till (some `lote` lines), each a
+// statement of its own, so that no till waits behind one long write; a
+// failure leaves the rest for the next start.
+void CompletaTasasLineas(Conexion& c, int lote = 5000);

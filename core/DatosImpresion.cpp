@@ -6,6 +6,8 @@
 #include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
 
+#include <algorithm>
+
 namespace {
 
 QString texto(const Recordset& rs, const char* campo)
@@ -137,6 +139,8 @@ DatosTicket LeeDatosTicket(Conexion& c, const QString& anho, int numCaja, qint64
             d.lineas.push_back(l);
         }
         rs.Close();
+        if (std::any_of(d.lineas.begin(), d.lineas.end(), [](const LineaImpresa& l) { return !l.tasaIva; }))
+            d.tasasIVA = LeeTasasIVA(c);
         d.leido = DatosTicket::Lineas;
     } catch (const ErrorBD& e) {
         d.errorLectura = e.Description;

@@ -1,5 +1,6 @@
 #include "core/DesgloseIVA.h"
 
+#include "platform/Conexion.h"
 #include "platform/Formato.h"
 #include "platform/Recordset.h"
 
@@ -23,11 +24,21 @@ Entero distancia(const LineaIVA& l, Importe tasa)
     return absoluto(Entero(tasa.diezmilesimas()) * l.importe.diezmilesimas() - Entero(l.iva.diezmilesimas()) * 1000000);
 }
 
-// The rates that give the line's stored tax: whole percentages, or else
-// halves; at worst the ratio itself to the hundredth.
-std::vector<Importe> candidatas(const LineaIVA& l)
+bool contiene(const std::vector<Importe>& v, const Importe& t)
+{
+    return std::find(v.begin(), v.end(), t) != v.end();
+}
+
+// The rates that give the line's stored tax: the shop's, or else whole
+// percentages, or else halves; at worst the ratio itself to the hundredth.
+std::vector<Importe> candidatas(const LineaIVA& l, const std::vector<Importe>& tasasTienda)
 {
     std::vector<Importe> r;
+    for (const Importe& t : tasasTienda)
+        if (cuota(l.importe, t) == l.iva && !contiene(r, t))
+            r.push_back(t);
+    if (!r.empty())
+        return r;
     for (const qint64 paso : {10000LL, 5000LL}) {
         for (qint64 d = 0; d <= 1000000; d += paso)
             if (cuota(l.importe, Importe::DeDiezmilesimas(d)) == l.iva)
@@ -48,14 +59,9 @@ Importe masCercana(const LineaIVA& l, const std::vector<Importe>& opciones)
     });
 }
 
-bool contiene(const std::vector<Importe>& v, const Importe& t)
-{
-    return std::find(v.begin(), v.end(), t) != v.end();
-}
-
 } // namespace
 
-std::vector<TramoIVA> DesgloseIVA(const std::vector<LineaIVA>& lineas)
+std::vector<TramoIVA> DesgloseIVA(const std::vector<LineaIVA>& lineas, const std::vector<Importe>& tasasTienda)
 {
     // First the rates the document is known to have: kept on a line, or the
     // only one that fits a line; then each other line, on its own.
@@ -68,7 +74,7 @@ std::vector<TramoIVA> DesgloseIVA(const std::vector<LineaIVA>& lineas)
             continue;
         if (l.tasaIVA)
             tasaDe[i] = *l.tasaIVA;
-        else if ((opciones[i] = candidatas(l)).size() == 1)
+        else if ((opciones[i] = candidatas(l, tasasTienda)).size() == 1)
             tasaDe[i] = opciones[i].front();
         if (tasaDe[i])
             conocidas.push_back(*tasaDe[i]);
@@ -105,6 +111,19 @@ std::vector<TramoIVA> DesgloseIVA(const std::vector<LineaIVA>& lineas)
             tramos[n].tasaRE.reset();
     std::sort(tramos.begin(), tramos.end(), [](const TramoIVA& a, const TramoIVA& b) { return a.tasa > b.tasa; });
     return tramos;
+}
+
+bool FaltaTasa(const std::vector<LineaIVA>& lineas)
+{
+    return std::any_of(lineas.begin(), lineas.end(), [](const LineaIVA& l) { return !l.tasaIVA; });
+}
+
+std::vector<Importe> LeeTasasIVA(Conexion& c)
+{
+    std::vector<Importe> r;
+    for (const auto& fila : c.Consulta(QStringLiteral("select distinct IVA from TIPOS_IVA where IVA is not null")).filas)
+        r.push_back(Importe::DeColumna(fila[0]));
+    return r;
 }
 
 std::optional<Importe> TasaGuardada(const Recordset& rs, const QString& columna)

@@ -244,6 +244,12 @@ QStringList IndicesEsquema(const Dialecto& d)
         // article's own lines in that order however long the till's history.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_ARTICULOS_ARTICULO_CAJA\" ON TICKETS_ARTICULOS"
                        " (COD_ARTICULO, NUM_CAJA, ANHO, NUM_TICKET)"),
+        // The sale lines stored without their rates (by the version before
+        // lines kept them), in key order, for the start that gives them the
+        // rate of their article; lines written since are not in it.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO)"
+                       " WHERE %2 IS NULL")
+            .arg(QLatin1String(IndiceLineasSinTasa), QLatin1String(ColumnaPorcentajeIVA)),
         // The pending tickets of a till, taken by its closing.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_TICKETS_CAJA_ESTADO\" ON TICKETS (NUM_CAJA, ESTADO)"),
         // A closing is found by its till and moment.

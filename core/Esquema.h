@@ -26,6 +26,8 @@ void CreaEsquema(Conexion& c);
 // The index of a till's invoices of a series by number: the invoice
 // register's order, which a statement may name to be read through it.
 inline const char* const IndiceFacturasPorNumero = "IX_FACTURAS_CAJA_SERIE_NUMERO";
+// The sale lines that keep no VAT percentage, in key order.
+inline const char* const IndiceLineasSinTasa = "IX_TICKETS_ARTICULOS_SIN_TASA";
 // A till's tickets of a year in number order, the date at hand.
 inline const char* const IndiceTicketsPorNumero = "IX_TICKETS_CAJA_ANHO_NUMERO";
 

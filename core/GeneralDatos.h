@@ -63,7 +63,7 @@ void MuestraFallo(const QString& descripcion);
 // ---- Amount arithmetic -----------------------------------------------------
 
 // The value rounded half away from zero to `decimales` decimals through its
-// decimal text of 7 significant digits (RedondeaImporte, platform/Importe.h):
+// decimal text of 15 significant digits (RedondeaImporte, platform/Importe.h):
 // 2.345 -> 2.35, 1.005 -> 1.01, -2.345 -> -2.35, 2.5 with 0 decimals -> 3,
 // 0.65 - 0.65 * 0.9 -> 0.07.
 double Redondea(double valor, int decimales);

@@ -111,7 +111,7 @@ std::vector<TramoIVA> tramosTicket(const DatosTicket& d)
     std::vector<LineaIVA> lineas;
     for (const LineaImpresa& l : d.lineas)
         lineas.push_back({l.cantidad, l.importe, l.importeIva, l.importeRe, l.tasaIva, l.tasaRe});
-    return DesgloseIVA(lineas);
+    return DesgloseIVA(lineas, d.tasasIVA);
 }
 
 // The totals, line by line as each is made, so that a failure leaves the ones

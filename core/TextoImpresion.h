@@ -52,6 +52,8 @@ struct DatosTicket {
     std::optional<DatosEmpresa> empresa;    // no row in DATOS_EMPRESA: none
     std::optional<CabeceraTicket> cabecera; // the ticket (with clerk and method) not found: none
     std::vector<LineaImpresa> lineas;        // in printing order
+    // The shop's VAT rates, read when a line keeps no rate of its own.
+    std::vector<Importe> tasasIVA;
 };
 
 // The settings a ticket is printed with.

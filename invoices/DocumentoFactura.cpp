@@ -95,7 +95,7 @@ TotalesDocumento LeeTotalesDocumento(int anho, int caja, qint32 ticket)
         lineas.push_back(l);
     }
     rs.Close();
-    t.tramos = DesgloseIVA(lineas);
+    t.tramos = DesgloseIVA(lineas, FaltaTasa(lineas) ? LeeTasasIVA(*gConexion) : std::vector<Importe>{});
     return t;
 }
 

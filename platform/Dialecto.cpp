@@ -145,8 +145,8 @@ QString Dialecto::Redondea(const QString& expr, int decimales) const
 {
     // The server computes in exact decimals and its round() goes half away
     // from zero; the file database computes in binary doubles as the program
-    // does, so it rounds through the program's own function, whose 7 digits
-    // give the server's cents where a difference leaves binary noise.
+    // does, so it rounds through the program's own function, which reads the
+    // decimal back from the double and rounds it once: the server's cents.
     return (m_motor == Motor::SQLite ? QStringLiteral("REDONDEA(%1, %2)") : QStringLiteral("round(%1, %2)"))
         .arg(expr, QString::number(decimales));
 }
@@ -202,6 +202,17 @@ QString Dialecto::AlterColumnaTipo(const QString& tabla, const QString& columna,
     if (m_motor == Motor::SQLite)
         return QString();
     return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(tabla, columna, tipo);
+}
+
+QString Dialecto::AnadeColumna(const QString& tabla, const QString& columna, const QString& tipo) const
+{
+    return m_motor == Motor::SQLite ? QStringLiteral("alter table %1  add %2 %3").arg(tabla, columna, tipo)
+                                    : QStringLiteral("alter table %1  add column if not exists %2 %3").arg(tabla, columna, tipo);
+}
+
+QString Dialecto::EsperaBloqueoBreve(int ms) const
+{
+    return m_motor == Motor::SQLite ? QString() : QStringLiteral("select set_config('lock_timeout', '%1', true)").arg(ms);
 }
 
 QString Dialecto::ConsultaClavePrimaria(const QString& tabla) const

@@ -91,6 +91,17 @@ public:
     QString TipoFecha() const;           // date and time
     // ALTER TABLE pieces that differ.
     QString AlterColumnaTipo(const QString& tabla, const QString& columna, const QString& tipo) const;
+    // Adds a column; on the server a column another session has just added
+    // is taken as there (IF NOT EXISTS). SQLite has no such clause: there
+    // the statement fails with "duplicate column name", and the caller
+    // takes the column as there once it reads it.
+    QString AnadeColumna(const QString& tabla, const QString& columna, const QString& tipo) const;
+    // The statement, run first in a transaction, after which a statement of
+    // it waits at most `ms` for a lock another session holds, so that a
+    // table change queued behind a long reader does not keep every till
+    // that writes to the table waiting behind itself; empty where a writer
+    // holds the whole file anyway.
+    QString EsperaBloqueoBreve(int ms) const;
 
     // A query giving, in key order, the columns of a table's primary key
     // (COLUMNA, upper case) and the name of its constraint (RESTRICCION,

@@ -127,27 +127,30 @@ double RedondeaImporte(double valor, int decimales)
     decimales = std::max(decimales, 0);
     // A whole table's prices go through here (REDONDEA): unless the value
     // lies near a half of its last decimal, the nearest whole number of the
-    // scaled value is what the text gives. Cutting to 7 digits moves the
-    // scaled value by at most a two-millionth of it (cutting to four decimals
-    // by less, where those are more), the 15 digits and the product by far
-    // less than a thousandth below 1e11.
+    // scaled value is what the text gives: reading the decimal back moves
+    // the scaled value by less than a millionth (and five parts in 10^15 of
+    // it), inside the margin.
     if (decimales <= 4) {
         static constexpr double escalas[] = {1, 10, 100, 1000, 10000};
         const double escala = escalas[decimales];
         const double escalado = std::fabs(valor) * escala;
         const double entero = std::floor(escalado);
         const double resto = escalado - entero;
-        if (escalado < 1e11 && std::fabs(resto - 0.5) > 1e-6 * escalado + 1e-3) {
+        if (escalado < 1e11 && std::fabs(resto - 0.5) > 1e-9 * escalado + 1e-6) {
             const double r = (entero + (resto > 0.5 ? 1 : 0)) / escala;
             return (valor < 0 ? -r : r) + 0.0; // + 0.0: no negative zero
         }
     }
-    // The decimals that 7 significant digits keep, from the exponent of the
-    // value's 15-digit text ("d.dddddddddddddde±x"), four at least.
+    // Near a half: the decimal the value stands for, read from its text at
+    // ten decimals (an amount of four times a rate of four has no more), or
+    // at 15 significant digits where those are fewer, then rounded once.
+    // Ten decimals, not the value's own 15 digits: a difference carries the
+    // binary noise of what it was taken from (0,65 - 0,585 is held as
+    // 0,06499999999999995, a half read as less).
     const QString cientifico = QString::number(std::fabs(valor), 'e', 14);
     const int exponente = cientifico.mid(cientifico.indexOf(QLatin1Char('e')) + 1).toInt();
     double v = valor;
-    if (const int corte = std::max(6 - exponente, 4); corte > decimales)
+    if (const int corte = std::min(10, 14 - exponente); corte > decimales)
         v = Formato::DecimalRedondeado(valor, corte).toDouble();
     const QString texto = Formato::DecimalRedondeado(v, decimales);
     return texto.isEmpty() ? valor : texto.toDouble() + 0.0;

@@ -60,11 +60,11 @@ private:
 // The program's one rounding of a value worked out in binary (a price plus or
 // minus a percentage of it, a rate taken out of a final price), half away
 // from zero to `decimales`, as the program and the file database's REDONDEA
-// both round: decided on the value's decimal text of 7 significant digits,
-// so that the binary noise of a difference (0,65 - 0,585 held as
-// 0,06499999999999995) does not move a half down: 0,65 less 90 % is 0,07,
-// 72,50 less 89 % is 7,98, as the server works them out in exact decimals.
-// The text keeps at least four decimals, the amounts' own, and at least
-// `decimales`, so that a stored amount (1234,5649) rounds as it stands and
-// no amount loses a cent it holds.
+// both round. The binary value stands for a decimal worked out from amounts
+// and rates of a few decimals (101,83495 for 1,5 % on 100,33, held as
+// 101.83494999999999); its text at ten decimals, or at 15 significant digits
+// where those are fewer, gives that decimal back, and it is rounded once:
+// 101,83, as the server works it out in exact decimals. 0,65 less 90 % is
+// 0,07; 2,34499999 is 2,34. Exact for an amount of four decimals times a
+// rate of four below 100.000, of two decimals below 10.000.000.
 double RedondeaImporte(double valor, int decimales);

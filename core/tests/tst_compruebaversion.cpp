@@ -1,9 +1,11 @@
 #include "core/CompruebaVersion.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/DesgloseIVA.h"
 #include "core/Esquema.h"
 #include "core/EsquemaVersion.h"
 #include "platform/Ajustes.h"
 #include "platform/Importe.h"
+#include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
 
 #include <QSet>
@@ -48,6 +50,9 @@ QString valor(Conexion& c, const QString& sql)
 
 void quitaColumnas(Conexion& c, const QString& tabla, const QStringList& columnas)
 {
+    // SQLite drops no column an index names.
+    if (tabla == QLatin1String("TICKETS_ARTICULOS"))
+        c.Execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QLatin1String(IndiceLineasSinTasa)));
     for (const QString& col : columnas)
         c.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabla, col));
 }
@@ -129,6 +134,46 @@ QString insertaFactura(const Dialecto& d, int numero, const QString& serie, int 
     return QStringLiteral("insert into FACTURAS (ANHO, NUM_FACTURA, SERIE, FECHA_FACTURA, NUM_CAJA, NUM_TICKET) "
                           "values (2026, %1, '%2', %3, 1, %4)")
         .arg(numero).arg(serie, d.Fecha(QDate(2026, 3, 7))).arg(ticket);
+}
+
+// The shop's VAT types (general 21 %, reduced 10 % with a surcharge of
+// 1,4 %, super-reduced 4 %) and articles of each: chewing gum and a pen at
+// 21, sweets and a drink at 10, a bread roll at 4.
+void tiposYArticulos(Conexion& c)
+{
+    c.Execute("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (1, 'General', 21, 0)");
+    c.Execute("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (2, 'Reducido', 10, 1.4)");
+    c.Execute("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (3, 'Superreducido', 4, 0)");
+    const QString alta = c.dialecto().Fecha(QDate(2026, 1, 1));
+    for (const auto& [codigo, tipo] : std::vector<std::pair<QString, int>>{
+             {"CHICLE", 1}, {"X", 1}, {"GOLOSINA", 2}, {"REFRESCO", 2}, {"PAN", 3}})
+        c.Execute(QStringLiteral("INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                                 "COD_IVA, FECHA_ALTA) VALUES ('%1', '%1', 1, 0, 5, 0, %2, %3)").arg(codigo).arg(tipo).arg(alta));
+}
+
+// A sale line as a till of the version before lines kept their rates
+// writes it: no percentage.
+QString lineaSinTasa(int ticket, const QString& articulo, qint64 cantidad, const QString& importe, const QString& iva,
+                     const QString& re = QStringLiteral("0"))
+{
+    return QStringLiteral("insert into TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD, "
+                          "IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) "
+                          "values (2026, 1, %1, '%2', '%2', %3, %4, %5, %6, 0, %4 + %5 + %6, 1)")
+        .arg(ticket).arg(articulo).arg(cantidad).arg(importe, iva, re);
+}
+
+// Waits (up to some seconds) until a session of the server waits for a lock
+// on the table; at once on SQLite, which shows no such wait.
+void esperaQueAlguienEspere(Conexion& c, const QString& tabla)
+{
+    if (c.dialecto().motor() != Motor::PostgreSQL) {
+        QThread::msleep(300);
+        return;
+    }
+    const QString espera = QStringLiteral("select count(*) from pg_locks l join pg_class t on t.oid = l.relation "
+                                          "where not l.granted and t.relname = '%1'").arg(tabla.toLower());
+    for (int i = 0; i < 2000 && c.Consulta(espera).filas[0][0].toInt() == 0; ++i)
+        QThread::msleep(5);
 }
 
 // Tables, columns and settings row, to see that a run changed nothing.
@@ -352,7 +397,7 @@ private slots:
 
     // A database already at this version whose lines predate their kept
     // percentages: the next start adds both columns to the sale lines, every
-    // line stays as it was (with no percentage), the lines of billing mode B
+    // line keeps its amounts (and takes its article's rates), the lines of billing mode B
     // are left alone, and a later start has nothing more to do.
     void lineasGuardanSusTasas_data()
     {
@@ -394,8 +439,9 @@ private slots:
         QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeIVA)));
         QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeRE)));
         QCOMPARE(filas("TICKETS_ARTICULOS"), lineas);
-        QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where PORCENTAJE_IVA is null and PORCENTAJE_RE is null"),
-                 QStringLiteral("1"));
+        // Its tax and surcharge are what its article's type gives: it takes those rates.
+        QCOMPARE(Importe::DeColumna(c.Consulta("select PORCENTAJE_IVA from TICKETS_ARTICULOS").filas[0][0]), Importe::DeCentimos(2100));
+        QCOMPARE(Importe::DeColumna(c.Consulta("select PORCENTAJE_RE from TICKETS_ARTICULOS").filas[0][0]), Importe::DeDouble(5.2));
         QCOMPARE(c.Columnas("TICKETS_ARTICULOS_B"), columnasB);
         QCOMPARE(filas("TICKETS_ARTICULOS_B"), lineas);
         compruebaVersion194(c);
@@ -407,6 +453,97 @@ private slots:
         CompruebaVersion();
         QCOMPARE(guion->textos, QStringList());
         QCOMPARE(foto(c), antes);
+    }
+
+    // Lines of the version before lines kept their rates take, once, the
+    // rates of their article's VAT type where their tax and surcharge are
+    // what those give: the ticket reprints at the rates it was printed at
+    // (a 0,35 bread roll at 4 %, not 3 %; twenty sweets at 10 %, not 0 %),
+    // and stays so when the article changes type later. A line its article's
+    // rate does not explain keeps none, and is told among the shop's rates.
+    // Lines a till of that version writes later are given theirs at the next
+    // start. Walked a batch at a time, whatever the batch.
+    void lineasAntiguasTomanElTipoDeSuArticulo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("lote");
+        for (const char* m : {"sqlite", "postgresql"}) {
+            if (QLatin1String(m) == QLatin1String("postgresql") && qEnvironmentVariableIsEmpty("TORVANELA_TEST_PG"))
+                continue;
+            QTest::newRow(qPrintable(QStringLiteral("%1 de una vez").arg(QLatin1String(m)))) << QString::fromLatin1(m) << 0;
+            QTest::newRow(qPrintable(QStringLiteral("%1 de dos en dos").arg(QLatin1String(m)))) << QString::fromLatin1(m) << 2;
+        }
+    }
+    void lineasAntiguasTomanElTipoDeSuArticulo()
+    {
+        QFETCH(int, lote);
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        tiposYArticulos(c);
+        for (int n : {1, 2, 3})
+            c.Execute(insertaTicket(c.dialecto(), n));
+        // Ticket 1: gum and a pen at 21 %, a drink at 10 % with its 1,4 %
+        // surcharge, a bread roll at 4 %.
+        c.Execute(lineaSinTasa(1, "CHICLE", 60, "0.05", "0.01"));
+        c.Execute(lineaSinTasa(1, "REFRESCO", 2, "2.50", "0.25", "0.04"));
+        c.Execute(lineaSinTasa(1, "PAN", 1, "0.35", "0.01"));
+        c.Execute(lineaSinTasa(1, "X", 1, "2.20", "0.46"));
+        // Ticket 2: twenty sweets at 10 %, beside a line at 21 %.
+        c.Execute(lineaSinTasa(2, "GOLOSINA", 20, "0.04", "0"));
+        c.Execute(lineaSinTasa(2, "CHICLE", 1, "1", "0.21"));
+        // Ticket 3: the pen sold at the 18 % of other times; its type is 21 %.
+        c.Execute(lineaSinTasa(3, "X", 1, "10", "1.80"));
+        abreConexion();
+        if (lote > 0) {
+            for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
+                c.Execute(c.dialecto().AnadeColumna("TICKETS_ARTICULOS", QLatin1String(columna), c.dialecto().TipoMoneda()));
+            CompletaTasasLineas(c, lote);
+        } else {
+            CompruebaVersion();
+        }
+        QCOMPARE(guion->textos, QStringList());
+
+        const auto tasas = [&c](int ticket) {
+            QStringList r;
+            for (const auto& f : c.Consulta(QStringLiteral("select COD_ARTICULO, PORCENTAJE_IVA, PORCENTAJE_RE from TICKETS_ARTICULOS "
+                                                           "where NUM_TICKET = %1 order by COD_ARTICULO").arg(ticket)).filas)
+                r << f[0].toString() + QLatin1Char(':') + (f[1].isNull() ? QStringLiteral("-") : TextoTasa(Importe::DeColumna(f[1])))
+                         + QLatin1Char('/') + (f[2].isNull() ? QStringLiteral("-") : TextoTasa(Importe::DeColumna(f[2])));
+            return r;
+        };
+        QCOMPARE(tasas(1), (QStringList{"CHICLE:21/0", "PAN:4/0", "REFRESCO:10/1,4", "X:21/0"}));
+        QCOMPARE(tasas(2), (QStringList{"CHICLE:21/0", "GOLOSINA:10/1,4"}));
+        QCOMPARE(tasas(3), (QStringList{"X:-/-"}));
+
+        const auto desglose = [&c](int ticket) {
+            std::vector<LineaIVA> lineas;
+            Recordset rs(QStringLiteral("select * from TICKETS_ARTICULOS where NUM_TICKET = %1").arg(ticket), c);
+            for (; !rs.Eof(); rs.MoveNext())
+                lineas.push_back({rs.Campo(QStringLiteral("CANTIDAD")).toLongLong(), Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE"))),
+                                  Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_IVA"))),
+                                  Importe::DeColumna(rs.Campo(QStringLiteral("IMPORTE_RE"))),
+                                  TasaGuardada(rs, QLatin1String(ColumnaPorcentajeIVA)), TasaGuardada(rs, QLatin1String(ColumnaPorcentajeRE))});
+            QStringList r;
+            for (const TramoIVA& t : DesgloseIVA(lineas, LeeTasasIVA(c)))
+                r << TextoTasa(t.tasa) + QLatin1Char(':') + t.base.Formatea() + QLatin1Char(':') + t.iva.Formatea();
+            return r;
+        };
+        const QStringList ticket1{"21:5,20:1,06", "10:5,00:0,50", "4:0,35:0,01"};
+        QCOMPARE(desglose(1), ticket1);
+        QCOMPARE(desglose(2), (QStringList{"21:1,00:0,21", "10:0,80:0,00"}));
+        QCOMPARE(desglose(3), (QStringList{"18:10,00:1,80"}));
+
+        // The articles change type: what was printed stays.
+        c.Execute("update ARTICULOS set COD_IVA = 3");
+        QCOMPARE(desglose(1), ticket1);
+
+        // A till still on the earlier version sells on; the next start
+        // gives the line its rate.
+        c.Execute(lineaSinTasa(3, "PAN", 2, "1", "0.04"));
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(tasas(3), (QStringList{"PAN:4/0", "X:-/-"}));
     }
 
     void versionAnteriorDesconocida_data()
@@ -482,8 +619,8 @@ private slots:
                                    "IVA_DESGLOSADO"};
         for (int i = 0; i < 5; ++i) {
             QVERIFY2(guion->textos[3 * i].startsWith(QString::fromUtf8(kTextoFallo1)), qPrintable(guion->textos[3 * i]));
-            QVERIFY2(guion->textos[3 * i + 1].startsWith(QString::fromUtf8(kTextoFallo2) + "alter table PARAMETROS  add "
-                                                         + columnas[i] + ' '),
+            QVERIFY2(guion->textos[3 * i + 1].startsWith(QString::fromUtf8(kTextoFallo2)
+                                                         + c.dialecto().AnadeColumna("PARAMETROS", columnas[i], QString())),
                      qPrintable(guion->textos[3 * i + 1]));
             QCOMPARE(guion->textos[3 * i + 2], QString::fromUtf8(kTextoFallo3));
         }
@@ -652,6 +789,105 @@ private slots:
             const QString nombre = sql.section(QLatin1Char('"'), 1, 1);
             QVERIFY2(hay.contains(nombre), qPrintable(nombre));
         }
+    }
+    // Two tills starting together on a database that lacks the columns of
+    // the sale lines: the other adds them while this one, having read them
+    // as missing, is about to. Its change then finds them there and says
+    // nothing, on the server and on the file alike.
+    void dosCajasAnadenLaMismaColumna_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void dosCajasAnadenLaMismaColumna()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        abreConexion();
+        std::promise<void> empezada;
+        QString fallo;
+        std::thread otraCaja([&] {
+            bool avisada = false;
+            try {
+                Conexion otra;
+                otra.Open(bd->origen());
+                otra.BeginTrans();
+                for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
+                    otra.Execute(otra.dialecto().AnadeColumna("TICKETS_ARTICULOS", QLatin1String(columna), otra.dialecto().TipoMoneda()));
+                empezada.set_value();
+                avisada = true;
+                esperaQueAlguienEspere(otra, "TICKETS_ARTICULOS");
+                QThread::msleep(1000);
+                otra.CommitTrans();
+            } catch (const ErrorBD& e) {
+                fallo = e.Description;
+            }
+            if (!avisada)
+                empezada.set_value();
+        });
+        empezada.get_future().wait();
+        CompruebaVersion();
+        otraCaja.join();
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+        QCOMPARE(guion->textos, QStringList());
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeIVA)));
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeRE)));
+        compruebaVersion194(c);
+    }
+
+    // A report of the back office reads the sale lines for longer than a
+    // lock is waited for while this till starts and must add their columns:
+    // the change waits for it in short tries, and meanwhile another till
+    // (one of the earlier version, which writes no percentages) sells
+    // without waiting behind the queued change. When the report ends the
+    // columns are added, without a word to the cashier.
+    void cambioQueEsperaNoDetieneLasCajas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilaDelServidor();
+    }
+    void cambioQueEsperaNoDetieneLasCajas()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        tiposYArticulos(c);
+        c.Execute(insertaTicket(c.dialecto(), 1));
+        abreConexion();
+        std::promise<void> leyendo;
+        std::atomic<bool> vendido{false};
+        QString fallo;
+        std::thread informe([&] {
+            bool avisado = false;
+            try {
+                Conexion larga;
+                larga.Open(bd->origen());
+                larga.BeginTrans();
+                larga.Consulta("select count(*) from TICKETS_ARTICULOS");
+                leyendo.set_value();
+                avisado = true;
+                esperaQueAlguienEspere(larga, "TICKETS_ARTICULOS");
+                Conexion caja;
+                caja.Open(bd->origen());
+                caja.Execute(QStringLiteral("SET lock_timeout = '2s'"));
+                caja.Execute(lineaSinTasa(1, "X", 1, "1", "0.21"));
+                vendido = true;
+                QThread::msleep(Conexion::EsperaBloqueoMs + 2000);
+                larga.RollbackTrans();
+            } catch (const ErrorBD& e) {
+                fallo = e.Description;
+            }
+            if (!avisado)
+                leyendo.set_value();
+        });
+        leyendo.get_future().wait();
+        CompruebaVersion();
+        informe.join();
+        QVERIFY2(vendido, qPrintable(fallo));
+        QCOMPARE(guion->textos, QStringList());
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeIVA)));
+        QVERIFY(c.Columnas("TICKETS_ARTICULOS").contains(QLatin1String(ColumnaPorcentajeRE)));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Formato.h"
 
 #include <QTest>
+#include <cmath>
 #include <random>
 #include <stdexcept>
 
@@ -158,6 +159,147 @@ private slots:
         QFETCH(int, decimales);
         QFETCH(qint64, esperado);
         QCOMPARE(Importe::DeDiezmilesimas(diezmilesimas).Porcentaje(tasa, decimales).diezmilesimas(), esperado);
+    }
+
+    // One rounding, half away from zero, of the exact decimal a price run
+    // works out, the same in the program (binary values, RedondeaImporte),
+    // in a statement of the engine (Dialecto::Redondea) and in exact
+    // integers: a price plus or minus a percentage of it, and a final price
+    // with one rate turned into the price without another.
+    void redondeoUnicoYExacto_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void redondeoUnicoYExacto()
+    {
+        QFETCH(QString, motor);
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(motor, entorno.carpeta());
+        QVERIFY(bd.valida());
+        Conexion& c = bd.conexion();
+        const Dialecto& d = c.dialecto();
+
+        // Written as the price runs write them: an amount column, the rate
+        // with four decimals and a point.
+        const auto sqlMas = [&d](const QString& precio, double p) {
+            const QString t = Formato::DecimalRedondeado(std::fabs(p), 4);
+            return d.Redondea(p >= 0 ? QStringLiteral("%1 + %2 / 100 * %1").arg(precio, t)
+                                     : QStringLiteral("%1 - %1 * (%2 / 100)").arg(precio, t),
+                              2);
+        };
+        const auto sqlCambioIVA = [&](const QString& precio, double actual, double nuevo) {
+            return d.Redondea(QStringLiteral("%1 - %1 * %2 / (%2 + 100)").arg(sqlMas(precio, actual), Formato::DecimalRedondeado(nuevo, 4)), 2);
+        };
+        const auto programaMas = [](double precio, double p) {
+            const double a = std::fabs(p);
+            return RedondeaImporte(p >= 0 ? precio + a / 100 * precio : precio - precio * (a / 100), 2);
+        };
+        const auto programaCambioIVA = [&](double precio, double actual, double nuevo) {
+            const double f = programaMas(precio, actual);
+            return RedondeaImporte(f - f * nuevo / (nuevo + 100), 2);
+        };
+        // Exact: ten-thousandths and ten-thousandths of a percent.
+        const auto exactoMas = [](qint64 precio, qint64 p) {
+            return redondeaCociente(__int128(precio) * (1000000 + p), 100000000);
+        };
+        const auto exactoCambioIVA = [&](qint64 precio, qint64 actual, qint64 nuevo) {
+            return redondeaCociente(__int128(exactoMas(precio, actual)) * 1000000 * 10000, __int128(1000000 + nuevo) * 10000);
+        };
+        c.Execute(QStringLiteral("create table PRECIOS (N %1, PRECIO %2)").arg(d.TipoEntero(), d.TipoMoneda()));
+        const auto leeCentimos = [](const QVariant& v) { return Importe::DeColumna(v).Redondea(2).diezmilesimas() / 100; };
+
+        struct Caso {
+            const char* nombre;
+            double precio, actual, nuevo; // nuevo < 0: a rise or fall of `actual` percent
+            qint64 centimos;
+        };
+        const std::vector<Caso> casos = {
+            {"1,5 % sobre 100,33 (101,83495)", 100.33, 1.5, -1, 10183},
+            {"-0,5 % sobre 101,01 (100,50495)", 101.01, -0.5, -1, 10050},
+            {"10 % sobre 100,0045 (110,00495)", 100.0045, 10, -1, 11000},
+            {"1,5 % sobre -100,33", -100.33, 1.5, -1, -10183},
+            {"1,5 % sobre 100.000,33", 100000.33, 1.5, -1, 10150033},
+            {"1,5 % sobre 987.654,33", 987654.33, 1.5, -1, 100246914},
+            {"0,65 menos 90 %", 0.65, -90, -1, 7},
+            {"72,50 menos 89 %", 72.5, -89, -1, 798},
+            {"0,125 mas 0 %", 0.125, 0, -1, 13},
+            {"2,345 mas 0 %", 2.345, 0, -1, 235},
+            {"1,005 mas 0 %", 1.005, 0, -1, 101},
+            {"-2,345 mas 0 %", -2.345, 0, -1, -235},
+            // Just under a half, with more than 7 significant digits.
+            {"0,0405 % sobre 1,2345 (1,2349999725)", 1.2345, 0.0405, -1, 123},
+            {"0,0405 % sobre -1,2345", -1.2345, 0.0405, -1, -123},
+            {"21,2121 % sobre 1.000,0033 (1.212,1249999993)", 1000.0033, 21.2121, -1, 121212},
+            {"IVA 0 a 21 sobre 121,49", 121.49, 0, 21, 10040},
+            {"IVA 4 a 21 sobre 116,82", 116.82, 4, 21, 10040},
+            {"IVA 21 a 10 sobre -12,10", -12.10, 21, 10, -1331},
+        };
+        QCOMPARE(RedondeaImporte(2.34499999, 2), 2.34);
+        QCOMPARE(RedondeaImporte(-2.34499999, 2), -2.34);
+        QCOMPARE(RedondeaImporte(0.0049999999, 2), 0.0);
+        QCOMPARE(RedondeaImporte(123456.785, 2), 123456.79);
+        for (const Caso& k : casos) {
+            const qint64 precio = Importe::DeDouble(k.precio).diezmilesimas();
+            const qint64 actual = Importe::DeDouble(k.actual).diezmilesimas();
+            const qint64 exacto = k.nuevo < 0 ? exactoMas(precio, actual)
+                                              : exactoCambioIVA(precio, actual, Importe::DeDouble(k.nuevo).diezmilesimas());
+            QVERIFY2(exacto == k.centimos, k.nombre);
+            const double programa = k.nuevo < 0 ? programaMas(k.precio, k.actual) : programaCambioIVA(k.precio, k.actual, k.nuevo);
+            QVERIFY2(Importe::DeDouble(programa).diezmilesimas() == k.centimos * 100,
+                     qPrintable(QStringLiteral("%1: el programa da %2").arg(QLatin1String(k.nombre)).arg(programa, 0, 'f', 4)));
+            c.Execute(QStringLiteral("delete from PRECIOS"));
+            c.Execute(QStringLiteral("insert into PRECIOS (N, PRECIO) values (1, %1)").arg(Importe::DeDouble(k.precio).SQL()));
+            const QString sql = k.nuevo < 0 ? sqlMas(QStringLiteral("PRECIO"), k.actual)
+                                            : sqlCambioIVA(QStringLiteral("PRECIO"), k.actual, k.nuevo);
+            const QVariant motorDa = c.Consulta(QStringLiteral("select %1 from PRECIOS").arg(sql)).filas[0][0];
+            QVERIFY2(leeCentimos(motorDa) == k.centimos,
+                     qPrintable(QStringLiteral("%1: la base de datos da %2").arg(QLatin1String(k.nombre), motorDa.toString())));
+        }
+
+        // Every price from 0,01 to 999,99, by rises and falls of half a point
+        // and rate changes: the engine's statement, the program and exact
+        // integers give the same cents.
+        c.Execute(QStringLiteral("delete from PRECIOS"));
+        c.Execute(QStringLiteral("with recursive S(N) as (select 1 union all select N + 1 from S where N < 99999) "
+                                 "insert into PRECIOS (N, PRECIO) select N, N / 100.0 from S"));
+        const QString centimos = QStringLiteral("CAST(N AS BIGINT)");
+        for (const double p : {0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 7.5, -7.5, 12.5, -12.5, 33.5, -33.5}) {
+            const qint64 q = Importe::DeDouble(std::fabs(p)).diezmilesimas();
+            // The same exact cents in the statement, in integers.
+            const QString exacto = QStringLiteral("((%1 * %2 + 500000) / 1000000)").arg(centimos).arg(1000000 + (p >= 0 ? q : -q));
+            const QString sql = QStringLiteral("select count(*), min(N) from PRECIOS where abs(%1 * 100 - %2) >= 0.5")
+                                    .arg(sqlMas(QStringLiteral("PRECIO"), p), exacto);
+            const auto r = c.Consulta(sql).filas[0];
+            QVERIFY2(r[0].toInt() == 0, qPrintable(QStringLiteral("%1 %: %2 precios, el primero %3 céntimos").arg(p).arg(r[0].toInt()).arg(r[1].toString())));
+            for (qint64 n = 1; n <= 99999; ++n) {
+                const qint64 programa = Importe::DeDouble(programaMas(double(n) / 100, p)).diezmilesimas();
+                if (programa != exactoMas(n * 100, p >= 0 ? q : -q) * 100)
+                    QFAIL(qPrintable(QStringLiteral("%1 % sobre %2 céntimos: el programa da %3").arg(p).arg(n).arg(programa)));
+            }
+        }
+        for (const auto& [actual, nuevo] : std::vector<std::pair<int, int>>{{0, 21}, {4, 21}, {10, 21}, {21, 10}}) {
+            const QString f = QStringLiteral("((%1 * %2 + 500000) / 1000000)").arg(centimos).arg(1000000 + actual * 10000);
+            const QString exacto = QStringLiteral("((2 * %1 * 1000000 + %2) / (2 * %2))").arg(f).arg(1000000 + nuevo * 10000);
+            const QString sql = QStringLiteral("select count(*), min(N) from PRECIOS where abs(%1 * 100 - %2) >= 0.5")
+                                    .arg(sqlCambioIVA(QStringLiteral("PRECIO"), actual, nuevo), exacto);
+            const auto r = c.Consulta(sql).filas[0];
+            QVERIFY2(r[0].toInt() == 0, qPrintable(QStringLiteral("IVA %1 a %2: %3 precios, el primero %4 céntimos").arg(actual).arg(nuevo).arg(r[0].toInt()).arg(r[1].toString())));
+            for (qint64 n = 1; n <= 99999; ++n) {
+                const qint64 programa = Importe::DeDouble(programaCambioIVA(double(n) / 100, actual, nuevo)).diezmilesimas();
+                if (programa != exactoCambioIVA(n * 100, actual * 10000, nuevo * 10000) * 100)
+                    QFAIL(qPrintable(QStringLiteral("IVA %1 a %2 sobre %3 céntimos: el programa da %4").arg(actual).arg(nuevo).arg(n).arg(programa)));
+            }
+        }
+    }
+
+private:
+    // num / den in whole cents, rounded half away from zero (den > 0).
+    static qint64 redondeaCociente(__int128 num, __int128 den)
+    {
+        const __int128 a = num < 0 ? -num : num;
+        const __int128 q = (2 * a + den) / (2 * den);
+        return qint64(num < 0 ? -q : q);
     }
 };
 

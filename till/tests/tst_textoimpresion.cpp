@@ -159,10 +159,11 @@ private slots:
     }
 
     // A line's rate is the one it keeps. A line stored before lines kept one
-    // takes the whole percentage that gives its stored tax (1,50 at 21 %
+    // (and not given its article's) takes the shop's VAT rate that gives its
+    // stored tax, or else the whole percentage that does (1,50 at 21 %
     // stores 0,32, not the 21,33 % its ratio says); one too small to tell
     // takes a rate another line is known to have, or else the one nearest its
-    // own ratio. Never the VAT types of today, and the same in any order.
+    // own ratio. The same in any order. The shop's rates: 21, 10, 5 and 4.
     void tasaDeCadaLinea_data()
     {
         QTest::addColumn<QList<double>>("lineas"); // quantity, unit net, unit tax, kept rate (-1: none), in fours
@@ -183,9 +184,13 @@ private slots:
                                                << QStringList{"21:1,00:0,21", "10:0,80:0,00"};
         QTest::newRow("aceite y bolsa con su tipo") << QList<double>{1, 0.13, 0.01, 10, 1, 0.2, 0.01, 5}
                                                     << QStringList{"10:0,13:0,01", "5:0,20:0,01"};
-        // Neither tells the other: each the whole rate nearest its own ratio.
+        // Neither tells the other: each the shop's rate nearest its own ratio.
         QTest::newRow("aceite y bolsa antiguos") << QList<double>{1, 0.13, 0.01, -1, 1, 0.2, 0.01, -1}
-                                                 << QStringList{"8:0,13:0,01", "5:0,20:0,01"};
+                                                 << QStringList{"10:0,13:0,01", "5:0,20:0,01"};
+        // A 0,35 bread roll at 4 % (0,01 of tax, which 3 % would also give)
+        // beside lines at 21 and 10: 4, a rate the shop has.
+        QTest::newRow("pan al 4") << QList<double>{1, 0.35, 0.01, -1, 1, 10, 2.1, -1, 1, 5, 0.5, -1}
+                                  << QStringList{"21:10,00:2,10", "10:5,00:0,50", "4:0,35:0,01"};
         QTest::newRow("linea antigua junto a una guardada") << QList<double>{1, 1, 0.1, 10, 1, 0.04, 0, -1}
                                                             << QStringList{"10:1,04:0,10"};
     }
@@ -200,6 +205,8 @@ private slots:
                 l.tasaIVA = Importe::DeDouble(lineas[i + 3]);
             v.push_back(l);
         }
+        const std::vector<Importe> tasasTienda{Importe::DeCentimos(2100), Importe::DeCentimos(1000), Importe::DeCentimos(500),
+                                               Importe::DeCentimos(400)};
         std::vector<size_t> orden(v.size());
         std::iota(orden.begin(), orden.end(), size_t(0));
         do {
@@ -207,7 +214,7 @@ private slots:
             for (size_t i : orden)
                 enOrden.push_back(v[i]);
             QStringList r;
-            for (const TramoIVA& t : DesgloseIVA(enOrden))
+            for (const TramoIVA& t : DesgloseIVA(enOrden, tasasTienda))
                 r << TextoTasa(t.tasa) + ':' + t.base.Formatea() + ':' + t.iva.Formatea();
             QCOMPARE(r, tramos);
         } while (std::next_permutation(orden.begin(), orden.end()));
