@@ -236,6 +236,10 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
                     leida = leida && (o.columna = columnaDe(o.nombre)) >= 0;
                 for (const QString& c : ClaveFilas)
                     m_columnasClave.push_back(columnaDe(c));
+                // Nulls of the first term would come first: a first row
+                // without one tells there are none.
+                const Termino& primero = m_orden.front();
+                m_primeroSinNulos = leida && primero.nulosPrimero && !r.filas.empty() && !r.filas.front()[size_t(primero.columna)].isNull();
             }
             if (!leida) {
                 m_orden.clear();
@@ -386,7 +390,12 @@ QString Recordset::condicionClave(const std::vector<QVariant>& fila, bool despue
             pasado = nulosDelante ? t.expr + QStringLiteral(" IS NOT NULL") : QString();
         } else {
             pasado = t.expr + (haciaArriba ? QStringLiteral(" > ") : QStringLiteral(" < ")) + literal(v, d);
-            if (!nulosDelante)
+            // A first term that held no Null when the list was opened (one
+            // of a key, or a name that must be given) leads with its own
+            // range both ways, so that the rows before a row far down the
+            // list are read from it through an index, not from the end.
+            const bool sinNulos = i == 0 && m_primeroSinNulos;
+            if (!nulosDelante && !sinNulos)
                 pasado = QStringLiteral("(%1 OR %2 IS NULL)").arg(pasado, t.expr);
             else if (i == 0)
                 rango = t.expr + (haciaArriba ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) + literal(v, d);

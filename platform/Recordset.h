@@ -208,6 +208,7 @@ private:
     mutable int m_rachaAtras = 1;
     mutable bool m_masAlla = false;  // by key: rows were found beyond the count; more may follow
     mutable int m_provisional = -1;  // by key: rows from here on were placed from the end before the count came
+    bool m_primeroSinNulos = false;  // by key: the first term of the order held no Null when opened
     mutable int m_filaPedida = -1; // the row Fila is handing over, moved with the rows around it
     // By key: a row placed at a guess while its place is counted elsewhere;
     // its place and the count of all the rows, as they come, are taken
