@@ -517,6 +517,33 @@ private slots:
         QVERIFY2(plan.contains(indice) && !plan.contains("SCAN " + tabla) && !plan.contains("Seq Scan"), qPrintable(plan));
     }
 
+    // A code kept as text (a town, an article) already used, in other
+    // capitals, is found as the code box is left, through the index on the
+    // folded code.
+    void claveDeTextoPorSuIndice_data() { motores(); }
+    void claveDeTextoPorSuIndice()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('ÁVILA')");
+        auto w = abre("LocalidadesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        Escribe("ávila");
+        w->caja("LOCALIDAD")->clearFocus(); // leaving the only box
+        QTest::qWait(20);
+        QCOMPARE(t.guion.textos, QStringList{"Ese código ya existe."});
+        Tecla(*w, Qt::Key_Escape);
+
+        const Dialecto& d = gConexion->dialecto();
+        for (const auto& [tabla, columna, indice] : {std::tuple<QString, QString, QString>{"LOCALIDADES", "LOCALIDAD", "IX_LOCALIDADES_LOCALIDAD"},
+                                                     {"ARTICULOS", "COD_ARTICULO", "IX_ARTICULOS_CODIGO"}}) {
+            const QString plan = PlanConsulta(*gConexion, QStringLiteral("select %1 from %2 where %3")
+                                                              .arg(columna, tabla, d.IgualSinMayusculas(columna, "'ávila'")));
+            QVERIFY2(plan.contains(indice) && !plan.contains("SCAN " + tabla) && !plan.contains("Seq Scan"), qPrintable(plan));
+        }
+    }
+
     // The find dialog from the keyboard; Cancelar lists everything again.
     void buscarConTeclas_data() { motores(); }
     void buscarConTeclas()
