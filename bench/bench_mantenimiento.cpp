@@ -4,7 +4,9 @@
 // a header sort, and two finds ("Contiene" on the surname, "Igual" on the
 // tax id), and the article screen opening on as many articles. Prints each
 // figure, the ratio, and the most rows the screen's recordset held at once.
-// Asserts nothing.
+// Also the last row pressed before the count, the grid taken to the middle
+// row, and that customer saved after an edit (until shown, and until its
+// place is told). Asserts nothing.
 //
 // With --proveedores N it times instead the article and supplier screens
 // opening with 10 and with N suppliers and towns.
@@ -16,7 +18,8 @@
 // the bare cost of writing the memory a grid's row header takes for as
 // many rows.
 //
-//   bench_mantenimiento [--clientes N]   (default 1,000,000)
+//   bench_mantenimiento [--clientes N] [--solo-clientes]   (default 1,000,000;
+//                                         the second leaves the articles out)
 //   bench_mantenimiento --proveedores N  (say 100,000)
 //   bench_mantenimiento --llegada 10000,100000,1000000
 
@@ -95,7 +98,7 @@ void linea(const char* que, double programa, double desnudo)
     std::printf("  %-28s programa %9.1f ms   motor %9.1f ms   %5.2fx\n", que, programa, desnudo, programa / std::max(desnudo, 0.001));
 }
 
-void mide(const QString& motor, int clientes)
+void mide(const QString& motor, int clientes, bool soloClientes)
 {
     BaseMedida base(motor);
     if (!base.valida())
@@ -140,28 +143,48 @@ void mide(const QString& motor, int clientes)
                 static_cast<unsigned long long>(Conexion::FilasLeidas() - filas0), sinCuenta ? " (antes de la cuenta)" : " (ya contado)");
     retenidas = std::max(retenidas, w.recordset().MaximoFilasRetenidas());
 
-    // One customer near the middle saved after an edit: the list is read
-    // again and goes back to that customer.
+    // The grid taken to the middle row once counted, as a scroll bar's
+    // thumb dragged there; then that customer saved after an edit, from the
+    // surname's box (whose check for a repeated surname runs as Enter
+    // saves): the list is read again and goes back to that customer, its
+    // place told when counted.
     while (!w.recordset().CuentaConocida())
         QCoreApplication::processEvents();
     auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
+    filas0 = Conexion::FilasLeidas();
+    t0 = Cronometro::now();
+    grid->setCurrentIndex(grid->model()->index(clientes / 2, 0));
+    QCoreApplication::processEvents();
+    std::printf("  %-28s programa %9.1f ms   filas leídas %llu\n", "ir a la fila del medio", MsDesde(t0),
+                static_cast<unsigned long long>(Conexion::FilasLeidas() - filas0));
     // (not the built-in customer 1, which cannot be changed)
-    for (int fila = clientes / 2; w.recordset().Campo(QStringLiteral("COD_CLIENTE")).toInt() <= 1 || fila == clientes / 2; ++fila) {
+    for (int fila = clientes / 2 + 1; w.recordset().Campo(QStringLiteral("COD_CLIENTE")).toInt() <= 1; ++fila) {
         grid->setCurrentIndex(grid->model()->index(fila, 0));
         QCoreApplication::processEvents();
     }
     const QVariant codigo = w.recordset().Campo(QStringLiteral("COD_CLIENTE"));
+    const int lugar = w.recordset().AbsolutePosition();
     w.findChild<QAction*>(QStringLiteral("Editar"))->trigger();
     w.caja(QStringLiteral("DIRECCION"))->setText(QStringLiteral("Calle de la Medida 1"));
     w.caja(QStringLiteral("FECHA_ALTA"))->setText(QStringLiteral("01/01/2026"));
+    w.activateWindow();
+    w.caja(QStringLiteral("APELLIDOS"))->setFocus();
+    QCoreApplication::processEvents();
+    const bool desdeApellidos = QApplication::focusWidget() == w.caja(QStringLiteral("APELLIDOS"));
     filas0 = Conexion::FilasLeidas();
     t0 = Cronometro::now();
     w.findChild<QAction*>(QStringLiteral("Grabar"))->trigger();
     QCoreApplication::processEvents();
     const double grabar = MsDesde(t0);
-    std::printf("  %-28s programa %9.1f ms   filas leídas %llu   %s\n", "grabar uno a media tabla", grabar,
-                static_cast<unsigned long long>(Conexion::FilasLeidas() - filas0),
-                w.recordset().Campo(QStringLiteral("COD_CLIENTE")) == codigo ? "vuelve a su fila" : "NO vuelve a su fila");
+    const auto leidas = Conexion::FilasLeidas() - filas0;
+    const bool vuelve = w.recordset().Campo(QStringLiteral("COD_CLIENTE")) == codigo;
+    const QString enSuLugar = QStringLiteral(" Registro: %1 de %2").arg(lugar).arg(clientes + 1);
+    while (estado->text() != enSuLugar && MsDesde(t0) < 60000)
+        QCoreApplication::processEvents();
+    std::printf("  %-28s programa %9.1f ms   filas leídas %llu   %s%s; su lugar dicho a los %.1f ms%s\n", "grabar uno a media tabla",
+                grabar, static_cast<unsigned long long>(leidas), vuelve ? "vuelve a su fila" : "NO vuelve a su fila",
+                desdeApellidos ? "" : " (sin la caja de apellidos)", MsDesde(t0),
+                estado->text() == enSuLugar ? "" : qPrintable(QStringLiteral(" (NO: \"%1\")").arg(estado->text())));
     retenidas = std::max(retenidas, w.recordset().MaximoFilasRetenidas());
 
     t0 = Cronometro::now();
@@ -186,6 +209,8 @@ void mide(const QString& motor, int clientes)
     linea("buscar Igual CIF", MsDesde(t0), primeraPagina(*desnuda, QStringLiteral("select * from CLIENTES where ") + igualD, orden("CIF")));
     std::printf("  hallados por Contiene: %d; filas retenidas como mucho: %d (de %d)\n", hallados, retenidas, clientes + 1);
     w.close();
+    if (soloClientes)
+        return;
 
     llenaArticulos(clientes);
     t0 = Cronometro::now();
@@ -373,6 +398,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     int proveedores = 0;
     QList<int> llegada;
+    const bool soloClientes = args.contains(QStringLiteral("--solo-clientes"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--llegada"))
             for (const QString& n : args[i + 1].split(QLatin1Char(',')))
@@ -388,5 +414,5 @@ int main(int argc, char** argv)
         return MideEnCadaMotor([&](const QString& motor) { mideLlegada(motor, llegada); });
     if (proveedores > 0)
         return MideEnCadaMotor([&](const QString& motor) { mideListas(motor, proveedores); });
-    return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes); });
+    return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes, soloClientes); });
 }

@@ -229,8 +229,9 @@ const Tabla* buscaTabla(const QString& nombre)
 // every database without a step of its own.
 QStringList IndicesSustituidos()
 {
-    // An article's lines by till begin with the article.
-    return {QStringLiteral("IX_TICKETS_ARTICULOS_ARTICULO")};
+    // An article's lines by till begin with the article; the customers by
+    // name give their empty first names first, as the list reads them.
+    return {QStringLiteral("IX_TICKETS_ARTICULOS_ARTICULO"), QStringLiteral("IX_CLIENTES_NOMBRE")};
 }
 
 QStringList IndicesEsquema(const Dialecto& d)
@@ -270,8 +271,12 @@ QStringList IndicesEsquema(const Dialecto& d)
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON FACTURAS (NUM_CAJA, SERIE, NUM_FACTURA, ANHO)")
             .arg(QLatin1String(IndiceFacturasPorNumero)),
         // The customer and supplier lists, in their order by name (which
-        // ignores case), the key closing it.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_NOMBRE\" ON CLIENTES (%1, %2, COD_CLIENTE)").arg(nombre("APELLIDOS"), nombre("NOMBRE")),
+        // ignores case), the key closing it. The first name may be empty and
+        // sorts its empty rows first, as the list asks on every engine: the
+        // index gives the whole order, so that a page far down the list is
+        // walked to through it, never sorted.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_ORDEN_NOMBRE\" ON CLIENTES (%1, %2, COD_CLIENTE)")
+            .arg(nombre("APELLIDOS"), d.OrdenNulosPrimero(nombre("NOMBRE"))),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_NOMBRE\" ON PROVEEDORES (%1, COD_PROVEEDOR)").arg(nombre("RAZON_SOCIAL")),
         // The find's "equal" compares a text folded (capitals, no accents):
         // on the tax id and the name an index on the folded text finds it at
@@ -282,6 +287,12 @@ QStringList IndicesEsquema(const Dialecto& d)
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_APELLIDOS\" ON CLIENTES ((%1))").arg(d.Pliega(QStringLiteral("APELLIDOS"))),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_RAZON_SOCIAL\" ON PROVEEDORES ((%1))")
             .arg(d.Pliega(QStringLiteral("RAZON_SOCIAL"))),
+        // The checks for a repeated value as a row is typed (an e-mail, a
+        // code) compare it folded too, through these.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_CLIENTES_MAIL\" ON CLIENTES ((%1))").arg(d.Pliega(QStringLiteral("MAIL"))),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_PROVEEDORES_MAIL\" ON PROVEEDORES ((%1))").arg(d.Pliega(QStringLiteral("MAIL"))),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_ARTICULOS_CODIGO\" ON ARTICULOS ((%1))").arg(d.Pliega(QStringLiteral("COD_ARTICULO"))),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_LOCALIDADES_LOCALIDAD\" ON LOCALIDADES ((%1))").arg(d.Pliega(QStringLiteral("LOCALIDAD"))),
         // The articles in their order by description, as the inventory lists them.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_ARTICULOS_DESCRIPCION\" ON ARTICULOS (%1, COD_ARTICULO)").arg(nombre("DESCRIPCION")),
     };

@@ -373,7 +373,9 @@ bool MantenimientoFrm::PulsaTecla(int tecla, Qt::KeyboardModifiers modificadores
 
 void MantenimientoFrm::filaCambiada()
 {
-    if (!mblnRefrescando)
+    // While a row is typed the grid cannot be moved: it moves only as the
+    // place of its row comes from the count, and the boxes keep the typing.
+    if (!mblnRefrescando && !blnInsertando && !blnModificando)
         CambiaFila();
 }
 

@@ -55,7 +55,10 @@ QString Dialecto::ComoSinMayusculas(const QString& expr, const QString& patronLi
 
 QString Dialecto::IgualSinMayusculas(const QString& expr, const QString& literal) const
 {
-    return QStringLiteral("%1 = %2").arg(Mayusculas(expr), Mayusculas(literal));
+    // The folded texts first, so that an index on the folded column finds
+    // the few candidates; the capitals then keep "Álvarez" apart from
+    // "Alvarez", as a comparison that ignores only case does.
+    return QStringLiteral("(%1 = %2 AND %3 = %4)").arg(Pliega(expr), Pliega(literal), Mayusculas(expr), Mayusculas(literal));
 }
 
 QString Dialecto::Pliega(const QString& expr) const

@@ -28,6 +28,8 @@ public:
     QString Mayusculas(const QString& expr) const;
     // A comparison that ignores case: expr LIKE pattern.
     QString ComoSinMayusculas(const QString& expr, const QString& patronLiteral) const;
+    // expr equal to the literal ignoring case (accents count), served by an
+    // index on Pliega(expr) where the column has one.
     QString IgualSinMayusculas(const QString& expr, const QString& literal) const;
     // The expression in capitals with the accents of vowels taken away (the
     // Ñ stays): Pliega(col) + " = " + Pliega(literal) finds "Álvarez" with

@@ -1,6 +1,8 @@
 #include "Recordset.h"
+#include "CuentaAparte.h"
 #include "LiteralesSQL.h"
 
+#include <QObject>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -234,6 +236,10 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
                     leida = leida && (o.columna = columnaDe(o.nombre)) >= 0;
                 for (const QString& c : ClaveFilas)
                     m_columnasClave.push_back(columnaDe(c));
+                // Nulls of the first term would come first: a first row
+                // without one tells there are none.
+                const Termino& primero = m_orden.front();
+                m_primeroSinNulos = leida && primero.nulosPrimero && !r.filas.empty() && !r.filas.front()[size_t(primero.columna)].isNull();
             }
             if (!leida) {
                 m_orden.clear();
@@ -274,6 +280,9 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     m_rachaAtras = 1;
     m_masAlla = false;
     m_provisional = -1;
+    m_lugarPendiente = false;
+    m_lugarEnEspera = -1;
+    m_totalEnEspera = -1;
     cuentaRetenidas();
     m_pos = m_total == 0 ? -1 : 0;
     m_abierto = true;
@@ -291,6 +300,9 @@ QString Recordset::sentenciaCuenta() const
 
 int Recordset::RecordCount() const
 {
+    // Asked for now, a row's place still being counted is counted here first.
+    if (m_lugarPendiente && m_conexion)
+        ubicaPendiente(m_lugarEnEspera >= 0 ? m_lugarEnEspera : cuentaAntes(m_filaPendiente));
     if (!CuentaConocida()) {
         if (!m_conexion)
             throw ErrorBD(3704, QStringLiteral("El recordset está cerrado."));
@@ -316,6 +328,13 @@ bool Recordset::TomaCuenta(quint64 apertura, int total)
         return false;
     if (MaxRecords > 0)
         total = std::min(total, MaxRecords);
+    if (m_lugarPendiente) {
+        // Taken with the place of the row placed at a guess, once both are in.
+        m_totalEnEspera = total;
+        if (m_lugarEnEspera >= 0)
+            ubicaPendiente(m_lugarEnEspera);
+        return true;
+    }
     sabeTotal(total);
     return true;
 }
@@ -371,7 +390,12 @@ QString Recordset::condicionClave(const std::vector<QVariant>& fila, bool despue
             pasado = nulosDelante ? t.expr + QStringLiteral(" IS NOT NULL") : QString();
         } else {
             pasado = t.expr + (haciaArriba ? QStringLiteral(" > ") : QStringLiteral(" < ")) + literal(v, d);
-            if (!nulosDelante)
+            // A first term that held no Null when the list was opened (one
+            // of a key, or a name that must be given) leads with its own
+            // range both ways, so that the rows before a row far down the
+            // list are read from it through an index, not from the end.
+            const bool sinNulos = i == 0 && m_primeroSinNulos;
+            if (!nulosDelante && !sinNulos)
                 pasado = QStringLiteral("(%1 OR %2 IS NULL)").arg(pasado, t.expr);
             else if (i == 0)
                 rango = t.expr + (haciaArriba ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) + literal(v, d);
@@ -855,13 +879,26 @@ void Recordset::leeSalto(int i) const
         creceHasta(desde + n);
 }
 
-// The rows before a row in the order, counted by the engine.
-int Recordset::cuentaAntes(const Fila_& fila) const
+// The rows before a row in the order, counted by the engine; with `hasta`,
+// no more than that many.
+QString Recordset::sentenciaAntes(const Fila_& fila, int hasta) const
 {
-    const auto r = m_conexion->Consulta(QStringLiteral("select count(*) from (") + m_sqlBase + QStringLiteral("\n) q_bloque\nwhere ")
-                                        + condicionClave(fila, false));
+    const QString antes = QStringLiteral("(") + m_sqlBase + QStringLiteral("\n) q_bloque\nwhere ") + condicionClave(fila, false);
+    if (hasta <= 0)
+        return QStringLiteral("select count(*) from ") + antes;
+    return QStringLiteral("select count(*) from (select 1 from ") + antes + QStringLiteral("\nlimit ") + QString::number(hasta)
+        + QStringLiteral(") q_cerca");
+}
+
+int Recordset::cuentaAntes(const Fila_& fila, int hasta) const
+{
+    const auto r = m_conexion->Consulta(sentenciaAntes(fila, hasta));
     return r.filas.empty() ? 0 : r.filas[0][0].toInt();
 }
+
+// A row this far from the start or nearer is placed exactly at once: its
+// rows before are counted in no more time than a read takes.
+constexpr int kLugarCercano = Recordset::FilasPorBloque * Recordset::LecturaMaxima;
 
 // The place of the row with this key: among the rows held, or found by its
 // key and placed by counting the rows before it. -1 when there is none.
@@ -886,9 +923,30 @@ int Recordset::posicionPorClave(const Marca& clave) const
                                   + iguales.join(QStringLiteral(" AND ")) + QStringLiteral("\nlimit 1"));
     if (r.filas.empty())
         return -1;
-    const int lugar = cuentaAntes(r.filas[0]);
+    // A row placed at a guess before is given up: its rows are read again.
+    if (m_lugarPendiente) {
+        m_buzon.suelta();
+        m_lugarPendiente = false;
+        m_lugarEnEspera = -1;
+        quitaDesde(kLugarCercano);
+        if (const int total = std::exchange(m_totalEnEspera, -1); total >= 0)
+            sabeTotal(total);
+    }
+    int lugar = cuentaAntes(r.filas[0], kLugarCercano);
+    bool supuesto = false;
+    if (lugar >= kLugarCercano) {
+        // Far down a list not counted yet, and followed by one told when
+        // places change (a grid): where the current row was, its place
+        // counted meanwhile on a connection of its own.
+        supuesto = m_total < 0 && MaxRecords <= 0 && AlContar && cuentaLugarAparte(r.filas[0]);
+        lugar = supuesto ? std::max(m_pos, kLugarCercano) : cuentaAntes(r.filas[0]);
+    }
     if (MaxRecords > 0 && lugar >= MaxRecords)
         return -1;
+    if (supuesto) {
+        m_lugarPendiente = true;
+        m_filaPendiente = r.filas[0];
+    }
     guarda(lugar, std::move(r.filas));
     if (m_total >= 0 && lugar >= m_total) {
         m_total = lugar + 1;
@@ -896,6 +954,63 @@ int Recordset::posicionPorClave(const Marca& clave) const
         avisaCuenta();
     }
     return lugar;
+}
+
+// Counts the rows before the row on a connection of its own; false when
+// none can (a transaction in course, a database no other connection sees).
+bool Recordset::cuentaLugarAparte(const Fila_& fila) const
+{
+    if (!m_conexion || m_conexion->EnTransaccion())
+        return false;
+    m_buzon.suelta();
+    m_buzon.objeto = std::make_shared<QObject>();
+    m_buzon.vigente = std::make_shared<std::atomic<bool>>(true);
+    const quint64 apertura = m_apertura;
+    if (CuentaAparte(m_conexion->origen(), sentenciaAntes(fila), m_buzon.objeto.get(),
+                     [this, apertura](int lugar) { tomaLugar(apertura, lugar); }, m_buzon.vigente))
+        return true;
+    m_buzon.suelta();
+    return false;
+}
+
+void Recordset::tomaLugar(quint64 apertura, int lugar) const
+{
+    if (!m_abierto || apertura != m_apertura || !m_lugarPendiente)
+        return;
+    // The rows move once the count is in too, so that the place and the
+    // count are told together.
+    m_lugarEnEspera = lugar;
+    if (m_totalEnEspera >= 0)
+        ubicaPendiente(lugar);
+}
+
+// The row placed at a guess is at `lugar`: it moves there with the rows read
+// next to it (those held with no gap on either side, and any after them).
+void Recordset::ubicaPendiente(int lugar) const
+{
+    m_lugarPendiente = false;
+    m_lugarEnEspera = -1;
+    m_buzon.suelta();
+    int donde = -1;
+    for (const Bloque& b : m_bloques)
+        for (size_t k = 0; donde < 0 && k < b.filas.size(); ++k)
+            if (mismaClave(b.filas[k], m_filaPendiente))
+                donde = b.inicio + int(k);
+    if (donde >= 0) {
+        int desde = donde;
+        for (bool junto = true; junto;) {
+            junto = false;
+            for (const Bloque& b : m_bloques)
+                if (b.inicio < desde && b.fin() >= desde) {
+                    desde = b.inicio;
+                    junto = true;
+                }
+        }
+        desplaza(desde, lugar - donde);
+    }
+    if (const int total = std::exchange(m_totalEnEspera, -1); total >= 0)
+        sabeTotal(total);
+    avisaCuenta();
 }
 
 // The last rows, read from the end at once before the count: placed a
@@ -974,6 +1089,7 @@ void Recordset::Close()
     m_conocidas = 0;
     m_masAlla = false;
     m_provisional = -1;
+    m_lugarPendiente = false;
     m_pos = -1;
     avisa(true);
 }

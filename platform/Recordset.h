@@ -2,9 +2,13 @@
 #include "Conexion.h"
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <list>
+#include <memory>
 #include <vector>
+
+class QObject;
 
 // A recordset: the rows of one query, walked with a current position. Field
 // names are found without regard to case (PostgreSQL hands them back in lower
@@ -69,10 +73,11 @@ public:
     // open, requery or close since) and the count is still not known; false
     // when it is dropped.
     bool TomaCuenta(quint64 apertura, int total);
-    bool CuentaConocida() const { return m_total >= 0 && m_provisional < 0; }
+    bool CuentaConocida() const { return m_total >= 0 && m_provisional < 0 && !m_lugarPendiente; }
     // Whether the current row's place is known (not one placed from the end
-    // before the count came).
-    bool PosicionConocida() const { return m_provisional < 0 || m_pos < m_provisional; }
+    // before the count came, nor one of the rows around a row whose place is
+    // being counted).
+    bool PosicionConocida() const { return (m_provisional < 0 || m_pos < m_provisional) && !m_lugarPendiente; }
     int FilasConocidas() const { return m_total >= 0 ? m_total : m_conocidas; }
     bool LeePorClave() const { return !m_orden.empty(); } // read by the sort key, not by position
     int AbsolutePosition() const { return m_pos + 1; } // 1-based as ADO; 0 at BOF/EOF
@@ -85,7 +90,12 @@ public:
     // A bookmark is the row's key (the values of ClaveFilas) on a recordset
     // read by key, else the row's values; it survives a requery and an edit
     // of the row. A row not held is found by its key with one statement and
-    // its place counted with another, never by walking the rows.
+    // its place counted with another, never by walking the rows. Far down a
+    // list not counted yet whose places a grid follows (AlContar told), the
+    // row is placed at once where the current row was (a row saved stays
+    // where it was) and its place counted on a connection of its own
+    // (platform/CuentaAparte): the rows read around it move with it when the
+    // place comes, and the count follows it.
     using Marca = std::vector<QVariant>;
     Marca Bookmark() const;
     bool SetBookmark(const Marca& marca);
@@ -171,7 +181,11 @@ private:
     void fijaFin(int fin) const;
     void creceHasta(int fin) const;
     int posicionPorClave(const Marca& clave) const;
-    int cuentaAntes(const Fila_& fila) const;
+    QString sentenciaAntes(const Fila_& fila, int hasta = 0) const;
+    int cuentaAntes(const Fila_& fila, int hasta = 0) const;
+    bool cuentaLugarAparte(const Fila_& fila) const;
+    void tomaLugar(quint64 apertura, int lugar) const;
+    void ubicaPendiente(int lugar) const;
     void ultimaSinCuenta();
 
     Conexion* m_conexion = nullptr;
@@ -194,7 +208,37 @@ private:
     mutable int m_rachaAtras = 1;
     mutable bool m_masAlla = false;  // by key: rows were found beyond the count; more may follow
     mutable int m_provisional = -1;  // by key: rows from here on were placed from the end before the count came
+    bool m_primeroSinNulos = false;  // by key: the first term of the order held no Null when opened
     mutable int m_filaPedida = -1; // the row Fila is handing over, moved with the rows around it
+    // By key: a row placed at a guess while its place is counted elsewhere;
+    // its place and the count of all the rows, as they come, are taken
+    // together once both are in.
+    mutable bool m_lugarPendiente = false;
+    mutable Fila_ m_filaPendiente;
+    mutable int m_lugarEnEspera = -1;
+    mutable int m_totalEnEspera = -1;
+    // Where a count taken on another connection hands its answer: dropped
+    // when the recordset goes, or is copied or assigned over.
+    struct Buzon {
+        std::shared_ptr<QObject> objeto;
+        std::shared_ptr<std::atomic<bool>> vigente;
+        Buzon() = default;
+        Buzon(const Buzon&) {}
+        Buzon& operator=(const Buzon&)
+        {
+            suelta();
+            return *this;
+        }
+        ~Buzon() { suelta(); }
+        void suelta()
+        {
+            if (vigente)
+                *vigente = false;
+            vigente.reset();
+            objeto.reset();
+        }
+    };
+    mutable Buzon m_buzon;
     mutable int m_pos = -1;
     bool m_abierto = false;
     quint64 m_apertura = 0; // this open among all the opens of the process; 0 when closed

@@ -11,6 +11,8 @@
 #include "masterdata/ProveedoresFrm.h"
 #include "masterdata/ProvinciasFrm.h"
 #include "masterdata/TiposIVAFrm.h"
+#include "platform/CuentaAparte.h"
+#include "platform/LiteralesSQL.h"
 #include "testsupport/PlanConsulta.h"
 #include "testsupport/PuertaCuenta.h"
 
@@ -24,7 +26,12 @@
 #include <QTableView>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -448,6 +455,95 @@ private slots:
         QVERIFY(t.guion.textos.isEmpty());
     }
 
+    // The warnings for a repeated name, tax id or e-mail as a customer or a
+    // supplier is typed ignore case, accented capitals included ("Muñoz"
+    // finds "MUÑOZ"), though not accents; and the comparison is made through
+    // the index on the folded column, never by reading the whole table.
+    void avisoDeRepetidoPorSuIndice_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("aviso");
+        for (const QString& m : MotoresDePrueba()) {
+            const auto fila = [&](const char* nombre, const char* pantalla, const char* campo, const char* indice, const char* guardado,
+                                  const char* tecleado, const char* aviso) {
+                QTest::newRow(qPrintable(m + ": " + nombre)) << m << pantalla << campo << indice << QString::fromUtf8(guardado)
+                                                             << QString::fromUtf8(tecleado) << QString::fromUtf8(aviso);
+            };
+            fila("surname, other case", "ClientesFrm", "APELLIDOS", "IX_CLIENTES_APELLIDOS", "MUÑOZ", "Muñoz", "Ese APELLIDO/RS ya existe.");
+            fila("surname, accented capital", "ClientesFrm", "APELLIDOS", "IX_CLIENTES_APELLIDOS", "álvarez", "ÁLVAREZ", "Ese APELLIDO/RS ya existe.");
+            fila("surname, another accent", "ClientesFrm", "APELLIDOS", "IX_CLIENTES_APELLIDOS", "Álvarez", "Alvarez", "");
+            fila("customer's tax id", "ClientesFrm", "CIF", "IX_CLIENTES_CIF", "b-12ñ", "B-12Ñ", "Ese C.I.F. ya existe.");
+            fila("customer's e-mail", "ClientesFrm", "MAIL", "IX_CLIENTES_MAIL", "MUÑOZ@EJEMPLO.ES", "Muñoz@ejemplo.es", "Ese e-mail ya existe.");
+            fila("company name", "ProveedoresFrm", "RAZON_SOCIAL", "IX_PROVEEDORES_RAZON_SOCIAL", "Ñandú S.L.", "ÑANDÚ s.l.", "Esa RAZÓN SOCIAL ya existe.");
+            fila("supplier's tax id", "ProveedoresFrm", "CIF", "IX_PROVEEDORES_CIF", "a-1", "A-1", "Ese C.I.F. ya existe.");
+            fila("supplier's e-mail", "ProveedoresFrm", "MAIL", "IX_PROVEEDORES_MAIL", "PEDIDOS@ÑANDÚ.ES", "pedidos@ñandú.es", "Ese e-mail ya existe.");
+            fila("supplier's e-mail, none", "ProveedoresFrm", "MAIL", "IX_PROVEEDORES_MAIL", "PEDIDOS@ÑANDÚ.ES", "pedidos@nandu.es", "");
+        }
+    }
+    void avisoDeRepetidoPorSuIndice()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, campo);
+        QFETCH(QString, indice);
+        QFETCH(QString, guardado);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, aviso);
+        Tienda t(motor);
+        const bool clientes = pantalla == QLatin1String("ClientesFrm");
+        const QString tabla = clientes ? "CLIENTES" : "PROVEEDORES";
+        const QString nombre = clientes ? "APELLIDOS" : "RAZON_SOCIAL";
+        QMap<QString, QString> valores{{nombre, "Otro"}, {"CIF", "X9"}, {"MAIL", "otro@ejemplo.es"}};
+        valores[campo] = guardado;
+        t.ejecuta(QStringLiteral("insert into %1 (%2, %3, CIF, MAIL, FECHA_ALTA, BAJA) values (5, %4, %5, %6, %7, 'N')")
+                      .arg(tabla, clientes ? "COD_CLIENTE" : "COD_PROVEEDOR", nombre, LiteralSQL(valores[nombre]),
+                           LiteralSQL(valores["CIF"]), LiteralSQL(valores["MAIL"]), gConexion->dialecto().Fecha(QDate(2026, 1, 2))));
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        EscribeEn(*w, campo, tecleado);
+        EscribeEn(*w, "DIRECCION", "Calle Mayor 1"); // leaving the box
+        QCOMPARE(t.guion.textos, aviso.isEmpty() ? QStringList() : QStringList{aviso});
+        Tecla(*w, Qt::Key_Escape);
+
+        const QString comparacion = QStringLiteral("select %1 from %2 where %3")
+                                        .arg(campo, tabla, gConexion->dialecto().IgualSinMayusculas(campo, LiteralSQL(tecleado)));
+        const QString plan = PlanConsulta(*gConexion, comparacion);
+        QVERIFY2(plan.contains(indice) && !plan.contains("SCAN " + tabla) && !plan.contains("Seq Scan"), qPrintable(plan));
+    }
+
+    // A code kept as text (a town, an article) already used, in other
+    // capitals, is found as the code box is left, through the index on the
+    // folded code.
+    void claveDeTextoPorSuIndice_data() { motores(); }
+    void claveDeTextoPorSuIndice()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.ejecuta("insert into LOCALIDADES (LOCALIDAD) values ('ÁVILA')");
+        auto w = abre("LocalidadesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_N);
+        Escribe("ávila");
+        w->caja("LOCALIDAD")->clearFocus(); // leaving the only box
+        QTest::qWait(20);
+        QCOMPARE(t.guion.textos, QStringList{"Ese código ya existe."});
+        Tecla(*w, Qt::Key_Escape);
+
+        const Dialecto& d = gConexion->dialecto();
+        for (const auto& [tabla, columna, indice] : {std::tuple<QString, QString, QString>{"LOCALIDADES", "LOCALIDAD", "IX_LOCALIDADES_LOCALIDAD"},
+                                                     {"ARTICULOS", "COD_ARTICULO", "IX_ARTICULOS_CODIGO"}}) {
+            const QString plan = PlanConsulta(*gConexion, QStringLiteral("select %1 from %2 where %3")
+                                                              .arg(columna, tabla, d.IgualSinMayusculas(columna, "'ávila'")));
+            QVERIFY2(plan.contains(indice) && !plan.contains("SCAN " + tabla) && !plan.contains("Seq Scan"), qPrintable(plan));
+        }
+    }
+
     // The find dialog from the keyboard; Cancelar lists everything again.
     void buscarConTeclas_data() { motores(); }
     void buscarConTeclas()
@@ -594,6 +690,117 @@ private slots:
         QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), 251);
     }
 
+    // A customer saved far down a list not counted yet shows at once where
+    // it was; its place and the count are told as they come from another
+    // connection, together, whichever comes first. One whose new name moves
+    // it down the list goes to its place then, with the rows read around it;
+    // edited again meanwhile, its boxes keep what is being typed.
+    void grabadaLejosSeVeEnSeguida_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("apellidos");
+        QTest::addColumn<int>("lugar");
+        QTest::addColumn<bool>("lugarPrimero");
+        QTest::addColumn<bool>("editaOtraVez");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + ": same name, place first")) << m << QString() << 1000 << true << false;
+            QTest::newRow(qPrintable(m + ": same name, count first")) << m << QString() << 1000 << false << false;
+            QTest::newRow(qPrintable(m + ": moved down, place first")) << m << "APELLIDO 1400X" << 1399 << true << false;
+            QTest::newRow(qPrintable(m + ": moved down, count first")) << m << "APELLIDO 1400X" << 1399 << false << false;
+            QTest::newRow(qPrintable(m + ": moved down, edited again")) << m << "APELLIDO 1400X" << 1399 << true << true;
+        }
+    }
+    void grabadaLejosSeVeEnSeguida()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, apellidos);
+        QFETCH(int, lugar);
+        QFETCH(bool, lugarPrimero);
+        QFETCH(bool, editaOtraVez);
+        Tienda t(motor);
+        gintMaxRows = 0;
+        QStringList filas;
+        for (int i = 2; i <= 1501; ++i)
+            filas << QStringLiteral("(%1, 'APELLIDO %2', 'B%1', '2026-01-01', 'N')").arg(i).arg(i, 4, 10, QLatin1Char('0'));
+        t.ejecuta("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values " + filas.join(','));
+        auto w = abre("ClientesFrm");
+        QVERIFY(Muestra(*w));
+        QTRY_COMPARE(Estado(*w), QString(" Registro: 1 de 1501"));
+        QTableView* g = grid(*w);
+        g->setCurrentIndex(g->model()->index(999, 1));
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), 1001);
+        QCOMPARE(Estado(*w), QString(" Registro: 1000 de 1501"));
+
+        // From here on the counts wait: the rows before the saved customer
+        // (the one statement naming its name) and the rows of the list.
+        const QString nombre = apellidos.isEmpty() ? QString("APELLIDO 1001") : apellidos;
+        std::atomic<bool> dejaLugar{false}, dejaCuenta{false};
+        std::atomic<int> lugares{0}, cuentas{0};
+        AntesDeContarAparte([&](const QString& sql) {
+            const bool deLugar = sql.contains(LiteralSQL(nombre));
+            ++(deLugar ? lugares : cuentas);
+            const QDeadlineTimer limite(30000);
+            while (!(deLugar ? dejaLugar : dejaCuenta) && !limite.hasExpired())
+                QThread::msleep(2);
+        });
+        const auto fin = qScopeGuard([&] {
+            dejaLugar = dejaCuenta = true;
+            QThreadPool::globalInstance()->waitForDone();
+            AntesDeContarAparte({});
+        });
+        Tecla(*w, Qt::Key_E);
+        if (apellidos.isEmpty())
+            EscribeEn(*w, "DIRECCION", "Calle Nueva 2");
+        else
+            EscribeEn(*w, "APELLIDOS", apellidos);
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), 1001);
+        QCOMPARE(w->caja("COD_CLIENTE")->text(), QString("1001"));
+        QCOMPARE(w->caja("APELLIDOS")->text(), nombre);
+        QCOMPARE(g->currentIndex().row(), 999);
+        QCOMPARE(Estado(*w), QString(" Registro: … de …"));
+        QTRY_COMPARE(lugares.load(), 1);
+        QTRY_COMPARE(cuentas.load(), 1);
+
+        const auto apellidosEn = [&](int fila) {
+            return g->model()->index(fila, w->recordset().IndiceCampo("APELLIDOS")).data().toString();
+        };
+        if (editaOtraVez) {
+            Tecla(*w, Qt::Key_E);
+            EscribeEn(*w, "DIRECCION", "Calle Tecleada");
+        }
+        // The first to come waits for the other: the place and the count are
+        // told together.
+        (lugarPrimero ? dejaLugar : dejaCuenta) = true;
+        QTest::qWait(200);
+        QCOMPARE(g->currentIndex().row(), 999);
+        if (!editaOtraVez)
+            QCOMPARE(Estado(*w), QString(" Registro: … de …"));
+        (lugarPrimero ? dejaCuenta : dejaLugar) = true;
+        if (editaOtraVez) {
+            QTRY_COMPARE(g->currentIndex().row(), lugar - 1);
+            QVERIFY(w->blnModificando);
+            QCOMPARE(w->caja("DIRECCION")->text(), QString("Calle Tecleada"));
+            QCOMPARE(w->caja("APELLIDOS")->text(), nombre);
+            Tecla(*w, Qt::Key_Escape);
+            QVERIFY(!w->blnModificando);
+            QCOMPARE(w->caja("DIRECCION")->text(), QString());
+        }
+        QTRY_COMPARE(Estado(*w), QStringLiteral(" Registro: %1 de 1501").arg(lugar));
+        QCOMPARE(g->currentIndex().row(), lugar - 1);
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), 1001);
+        QCOMPARE(g->model()->rowCount(), 1501);
+        QCOMPARE(apellidosEn(lugar - 1), nombre);
+        // Its neighbours, and the rows where it was, in their places.
+        QCOMPARE(apellidosEn(lugar - 2), apellidos.isEmpty() ? QString("APELLIDO 1000") : QString("APELLIDO 1400"));
+        QCOMPARE(apellidosEn(lugar), apellidos.isEmpty() ? QString("APELLIDO 1002") : QString("APELLIDO 1401"));
+        QCOMPARE(apellidosEn(998), QString("APELLIDO 1000"));
+        QCOMPARE(apellidosEn(999), apellidos.isEmpty() ? QString("APELLIDO 1001") : QString("APELLIDO 1002"));
+        QCOMPARE(apellidosEn(1500), QString("VARIOS"));
+        QVERIFY(t.guion.textos.isEmpty());
+    }
+
     // A search the database refuses is reported, and the list stays.
     void busquedaRechazadaConservaLaLista_data() { motores(); }
     void busquedaRechazadaConservaLaLista()
@@ -665,6 +872,32 @@ private slots:
         QVERIFY2(bajando.indexOf("Ana") < bajando.indexOf("Eva") && bajando.indexOf("Eva") < bajando.indexOf("Bea"),
                  qPrintable(bajando.join(", ")));
         QVERIFY(t.guion.textos.isEmpty());
+    }
+
+    // The customers by name, empty first names first, and the suppliers by
+    // name come whole from an index in their order: a page far down the
+    // list is walked to through it, never sorted.
+    void ordenDeLaListaPorSuIndice_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("indice");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + ": customers")) << m << "ClientesFrm" << "IX_CLIENTES_ORDEN_NOMBRE";
+            QTest::newRow(qPrintable(m + ": suppliers")) << m << "ProveedoresFrm" << "IX_PROVEEDORES_NOMBRE";
+        }
+    }
+    void ordenDeLaListaPorSuIndice()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, indice);
+        Tienda t(motor);
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        const QString sql = w->sqlActual() + " limit 100 offset 5000";
+        const QString plan = PlanConsulta(*gConexion, sql);
+        QVERIFY2(plan.contains(indice) && !plan.contains("Sort") && !plan.contains("TEMP B-TREE"), qPrintable(sql + ": " + plan));
     }
 
     // A delete of a row still referenced is refused with the relation named; nothing goes.
