@@ -1,0 +1,118 @@
+// Every modal screen, when it closes, gives the keyboard back to the window
+// it came from, whatever window the window manager left active meanwhile.
+#include "core/Pantalla.h"
+#include "platform/Mensajes.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+// A screen with two boxes, the second one holding the keyboard.
+struct Ventana : QWidget {
+    QLineEdit* primera = new QLineEdit(this);
+    QLineEdit* segunda = new QLineEdit(this);
+    explicit Ventana(QWidget* padre = nullptr, Qt::WindowFlags f = {})
+        : QWidget(padre, f)
+    {
+        auto* capa = new QVBoxLayout(this);
+        capa->addWidget(primera);
+        capa->addWidget(segunda);
+        alMostrarPorPrimeraVez(this, nullptr, false);
+    }
+};
+
+// Runs `accion` once the modal window that opens next is up.
+void alAbrir(std::function<void(QWidget*)> accion)
+{
+    auto intento = std::make_shared<std::function<void()>>();
+    *intento = [accion, intento] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            accion(modal);
+            return;
+        }
+        QTimer::singleShot(5, *intento);
+    };
+    QTimer::singleShot(0, *intento);
+}
+
+} // namespace
+
+class TestPantalla : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A dialog run with exec and a real message box, each closed while
+    // another window holds the activation (as a window manager may leave
+    // it); a dialog opened over another gives the keyboard back to that one.
+    void tecladoDevuelto()
+    {
+        InstalaRespuestas(nullptr);
+        Ventana origen;
+        origen.show();
+        origen.segunda->setFocus();
+        QApplication::setActiveWindow(&origen);
+        QVERIFY(QTest::qWaitForWindowActive(&origen));
+        QWidget otra;
+        otra.setWindowTitle(QStringLiteral("otra"));
+        const auto activaOtra = [&] {
+            otra.show();
+            otra.activateWindow();
+            QTRY_VERIFY(otra.isActiveWindow());
+        };
+
+        QDialog dialogo(&origen);
+        alAbrir([&](QWidget* m) {
+            activaOtra();
+            static_cast<QDialog*>(m)->accept();
+        });
+        dialogo.exec();
+        QTRY_VERIFY(origen.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), origen.segunda);
+
+        alAbrir([&](QWidget* m) {
+            activaOtra();
+            QTest::keyClick(m, Qt::Key_Escape);
+        });
+        QCOMPARE(MsgBox(QStringLiteral("¿Seguro?"), vbYesNo), vbNo);
+        QTRY_VERIFY(origen.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), origen.segunda);
+
+        // One over another: the inner one gives the keyboard to the outer.
+        Ventana exterior(&origen, Qt::Dialog);
+        exterior.setWindowModality(Qt::ApplicationModal);
+        bool exteriorActiva = false;
+        QWidget* focoExterior = nullptr;
+        alAbrir([&](QWidget*) {
+            QVERIFY(QTest::qWaitForWindowActive(&exterior));
+            exterior.primera->setFocus();
+            QDialog interior(&exterior);
+            alAbrir([&](QWidget* m) {
+                activaOtra();
+                static_cast<QDialog*>(m)->accept();
+            });
+            interior.exec();
+            QTest::qWaitFor([&] { return exterior.isActiveWindow(); });
+            exteriorActiva = exterior.isActiveWindow();
+            focoExterior = QApplication::focusWidget();
+            exterior.close();
+        });
+        exterior.show();
+        QTRY_VERIFY(!exterior.isVisible());
+        QVERIFY(exteriorActiva);
+        QCOMPARE(focoExterior, exterior.primera);
+        QTRY_VERIFY(origen.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), origen.segunda);
+    }
+};
+
+QTEST_MAIN(TestPantalla)
+#include "tst_pantalla.moc"
