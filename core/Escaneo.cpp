@@ -80,7 +80,8 @@ public:
     void recibe(QWidget* pantalla, std::function<void(const QString&)> accion)
     {
         suelta(pantalla);
-        m_destinos.append({pantalla, std::move(accion), {}, false});
+        // Made, then run with its own loop (exec) or shown in the caller's.
+        m_destinos.append({pantalla, std::move(accion), {}, QThread::currentThread()->loopLevel() + 1, false});
         if (QWidget* foco = QApplication::focusWidget())
             focoCambiado(foco);
     }
@@ -107,6 +108,9 @@ protected:
         if (!w)
             return false; // the window's own copy of the key; its widget gets it next
         const auto* tecla = static_cast<QKeyEvent*>(evento);
+        for (Destino& d : m_destinos)
+            if (d.pantalla && dentro(d, w))
+                d.nivel = QThread::currentThread()->loopLevel();
         // A key a control did not take goes on to its parent: seen once.
         if (evento == m_ultimoEvento && m_ultimoReceptor && w != m_ultimoReceptor && w->isAncestorOf(m_ultimoReceptor)
             && tecla->key() == m_ultimaTecla && tecla->text() == m_ultimoTexto)
@@ -147,10 +151,11 @@ private:
     struct Destino {
         QPointer<QWidget> pantalla;
         std::function<void(const QString&)> accion;
-        // The scans held, each with the depth of event loops it was held
-        // at: it is handed over only from a shallower one, once the code
-        // that was running below the window it was held in has finished.
-        QList<QPair<QString, int>> cola;
+        QStringList cola; // the scans held, in order
+        // The depth of event loops the screen's own keys arrive at: a held
+        // scan is handed over only there, never from the loop of a window
+        // in front of it (its code below that window has not finished).
+        int nivel;
         bool ocupada;
     };
     struct Retenida {
@@ -293,8 +298,7 @@ private:
             entregaA(*d, codigo);
             return true;
         }
-        const int nivel = QThread::currentThread()->loopLevel();
-        d->cola.append({codigo, propia ? nivel + 1 : nivel});
+        d->cola.append(codigo);
         m_entrega.start(0);
         return true;
     }
@@ -326,11 +330,11 @@ private:
         Destino* d = destino();
         if (!d || d->cola.isEmpty())
             return;
-        if (!libre(*d) || QThread::currentThread()->loopLevel() >= d->cola.first().second) {
+        if (!libre(*d) || QThread::currentThread()->loopLevel() > d->nivel) {
             m_entrega.start(20); // once what is in front of it has gone
             return;
         }
-        entregaA(*d, d->cola.takeFirst().first);
+        entregaA(*d, d->cola.takeFirst());
         if (Destino* siguiente = destino(); siguiente && !siguiente->cola.isEmpty())
             m_entrega.start(0);
     }

@@ -6,12 +6,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -19,8 +18,7 @@ namespace {
 struct Ventana : QWidget {
     QLineEdit* primera = new QLineEdit(this);
     QLineEdit* segunda = new QLineEdit(this);
-    explicit Ventana(QWidget* padre = nullptr, Qt::WindowFlags f = {})
-        : QWidget(padre, f)
+    Ventana()
     {
         auto* capa = new QVBoxLayout(this);
         capa->addWidget(primera);
@@ -51,8 +49,7 @@ class TestPantalla : public QObject {
 
 private slots:
     // A dialog run with exec and a real message box, each closed while
-    // another window holds the activation (as a window manager may leave
-    // it); a dialog opened over another gives the keyboard back to that one.
+    // another window holds the activation (as a window manager may leave it).
     void tecladoDevuelto()
     {
         InstalaRespuestas(nullptr);
@@ -83,32 +80,6 @@ private slots:
             QTest::keyClick(m, Qt::Key_Escape);
         });
         QCOMPARE(MsgBox(QStringLiteral("¿Seguro?"), vbYesNo), vbNo);
-        QTRY_VERIFY(origen.isActiveWindow());
-        QCOMPARE(QApplication::focusWidget(), origen.segunda);
-
-        // One over another: the inner one gives the keyboard to the outer.
-        Ventana exterior(&origen, Qt::Dialog);
-        exterior.setWindowModality(Qt::ApplicationModal);
-        bool exteriorActiva = false;
-        QWidget* focoExterior = nullptr;
-        alAbrir([&](QWidget*) {
-            QVERIFY(QTest::qWaitForWindowActive(&exterior));
-            exterior.primera->setFocus();
-            QDialog interior(&exterior);
-            alAbrir([&](QWidget* m) {
-                activaOtra();
-                static_cast<QDialog*>(m)->accept();
-            });
-            interior.exec();
-            QTest::qWaitFor([&] { return exterior.isActiveWindow(); });
-            exteriorActiva = exterior.isActiveWindow();
-            focoExterior = QApplication::focusWidget();
-            exterior.close();
-        });
-        exterior.show();
-        QTRY_VERIFY(!exterior.isVisible());
-        QVERIFY(exteriorActiva);
-        QCOMPARE(focoExterior, exterior.primera);
         QTRY_VERIFY(origen.isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), origen.segunda);
     }

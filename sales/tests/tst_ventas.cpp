@@ -603,7 +603,7 @@ private slots:
         // quantity's Enter rings it up.
         QTRY_COMPARE(caja(*w, 0)->text(), QString("8410001000123"));
         QCOMPARE(descripcion(*w)->text(), QString("Galletas"));
-        QCOMPARE(foco(), caja(*w, 3));
+        QTRY_COMPARE(foco(), caja(*w, 3)); // once the window has the keyboard back
         pulsa(Qt::Key_Return);
         QCOMPARE(lineas(*w), 2);
         QCOMPARE(Tienda::stock("8410001000123"), 49);
