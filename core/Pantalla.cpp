@@ -122,30 +122,30 @@ protected:
 
 private:
     // The window that closes may still count as in front of the origin while
-    // its closing runs (an activation asked for then is lost): tried again
-    // once it is over. Another modal window in front of the origin gives the
-    // keyboard back itself when it closes.
+    // its closing runs (an activation asked for then is lost), and the
+    // platform or the window manager may move the activation once more as
+    // it goes: the origin is given the keyboard from the loop, and again
+    // for a short while whenever it has lost it. Another modal window in
+    // front of the origin gives the keyboard back itself when it closes.
     static void devuelve(const QPointer<QWidget>& origen, const QPointer<QWidget>& cerrada, int intento)
     {
-        if (!origen || !origen->isVisible() || origen->isMinimized())
+        constexpr int kIntentos = 15;
+        if (!origen || !origen->isVisible() || origen->isMinimized() || intento > kIntentos)
             return;
+        QTimer::singleShot(intento == 0 ? 0 : 20, origen, [origen, cerrada, intento] { devuelve(origen, cerrada, intento + 1); });
         QWidget* modal = QApplication::activeModalWidget();
-        if (intento == 0 || (modal && modal == cerrada)) {
-            if (intento < 50)
-                QTimer::singleShot(intento == 0 ? 0 : 10, origen,
-                                   [origen, cerrada, intento] { devuelve(origen, cerrada, intento + 1); });
-            return;
-        }
-        if (modal != modalDe(origen))
+        if (intento == 0 || (modal && modal == cerrada) || modal != modalDe(origen))
             return;
         if (!origen->isActiveWindow()) {
             origen->raise();
             origen->activateWindow();
         }
-        if (QWidget* foco = origen->focusWidget(); foco && foco != origen)
-            foco->setFocus(Qt::ActiveWindowFocusReason);
-        else
+        if (QWidget* foco = origen->focusWidget(); foco && foco != origen) {
+            if (QApplication::focusWidget() != foco)
+                foco->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
             TomaElTeclado(origen);
+        }
     }
     // The modal window that the origin is, if any: nothing may be in front of it.
     static QWidget* modalDe(QWidget* origen)
