@@ -91,6 +91,8 @@ public:
         m_destinos.removeIf([pantalla](const Destino& d) { return !d.pantalla || d.pantalla == pantalla; });
     }
 
+    void fijaReloj(std::function<qint64()> reloj) { m_relojFijo = std::move(reloj); }
+
     int retenidos(QWidget* pantalla) const
     {
         for (const Destino& d : m_destinos)
@@ -197,10 +199,6 @@ private:
     }
     qint64 ahora() const { return m_relojFijo ? m_relojFijo() : m_reloj.elapsed(); }
 
-public:
-    std::function<qint64()> m_relojFijo;
-
-private:
 
     // A burst starts in `w`: what its box holds now is what it gets back if
     // the burst turns out to be a scan.
@@ -360,6 +358,7 @@ private:
     QList<Destino> m_destinos;
     QPointer<QWidget> m_enUso; // the screen taking scans now
     QElapsedTimer m_reloj;
+    std::function<qint64()> m_relojFijo; // a test's clock, instead of m_reloj
     qint64 m_ultimoReloj = 0;
     quint64 m_ultimaMarca = 0;
     const QEvent* m_ultimoEvento = nullptr;
@@ -400,7 +399,7 @@ void SueltaEscaneos(QWidget* pantalla)
 
 void FijaRelojEscaneo(std::function<qint64()> reloj)
 {
-    LectorEscaneos::instancia().m_relojFijo = std::move(reloj);
+    LectorEscaneos::instancia().fijaReloj(std::move(reloj));
 }
 
 void RetieneEscaneos(QWidget* ventana)
