@@ -101,6 +101,9 @@ protected:
             m_activas.append(w);
             return false;
         }
+        m_mostradas.removeIf([w](const Mostrada& m) { return !m.ventana || m.ventana == w; });
+        if (evento->type() == QEvent::Show)
+            m_mostradas.append({w, ++m_serie});
         if (w->windowModality() == Qt::NonModal)
             return false;
         if (evento->type() == QEvent::Show) {
@@ -116,7 +119,7 @@ protected:
         }
         const QPointer<QWidget> origen = m_origen.take(w);
         if (origen)
-            devuelve(origen, w, 0);
+            devuelve(origen, w, m_serie, 0);
         return false;
     }
 
@@ -126,16 +129,22 @@ private:
     // platform or the window manager may move the activation once more as
     // it goes: the origin is given the keyboard from the loop, and again
     // for a short while whenever it has lost it. Another modal window in
-    // front of the origin gives the keyboard back itself when it closes.
-    static void devuelve(const QPointer<QWidget>& origen, const QPointer<QWidget>& cerrada, int intento)
+    // front of the origin gives the keyboard back itself when it closes, and
+    // a window shown once it had closed (`cierre`) keeps the keyboard it took.
+    void devuelve(const QPointer<QWidget>& origen, const QPointer<QWidget>& cerrada, quint64 cierre, int intento)
     {
         constexpr int kIntentos = 15;
         if (!origen || !origen->isVisible() || origen->isMinimized() || intento > kIntentos)
             return;
-        QTimer::singleShot(intento == 0 ? 0 : 20, origen, [origen, cerrada, intento] { devuelve(origen, cerrada, intento + 1); });
+        QTimer::singleShot(intento == 0 ? 0 : 20, origen,
+                           [this, origen, cerrada, cierre, intento] { devuelve(origen, cerrada, cierre, intento + 1); });
         QWidget* modal = QApplication::activeModalWidget();
         if (intento == 0 || (modal && modal == cerrada) || modal != modalDe(origen))
             return;
+        for (const Mostrada& m : m_mostradas)
+            if (m.ventana && m.serie > cierre && m.ventana != origen && m.ventana->isVisible()
+                && m.ventana->windowType() != Qt::ToolTip && m.ventana->windowType() != Qt::Popup)
+                return;
         if (!origen->isActiveWindow()) {
             origen->raise();
             origen->activateWindow();
@@ -155,6 +164,12 @@ private:
 
     QHash<QWidget*, QPointer<QWidget>> m_origen;
     QList<QPointer<QWidget>> m_activas; // windows in the order they were last active
+    struct Mostrada {
+        QPointer<QWidget> ventana;
+        quint64 serie; // the order it was shown in
+    };
+    QList<Mostrada> m_mostradas; // the windows shown and not hidden since
+    quint64 m_serie = 0;
 };
 
 void instalaReglasComunes()

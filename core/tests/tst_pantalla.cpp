@@ -82,6 +82,16 @@ private slots:
         QCOMPARE(MsgBox(QStringLiteral("¿Seguro?"), vbYesNo), vbNo);
         QTRY_VERIFY(origen.isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), origen.segunda);
+
+        // A window the caller opens once the dialog has closed keeps the keyboard.
+        QDialog otroDialogo(&origen);
+        alAbrir([](QWidget* m) { static_cast<QDialog*>(m)->accept(); });
+        otroDialogo.exec();
+        QWidget nueva;
+        nueva.show();
+        nueva.activateWindow();
+        QTest::qWait(400);
+        QVERIFY(nueva.isActiveWindow());
     }
 };
 
