@@ -4,6 +4,7 @@
 #include "catalogue/PreciosMod.h"
 #include "catalogue/VentanaHija.h"
 #include "core/AyudaFrm.h"
+#include "core/Escaneo.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,11 +101,16 @@ EntradaArticulosFrm::EntradaArticulosFrm(QWidget* parent)
     CmbCodIVA->setObjectName(QStringLiteral("CmbCodIVA"));
     CmbCodIVA->hide();
     for (int i = 0; i < 4; ++i) {
-        auto* l = new QLabel(i == 0 ? QStringLiteral("Última Entrada - Art:                                Ctd :") : QString());
+        auto* l = new QLabel(i == 0 ? QStringLiteral("Última Entrada -") : QString());
         l->setObjectName(QStringLiteral("LblUltima"));
         l->setProperty("Index", i);
         LblUltima << l;
     }
+    // The code and the quantity each under a caption of its own.
+    auto* lblArt = new QLabel(QStringLiteral("Art:"));
+    lblArt->setObjectName(QStringLiteral("LblUltimaArt"));
+    auto* lblCtd = new QLabel(QStringLiteral("Ctd:"));
+    lblCtd->setObjectName(QStringLiteral("LblUltimaCtd"));
     auto* label1 = new QLabel(QStringLiteral("F8 = Imprime etiquetas de código de barras para la última entrada"));
     label1->setObjectName(QStringLiteral("Label1"));
 
@@ -138,7 +145,10 @@ EntradaArticulosFrm::EntradaArticulosFrm(QWidget* parent)
     g->addWidget(regla, 5, 0, 1, 5);
     auto* ultima = new QHBoxLayout;
     ultima->addWidget(LblUltima[0]);
+    ultima->addWidget(lblArt);
     ultima->addWidget(LblUltima[1]);
+    ultima->addSpacing(fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
+    ultima->addWidget(lblCtd);
     ultima->addWidget(LblUltima[2]);
     ultima->addStretch();
     g->addLayout(ultima, 6, 0, 1, 5);
@@ -163,7 +173,38 @@ EntradaArticulosFrm::EntradaArticulosFrm(QWidget* parent)
     connect(TxtOb[2], &QLineEdit::textChanged, this, &EntradaArticulosFrm::previewTecleado);
 
     instalaTeclaPrevia(this);
+    RecibeEscaneos(this, [this](const QString& codigo) { escaneado(codigo); });
     carga();
+}
+
+EntradaArticulosFrm::~EntradaArticulosFrm()
+{
+    SueltaEscaneos(this);
+}
+
+// A code scanned is the next article, as at the counter: the article shown,
+// not refused as it stands, is booked first as it stands; the code then
+// starts a fresh entry.
+void EntradaArticulosFrm::escaneado(const QString& leido)
+{
+    const QString codigo = leido.trimmed();
+    if (codigo.isEmpty())
+        return;
+    if (!mCodigoCargado.isEmpty() && TxtOb[0]->text() == mCodigoCargado && estadoEntrada() != mEntradaRechazada)
+        GrabaEntrada();
+    limpiaCamposEntrada();
+    TxtOb[0]->setFocus();
+    TxtOb[0]->setText(codigo);
+    if (CompruebaCodigo())
+        TxtOb[3]->setFocus();
+}
+
+QStringList EntradaArticulosFrm::estadoEntrada() const
+{
+    QStringList textos;
+    for (const QLineEdit* c : TxtOb)
+        textos << c->text();
+    return textos;
 }
 
 void EntradaArticulosFrm::carga()
@@ -247,12 +288,13 @@ bool EntradaArticulosFrm::cargaArticulo(const QString& codigo)
         return false;
     }
     if (!a) {
-        MsgBox(QStringLiteral("Este artículo no existe."), vbExclamation);
+        MsgBox(QStringLiteral("Este artículo no existe.\nCódigo: «%1»").arg(codigo), vbExclamation);
         limpiaCamposEntrada();
         return false;
     }
     mCodigoCargado = codigo;
     TxtDescripcion->setText(a->descripcion);
+    TxtDescripcion->setCursorPosition(0); // a long name read from its start
     TxtStock->setText(QString::number(a->stock));
     TxtPCompra->setText(a->precioCompra.isNull() ? QString() : Formato::Numero(a->precioCompra.toDouble(), QString()));
     TxtPVP->setText(Formato::Numero(a->precioVenta.aDouble(), QString()));
@@ -271,7 +313,8 @@ bool EntradaArticulosFrm::CompruebaCodigo()
     if (TxtOb[0]->text().isEmpty())
         return true;
     mblnValidando = true;
-    TxtOb[0]->setText(FormateaCodigoArticulo(TxtOb[0]->text(), gstrFormatoArt));
+    // Blanks a scanner or a paste leaves around a code are no part of it.
+    TxtOb[0]->setText(FormateaCodigoArticulo(TxtOb[0]->text().trimmed(), gstrFormatoArt));
     const bool ok = cargaArticulo(TxtOb[0]->text());
     if (!ok) {
         TxtOb[0]->setFocus();
@@ -289,6 +332,9 @@ void EntradaArticulosFrm::PonCodigo(const QString& codigo)
 
 void EntradaArticulosFrm::GrabaEntrada()
 {
+    // An entry refused is remembered as it stands, for a scan not to book it again.
+    bool anotada = false;
+    const auto recuerda = qScopeGuard([&] { mEntradaRechazada = anotada ? QStringList() : estadoEntrada(); });
     if (TxtOb[0]->text().isEmpty() || TxtOb[3]->text().isEmpty()) {
         MsgBox(QStringLiteral("No puede quedar ningún campo amarillo vacío."), vbInformation);
         return;
@@ -329,6 +375,7 @@ void EntradaArticulosFrm::GrabaEntrada()
         MuestraErrorBD(false);
         return;
     }
+    anotada = true;
     LblUltima[1]->setText(codigo);
     LblUltima[2]->setText(TxtOb[3]->text());
     LblUltima[3]->setText(TxtDescripcion->text());

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -18,6 +19,7 @@ class EntradaArticulosFrm : public QWidget {
     Q_OBJECT
 public:
     explicit EntradaArticulosFrm(QWidget* parent = nullptr);
+    ~EntradaArticulosFrm() override;
 
     // The pause after each label (milliseconds); tests set 0.
     int mPausaEtiquetaMs = 500;
@@ -48,6 +50,8 @@ private:
     void previewTecleado();
     void CmbIVA_Click();
     void siguienteEtiqueta();
+    void escaneado(const QString& codigo);
+    QStringList estadoEntrada() const;
 
     QList<QLineEdit*> TxtOb; // 0 code, 1 new purchase price, 2 new sale price, 3 quantity
     QPushButton* BtnGrabar;
@@ -65,6 +69,7 @@ private:
     Importe msngPVPUltima;
     bool mblnValidando = false;
     QString mCodigoCargado; // the code whose article the boxes show
+    QStringList mEntradaRechazada; // the entry as it was last refused
 
     // The labels of an F8 still to print.
     QTimer* mTemporizador;

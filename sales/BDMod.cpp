@@ -130,7 +130,7 @@ bool AbreArticuloVendible(const QString& strCodArticulo, const QString& columnas
     rs.Open(QStringLiteral("select ") + columnas + QStringLiteral(", BAJA  from ARTICULOS") + dondeArticulo(strCodArticulo),
             *gConexion);
     if (rs.Eof()) {
-        MsgBox(QStringLiteral("Este artículo no existe."), vbOKOnly | vbExclamation);
+        MsgBox(QStringLiteral("Este artículo no existe.\nCódigo: «%1»").arg(strCodArticulo), vbOKOnly | vbExclamation);
         return false;
     }
     if (rs.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S")) {

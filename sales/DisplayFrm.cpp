@@ -1,5 +1,6 @@
 #include "sales/DisplayFrm.h"
 
+#include "core/Escaneo.h"
 #include "platform/Formato.h"
 
 #include <QKeyEvent>
@@ -66,6 +67,8 @@ DisplayFrm::DisplayFrm(QWidget* parent)
     capa->addStretch(1);
     capa->addWidget(LblTecla);
     setWindowState(Qt::WindowMaximized);
+    // A scan is the next sale's article: the window waits for a person's key.
+    RetieneEscaneos(this);
 }
 
 // The type keeps its own sizes while the block fits the window and shrinks
@@ -104,7 +107,8 @@ bool DisplayFrm::event(QEvent* evento)
 }
 
 // A key that types a character (Enter, Esc, Space, Backspace, a letter, a
-// digit) closes the window; function keys and arrows do nothing.
+// digit) closes the window; function keys and arrows do nothing. A scan
+// never reaches it (RetieneEscaneos).
 void DisplayFrm::keyPressEvent(QKeyEvent* evento)
 {
     if (!evento->text().isEmpty()) {

@@ -3,6 +3,7 @@
 #include "core/CajonMod.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/ControlesPantalla.h"
+#include "core/Escaneo.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/ListaBuscada.h"
@@ -185,6 +186,9 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
     // Key preview: the dialog sees every key before the control with the focus.
     instalaTeclaPrevia(this);
     alMostrarPorPrimeraVez(this, [this] { Carga(); });
+    // A scan made during the checkout is the next sale's article, never an
+    // amount, a code or the Enter that accepts the checkout.
+    RetieneEscaneos(this);
 }
 
 QString VentasCobrarFrm::ImporteEntregado() const { return TxtOb[0]->text(); }

@@ -17,6 +17,7 @@
 #include "sales/AnulaTicketMod.h"
 #include "sales/ArticulosBuscarFrm.h"
 #include "core/DelegadoFormato.h"
+#include "core/Escaneo.h"
 #include "sales/LineasMod.h"
 #include "sales/MuestraFactura.h"
 #include "sales/TicketsMod.h"
@@ -91,47 +92,6 @@ std::optional<qint32> leeCantidad(const QString& texto)
 // whole number where the stock moves and the tickets' sums read it.
 constexpr qint32 kCantidadMaxima = std::numeric_limits<qint16>::max();
 constexpr qint32 kCantidadMinima = std::numeric_limits<qint16>::min();
-
-// What a scanner types while a notice is up: a code and its Enter. It is
-// held for the code box instead of answering the notice, so a scan made
-// then is rung up once the notice goes; a key typed alone (Enter, Space,
-// Esc) still answers it.
-class EscaneoRetenido : public QObject {
-public:
-    EscaneoRetenido() { qApp->installEventFilter(this); }
-    ~EscaneoRetenido() override { qApp->removeEventFilter(this); }
-    QString codigo;        // the first code scanned whole, or what was typed of it
-    bool completo = false; // its Enter came
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        if (evento->type() != QEvent::KeyPress)
-            return false;
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            if (m_tecleado.isEmpty())
-                return false;
-            if (!completo) {
-                codigo = m_tecleado;
-                completo = true;
-            }
-            m_tecleado.clear();
-            return true;
-        }
-        const QString texto = tecla->text();
-        if (texto.isEmpty() || !texto.at(0).isPrint() || texto.at(0).isSpace()
-            || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false;
-        m_tecleado += texto;
-        if (!completo)
-            codigo = m_tecleado;
-        return true;
-    }
-
-private:
-    QString m_tecleado;
-};
 
 // A number of the database in its plain regional form (12,5).
 QString textoPlano(double valor)
@@ -271,10 +231,14 @@ VentasFrm::VentasFrm(QWidget* parent)
     // Key preview: the screen sees every key before the control with the focus.
     instalaTeclaPrevia(this);
     alMostrarPorPrimeraVez(this, [this] { Abre(); });
+    RecibeEscaneos(this, [this](const QString& codigo) { escaneado(codigo); });
     resize(Twips::APixeles(10200), Twips::APixeles(7200));
 }
 
-VentasFrm::~VentasFrm() = default;
+VentasFrm::~VentasFrm()
+{
+    SueltaEscaneos(this);
+}
 
 // ---- Opening ---------------------------------------------------------------
 
@@ -576,6 +540,7 @@ bool VentasFrm::BuscaArticulo(const QString& codigo)
     if (!LeeArticuloVenta(codigo, a))
         return false;
     TxtDescripcion->setText(a.descripcion);
+    TxtDescripcion->setCursorPosition(0); // a long name read from its start
     PonTextoEntero(TxtOb[1], a.precioVenta.Formatea(), kTeclasPrecio);
     PonTextoEntero(TxtOb[2], textoPlano(a.dto), kTeclasDto);
     TxtStock->setText(QString::number(a.stock));
@@ -593,6 +558,11 @@ bool VentasFrm::ValidaCodigo()
     if (codigo->text().isEmpty())
         return true;
     QScopedValueRollback<bool> guarda(mblnValidando, true);
+    // Blanks a scanner or a paste leaves around a code are no part of it.
+    if (const QString limpio = codigo->text().trimmed(); limpio != codigo->text())
+        codigo->setText(limpio);
+    if (codigo->text().isEmpty())
+        return true;
     if (!gstrFormatoArt.isEmpty())
         codigo->setText(FormateaCodigoArticulo(codigo->text(), gstrFormatoArt));
     bool encontrado = false;
@@ -632,6 +602,10 @@ void VentasFrm::siguienteTrasCodigo()
 
 void VentasFrm::BtnGrabar_Click()
 {
+    // A line refused (by a check, a database failure or a No) is remembered
+    // as it stands, for a scan not to ring it up again.
+    bool grabada = false;
+    const auto recuerda = qScopeGuard([&] { mEntradaRechazada = grabada ? QStringList() : estadoEntrada(); });
     if (AvisaCampoVacio(TxtOb) || !cajaPropia())
         return;
     if (TxtDescripcion->text().isEmpty()) {
@@ -653,8 +627,7 @@ void VentasFrm::BtnGrabar_Click()
         SeleccionaTexto(TxtOb[3]);
         return;
     }
-    // A code scanned into the quantity box is no quantity: refused before any
-    // question, which would take the scanner's Enter as its Sí.
+    // Refused before any question: the lines table holds 16-bit quantities.
     if (*cantidad > kCantidadMaxima || *cantidad < kCantidadMinima) {
         MsgBox(QStringLiteral("La cantidad debe estar entre %1 y %2.")
                    .arg(Formato::Numero(kCantidadMinima, QStringLiteral("#,##0")),
@@ -664,17 +637,6 @@ void VentasFrm::BtnGrabar_Click()
         SeleccionaTexto(TxtOb[3]);
         return;
     }
-    // A scan made while the minimum-stock notice is up is rung up after it.
-    QString escaneado;
-    bool escaneoCompleto = false;
-    const auto sigueEscaneo = qScopeGuard([&] {
-        if (escaneado.isEmpty())
-            return;
-        TxtOb[0]->setFocus();
-        TxtOb[0]->setText(escaneado);
-        if (escaneoCompleto && ValidaCodigo())
-            siguienteTrasCodigo();
-    });
     if (gblnAvisarStock) {
         const qint64 stock = TxtStock->text().toLongLong();
         if (*cantidad > stock) {
@@ -682,11 +644,8 @@ void VentasFrm::BtnGrabar_Click()
                 == vbNo)
                 return;
         } else if (stock - *cantidad <= mintStockMin) {
-            EscaneoRetenido escaneo;
             MsgBox(QStringLiteral("Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor."),
                    vbInformation);
-            escaneado = escaneo.codigo;
-            escaneoCompleto = escaneo.completo;
         }
     }
 
@@ -728,6 +687,7 @@ void VentasFrm::BtnGrabar_Click()
                           vbYesNo)
                        == vbYes) {
                 if (GrabaLinea(linea, existe)) {
+                    grabada = true;
                     RefrescaLineas(false);
                     vaALinea(mRecLineas, linea.codArticulo); // the cashier sees the line just rung up
                     LimpiaEntrada();
@@ -738,6 +698,34 @@ void VentasFrm::BtnGrabar_Click()
         }
     }
     TxtOb[0]->setFocus();
+}
+
+QStringList VentasFrm::estadoEntrada() const
+{
+    QStringList textos{TxtDescripcion->text()};
+    for (const QLineEdit* c : TxtOb)
+        textos << c->text();
+    return textos;
+}
+
+// A code scanned is the next article, whichever box has the caret. The
+// article standing in the entry (found and not refused as it stands) is
+// rung up first, with its quantity as typed; the code then starts a fresh
+// entry, whatever became of that line.
+void VentasFrm::escaneado(const QString& leido)
+{
+    const QString codigo = leido.trimmed();
+    if (!mblnAbierta || codigo.isEmpty())
+        return;
+    if (!mstrCodEncontrado.isEmpty() && TxtOb[0]->text() == mstrCodEncontrado && estadoEntrada() != mEntradaRechazada)
+        BtnGrabar_Click();
+    if (!mblnAbierta)
+        return;
+    LimpiaEntrada();
+    TxtOb[0]->setFocus();
+    TxtOb[0]->setText(codigo);
+    if (ValidaCodigo())
+        siguienteTrasCodigo();
 }
 
 void VentasFrm::BtnBorrar_Click()
@@ -821,6 +809,17 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
     }
 }
 
+// The sale window active again and the caret in the code box, for the
+// next scan, whatever the window manager did as the dialogs closed.
+void VentasFrm::recuperaTeclado()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    TxtOb[0]->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void VentasFrm::Cobra(bool vale)
 {
     // The total charged is that of the lines as stored.
@@ -833,6 +832,7 @@ void VentasFrm::Cobra(bool vale)
     cobro->mstrTotalVenta = LblTotal->text();
     cobro->mblnModificando = ModoModificar();
     cobro->exec();
+    recuperaTeclado();
     if (!cobro->ImporteEntregado().isEmpty()) {
         CursorEspera reloj;
         if (auto* principal = qobject_cast<InicioMDIFrm*>(VentanaPrincipal()))
@@ -842,6 +842,7 @@ void VentasFrm::Cobra(bool vale)
         mEstrAnhoTicket.clear();
         if (!SiguienteTicket())
             return; // the screen is closing
+        recuperaTeclado();
     }
     if (cobro->FacturaPedida()) {
         if (!cobro->mstrNumFactura.isEmpty()) {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 class ArticulosBuscarFrm;
 class ModeloRecordset;
@@ -87,6 +88,9 @@ private:
     bool ValidaCodigo();
     void codigoPierdeFoco(QEvent* evento);
     void siguienteTrasCodigo();
+    void escaneado(const QString& codigo);
+    QStringList estadoEntrada() const;
+    void recuperaTeclado();
     bool teclaPantalla(QObject* objeto, class QKeyEvent* tecla);
     bool teclaEntrada(QObject* objeto, class QKeyEvent* tecla);
     void BuscaArticuloF3();
@@ -111,6 +115,7 @@ private:
     qint32 mintCodIVA = 0;              // VAT type of the last article found
     qint32 mintStockMin = 0;            // minimum stock of the last article found
     QString mstrCodEncontrado;          // the code whose article fills the entry boxes
+    QStringList mEntradaRechazada;      // the entry as its line was last refused
     bool mblnAbierta = false;
     bool mblnValidando = false;
 };

@@ -4,6 +4,7 @@
 #include "TiendaPrueba.h"
 
 #include "catalogue/EntradaArticulosFrm.h"
+#include "testsupport/Escaner.h"
 #include "core/Pantallas.h"
 
 #include <QLabel>
@@ -52,11 +53,23 @@ class TestEntrada : public QObject {
         void recibe(const QString& codigo, const QString& cantidad, const QString& compra = {}, const QString& venta = {})
         {
             escribe(0, codigo);
+            pausa();
             QTest::keyClick(caja(0), Qt::Key_Return);
             escribe(1, compra);
             escribe(2, venta);
             escribe(3, cantidad);
+            pausa();
             QTest::keyClick(caja(3), Qt::Key_Return);
+        }
+        // Typed by hand: the pause of a hand before Enter, never a scan.
+        static void pausa() { PausaDeMano(); }
+        static void escanea(const QString& codigo) { Escanea(QApplication::focusWidget(), codigo); }
+        QLabel* etiqueta(const char* nombre, int indice = -1)
+        {
+            for (QLabel* l : w.findChildren<QLabel*>(QLatin1String(nombre)))
+                if (indice < 0 || l->property("Index").toInt() == indice)
+                    return l;
+            return nullptr;
         }
         void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, k); }
     };
@@ -81,6 +94,7 @@ class TestEntrada : public QObject {
     }
 
 private slots:
+    void initTestCase() { UsaRelojEscaner(); }
     void recepcion_data()
     {
         QTest::addColumn<QString>("motor");
@@ -338,9 +352,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.caja(3));
         QTest::keyClick(p.caja(3), Qt::Key_Return);
         p.escribe(0, QStringLiteral("NO'EXISTE"));
+        p.pausa();
         QTest::keyClick(p.caja(0), Qt::Key_Return);
         QCOMPARE(guion.textos, QStringList({QStringLiteral("No puede quedar ningún campo amarillo vacío."),
-                                            QStringLiteral("Este artículo no existe.")}));
+                                            QStringLiteral("Este artículo no existe.\nCódigo: «NO'EXISTE»")}));
         QCOMPARE(p.caja(0)->text(), QString());
         QCOMPARE(QApplication::focusWidget(), p.caja(0));
 
@@ -356,6 +371,82 @@ private slots:
         QCOMPARE(p.caja(0)->text(), QStringLiteral("000042"));
         QCOMPARE(p.texto("TxtDescripcion"), QStringLiteral("ART 000042"));
         QCOMPARE(guion.textos.size(), 2);
+    }
+
+    // Scans follow the counter's rule: a scan in Cantidad books the article
+    // shown as it stands (its quantity as typed) and takes the code as the
+    // next article; an entry refused is not booked again by the next scan,
+    // which starts a fresh entry; blanks around a code are dropped.
+    void escaneos_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void escaneos()
+    {
+        QFETCH(QString, motor);
+        TiendaPrueba t(motor);
+        for (const char* c : {"8410001000011", "8410001000028", "8410001000035"})
+            t.articulo(QLatin1String(c), 2, 1, 10);
+        GuionMensajes guion;
+        Pantalla p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.w));
+        Pantalla::escanea(QStringLiteral(" 8410001000011 "));
+        QCOMPARE(p.caja(0)->text(), QStringLiteral("8410001000011"));
+        QCOMPARE(QApplication::focusWidget(), p.caja(3));
+        p.pausa();
+        TecleaAMano(p.caja(3), QStringLiteral("24"));
+        p.pausa();
+        Pantalla::escanea(QStringLiteral("8410001000028"));
+        QCOMPARE(t.stock(QStringLiteral("8410001000011")), 34);
+        QCOMPARE(p.ultima(1), QStringLiteral("8410001000011"));
+        QCOMPARE(p.ultima(2), QStringLiteral("24"));
+        QCOMPARE(p.caja(0)->text(), QStringLiteral("8410001000028"));
+        QCOMPARE(p.caja(3)->text(), QString()); // the scan's digits are no quantity
+        QCOMPARE(QApplication::focusWidget(), p.caja(3));
+        // No quantity typed: refused and told, then the next scan starts afresh.
+        Pantalla::escanea(QStringLiteral("8410001000035"));
+        QCOMPARE(guion.textos, QStringList{QStringLiteral("No puede quedar ningún campo amarillo vacío.")});
+        QCOMPARE(p.caja(0)->text(), QStringLiteral("8410001000035"));
+        QCOMPARE(t.stock(QStringLiteral("8410001000028")), 10);
+        p.pausa();
+        QTest::keyClicks(p.caja(3), QStringLiteral("5"));
+        p.pausa();
+        QTest::keyClick(p.caja(3), Qt::Key_Return);
+        QCOMPARE(t.stock(QStringLiteral("8410001000035")), 15);
+        QCOMPARE(guion.textos.size(), 1);
+    }
+
+    // The last entry reads article and quantity each under its own caption,
+    // and a long name shows from its start in the Desc box.
+    void ultimaEntradaYDescripcion()
+    {
+        TiendaPrueba t(QStringLiteral("sqlite"));
+        articulo(t);
+        t.sql(QStringLiteral("UPDATE ARTICULOS SET DESCRIPCION = 'Galletas María de desayuno tostadas 800 g caja familiar'"));
+        GuionMensajes guion;
+        Pantalla p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.w));
+        p.recibe(QStringLiteral("O'B"), QStringLiteral("24"));
+        p.escribe(0, QStringLiteral("O'B"));
+        p.pausa();
+        QTest::keyClick(p.caja(0), Qt::Key_Return);
+        auto* desc = p.w.findChild<QLineEdit*>(QStringLiteral("TxtDescripcion"));
+        QVERIFY(desc->fontMetrics().horizontalAdvance(desc->text()) > desc->width()); // longer than the box
+        QCOMPARE(desc->cursorPosition(), 0); // the box shows the part around its caret
+
+        QCOMPARE(p.ultima(0), QStringLiteral("Última Entrada -"));
+        QLabel* art = p.etiqueta("LblUltimaArt");
+        QLabel* ctd = p.etiqueta("LblUltimaCtd");
+        QLabel* codigo = p.etiqueta("LblUltima", 1);
+        QLabel* cantidad = p.etiqueta("LblUltima", 2);
+        QVERIFY(art && ctd);
+        QCOMPARE(art->text(), QStringLiteral("Art:"));
+        QCOMPARE(ctd->text(), QStringLiteral("Ctd:"));
+        QCOMPARE(codigo->text(), QStringLiteral("O'B"));
+        QCOMPARE(cantidad->text(), QStringLiteral("24"));
+        const auto x = [&](QWidget* l) { return l->mapTo(&p.w, QPoint()).x(); };
+        // Left to right: caption, code, caption, quantity, none over another.
+        QVERIFY(x(art) + art->width() <= x(codigo));
+        QVERIFY(x(codigo) + codigo->width() <= x(ctd));
+        QVERIFY(x(ctd) + ctd->width() <= x(cantidad));
+        QVERIFY(guion.textos.isEmpty());
     }
 };
 

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(descripcion, QString("sin tocar"));
         QVERIFY(CompruebaArticulo("A1", descripcion));
         QCOMPARE(descripcion, QString("Café"));
-        QCOMPARE(guion.textos, (QStringList{"Este artículo no existe.", "Ese artículo está dado de Baja."}));
+        QCOMPARE(guion.textos, (QStringList{"Este artículo no existe.\nCódigo: «X»", "Ese artículo está dado de Baja."}));
         QCOMPARE(guion.botones, (QList<int>{vbOKOnly | vbExclamation, vbInformation}));
     }
 

@@ -1,6 +1,7 @@
 #include "CobroPrueba.h"
 
 #include "core/Arranque.h"
+#include "testsupport/Escaner.h"
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
 #include "core/ReservaCaja.h"
@@ -41,6 +42,7 @@ void cobra(const QString& entregado, const QString& vale = QString(), bool factu
             c->TxtOb[4]->setFocus();
             c->TxtOb[4]->selectAll();
             QTest::keyClicks(c->TxtOb[4], vale);
+            PausaDeMano(); // typed by hand: never a scan
             QTest::keyClick(c->TxtOb[4], Qt::Key_Return);
         }
         c->ChkFactura->setChecked(factura);
@@ -52,6 +54,7 @@ void cobra(const QString& entregado, const QString& vale = QString(), bool factu
         c->TxtOb[0]->setFocus();
         c->TxtOb[0]->selectAll();
         QTest::keyClicks(c->TxtOb[0], entregado);
+        PausaDeMano();
         QTest::keyClick(c->TxtOb[0], Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
@@ -112,7 +115,11 @@ class TestCobroVenta : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(CargaBibliotecasCobro()); }
+    void initTestCase()
+    {
+        QVERIFY(CargaBibliotecasCobro());
+        UsaRelojEscaner();
+    }
     void cleanup()
     {
         QuitaPantalla(QStringLiteral("InfFacturaFrm"));

@@ -1,5 +1,6 @@
 #include "Venta.h"
 
+#include "testsupport/Escaner.h"
 #include "core/GeneralMod.h"
 #include "core/ReservaCaja.h"
 #include "platform/CandadoCaja.h"
@@ -78,7 +79,11 @@ class TestVentas : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(CargaBibliotecaCodigos()); }
+    void initTestCase()
+    {
+        QVERIFY(CargaBibliotecaCodigos());
+        UsaRelojEscaner();
+    }
 
     // Numbering per till and year, and an unsold empty ticket gives its number back.
     void numeracion_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
@@ -296,6 +301,7 @@ private slots:
         QCOMPARE(foco(), descripcion(*w));
         teclea(QString(60, QLatin1Char('x')));
         QCOMPARE(descripcion(*w)->text().size(), 50);
+        PausaDeMano(); // typed by hand: a pause before Enter, never a scan
         pulsa(Qt::Key_Return);
         QCOMPARE(foco(), caja(*w, 1));
         teclea("2.5"); // the point is the regional comma
@@ -514,7 +520,7 @@ private slots:
 
         teclea("Q");
         pulsa(Qt::Key_Return);
-        QCOMPARE(guion.textos.last(), QString("Este artículo no existe."));
+        QCOMPARE(guion.textos.last(), QString("Este artículo no existe.\nCódigo: «Q»"));
         QCOMPARE(foco(), caja(*w, 0));
         QCOMPARE(caja(*w, 0)->selectedText(), QString("Q"));
         teclea("Z");
@@ -578,6 +584,7 @@ private slots:
             guion.textos << texto;
             // The notice as the cashier sees it, holding the keyboard: the scan lands in it.
             QMessageBox aviso(QMessageBox::Information, QString(), texto, QMessageBox::Ok, w.get());
+            aviso.setWindowModality(Qt::ApplicationModal);
             aviso.show();
             QTest::keyClicks(&aviso, "8410001000123");
             QTest::keyClick(&aviso, Qt::Key_Return);
@@ -594,18 +601,18 @@ private slots:
         QCOMPARE(Tienda::stock("B"), 3);
         // The scanned article stands in the entry as after any scan: the
         // quantity's Enter rings it up.
-        QCOMPARE(caja(*w, 0)->text(), QString("8410001000123"));
+        QTRY_COMPARE(caja(*w, 0)->text(), QString("8410001000123"));
         QCOMPARE(descripcion(*w)->text(), QString("Galletas"));
-        QCOMPARE(foco(), caja(*w, 3));
+        QTRY_COMPARE(foco(), caja(*w, 3)); // once the window has the keyboard back
         pulsa(Qt::Key_Return);
         QCOMPARE(lineas(*w), 2);
         QCOMPARE(Tienda::stock("8410001000123"), 49);
         QCOMPARE(guion.textos.size(), 1);
     }
 
-    // A code scanned into the quantity box is refused as a quantity before
-    // any question, whose default Sí the scanner's Enter would give: nothing
-    // is written. The largest quantity a line holds still goes through.
+    // A quantity typed beyond what a line holds is refused before any
+    // question: nothing is written. The largest quantity a line holds still
+    // goes through.
     void cantidadFueraDeRango_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
     void cantidadFueraDeRango()
     {
@@ -623,6 +630,7 @@ private slots:
             QCOMPARE(foco(), caja(*w, 3));
             caja(*w, 3)->selectAll();
             teclea(mala);
+            PausaDeMano(); // typed by hand, never a scan
             guion.textos.clear();
             pulsa(Qt::Key_Return);
             QCOMPARE(guion.textos, QStringList{"La cantidad debe estar entre -32.768 y 32.767."});
@@ -632,6 +640,7 @@ private slots:
         }
         caja(*w, 3)->selectAll();
         teclea("32767");
+        PausaDeMano();
         guion.textos.clear();
         pulsa(Qt::Key_Return);
         QCOMPARE(guion.textos, QStringList{"No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?"});

@@ -1,0 +1,435 @@
+// A barcode scanner at the counter: a scan is the code's characters and
+// Enter with no pause between them, a person a lone key or keys typed by
+// hand. Every article scanned is rung up once, whatever box, question,
+// notice, checkout or total window is up when it is scanned. The questions
+// here are real message boxes, answered by a cashier at the keyboard.
+#include "CobroPrueba.h"
+
+#include "core/Escaneo.h"
+#include "sales/DisplayFrm.h"
+#include "sales/VentasCobrarFrm.h"
+#include "sales/VentasFrm.h"
+#include "testsupport/Escaner.h"
+#include "testsupport/Teclado.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+const QString kStockMinimo =
+    QStringLiteral("Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor.");
+const QString kSinStock = QStringLiteral("No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?");
+const QString kYaGrabado = QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?");
+const QString kCobro = QStringLiteral("[cobro]");
+const QString kTotal = QStringLiteral("[total]");
+// A code with the letters a message box takes as its buttons' keys (&Sí, &No).
+const QString kLetras = QStringLiteral("SN12N");
+
+// Article n's barcode, thirteen digits.
+QString ean(int n)
+{
+    return QStringLiteral("84100010000%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// A scan into the widget that has the keyboard, once the program has
+// given it to one after a window closed.
+void escanea(const QString& codigo)
+{
+    QTest::qWaitFor([] { return foco() != nullptr; });
+    Escanea(foco(), codigo);
+}
+
+QLineEdit* caja(VentasFrm& w, int indice)
+{
+    for (QLineEdit* c : w.findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb"))
+        if (c->property("Index").toInt() == indice)
+            return c;
+    return nullptr;
+}
+
+// What a cashier does at every window that comes up in front of the sale
+// screen: the scans planned for it, each of which must leave it up, then a
+// person's answer. Message boxes are real ones.
+class Cajero : public QObject {
+public:
+    struct Turno {
+        QStringList escaneos;
+        int respuesta = vbOK; // vbNo: the No button; otherwise Enter
+        std::function<void()> antes; // what else happens while it is up
+    };
+
+    explicit Cajero(QWidget* venta)
+        : m_venta(venta)
+    {
+        InstalaRespuestas(nullptr);
+        connect(&m_reloj, &QTimer::timeout, this, &Cajero::mira);
+        m_reloj.start(5);
+    }
+
+    void planea(const QString& ventana, const QStringList& escaneos, int respuesta = vbOK, std::function<void()> antes = {})
+    {
+        m_plan.append({ventana, Turno{escaneos, respuesta, std::move(antes)}});
+    }
+
+    QStringList vistas;  // each window, in order: a box's text, kCobro, kTotal
+    QStringList fallos;  // what went wrong at them
+
+private:
+    static QString nombre(QWidget* m)
+    {
+        if (auto* caja = qobject_cast<QMessageBox*>(m))
+            return caja->text();
+        if (qobject_cast<VentasCobrarFrm*>(m))
+            return kCobro;
+        if (qobject_cast<DisplayFrm*>(m))
+            return kTotal;
+        return QString();
+    }
+
+    void mira()
+    {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == m_venta || !m->isVisible() || m->property("atendida").toBool())
+            return;
+        const QString visto = nombre(m);
+        if (visto.isEmpty())
+            return;
+        m->setProperty("atendida", true);
+        vistas << visto;
+        Turno t;
+        if (!m_plan.isEmpty()) {
+            const auto [esperada, turno] = m_plan.takeFirst();
+            if (esperada != visto)
+                fallos << QStringLiteral("se esperaba «%1» y vino «%2»").arg(esperada, visto);
+            t = turno;
+        }
+        if (t.antes)
+            t.antes();
+        QWidget* teclado = m->focusWidget() ? m->focusWidget() : m;
+        for (const QString& codigo : t.escaneos) {
+            Escanea(teclado, codigo);
+            if (!m->isVisible()) {
+                fallos << QStringLiteral("%1 respondida por el escaneo %2").arg(visto, codigo);
+                return;
+            }
+        }
+        PausaDeMano(); // the person's hand comes after
+        // Answered from a timer of its own: what the answer opens (the total
+        // window after the checkout) is then seen by this one.
+        QTimer::singleShot(0, this, [m = QPointer<QWidget>(m), respuesta = t.respuesta] {
+            if (m && m->isVisible())
+                responde(m, respuesta);
+        });
+    }
+
+    static void responde(QWidget* m, int respuesta)
+    {
+        if (auto* c = qobject_cast<VentasCobrarFrm*>(m)) {
+            // The amount as offered, Enter to Aceptar and Enter on it.
+            c->TxtOb[0]->setFocus();
+            QTest::keyClick(c->TxtOb[0], Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return;
+        }
+        if (auto* caja = qobject_cast<QMessageBox*>(m); caja && respuesta == vbNo) {
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text() == QLatin1String("&No"))
+                    b->click();
+            return;
+        }
+        QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Return);
+    }
+
+    QWidget* m_venta;
+    QList<QPair<QString, Turno>> m_plan;
+    QTimer m_reloj;
+};
+
+} // namespace
+
+class TestEscaneo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<VentasFrm> abre()
+    {
+        auto w = std::make_unique<VentasFrm>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("sin ventana activa");
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    // Until every scan held has been rung up, nothing is in front of the
+    // screen and the keyboard is back.
+    static bool quieta(VentasFrm& w)
+    {
+        QTest::qWait(1);
+        return EscaneosRetenidos(&w) == 0 && !QApplication::activeModalWidget() && foco();
+    }
+
+    static QString lineas(const QString& donde = QStringLiteral("1 = 1"))
+    {
+        QStringList r;
+        Recordset rs(QStringLiteral("select NUM_TICKET, COD_ARTICULO, CANTIDAD from TICKETS_ARTICULOS where %1 "
+                                    "order by NUM_TICKET, ORDEN")
+                         .arg(donde),
+                     *gConexion);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << QStringLiteral("%1:%2x%3").arg(rs.Campo(0).toInt()).arg(rs.Campo(1).toString()).arg(rs.Campo(2).toInt());
+        return r.join(QLatin1Char(' '));
+    }
+
+    // The entry rung up by the person: Enter along the chain until it is empty.
+    static void anotaPersona(VentasFrm& w)
+    {
+        for (int i = 0; i < 5 && !caja(w, 0)->text().isEmpty(); ++i) {
+            PausaDeMano();
+            pulsa(Qt::Key_Return);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(CargaBibliotecasCobro());
+        UsaRelojEscaner();
+    }
+    void cleanup() { InstalaRespuestas(nullptr); }
+
+    // Scans in a row, at the default settings and with prices changeable:
+    // each scan that lands in Cantidad, Dto, Desc or Precio rings up the line
+    // standing in the entry as it stands (a quantity typed by hand kept) and
+    // takes its code as the next article; three scans and the cashier's
+    // Enter give three lines.
+    void escaneosSeguidos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("modificable");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " precio fijo")) << m << false;
+            QTest::newRow(qPrintable(m + " precio modificable")) << m << true;
+        }
+    }
+    void escaneosSeguidos()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, modificable);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnPrecioModificable = modificable;
+        for (int i = 1; i <= 4; ++i)
+            t.articulo(ean(i), QStringLiteral("Artículo %1").arg(i), i, 50);
+        auto w = abre();
+
+        escanea(ean(1));
+        QCOMPARE(foco(), modificable ? w->findChild<QLineEdit*>("TxtDescripcion") : caja(*w, 3));
+        escanea(ean(2));
+        QCOMPARE(caja(*w, 0)->text(), ean(2));
+        QCOMPARE(w->findChild<QLineEdit*>("TxtDescripcion")->text(), QStringLiteral("Artículo 2"));
+        // The scan's digits are in no box: the price and quantity are the article's.
+        QCOMPARE(caja(*w, 1)->text(), QStringLiteral("2,00"));
+        QCOMPARE(caja(*w, 3)->text(), QStringLiteral("1"));
+        // A quantity typed by hand, then a scan from whichever box: that line goes as typed.
+        caja(*w, 3)->setFocus();
+        TecleaAMano(foco(), QStringLiteral("3"));
+        if (modificable)
+            caja(*w, 2)->setFocus(); // Dto
+        escanea(ean(3));
+        if (modificable)
+            caja(*w, 1)->setFocus(); // Precio
+        escanea(ean(4));
+        anotaPersona(*w);
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1 1:%2x3 1:%3x1 1:%4x1").arg(ean(1), ean(2), ean(3), ean(4)));
+        QCOMPARE(Tienda::valor(QStringLiteral("select DESCRIPCION from TICKETS_ARTICULOS where COD_ARTICULO = '%1'").arg(ean(2))).toString(),
+                 QStringLiteral("Artículo 2"));
+        QCOMPARE(Tienda::stock(ean(2)), 47);
+        QCOMPARE(foco(), caja(*w, 0));
+    }
+
+    // No question or notice is answered by a scan: neither its characters nor
+    // its Enter reach the box, which waits for the cashier; every scan made
+    // while it is up is rung up after it, in order, each as a fresh entry
+    // (never with the quantity of a line refused before it).
+    void escaneosDuranteLasPreguntas_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void escaneosDuranteLasPreguntas()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        gblnAvisarStock = true;
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 1);        // one in stock
+        t.articulo(ean(2), QStringLiteral("Dos"), 1, 50);
+        t.articulo(ean(3), QStringLiteral("Tres"), 1, 50);
+        t.articulo(ean(4), QStringLiteral("Cuatro"), 1, 5, 4); // at its minimum once one is sold
+        t.articulo(ean(5), QStringLiteral("Cinco"), 1, 50);
+        t.articulo(ean(6), QStringLiteral("Seis"), 1, 50);
+        t.articulo(kLetras, QStringLiteral("Letras"), 1, 50);
+        auto w = abre();
+        Cajero cajero(w.get());
+        cajero.planea(kSinStock, {ean(2), ean(3)}, vbNo);
+        cajero.planea(kYaGrabado, {kLetras, QStringLiteral(" ") + ean(5)}, vbNo);
+        cajero.planea(kStockMinimo, {ean(3), ean(2)}, vbOK);
+        cajero.planea(kStockMinimo, {}, vbOK);
+        cajero.planea(kYaGrabado, {}, vbYes);
+        cajero.planea(kYaGrabado, {}, vbNo);
+
+        // Two of article 1 with one in stock: the question waits for the
+        // person's No; 2 and 3, scanned meanwhile, come after it, one each.
+        escanea(ean(1));
+        caja(*w, 3)->selectAll();
+        TecleaAMano(foco(), QStringLiteral("2"));
+        pulsa(Qt::Key_Return);
+        QTRY_VERIFY(quieta(*w));
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(cajero.vistas, QStringList{kSinStock});
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1").arg(ean(2)));
+        QCOMPARE(caja(*w, 0)->text(), ean(3));
+        QCOMPARE(caja(*w, 3)->text(), QStringLiteral("1"));
+        // 2 again, asked about as 6 is scanned: No; letters that name the
+        // box's buttons and a code with a blank, scanned meanwhile, follow.
+        escanea(ean(2));
+        escanea(ean(6));
+        QTRY_VERIFY(quieta(*w));
+        // 4 reaches its minimum: its notice, with two scans while it is up;
+        // 1 reaches its own, and 3 is on the ticket already (Sí).
+        escanea(ean(4));
+        escanea(ean(1));
+        QTRY_VERIFY(quieta(*w));
+        // The person rings up 2, on the ticket already: No.
+        PausaDeMano();
+        pulsa(Qt::Key_Return);
+        QTRY_VERIFY(quieta(*w));
+
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(cajero.vistas, (QStringList{kSinStock, kYaGrabado, kStockMinimo, kStockMinimo, kYaGrabado, kYaGrabado}));
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1 1:%2x2 1:%3x1 1:%4x1 1:%5x1 1:%6x1 1:%7x1")
+                               .arg(ean(2), ean(3), ean(6), kLetras, ean(5), ean(4), ean(1)));
+        QCOMPARE(Tienda::stock(ean(1)), 0);
+        QCOMPARE(Tienda::stock(ean(4)), 4);
+        QCOMPARE(caja(*w, 0)->text(), ean(2));
+    }
+
+    // Blanks around a scanned code are no part of it, and an article that is
+    // not there is named by its code.
+    void blancosYCodigoDesconocido_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void blancosYCodigoDesconocido()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
+        auto w = abre();
+        escanea(QStringLiteral(" ") + ean(1) + QStringLiteral("  "));
+        QCOMPARE(caja(*w, 0)->text(), ean(1));
+        QCOMPARE(foco(), caja(*w, 3));
+        escanea(QStringLiteral(" 8410009999999"));
+        QCOMPARE(guion.textos, QStringList{QStringLiteral("Este artículo no existe.\nCódigo: «8410009999999»")});
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1").arg(ean(1)));
+        // Typed by hand with a blank, the same.
+        caja(*w, 0)->clear();
+        TecleaAMano(foco(), ean(1) + QStringLiteral(" "));
+        pulsa(Qt::Key_Return);
+        QCOMPARE(caja(*w, 0)->text(), ean(1));
+        QCOMPARE(guion.textos.size(), 1);
+    }
+
+    // A cashier scans twenty articles at scanner speed through every
+    // question, notice, checkout and total window of two sales: the twenty
+    // lines are there, each once, whatever was up when each was scanned.
+    void veinteArticulos_data() { escaneosSeguidos_data(); }
+    void veinteArticulos()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, modificable);
+        TiendaCobro t(motor);
+        gblnPrecioModificable = modificable;
+        gblnAvisarStock = true;
+        gblnMostrarTotal = true;
+        for (int i = 1; i <= 20; ++i)
+            t.articulo(ean(i), QStringLiteral("Artículo %1").arg(i), i, 50);
+        gConexion->Execute(QStringLiteral("update ARTICULOS set STOCK = 2, STOCK_MIN = 1 where COD_ARTICULO = '%1'").arg(ean(5)));
+        gConexion->Execute(QStringLiteral("update ARTICULOS set STOCK = 0 where COD_ARTICULO = '%1'").arg(ean(8)));
+        gConexion->Execute(QStringLiteral("update ARTICULOS set STOCK = 1 where COD_ARTICULO = '%1'").arg(ean(12)));
+        auto w = abre();
+        Cajero cajero(w.get());
+        cajero.planea(kStockMinimo, {ean(7), ean(8)}, vbOK);  // 5 reaches its minimum
+        cajero.planea(kSinStock, {ean(10), ean(11)}, vbYes);  // 8 has none: sold all the same
+        cajero.planea(kStockMinimo, {}, vbOK);                // 12 sells its last one
+        cajero.planea(kYaGrabado, {ean(15)}, vbNo);           // 3 scanned twice by mistake
+        cajero.planea(kCobro, {ean(16), ean(17)}, vbOK);
+        cajero.planea(kTotal, {ean(18)}, vbOK);
+        cajero.planea(kCobro, {}, vbOK);
+        cajero.planea(kTotal, {}, vbOK);
+
+        for (const QList<int>& tanda : QList<QList<int>>{{1, 2, 3, 4, 5, 6}, {9}, {12, 13, 3, 14}}) {
+            for (int i : tanda)
+                escanea(ean(i));
+            QTRY_VERIFY(quieta(*w));
+        }
+        anotaPersona(*w);
+        pulsa(Qt::Key_F5);
+        QTRY_VERIFY(quieta(*w));
+        for (int i : {19, 20})
+            escanea(ean(i));
+        QTRY_VERIFY(quieta(*w));
+        anotaPersona(*w);
+        pulsa(Qt::Key_F5);
+        QTRY_VERIFY(quieta(*w));
+
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(cajero.vistas, (QStringList{kStockMinimo, kSinStock, kStockMinimo, kYaGrabado, kCobro, kTotal, kCobro, kTotal}));
+        QStringList esperadas;
+        for (int i = 1; i <= 20; ++i)
+            esperadas << QStringLiteral("%1:%2x1").arg(i <= 15 ? 1 : 2).arg(ean(i));
+        QStringList halladas = lineas().split(QLatin1Char(' '));
+        halladas.sort();
+        QCOMPARE(halladas, esperadas);
+        QCOMPARE(Tienda::cuenta("TICKETS", "DESCRIPCION like 'Ticket%'"), 2);
+        QCOMPARE(Tienda::stock(ean(8)), -1);
+        QCOMPARE(Tienda::stock(ean(20)), 49);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Ventas  --  Año actual: 2026  --  Ticket actual: 3"));
+    }
+
+    // After a checkout the sale window is active again and Artículo has the
+    // caret, even when the window manager gave the activation elsewhere as
+    // the dialogs closed: the next scan is rung up.
+    void tecladoTrasElCobro_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void tecladoTrasElCobro()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        gblnMostrarTotal = true;
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
+        t.articulo(ean(2), QStringLiteral("Dos"), 1, 50);
+        auto w = abre();
+        QWidget otra; // where a window manager may leave the activation
+        otra.setWindowTitle(QStringLiteral("otra"));
+        Cajero cajero(w.get());
+        cajero.planea(kCobro, {}, vbOK);
+        cajero.planea(kTotal, {}, vbOK, [&] {
+            otra.show();
+            otra.activateWindow();
+            QTRY_VERIFY(otra.isActiveWindow());
+        });
+        escanea(ean(1));
+        pulsa(Qt::Key_Return);
+        pulsa(Qt::Key_F5);
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), caja(*w, 0));
+        escanea(ean(2));
+        QCOMPARE(caja(*w, 0)->text(), ean(2));
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(cajero.vistas, (QStringList{kCobro, kTotal}));
+    }
+};
+
+QTEST_MAIN(TestEscaneo)
+#include "tst_escaneo.moc"
