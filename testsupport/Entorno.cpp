@@ -75,15 +75,22 @@ void FilasPorMotor()
         QTest::newRow(qPrintable(m)) << m;
 }
 
+bool HayServidorDePrueba()
+{
+    if (MotoresDePrueba().contains(QStringLiteral("postgresql")))
+        return true;
+    if (!qEnvironmentVariableIsEmpty("CI"))
+        QTest::qFail("CI sin servidor PostgreSQL: falta TORVANELA_TEST_PG", __FILE__, __LINE__);
+    else
+        // A function left with no data row at all makes QtTest abort the whole program.
+        QTest::qSkip("sin servidor PostgreSQL", __FILE__, __LINE__);
+    return false;
+}
+
 void FilaDelServidor()
 {
     QTest::addColumn<QString>("motor");
-    if (qEnvironmentVariableIsEmpty("TORVANELA_TEST_PG") && !qEnvironmentVariableIsEmpty("CI"))
-        QTest::qFail("CI sin servidor PostgreSQL: falta TORVANELA_TEST_PG", __FILE__, __LINE__);
-    else if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
-        // A function with no data row at all makes QtTest abort the whole program.
-        QTest::qSkip("sin servidor PostgreSQL", __FILE__, __LINE__);
-    else
+    if (HayServidorDePrueba())
         QTest::newRow("postgresql") << QStringLiteral("postgresql");
 }
 

@@ -65,6 +65,9 @@ void FilasPorMotor();
 // session that can be lost, types of its own): without a server the function
 // is skipped, and in CI that is a failure.
 void FilaDelServidor();
+// For a data function whose rows all need the server: true when there is one;
+// otherwise the function is skipped ("sin servidor PostgreSQL"), or fails in CI.
+bool HayServidorDePrueba();
 // The rows of a test run on every engine with and without one case: the
 // columns "motor" and `caso` (a bool), the rows "<engine> <sin>" (false) and
 // "<engine> <con>" (true).

@@ -1,4 +1,7 @@
 #include "PuenteCortable.h"
+#include "Entorno.h"
+
+#include <QTest>
 
 #include <QByteArray>
 #include <QHash>
@@ -257,4 +260,14 @@ void PuenteCortable::OlvidaSentencias()
 {
     std::lock_guard<std::mutex> g(m->cerrojo);
     m->sentencias.clear();
+}
+
+void FilasDeConfirmacionCortada()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("llega");
+    if (!HayServidorDePrueba())
+        return;
+    QTest::newRow("llega") << QStringLiteral("postgresql") << true;
+    QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
 }

@@ -37,3 +37,8 @@ private:
     struct Estado;
     std::unique_ptr<Estado> m;
 };
+
+// The rows of a test of a COMMIT cut off, the server's alone: the columns
+// "motor" and "llega" (whether the COMMIT reaches the server), the rows
+// "llega" and "no llega"; without a server the test is skipped.
+void FilasDeConfirmacionCortada();

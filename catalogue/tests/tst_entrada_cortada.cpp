@@ -38,15 +38,7 @@ class TestEntradaCortada : public QObject {
     }
 
 private slots:
-    void recepcion_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("llega"); // the COMMIT reaches the server
-        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
-            return; // only a server's answer can be lost
-        QTest::newRow("llega") << QStringLiteral("postgresql") << true;
-        QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
-    }
+    void recepcion_data() { FilasDeConfirmacionCortada(); }
     void recepcion()
     {
         QFETCH(QString, motor);
@@ -69,7 +61,7 @@ private slots:
         };
         puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
         recibe();
-        QVERIFY(puente.Cortado());
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
         QCOMPARE(t.stock(QStringLiteral("A")), llega ? 12 : 5);
         QCOMPARE(ultima(w, 1), llega ? QStringLiteral("A") : QString());
         QCOMPARE(ultima(w, 2), llega ? QStringLiteral("7") : QString());

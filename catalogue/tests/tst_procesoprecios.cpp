@@ -574,15 +574,7 @@ private slots:
     // COMMIT reached the server) is told as done, as it is, so that no one
     // runs it again and raises the prices twice; cut just before, nothing
     // was changed and the run says so.
-    void confirmacionCortada_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("llega"); // the COMMIT reaches the server
-        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
-            return; // only a server's answer can be lost
-        QTest::newRow("llega") << QStringLiteral("postgresql") << true;
-        QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
-    }
+    void confirmacionCortada_data() { FilasDeConfirmacionCortada(); }
     void confirmacionCortada()
     {
         QFETCH(QString, motor);
@@ -600,7 +592,7 @@ private slots:
         escribe(w.findChild<QLineEdit*>(QStringLiteral("TxtCtd")), QStringLiteral("10"));
         puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("BtnAumen")), Qt::LeftButton);
-        QVERIFY(puente.Cortado());
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
 
         const QString precio = llega ? QStringLiteral("11.00") : QStringLiteral("10.00");
         QCOMPARE(QStringList({t.precio("A"), t.precio("B"), t.precio("C")}), QStringList({precio, precio, precio}));

@@ -790,8 +790,8 @@ private slots:
         QTest::addColumn<bool>("llega");     // the COMMIT reaches the server
         QTest::addColumn<bool>("preparada"); // the write is a prepared statement on the session
         QTest::addColumn<bool>("vuelve");    // a new session is let in at once
-        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
-            return;
+        if (!HayServidorDePrueba())
+            return; // only a server\'s answer can be lost
         for (const bool llega : {true, false})
             for (const bool preparada : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(llega ? "llega" : "no llega", preparada ? "preparada" : "texto")))
@@ -836,7 +836,7 @@ private slots:
             }
             servidor.admite(true);
         }
-        QVERIFY(puente.Cortado());
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
         QVERIFY(!c.EnTransaccion());
         QCOMPARE(clientes(), llega ? 3 : 2);
         QCOMPARE(c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'Otro' WHERE COD_CLIENTE = 1")), 1);

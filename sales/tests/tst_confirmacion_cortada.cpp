@@ -27,15 +27,7 @@ class TestConfirmacionCortada : public QObject {
 private slots:
     void initTestCase() { QVERIFY(CargaBibliotecaCodigos()); }
 
-    void lineaDeVenta_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("llega"); // the COMMIT reaches the server
-        if (!MotoresDePrueba().contains(QStringLiteral("postgresql")))
-            return; // only a server's answer can be lost
-        QTest::newRow("llega") << QStringLiteral("postgresql") << true;
-        QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
-    }
+    void lineaDeVenta_data() { FilasDeConfirmacionCortada(); }
     void lineaDeVenta()
     {
         QFETCH(bool, llega);
@@ -53,7 +45,7 @@ private slots:
         teclea("2");
         puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
         pulsa(Qt::Key_Return);
-        QVERIFY(puente.Cortado());
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
 
         Conexion& otra = t.bd.conexion();
         const auto cuenta = [&](const QString& sql) { return otra.Consulta(sql).filas[0][0].toInt(); };

@@ -41,7 +41,7 @@ QString ean(int n)
 // given it to one after a window closed.
 void escanea(const QString& codigo)
 {
-    QTest::qWaitFor([] { return foco() != nullptr; });
+    QVERIFY2(QTest::qWaitFor([] { return foco() != nullptr; }), "ninguna caja tiene el teclado");
     Escanea(foco(), codigo);
 }
 
@@ -209,15 +209,7 @@ private slots:
     // standing in the entry as it stands (a quantity typed by hand kept) and
     // takes its code as the next article; three scans and the cashier's
     // Enter give three lines.
-    void escaneosSeguidos_data()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<bool>("modificable");
-        for (const QString& m : MotoresDePrueba()) {
-            QTest::newRow(qPrintable(m + " precio fijo")) << m << false;
-            QTest::newRow(qPrintable(m + " precio modificable")) << m << true;
-        }
-    }
+    void escaneosSeguidos_data() { FilasPorMotorYCaso("modificable", "precio fijo", "precio modificable"); }
     void escaneosSeguidos()
     {
         QFETCH(QString, motor);
