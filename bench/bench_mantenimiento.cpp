@@ -31,12 +31,14 @@
 #include "core/ListaBuscada.h"
 #include "masterdata/ClientesFrm.h"
 #include "testsupport/PuertaCuenta.h"
+#include "platform/RejillaRecordset.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <QThreadPool>
@@ -153,13 +155,15 @@ void mide(const QString& motor, int clientes, bool soloClientes)
     auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
     filas0 = Conexion::FilasLeidas();
     t0 = Cronometro::now();
-    grid->setCurrentIndex(grid->model()->index(clientes / 2, 0));
+    auto* rejilla = qobject_cast<RejillaRecordset*>(grid);
+    rejilla->barraVisible()->setValue(clientes / 2);
+    grid->setCurrentIndex(grid->indexAt(QPoint(1, 1)));
     QCoreApplication::processEvents();
     std::printf("  %-28s programa %9.1f ms   filas leídas %llu\n", "ir a la fila del medio", MsDesde(t0),
                 static_cast<unsigned long long>(Conexion::FilasLeidas() - filas0));
     // (not the built-in customer 1, which cannot be changed)
-    for (int fila = clientes / 2 + 1; w.recordset().Campo(QStringLiteral("COD_CLIENTE")).toInt() <= 1; ++fila) {
-        grid->setCurrentIndex(grid->model()->index(fila, 0));
+    while (w.recordset().Campo(QStringLiteral("COD_CLIENTE")).toInt() <= 1) {
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row() + 1, 0));
         QCoreApplication::processEvents();
     }
     const QVariant codigo = w.recordset().Campo(QStringLiteral("COD_CLIENTE"));

@@ -9,6 +9,7 @@
 #include "core/Pantalla.h"
 #include "platform/Formato.h"
 #include "platform/ModeloRecordset.h"
+#include "platform/RejillaRecordset.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 
@@ -29,7 +30,7 @@ PantallaLista::PantallaLista(const QString& nombre, const QString& titulo, int p
 
 void PantallaLista::creaGridYCerrar()
 {
-    DBGridDatos = new QTableView(this);
+    DBGridDatos = new RejillaRecordset(this);
     DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
     DBGridDatos->verticalHeader()->hide();
     mModelo = new ModeloRecordset(&mRecDatos, this);

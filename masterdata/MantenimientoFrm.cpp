@@ -14,6 +14,7 @@
 #include "platform/LiteralesSQL.h"
 #include "platform/Mensajes.h"
 #include "platform/ModeloRecordset.h"
+#include "platform/RejillaRecordset.h"
 #include "platform/Reloj.h"
 #include "platform/Sistema.h"
 #include "core/DelegadoFormato.h"
@@ -91,7 +92,7 @@ void MantenimientoFrm::construye()
 
     auto* marco = new QGroupBox(QStringLiteral("Datos Existentes"), this);
     auto* capasGrid = new QVBoxLayout(marco);
-    DBGridDatos = new QTableView(marco);
+    DBGridDatos = new RejillaRecordset(marco);
     DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
     capasGrid->addWidget(DBGridDatos);
     capas->addWidget(marco, 1);

@@ -6,6 +6,7 @@
 #include "core/Medidas.h"
 #include "core/Pantalla.h"
 #include "platform/ModeloRecordset.h"
+#include "platform/RejillaRecordset.h"
 #include "platform/Sistema.h"
 #include "core/DelegadoFormato.h"
 
@@ -87,7 +88,7 @@ ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
     capaBusqueda->addWidget(ChkBaja, 1, 2);
 
     auto* leyenda = new QLabel(QStringLiteral("Flechas arriba y abajo para moverse - ESC salir seleccionado el artículo marcado"));
-    DBGridDatos = new QTableView;
+    DBGridDatos = new RejillaRecordset;
     DBGridDatos->setObjectName(QStringLiteral("DBGridDatos"));
     mModelo = new ModeloRecordset(&mRec, this);
     mModelo->EnlazaGrid(DBGridDatos);

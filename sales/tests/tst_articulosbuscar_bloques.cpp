@@ -44,10 +44,11 @@ private slots:
         auto* modelo = qobject_cast<ModeloRecordset*>(grid->model());
         QVERIFY(modelo && modelo->recordset());
         // The first page shows at once; the count follows it.
-        QTRY_COMPARE(modelo->rowCount(), kArticulos);
+        QTRY_COMPARE(modelo->FilasLista(), kArticulos);
+        QVERIFY(modelo->recordset()->CuentaConocida());
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(grid->currentIndex().row(), kArticulos - 1);
+        QCOMPARE(modelo->PosicionDeFila(grid->currentIndex().row()), kArticulos - 1);
         QVERIFY(modelo->recordset()->MaximoFilasRetenidas() <= Recordset::FilasPorBloque * Recordset::BloquesRetenidos);
         QTest::keyClick(grid, Qt::Key_Escape);
         QCOMPARE(d.mstrArt, QString("05000"));

@@ -1,0 +1,234 @@
+#include "platform/Conexion.h"
+#include "platform/ModeloRecordset.h"
+#include "platform/Recordset.h"
+#include "platform/RejillaRecordset.h"
+#include "testsupport/Entorno.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+// The grid of a long list is told of a window of its rows, not of every
+// row, and still reaches every row of the list, in order, by the keys, the
+// wheel, its scroll bar and the recordset's own moves, on both engines.
+// The window is made small here so that a list of a thousand rows is long.
+class TestRejillaRecordset : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> entorno;
+    std::unique_ptr<BaseDatosPrueba> bd;
+    static constexpr int kFilas = 1000;
+    static constexpr int kVentana = 64;
+    int ventanaAnterior = 0;
+
+    std::unique_ptr<Recordset> rs;
+    std::unique_ptr<RejillaRecordset> grid;
+    ModeloRecordset* modelo = nullptr;
+    QList<int> enOrden; // the IDs in the list's order
+
+    void abre(const QString& donde = QString())
+    {
+        rs = std::make_unique<Recordset>();
+        rs->ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs->Open(QStringLiteral("select ID, NOMBRE from T %1 order by NOMBRE, ID").arg(donde), bd->conexion());
+        enOrden.clear();
+        for (const auto& f : bd->conexion().Consulta(QStringLiteral("select ID from T %1 order by NOMBRE, ID").arg(donde)).filas)
+            enOrden << f[0].toInt();
+        grid = std::make_unique<RejillaRecordset>();
+        grid->resize(400, 300);
+        modelo = new ModeloRecordset(rs.get(), grid.get());
+        modelo->EnlazaGrid(grid.get());
+        grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+        QTRY_VERIFY(rs->CuentaConocida());
+        QCoreApplication::processEvents();
+    }
+    int idActual() const { return modelo->data(grid->currentIndex().siblingAtColumn(0), Qt::EditRole).toInt(); }
+    int posicionActual() const { return modelo->PosicionDeFila(grid->currentIndex().row()); }
+    int idArriba() const { return modelo->data(grid->indexAt(QPoint(1, 1)).siblingAtColumn(0), Qt::EditRole).toInt(); }
+    // The grid's current row is the recordset's, and shows that row.
+    void alaPar(int posicion)
+    {
+        QVERIFY(grid->currentIndex().isValid());
+        QCOMPARE(posicionActual(), posicion);
+        QCOMPARE(rs->AbsolutePosition(), posicion + 1);
+        QCOMPARE(idActual(), enOrden.at(posicion));
+        QCOMPARE(rs->Campo(QStringLiteral("ID")).toInt(), enOrden.at(posicion));
+        QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+        QCOMPARE(modelo->headerData(grid->currentIndex().row(), Qt::Vertical).toInt(), posicion + 1);
+    }
+
+private slots:
+    void init()
+    {
+        QFETCH(QString, motor);
+        ventanaAnterior = std::exchange(RejillaRecordset::FilasVentana, kVentana);
+        entorno = std::make_unique<EntornoPrueba>();
+        bd = std::make_unique<BaseDatosPrueba>(motor, entorno->carpeta());
+        Conexion& c = bd->conexion();
+        c.Execute(QStringLiteral("CREATE TABLE T (ID %1 NOT NULL PRIMARY KEY, NOMBRE %2)")
+                      .arg(c.dialecto().TipoEntero(), c.dialecto().TipoTexto(20)));
+        QStringList valores;
+        // Names repeat and run against the ids: the order is not the ids'.
+        for (int i = 1; i <= kFilas; ++i)
+            valores << QStringLiteral("(%1, 'N%2')").arg(i).arg((kFilas - i) / 3, 4, 10, QLatin1Char('0'));
+        c.Execute(QStringLiteral("INSERT INTO T VALUES ") + valores.join(QLatin1Char(',')));
+    }
+    void cleanup()
+    {
+        grid.reset();
+        rs.reset();
+        bd.reset();
+        entorno.reset();
+        RejillaRecordset::FilasVentana = ventanaAnterior;
+    }
+
+    void soloUnaVentanaDeLaLista_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void soloUnaVentanaDeLaLista()
+    {
+        abre();
+        // The view keeps its bookkeeping for the window's rows only; the
+        // bar the user sees covers the whole list.
+        QCOMPARE(modelo->rowCount(), kVentana);
+        QCOMPARE(grid->verticalHeader()->count(), kVentana);
+        QScrollBar* barra = grid->barraVisible();
+        QVERIFY(barra != grid->verticalScrollBar());
+        QVERIFY(barra->isVisible());
+        QCOMPARE(barra->maximum(), kFilas - (kVentana - grid->verticalScrollBar()->maximum()));
+        QCOMPARE(barra->geometry(), QRect(grid->verticalScrollBar()->mapTo(grid.get(), QPoint(0, 0)), grid->verticalScrollBar()->size()));
+        alaPar(0);
+
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        alaPar(kFilas - 1);
+        QCOMPARE(barra->value(), barra->maximum());
+        QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+        alaPar(0);
+        QCOMPARE(barra->value(), 0);
+
+        // A list the window holds whole is a plain grid.
+        abre(QStringLiteral("where ID <= 50"));
+        QCOMPARE(modelo->rowCount(), 50);
+        QCOMPARE(grid->barraVisible(), grid->verticalScrollBar());
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentIndex().row(), 49);
+        QCOMPARE(idActual(), enOrden.at(49));
+    }
+
+    // Every row in turn, one key at a time or a page at a time, both ways,
+    // across every move of the window.
+    void lasTeclasRecorrenLaListaEntera_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("tecla");
+        for (const QString& motor : MotoresDePrueba()) {
+            QTest::addRow("%s abajo", qPrintable(motor)) << motor << int(Qt::Key_Down);
+            QTest::addRow("%s página abajo", qPrintable(motor)) << motor << int(Qt::Key_PageDown);
+            QTest::addRow("%s arriba", qPrintable(motor)) << motor << int(Qt::Key_Up);
+            QTest::addRow("%s página arriba", qPrintable(motor)) << motor << int(Qt::Key_PageUp);
+        }
+    }
+    void lasTeclasRecorrenLaListaEntera()
+    {
+        QFETCH(int, tecla);
+        abre();
+        const bool haciaArriba = tecla == Qt::Key_Up || tecla == Qt::Key_PageUp;
+        if (haciaArriba)
+            QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        const int fin = haciaArriba ? 0 : kFilas - 1;
+        int anterior = posicionActual();
+        int pasos = 0;
+        while (posicionActual() != fin && pasos++ < kFilas) {
+            QTest::keyClick(grid.get(), Qt::Key(tecla));
+            QCoreApplication::processEvents();
+            const int ahora = posicionActual();
+            QVERIFY2(haciaArriba ? ahora < anterior : ahora > anterior, qPrintable(QStringLiteral("%1 → %2").arg(anterior).arg(ahora)));
+            if (tecla == Qt::Key_Down || tecla == Qt::Key_Up)
+                QCOMPARE(std::abs(ahora - anterior), 1);
+            alaPar(ahora);
+            anterior = ahora;
+        }
+        QCOMPARE(posicionActual(), fin);
+        QCOMPARE(modelo->rowCount(), kVentana);
+    }
+
+    // The bar and the wheel take the grid anywhere in the list; the keys go
+    // on from the row the grid is at, wherever the bar left the rows shown.
+    void laBarraYLaRuedaLleganATodaLaLista_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void laBarraYLaRuedaLleganATodaLaLista()
+    {
+        abre();
+        QScrollBar* barra = grid->barraVisible();
+        for (int valor : {500, 10, barra->maximum(), 937, 0, 250}) {
+            barra->setValue(valor);
+            QCoreApplication::processEvents();
+            QCOMPARE(barra->value(), valor);
+            if (valor < barra->maximum())
+                QCOMPARE(idArriba(), enOrden.at(valor));
+            else // at the end the last row is shown whole at the bottom
+                QCOMPARE(modelo->data(grid->indexAt(QPoint(1, grid->viewport()->height() - 2)), Qt::EditRole).toInt(), enOrden.last());
+        }
+        // Far from the row the grid is at: a key goes on from that row.
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        alaPar(1);
+
+        // A row picked where the bar went.
+        barra->setValue(700);
+        QCoreApplication::processEvents();
+        grid->setCurrentIndex(grid->indexAt(QPoint(1, 1)));
+        alaPar(700);
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        alaPar(701);
+
+        // The wheel, a notch at a time, down past several windows.
+        barra->setValue(0);
+        QCoreApplication::processEvents();
+        int antes = 0;
+        for (int i = 0; i < 100; ++i) {
+            const QPointF punto(grid->viewport()->rect().center());
+            QWheelEvent rueda(punto, grid->viewport()->mapToGlobal(punto), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(grid->viewport(), &rueda);
+            QVERIFY(barra->value() > antes);
+            QCOMPARE(idArriba(), enOrden.at(barra->value()));
+            antes = barra->value();
+        }
+        QVERIFY(antes > 2 * kVentana);
+    }
+
+    // A move of the recordset (a find, a bookmark) far from the window
+    // takes the grid there.
+    void laRejillaVaDondeVaElRecordset_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void laRejillaVaDondeVaElRecordset()
+    {
+        abre();
+        QSignalSpy filas(modelo, &ModeloRecordset::FilaCambiada);
+        for (int posicion : {700, 702, 3, 999, 480}) {
+            rs->Move(posicion);
+            QCoreApplication::processEvents();
+            alaPar(posicion);
+        }
+        QCOMPARE(filas.count(), 5);
+        const Recordset::Marca marca = rs->Bookmark();
+        rs->MoveFirst();
+        QVERIFY(rs->SetBookmark(marca));
+        QCoreApplication::processEvents();
+        alaPar(480);
+    }
+};
+
+QTEST_MAIN(TestRejillaRecordset)
+#include "tst_rejillarecordset.moc"
