@@ -89,7 +89,11 @@ inline bool PreparaMedida(const QCoreApplication&)
 // counts as a message. The exit status: 1 when anything spoilt the figures.
 inline int MideEnCadaMotor(const std::function<void(const QString&)>& mide)
 {
+    // MEDIDA_MOTOR names one engine, for figures of a process of its own.
+    const QString solo = qEnvironmentVariable("MEDIDA_MOTOR");
     for (const QString& motor : MotoresDePrueba()) {
+        if (!solo.isEmpty() && motor != solo)
+            continue;
         try {
             mide(motor);
         } catch (const ErrorBD& e) {

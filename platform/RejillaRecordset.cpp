@@ -17,6 +17,9 @@ RejillaRecordset::RejillaRecordset(QWidget* parent)
     , m_barra(new QScrollBar(Qt::Vertical, this))
 {
     m_barra->hide();
+    m_revisaVentana.setSingleShot(true);
+    m_revisaVentana.setInterval(0);
+    connect(&m_revisaVentana, &QTimer::timeout, this, &RejillaRecordset::revisaVentana);
     connect(m_barra, &QScrollBar::valueChanged, this, &RejillaRecordset::alMoverBarra);
     // The view's own bar goes on scrolling the rows of the window (the
     // wheel, the keys, scrollTo); the list's bar lies over it and follows it.
@@ -86,7 +89,10 @@ void RejillaRecordset::colocaBarra()
 }
 
 // The rows shown moved within the window: the list's bar follows, and the
-// window moves on before the view reaches its edge.
+// window moves on before the view reaches its edge. That is looked at once
+// the view is done moving: a view that goes to a far row passes through
+// places it does not stay at (the window's first row, as the window moves
+// under it), and the window must not go after those.
 void RejillaRecordset::alMoverVista(int valor)
 {
     if (!ventaneada())
@@ -95,9 +101,15 @@ void RejillaRecordset::alMoverVista(int valor)
         const QSignalBlocker quieta(m_barra);
         m_barra->setValue(m_modelo->Base() + valor);
     }
-    if (m_siguiendoVentana)
+    if (!m_siguiendoVentana)
+        m_revisaVentana.start();
+}
+
+void RejillaRecordset::revisaVentana()
+{
+    if (!ventaneada())
         return;
-    const int primera = m_modelo->PosicionDeFila(valor);
+    const int primera = m_modelo->PosicionDeFila(verticalScrollBar()->value());
     const int pagina = verticalScrollBar()->pageStep();
     if (m_modelo->CercaDelBorde(primera) || m_modelo->CercaDelBorde(primera + pagina))
         m_modelo->CentraEn(primera + pagina / 2);
@@ -119,6 +131,10 @@ void RejillaRecordset::alMoverBarra(int valor)
 // keeps showing the same rows.
 void RejillaRecordset::alMoverVentana(int filas)
 {
+    // The rows told to the view just before (as the count lands) must be
+    // in its scroll range first: a place beyond a stale range would be cut
+    // to it, and the view would then show rows nobody asked for.
+    executeDelayedItemsLayout();
     QScrollBar* propia = verticalScrollBar();
     const QScopedValueRollback siguiendo(m_siguiendoVentana, true);
     propia->setValue(propia->value() - filas);

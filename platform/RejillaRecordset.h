@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 class ModeloRecordset;
 class QScrollBar;
@@ -34,6 +35,7 @@ protected:
 private:
     void colocaBarra();
     void alMoverVista(int valor);
+    void revisaVentana();
     void alMoverBarra(int valor);
     void alMoverVentana(int filas);
     bool ventaneada() const;
@@ -41,4 +43,5 @@ private:
     QPointer<ModeloRecordset> m_modelo;
     QScrollBar* m_barra; // over the view's own bar while the list is windowed
     bool m_siguiendoVentana = false;
+    QTimer m_revisaVentana;
 };

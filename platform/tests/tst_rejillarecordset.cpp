@@ -3,11 +3,13 @@
 #include "platform/Recordset.h"
 #include "platform/RejillaRecordset.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/PuertaCuenta.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 // The grid of a long list is told of a window of its rows, not of every
@@ -58,6 +60,31 @@ class TestRejillaRecordset : public QObject {
         QCOMPARE(rs->Campo(QStringLiteral("ID")).toInt(), enOrden.at(posicion));
         QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
         QCOMPARE(modelo->headerData(grid->currentIndex().row(), Qt::Vertical).toInt(), posicion + 1);
+    }
+
+    // The last row asked for just as the count, ended in the background,
+    // waits to land: the rows the recordset reads until it has landed.
+    void ultimaAlLlegarLaCuenta(QTableView& vista, Recordset& r, quint64& leidas)
+    {
+        PuertaCuenta puerta;
+        r.ClaveFilas = QStringList{QStringLiteral("ID")};
+        r.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE, ID"), bd->conexion());
+        vista.resize(400, 300);
+        (new ModeloRecordset(&r, &vista))->EnlazaGrid(&vista);
+        vista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&vista));
+        QTRY_COMPARE(puerta.Llegadas(), 1);
+        QCoreApplication::processEvents();
+        puerta.Abre(1);
+        QThreadPool::globalInstance()->waitForDone();
+        const quint64 antes = Conexion::FilasLeidas();
+        r.MoveLast();
+        QTRY_VERIFY(r.CuentaConocida());
+        QCoreApplication::processEvents();
+        leidas = Conexion::FilasLeidas() - antes;
+        QCOMPARE(r.AbsolutePosition(), kFilas);
+        const auto* m = qobject_cast<ModeloRecordset*>(vista.model());
+        QCOMPARE(m->PosicionDeFila(vista.currentIndex().row()), kFilas - 1);
     }
 
 private slots:
@@ -198,6 +225,7 @@ private slots:
             QWheelEvent rueda(punto, grid->viewport()->mapToGlobal(punto), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(grid->viewport(), &rueda);
+            QCoreApplication::processEvents();
             QVERIFY(barra->value() > antes);
             QCOMPARE(idArriba(), enOrden.at(barra->value()));
             antes = barra->value();
@@ -214,12 +242,37 @@ private slots:
     }
     void laRejillaVaDondeVaElRecordset()
     {
+        const QList<int> lugares{700, 702, 3, 999, 480};
+        // The same moves under a grid told of every row: the rows the
+        // recordset reads for them.
+        QList<quint64> sinVentana;
+        {
+            Recordset otro;
+            otro.ClaveFilas = QStringList{QStringLiteral("ID")};
+            otro.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE, ID"), bd->conexion());
+            QTableView plano;
+            plano.resize(400, 300);
+            (new ModeloRecordset(&otro, &plano))->EnlazaGrid(&plano);
+            plano.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&plano));
+            QTRY_VERIFY(otro.CuentaConocida());
+            QCoreApplication::processEvents();
+            for (int posicion : lugares) {
+                const quint64 leidas = Conexion::FilasLeidas();
+                otro.Move(posicion);
+                QCoreApplication::processEvents();
+                sinVentana << Conexion::FilasLeidas() - leidas;
+            }
+        }
         abre();
         QSignalSpy filas(modelo, &ModeloRecordset::FilaCambiada);
-        for (int posicion : {700, 702, 3, 999, 480}) {
-            rs->Move(posicion);
+        for (int i = 0; i < lugares.size(); ++i) {
+            const quint64 leidas = Conexion::FilasLeidas();
+            rs->Move(lugares[i]);
             QCoreApplication::processEvents();
-            alaPar(posicion);
+            alaPar(lugares[i]);
+            // No more: the window goes nowhere else on the way.
+            QCOMPARE(Conexion::FilasLeidas() - leidas, sinVentana[i]);
         }
         QCOMPARE(filas.count(), 5);
         const Recordset::Marca marca = rs->Bookmark();
@@ -227,6 +280,34 @@ private slots:
         QVERIFY(rs->SetBookmark(marca));
         QCoreApplication::processEvents();
         alaPar(480);
+    }
+
+    // The last row pressed as the count lands reads only the rows a grid
+    // told of every row reads: the window goes nowhere else on the way.
+    void elUltimoAlLlegarLaCuenta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void elUltimoAlLlegarLaCuenta()
+    {
+        quint64 sinVentana = 0, conVentana = 0;
+        {
+            Recordset r;
+            QTableView plano;
+            ultimaAlLlegarLaCuenta(plano, r, sinVentana);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        // A window larger than the rows seen before the count, smaller than
+        // the count: the grid is told of more rows as the count lands.
+        RejillaRecordset::FilasVentana = 5 * Recordset::FilasPorBloque;
+        Recordset r;
+        RejillaRecordset rejilla;
+        ultimaAlLlegarLaCuenta(rejilla, r, conVentana);
+        QVERIFY(qobject_cast<ModeloRecordset*>(rejilla.model())->Ventaneada());
+        QCOMPARE(conVentana, sinVentana);
+        QVERIFY(rejilla.viewport()->rect().intersects(rejilla.visualRect(rejilla.currentIndex())));
     }
 };
 
