@@ -26,7 +26,10 @@ RejillaRecordset::RejillaRecordset(QWidget* parent)
     QScrollBar* propia = verticalScrollBar();
     connect(propia, &QScrollBar::valueChanged, this, &RejillaRecordset::alMoverVista);
     connect(propia, &QScrollBar::rangeChanged, this, &RejillaRecordset::colocaBarra);
+    // It moves inside a frame of its own, which moves with the view.
     propia->installEventFilter(this);
+    if (propia->parentWidget() != this)
+        propia->parentWidget()->installEventFilter(this);
 }
 
 void RejillaRecordset::setModel(QAbstractItemModel* modelo)
@@ -55,6 +58,9 @@ void RejillaRecordset::updateGeometries()
 
 bool RejillaRecordset::eventFilter(QObject* objeto, QEvent* evento)
 {
+    const QScrollBar* propia = verticalScrollBar();
+    if (objeto != propia && objeto != propia->parentWidget())
+        return QTableView::eventFilter(objeto, evento);
     switch (evento->type()) {
     case QEvent::Move:
     case QEvent::Resize:
