@@ -148,9 +148,11 @@ void mide(const QString& motor, int clientes, bool soloClientes)
     // surname's box (whose check for a repeated surname runs as Enter
     // saves): the list is read again and goes back to that customer, its
     // place told when counted.
-    while (!w.recordset().CuentaConocida())
-        QCoreApplication::processEvents();
+    // The grid's rows follow the count a moment after the recordset takes
+    // it: until they do, the middle row is not one of the grid's.
     auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
+    while (!w.recordset().CuentaConocida() || grid->model()->rowCount() <= clientes / 2)
+        QCoreApplication::processEvents();
     filas0 = Conexion::FilasLeidas();
     t0 = Cronometro::now();
     grid->setCurrentIndex(grid->model()->index(clientes / 2, 0));

@@ -281,6 +281,7 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     m_rachaAtras = 1;
     m_masAlla = false;
     m_provisional = -1;
+    m_ultimoSinNulos = -1;
     m_lugarPendiente = false;
     m_lugarEnEspera = -1;
     m_totalEnEspera = -1;
@@ -391,11 +392,11 @@ QString Recordset::condicionClave(const std::vector<QVariant>& fila, bool despue
             pasado = nulosDelante ? t.expr + QStringLiteral(" IS NOT NULL") : QString();
         } else {
             pasado = t.expr + (haciaArriba ? QStringLiteral(" > ") : QStringLiteral(" < ")) + literal(v, d);
-            // A first term that held no Null when the list was opened (one
-            // of a key, or a name that must be given) leads with its own
-            // range both ways, so that the rows before a row far down the
-            // list are read from it through an index, not from the end.
-            const bool sinNulos = i == 0 && m_primeroSinNulos;
+            // A first term that holds no Null (one of a key, or a name that
+            // must be given) leads with its own range both ways, so that the
+            // rows next to a row far down the list are read from it through
+            // an index, not from the end or the start.
+            const bool sinNulos = i == 0 && !nulosDelante && primeroSinNulos();
             if (!nulosDelante && !sinNulos)
                 pasado = QStringLiteral("(%1 OR %2 IS NULL)").arg(pasado, t.expr);
             else if (i == 0)
@@ -407,6 +408,21 @@ QString Recordset::condicionClave(const std::vector<QVariant>& fila, bool despue
     }
     const QString pasados = alternativas.isEmpty() ? QStringLiteral("1 = 0") : QLatin1Char('(') + alternativas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     return rango.isEmpty() ? pasados : rango + QStringLiteral(" AND ") + pasados;
+}
+
+// Whether the first term of the order holds no Null. With Nulls first, the
+// first row read at open told; with Nulls last, the last row tells, read
+// once when first needed (the end of the order's index).
+bool Recordset::primeroSinNulos() const
+{
+    const Termino& t = m_orden.front();
+    if (t.nulosPrimero)
+        return m_primeroSinNulos;
+    if (m_ultimoSinNulos < 0) {
+        const auto r = m_conexion->Consulta(sentencia(QString(), true, 1, 0, t.columnaSQL));
+        m_ultimoSinNulos = r.filas.empty() || !r.filas[0][0].isNull() ? 1 : 0;
+    }
+    return m_ultimoSinNulos > 0;
 }
 
 QString Recordset::sentencia(const QString& condicion, bool alReves, int cuantas, int salto, const QString& columnas) const

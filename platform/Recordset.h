@@ -169,6 +169,7 @@ private:
     // Read by key, `columnas` narrows the select list (all when empty).
     QString sentencia(const QString& condicion, bool alReves, int cuantas, int salto, const QString& columnas = QString()) const;
     QString condicionClave(const Fila_& fila, bool despues) const;
+    bool primeroSinNulos() const;
     int buscaPosicion(const std::function<bool(const Fila_&)>& coincide) const;
     void cuentaRetenidas() const;
     // Reading by key.
@@ -214,6 +215,7 @@ private:
     mutable bool m_masAlla = false;  // by key: rows were found beyond the count; more may follow
     mutable int m_provisional = -1;  // by key: rows from here on were placed from the end before the count came
     bool m_primeroSinNulos = false;  // by key: the first term of the order held no Null when opened
+    mutable int m_ultimoSinNulos = -1; // by key, Nulls last: the last row's first term was no Null (-1 until asked)
     mutable int m_filaPedida = -1; // the row Fila is handing over, moved with the rows around it
     // By key: a row placed at a guess while its place is counted elsewhere;
     // its place and the count of all the rows, as they come, are taken

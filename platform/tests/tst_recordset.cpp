@@ -3,6 +3,7 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/PlanConsulta.h"
 #include "testsupport/PuenteCortable.h"
 #include "testsupport/PuertaCuenta.h"
 #include "testsupport/SesionCortada.h"
@@ -986,6 +987,47 @@ public:
                 QVERIFY2(!sentencia.simplified().startsWith(QLatin1String("select * "), Qt::CaseInsensitive), qPrintable(sentencia));
             }
         QCOMPARE(saltos, 3);
+    }
+
+private slots:
+    // Rows read by key next to a row far down the list (after a jump, a
+    // page down or up from it) are read from that row through the order's
+    // index, whichever end of the order the engine puts Nulls at, when the
+    // column holds none: never by walking the index from its start and
+    // filtering out every row before.
+    void juntoAUnaFilaLejanaPorElIndice_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("orden");
+        for (const QString& m : MotoresDePrueba())
+            for (const char* orden : {"NOMBRE", "NOMBRE desc"})
+                QTest::newRow(qPrintable(m + QStringLiteral(": ") + QLatin1String(orden))) << m << QString::fromLatin1(orden);
+    }
+    void juntoAUnaFilaLejanaPorElIndice()
+    {
+        QFETCH(QString, orden);
+        Conexion& c = bd->conexion();
+        c.Execute(QStringLiteral("CREATE INDEX IX_T_NOMBRE ON T (NOMBRE, ID)"));
+        Escucha escucha(*bd);
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by ") + orden, escucha.conexion);
+        QCOMPARE(rs.RecordCount(), kFilas);
+        escucha.Olvida();
+        for (int fila : {1000, 700, 1100, 1200, 300, 450}) {
+            rs.Move(fila);
+            QCOMPARE(rs.Campo(QStringLiteral("NOMBRE")).toString(), nombreDe(orden.endsWith(QLatin1String("desc")) ? fila + 1 : kFilas - fila));
+        }
+        int leidas = 0;
+        for (const QString& sentencia : escucha.Sentencias()) {
+            if (!sentencia.contains(QLatin1String("\nwhere ")))
+                continue;
+            ++leidas;
+            const QString plan = PlanConsulta(c, sentencia);
+            static const QRegularExpression porElIndice(QStringLiteral("SEARCH [^|]*IX_T_NOMBRE \\(NOMBRE[<>]|Index Cond: [^|]*nombre"));
+            QVERIFY2(porElIndice.match(plan).hasMatch(), qPrintable(sentencia + QStringLiteral("\n") + plan));
+        }
+        QVERIFY(leidas > 0);
     }
 
 private slots:
