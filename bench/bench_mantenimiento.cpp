@@ -18,8 +18,13 @@
 // the bare cost of writing the memory a grid's row header takes for as
 // many rows.
 //
-//   bench_mantenimiento [--clientes N] [--solo-clientes]   (default 1,000,000;
-//                                         the second leaves the articles out)
+//   bench_mantenimiento [--clientes N] [--solo-clientes] [--vacuum]
+//                                        (default 1,000,000; the second leaves
+//                                        the articles out; the third vacuums
+//                                        the server's table once filled, as
+//                                        its autovacuum does a while after a
+//                                        bulk load, so that its visibility map
+//                                        lets an index alone answer)
 //   bench_mantenimiento --proveedores N  (say 100,000)
 //   bench_mantenimiento --llegada 10000,100000,1000000
 
@@ -98,7 +103,7 @@ void linea(const char* que, double programa, double desnudo)
     std::printf("  %-28s programa %9.1f ms   motor %9.1f ms   %5.2fx\n", que, programa, desnudo, programa / std::max(desnudo, 0.001));
 }
 
-void mide(const QString& motor, int clientes, bool soloClientes)
+void mide(const QString& motor, int clientes, bool soloClientes, bool vacuum)
 {
     BaseMedida base(motor);
     if (!base.valida())
@@ -106,9 +111,11 @@ void mide(const QString& motor, int clientes, bool soloClientes)
     gintMaxRows = 0;
     const auto tLlena = Cronometro::now();
     llena(clientes);
-    std::printf("%s: %d clientes (llenado %.0f ms)\n", qPrintable(motor), clientes, MsDesde(tLlena));
-
     const bool lite = motor == QLatin1String("sqlite");
+    if (vacuum && !lite)
+        gConexion->Execute(QStringLiteral("VACUUM ANALYZE CLIENTES"));
+    std::printf("%s: %d clientes (llenado %.0f ms%s)\n", qPrintable(motor), clientes, MsDesde(tLlena), vacuum && !lite ? ", VACUUM ANALYZE" : "");
+
     std::unique_ptr<Desnuda> desnuda;
     if (lite)
         desnuda = std::make_unique<DesnudaSQLite>(base.origen());
@@ -401,6 +408,7 @@ int main(int argc, char** argv)
     int proveedores = 0;
     QList<int> llegada;
     const bool soloClientes = args.contains(QStringLiteral("--solo-clientes"));
+    const bool vacuum = args.contains(QStringLiteral("--vacuum"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--llegada"))
             for (const QString& n : args[i + 1].split(QLatin1Char(',')))
@@ -416,5 +424,5 @@ int main(int argc, char** argv)
         return MideEnCadaMotor([&](const QString& motor) { mideLlegada(motor, llegada); });
     if (proveedores > 0)
         return MideEnCadaMotor([&](const QString& motor) { mideListas(motor, proveedores); });
-    return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes, soloClientes); });
+    return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes, soloClientes, vacuum); });
 }
