@@ -441,7 +441,8 @@ QString Recordset::sentencia(const QString& condicion, bool alReves, int cuantas
                 termino += nulosPrimero ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
             terminos << termino;
         }
-        sql = QStringLiteral("select ") + (columnas.isEmpty() ? QStringLiteral("*") : columnas) + QStringLiteral(" from (") + m_sqlBase + QStringLiteral("\n) q_bloque")
+        sql = QStringLiteral("select ") + (columnas.isEmpty() ? QStringLiteral("*") : columnas) + QStringLiteral(" from (") + m_sqlBase
+            + QStringLiteral("\n) q_bloque")
             + (condicion.isEmpty() ? QString() : QStringLiteral("\nwhere ") + condicion)
             + QStringLiteral("\norder by ") + terminos.join(QStringLiteral(", "));
     }

@@ -994,7 +994,8 @@ private slots:
     // page down or up from it) are read from that row through the order's
     // index, whichever end of the order the engine puts Nulls at, when the
     // column holds none: never by walking the index from its start and
-    // filtering out every row before.
+    // filtering out every row before. The jump finds that row through the
+    // index alone.
     void juntoAUnaFilaLejanaPorElIndice_data()
     {
         QTest::addColumn<QString>("motor");
@@ -1007,7 +1008,8 @@ private slots:
     {
         QFETCH(QString, orden);
         Conexion& c = bd->conexion();
-        c.Execute(QStringLiteral("CREATE INDEX IX_T_NOMBRE ON T (NOMBRE, ID)"));
+        // The order's index: the key closes it going up.
+        c.Execute(QStringLiteral("CREATE INDEX IX_T_NOMBRE ON T (%1, ID)").arg(orden));
         Escucha escucha(*bd);
         Recordset rs;
         rs.ClaveFilas = QStringList{QStringLiteral("ID")};
@@ -1018,16 +1020,23 @@ private slots:
             rs.Move(fila);
             QCOMPARE(rs.Campo(QStringLiteral("NOMBRE")).toString(), nombreDe(orden.endsWith(QLatin1String("desc")) ? fila + 1 : kFilas - fila));
         }
-        int leidas = 0;
+        // The skip to the far row walks the index alone, in its order.
+        int leidas = 0, saltos = 0;
         for (const QString& sentencia : escucha.Sentencias()) {
+            const QString plan = PlanConsulta(c, sentencia);
+            if (sentencia.contains(QLatin1String(" offset "))) {
+                ++saltos;
+                static const QRegularExpression soloElIndice(QStringLiteral("SCAN [^|]*COVERING INDEX IX_T_NOMBRE|Index Only Scan[^|]* using ix_t_nombre"));
+                QVERIFY2(soloElIndice.match(plan).hasMatch() && !plan.contains(QLatin1String("TEMP B-TREE")) && !plan.contains(QLatin1String("Sort")),
+                         qPrintable(sentencia + QStringLiteral("\n") + plan));
+            }
             if (!sentencia.contains(QLatin1String("\nwhere ")))
                 continue;
             ++leidas;
-            const QString plan = PlanConsulta(c, sentencia);
             static const QRegularExpression porElIndice(QStringLiteral("SEARCH [^|]*IX_T_NOMBRE \\(NOMBRE[<>]|Index Cond: [^|]*nombre"));
             QVERIFY2(porElIndice.match(plan).hasMatch(), qPrintable(sentencia + QStringLiteral("\n") + plan));
         }
-        QVERIFY(leidas > 0);
+        QVERIFY(leidas > 0 && saltos > 0);
     }
 
 private slots:
