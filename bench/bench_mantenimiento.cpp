@@ -18,8 +18,13 @@
 // the bare cost of writing the memory a grid's row header takes for as
 // many rows.
 //
-//   bench_mantenimiento [--clientes N] [--solo-clientes]   (default 1,000,000;
-//                                         the second leaves the articles out)
+//   bench_mantenimiento [--clientes N] [--solo-clientes] [--vacuum]
+//                                        (default 1,000,000; the second leaves
+//                                        the articles out; the third vacuums
+//                                        the server's table once filled, as
+//                                        its autovacuum does a while after a
+//                                        bulk load, so that its visibility map
+//                                        lets an index alone answer)
 //   bench_mantenimiento --proveedores N  (say 100,000)
 //   bench_mantenimiento --llegada 10000,100000,1000000
 
@@ -100,7 +105,7 @@ void linea(const char* que, double programa, double desnudo)
     std::printf("  %-28s programa %9.1f ms   motor %9.1f ms   %5.2fx\n", que, programa, desnudo, programa / std::max(desnudo, 0.001));
 }
 
-void mide(const QString& motor, int clientes, bool soloClientes)
+void mide(const QString& motor, int clientes, bool soloClientes, bool vacuum)
 {
     BaseMedida base(motor);
     if (!base.valida())
@@ -108,9 +113,11 @@ void mide(const QString& motor, int clientes, bool soloClientes)
     gintMaxRows = 0;
     const auto tLlena = Cronometro::now();
     llena(clientes);
-    std::printf("%s: %d clientes (llenado %.0f ms)\n", qPrintable(motor), clientes, MsDesde(tLlena));
-
     const bool lite = motor == QLatin1String("sqlite");
+    if (vacuum && !lite)
+        gConexion->Execute(QStringLiteral("VACUUM ANALYZE CLIENTES"));
+    std::printf("%s: %d clientes (llenado %.0f ms%s)\n", qPrintable(motor), clientes, MsDesde(tLlena), vacuum && !lite ? ", VACUUM ANALYZE" : "");
+
     std::unique_ptr<Desnuda> desnuda;
     if (lite)
         desnuda = std::make_unique<DesnudaSQLite>(base.origen());
@@ -150,9 +157,11 @@ void mide(const QString& motor, int clientes, bool soloClientes)
     // surname's box (whose check for a repeated surname runs as Enter
     // saves): the list is read again and goes back to that customer, its
     // place told when counted.
-    while (!w.recordset().CuentaConocida())
-        QCoreApplication::processEvents();
+    // The grid's rows follow the count a moment after the recordset takes
+    // it: until they do, the middle row is not one of the grid's.
     auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
+    while (!w.recordset().CuentaConocida() || grid->model()->rowCount() <= clientes / 2)
+        QCoreApplication::processEvents();
     filas0 = Conexion::FilasLeidas();
     t0 = Cronometro::now();
     auto* rejilla = qobject_cast<RejillaRecordset*>(grid);
@@ -403,6 +412,7 @@ int main(int argc, char** argv)
     int proveedores = 0;
     QList<int> llegada;
     const bool soloClientes = args.contains(QStringLiteral("--solo-clientes"));
+    const bool vacuum = args.contains(QStringLiteral("--vacuum"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--llegada"))
             for (const QString& n : args[i + 1].split(QLatin1Char(',')))
@@ -418,5 +428,5 @@ int main(int argc, char** argv)
         return MideEnCadaMotor([&](const QString& motor) { mideLlegada(motor, llegada); });
     if (proveedores > 0)
         return MideEnCadaMotor([&](const QString& motor) { mideListas(motor, proveedores); });
-    return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes, soloClientes); });
+    return MideEnCadaMotor([&](const QString& motor) { mide(motor, clientes, soloClientes, vacuum); });
 }

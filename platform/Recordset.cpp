@@ -207,12 +207,13 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
                 o.expr = t.intercalacion.isEmpty() ? t.nombre : t.nombre + QStringLiteral(" COLLATE ") + t.intercalacion;
                 o.ascendente = t.ascendente;
                 o.nulosPrimero = t.nulos == 0 ? d.NulosPrimero(t.ascendente) : t.nulos > 0;
+                o.columnaSQL = t.nombre;
                 orden.push_back(o);
             }
             if (!orden.empty())
                 for (const QString& c : ClaveFilas)
                     if (std::none_of(orden.begin(), orden.end(), [&](const Termino& o) { return o.nombre.compare(c, Qt::CaseInsensitive) == 0; }))
-                        orden.push_back(Termino{c, c, -1, true, d.NulosPrimero(true)});
+                        orden.push_back(Termino{c, c, -1, true, d.NulosPrimero(true), c});
         }
         Conexion::Resultado r;
         m_orden = std::move(orden);
@@ -280,6 +281,7 @@ void Recordset::Open(const QString& sql, Conexion& conexion)
     m_rachaAtras = 1;
     m_masAlla = false;
     m_provisional = -1;
+    m_ultimoSinNulos = -1;
     m_lugarPendiente = false;
     m_lugarEnEspera = -1;
     m_totalEnEspera = -1;
@@ -390,11 +392,11 @@ QString Recordset::condicionClave(const std::vector<QVariant>& fila, bool despue
             pasado = nulosDelante ? t.expr + QStringLiteral(" IS NOT NULL") : QString();
         } else {
             pasado = t.expr + (haciaArriba ? QStringLiteral(" > ") : QStringLiteral(" < ")) + literal(v, d);
-            // A first term that held no Null when the list was opened (one
-            // of a key, or a name that must be given) leads with its own
-            // range both ways, so that the rows before a row far down the
-            // list are read from it through an index, not from the end.
-            const bool sinNulos = i == 0 && m_primeroSinNulos;
+            // A first term that holds no Null (one of a key, or a name that
+            // must be given) leads with its own range both ways, so that the
+            // rows next to a row far down the list are read from it through
+            // an index, not from the end or the start.
+            const bool sinNulos = i == 0 && !nulosDelante && primeroSinNulos();
             if (!nulosDelante && !sinNulos)
                 pasado = QStringLiteral("(%1 OR %2 IS NULL)").arg(pasado, t.expr);
             else if (i == 0)
@@ -408,7 +410,22 @@ QString Recordset::condicionClave(const std::vector<QVariant>& fila, bool despue
     return rango.isEmpty() ? pasados : rango + QStringLiteral(" AND ") + pasados;
 }
 
-QString Recordset::sentencia(const QString& condicion, bool alReves, int cuantas, int salto) const
+// Whether the first term of the order holds no Null. With Nulls first, the
+// first row read at open told; with Nulls last, the last row tells, read
+// once when first needed (the end of the order's index).
+bool Recordset::primeroSinNulos() const
+{
+    const Termino& t = m_orden.front();
+    if (t.nulosPrimero)
+        return m_primeroSinNulos;
+    if (m_ultimoSinNulos < 0) {
+        const auto r = m_conexion->Consulta(sentencia(QString(), true, 1, 0, t.columnaSQL));
+        m_ultimoSinNulos = r.filas.empty() || !r.filas[0][0].isNull() ? 1 : 0;
+    }
+    return m_ultimoSinNulos > 0;
+}
+
+QString Recordset::sentencia(const QString& condicion, bool alReves, int cuantas, int salto, const QString& columnas) const
 {
     QString sql;
     if (m_orden.empty()) {
@@ -424,7 +441,8 @@ QString Recordset::sentencia(const QString& condicion, bool alReves, int cuantas
                 termino += nulosPrimero ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
             terminos << termino;
         }
-        sql = QStringLiteral("select * from (") + m_sqlBase + QStringLiteral("\n) q_bloque")
+        sql = QStringLiteral("select ") + (columnas.isEmpty() ? QStringLiteral("*") : columnas) + QStringLiteral(" from (") + m_sqlBase
+            + QStringLiteral("\n) q_bloque")
             + (condicion.isEmpty() ? QString() : QStringLiteral("\nwhere ") + condicion)
             + QStringLiteral("\norder by ") + terminos.join(QStringLiteral(", "));
     }
@@ -850,25 +868,53 @@ void Recordset::leeAtras(int hasta, int cuantas) const
     m_primeroLeido = hasta - n;
 }
 
-// Rows around `i`, far from any row held: by position from the start, or
-// from the end when it is nearer and counted.
+// The row `salto` places from the start (from the end, `alReves`), found
+// by skipping through the order's columns and the key alone, which the
+// order's index holds: the engine walks the index, not the rows. Only those
+// columns of the row are filled. False when the rows end before it.
+bool Recordset::saltaA(int salto, bool alReves, Fila_& fila) const
+{
+    QStringList columnas;
+    for (const Termino& t : m_orden)
+        columnas << t.columnaSQL;
+    const auto r = m_conexion->Consulta(sentencia(QString(), alReves, 1, salto, columnas.join(QStringLiteral(", "))));
+    if (r.filas.empty())
+        return false;
+    fila = m_vacia;
+    for (size_t k = 0; k < m_orden.size(); ++k)
+        fila[size_t(m_orden[k].columna)] = r.filas[0][k];
+    return true;
+}
+
+// Rows around `i`, far from any row held: from the start, or from the end
+// when it is nearer and counted. The row next to them is found by skipping
+// through the index (saltaA) and the rows are read by key from it, so that
+// the engine never reads and throws away the whole rows before them.
 void Recordset::leeSalto(int i) const
 {
     int desde = std::max(0, i - FilasPorBloque);
     int hasta = i + FilasPorBloque;
     if (MaxRecords > 0)
         hasta = std::min(hasta, MaxRecords);
+    Fila_ ancla;
     if (CuentaConocida() && !m_masAlla && (MaxRecords <= 0 || m_total < MaxRecords) && m_total - hasta < desde) {
         hasta = std::min(hasta, m_total);
         desde = std::min(desde, hasta);
-        Filas filas = m_conexion->Consulta(sentencia(QString(), true, hasta - desde, m_total - hasta)).filas;
+        // Before the row at `hasta`; the last rows, when they are the ones asked for.
+        const int salto = m_total - hasta - 1;
+        const bool anclada = salto >= 0 && saltaA(salto, true, ancla);
+        Filas filas = m_conexion->Consulta(anclada ? sentencia(condicionClave(ancla, false), true, hasta - desde, 0)
+                                                   : sentencia(QString(), true, hasta - desde, std::max(0, m_total - hasta))).filas;
         const int n = int(filas.size());
         guarda(hasta - n, std::move(filas), true);
         m_primeroLeido = hasta - n;
         m_ultimoLeido = hasta;
         return;
     }
-    Filas filas = m_conexion->Consulta(sentencia(QString(), false, hasta - desde, desde)).filas;
+    // After the row before `desde`; the first rows, when they are the ones asked for.
+    const bool anclada = desde > 0 && saltaA(desde - 1, false, ancla);
+    Filas filas = m_conexion->Consulta(anclada ? sentencia(condicionClave(ancla, true), false, hasta - desde, 0)
+                                               : sentencia(QString(), false, hasta - desde, desde)).filas;
     const int n = int(filas.size());
     guarda(desde, std::move(filas));
     m_ultimoLeido = desde + n;

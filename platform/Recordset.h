@@ -27,7 +27,9 @@ class QObject;
 // closes the order where it is not unique. A read that reaches rows held
 // further on checks the row where they meet: rows stored or deleted between
 // since move the rows after by as many places. A jump far from any row held
-// is read by position, from the start or, when counted, from the end. The
+// finds the row next to the place asked for by skipping, from the start or,
+// when counted, from the end, through the order's columns and the key alone
+// (which the order's index holds), and reads the rows from it by key. The
 // end is where the rows end when read, not where the count put it: rows
 // beyond the count are read on, and a count found short or long is mended.
 // Other statements are read by position.
@@ -152,6 +154,7 @@ private:
         int columna = -1;
         bool ascendente = true;
         bool nulosPrimero = true;
+        QString columnaSQL; // the column as the statement names it (quoted or not), to select it alone
     };
     using Fila_ = std::vector<QVariant>;
     using Filas = std::vector<Fila_>;
@@ -163,8 +166,10 @@ private:
     void sabeTotal(int total) const;
     QString sentenciaCuenta() const;
     Filas leeTramo(int desde, int hasta) const;
-    QString sentencia(const QString& condicion, bool alReves, int cuantas, int salto) const;
+    // Read by key, `columnas` narrows the select list (all when empty).
+    QString sentencia(const QString& condicion, bool alReves, int cuantas, int salto, const QString& columnas = QString()) const;
     QString condicionClave(const Fila_& fila, bool despues) const;
+    bool primeroSinNulos() const;
     int buscaPosicion(const std::function<bool(const Fila_&)>& coincide) const;
     void cuentaRetenidas() const;
     // Reading by key.
@@ -174,6 +179,7 @@ private:
     void leeAdelante(int desde, int cuantas) const;
     void leeAtras(int hasta, int cuantas) const;
     void leeSalto(int i) const;
+    bool saltaA(int salto, bool alReves, Fila_& fila) const;
     void guarda(int inicio, Filas filas, bool alReves = false) const;
     void quitaDesde(int posicion) const;
     void quitaAntes(int posicion) const;
@@ -209,6 +215,7 @@ private:
     mutable bool m_masAlla = false;  // by key: rows were found beyond the count; more may follow
     mutable int m_provisional = -1;  // by key: rows from here on were placed from the end before the count came
     bool m_primeroSinNulos = false;  // by key: the first term of the order held no Null when opened
+    mutable int m_ultimoSinNulos = -1; // by key, Nulls last: the last row's first term was no Null (-1 until asked)
     mutable int m_filaPedida = -1; // the row Fila is handing over, moved with the rows around it
     // By key: a row placed at a guess while its place is counted elsewhere;
     // its place and the count of all the rows, as they come, are taken

@@ -3,15 +3,57 @@
 #include "platform/ModeloRecordset.h"
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/PlanConsulta.h"
+#include "testsupport/PuenteCortable.h"
 #include "testsupport/PuertaCuenta.h"
 #include "testsupport/SesionCortada.h"
 
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include <sqlite3.h>
+
+// A connection of its own to the test's database whose statements are
+// noted as the engine runs them: on SQLite through the engine's trace, on
+// the server through a relay.
+class Escucha {
+public:
+    explicit Escucha(BaseDatosPrueba& bd)
+    {
+        if (bd.conexion().dialecto().motor() != Motor::SQLite) {
+            m_puente = std::make_unique<PuenteCortable>(bd.origen());
+            conexion.Open(m_puente->origen());
+            return;
+        }
+        conexion.Open(bd.origen());
+        const QVariant h = conexion.baseDatos().driver()->handle();
+        QVERIFY(h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0);
+        sqlite3_trace_v2(*static_cast<sqlite3* const*>(h.data()), SQLITE_TRACE_STMT, &Escucha::traza, this);
+    }
+    QStringList Sentencias() const { return m_puente ? m_puente->Sentencias() : m_sentencias; }
+    void Olvida()
+    {
+        if (m_puente)
+            m_puente->OlvidaSentencias();
+        m_sentencias.clear();
+    }
+    Conexion conexion;
+
+private:
+    static int traza(unsigned, void* yo, void*, void* sql)
+    {
+        static_cast<Escucha*>(yo)->m_sentencias << QString::fromUtf8(static_cast<const char*>(sql));
+        return 0;
+    }
+    std::unique_ptr<PuenteCortable> m_puente;
+    QStringList m_sentencias;
+};
 
 // A recordset over a table larger than the blocks it holds: it must count
 // truly, walk in the query's order, keep few rows, and find its row again
@@ -53,6 +95,56 @@ class TestRecordset : public QObject {
         }
         for (int id : siempre)
             QVERIFY2(unicos.contains(id), qPrintable(QStringLiteral("ID %1 never shown").arg(id)));
+    }
+
+    // A row's values for the table K, drawn from few values so that ties
+    // are many: texts with accents and case, Nulls, amounts beyond a
+    // double's digits, moments to the millisecond.
+    static QString valoresK(QRandomGenerator& azar, int id)
+    {
+        static const QStringList nombres{QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("ÁNGEL"), QStringLiteral("álvaro"),
+                                         QStringLiteral("Muñoz"), QStringLiteral("MUÑOZ"), QStringLiteral("muñoz"), QStringLiteral("o'neil"),
+                                         QStringLiteral("Zoe"), QStringLiteral("éster"), QString()};
+        const QDateTime base(QDate(2026, 3, 7), QTime(14, 5));
+        const QString nombre = nombres[int(azar.bounded(nombres.size()))];
+        const int grupo = int(azar.bounded(5));
+        const int p = int(azar.bounded(6));
+        const QString precio = p == 0 ? QStringLiteral("999999999999999.9999")
+                             : p == 1 ? QStringLiteral("999999999999999.9998")
+                                      : QString::number(p * 1.25, 'f', 2);
+        const QString fecha = base.addMSecs(qint64(azar.bounded(400)) * 7).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        return QStringLiteral("(%1, %2, %3, %4, '%5')")
+            .arg(id)
+            .arg(nombre.isNull() ? QStringLiteral("Null") : TextoSQL(nombre), grupo == 0 ? QStringLiteral("Null") : QString::number(grupo),
+                 precio, fecha);
+    }
+    // The table K with its rows 1..filas.
+    void creaK(int filas, QRandomGenerator& azar)
+    {
+        Conexion& c = bd->conexion();
+        const Dialecto& d = c.dialecto();
+        c.Execute(QStringLiteral("CREATE TABLE K (ID %1 NOT NULL PRIMARY KEY, NOMBRE %2, GRUPO %1, PRECIO %3, FECHA %4)")
+                      .arg(d.TipoEntero(), d.TipoTexto(20), d.TipoMoneda(), d.TipoFecha()));
+        c.BeginTrans();
+        for (int desde = 1; desde <= filas; desde += 1000) {
+            QStringList todas;
+            for (int id = desde; id < desde + 1000 && id <= filas; ++id)
+                todas << valoresK(azar, id);
+            c.Execute(QStringLiteral("INSERT INTO K VALUES ") + todas.join(QLatin1Char(',')));
+        }
+        c.CommitTrans();
+    }
+
+    // The orders a list over K is read in by key, one of each kind.
+    static std::vector<std::pair<const char*, const char*>> ordenesK()
+    {
+        return {{"text", "NOMBRE"},
+                {"text ignoring case, descending", "%SIN_MAYUSCULAS% desc"},
+                {"Nulls first, two terms", "GRUPO, NOMBRE desc"},
+                {"Nulls last", "GRUPO desc nulls last"},
+                {"amount beyond a double", "PRECIO desc"},
+                {"milliseconds", "FECHA"},
+                {"the key alone", "ID desc"}};
     }
 
 private slots:
@@ -686,16 +778,9 @@ private slots:
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("orden");
-        for (const QString& m : MotoresDePrueba()) {
-            const QByteArray p = m.toLatin1() + ": ";
-            QTest::newRow(p + "text") << m << "NOMBRE";
-            QTest::newRow(p + "text ignoring case, descending") << m << "%SIN_MAYUSCULAS% desc";
-            QTest::newRow(p + "Nulls first, two terms") << m << "GRUPO, NOMBRE desc";
-            QTest::newRow(p + "Nulls last") << m << "GRUPO desc nulls last";
-            QTest::newRow(p + "amount beyond a double") << m << "PRECIO desc";
-            QTest::newRow(p + "milliseconds") << m << "FECHA";
-            QTest::newRow(p + "the key alone") << m << "ID desc";
-        }
+        for (const QString& m : MotoresDePrueba())
+            for (const auto& [nombre, orden] : ordenesK())
+                QTest::newRow(qPrintable(m + QStringLiteral(": ") + QLatin1String(nombre))) << m << QString::fromLatin1(orden);
     }
     void rejillaHaciaArribaMientrasEscribenOtras()
     {
@@ -712,32 +797,10 @@ public:
         QFETCH(QString, orden);
         Conexion& c = bd->conexion();
         const Dialecto& d = c.dialecto();
-        c.Execute(QStringLiteral("CREATE TABLE K (ID %1 NOT NULL PRIMARY KEY, NOMBRE %2, GRUPO %1, PRECIO %3, FECHA %4)")
-                      .arg(d.TipoEntero(), d.TipoTexto(20), d.TipoMoneda(), d.TipoFecha()));
         QRandomGenerator azar(41);
-        const QStringList nombres{QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("ÁNGEL"), QStringLiteral("álvaro"),
-                                  QStringLiteral("Muñoz"), QStringLiteral("MUÑOZ"), QStringLiteral("muñoz"), QStringLiteral("o'neil"),
-                                  QStringLiteral("Zoe"), QStringLiteral("éster"), QString()};
-        const QDateTime base(QDate(2026, 3, 7), QTime(14, 5));
-        // A row's sort values, drawn from few values so that ties are many.
-        const auto valores = [&](int id) {
-            const QString nombre = nombres[int(azar.bounded(nombres.size()))];
-            const int grupo = int(azar.bounded(5));
-            const int p = int(azar.bounded(6));
-            const QString precio = p == 0 ? QStringLiteral("999999999999999.9999")
-                                 : p == 1 ? QStringLiteral("999999999999999.9998")
-                                          : QString::number(p * 1.25, 'f', 2);
-            const QString fecha = base.addMSecs(qint64(azar.bounded(400)) * 7).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-            return QStringLiteral("(%1, %2, %3, %4, '%5')")
-                .arg(id)
-                .arg(nombre.isNull() ? QStringLiteral("Null") : TextoSQL(nombre), grupo == 0 ? QStringLiteral("Null") : QString::number(grupo),
-                     precio, fecha);
-        };
         constexpr int filas = 1000;
-        QStringList todas;
-        for (int id = 1; id <= filas; ++id)
-            todas << valores(id);
-        c.Execute(QStringLiteral("INSERT INTO K VALUES ") + todas.join(QLatin1Char(',')));
+        creaK(filas, azar);
+        const auto valores = [&](int id) { return valoresK(azar, id); };
         orden.replace(QLatin1String("%SIN_MAYUSCULAS%"), d.OrdenSinMayusculas(QStringLiteral("NOMBRE")));
 
         std::vector<std::unique_ptr<Conexion>> cajas;
@@ -825,6 +888,155 @@ public:
                  qPrintable(QStringLiteral("never shown: %1 (%2); too often: %3")
                                 .arg(nunca.size())
                                 .arg(nunca.join(QLatin1Char(' ')), demasiadas.join(QStringLiteral(", ")))));
+    }
+
+private slots:
+    // A jump far from the rows held (the grid's thumb dragged to the middle
+    // of a long list, or near its end) finds the row next to the place by
+    // skipping through the order's columns and the key alone, and reads the
+    // rows around it by key: the engine never reads and throws away the
+    // whole rows before them. The rows read are those a whole read in the
+    // order has there, in every order read by key, whether or not another
+    // till stored, deleted and re-sorted rows since the list was counted.
+    void saltoLejosSinLeerLasFilasSaltadas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<bool>("escriben");
+        for (const QString& m : MotoresDePrueba())
+            for (const auto& [nombre, orden] : ordenesK())
+                for (bool escriben : {false, true})
+                    QTest::newRow(qPrintable(m + QStringLiteral(": ") + QLatin1String(nombre) + (escriben ? QStringLiteral(", another till writes") : QString())))
+                        << m << QString::fromLatin1(orden) << escriben;
+    }
+    void saltoLejosSinLeerLasFilasSaltadas()
+    {
+        try {
+            saltoLejosSinLeerLasFilasSaltadas_();
+        } catch (const ErrorBD& e) {
+            QFAIL(qPrintable(e.Description));
+        }
+    }
+
+public:
+    void saltoLejosSinLeerLasFilasSaltadas_()
+    {
+        QFETCH(QString, orden);
+        QFETCH(bool, escriben);
+        Conexion& c = bd->conexion();
+        QRandomGenerator azar(43);
+        constexpr int filas = 3000;
+        creaK(filas, azar);
+        orden.replace(QLatin1String("%SIN_MAYUSCULAS%"), c.dialecto().OrdenSinMayusculas(QStringLiteral("NOMBRE")));
+        const QString sql = QStringLiteral("select ID, NOMBRE, GRUPO, PRECIO, FECHA from K order by ") + orden;
+        const QString cerrada = orden.contains(QLatin1String("ID")) ? sql : sql + QStringLiteral(", ID");
+
+        Escucha escucha(*bd);
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(sql, escucha.conexion);
+        QVERIFY(rs.LeePorClave());
+        QCOMPARE(rs.RecordCount(), filas);
+        Recordset limitado;
+        limitado.ClaveFilas = QStringList{QStringLiteral("ID")};
+        limitado.MaxRecords = 2500;
+        limitado.Open(sql, escucha.conexion);
+        if (escriben) {
+            // Five rows stored, three deleted, three re-sorted, all over the order.
+            Conexion& caja = otraCaja();
+            caja.BeginTrans();
+            QStringList nuevas;
+            for (int id = 10001; id <= 10005; ++id)
+                nuevas << valoresK(azar, id);
+            caja.Execute(QStringLiteral("INSERT INTO K VALUES ") + nuevas.join(QLatin1Char(',')));
+            caja.Execute(QStringLiteral("DELETE FROM K WHERE ID IN (7, 1499, 2718)"));
+            for (int id : {3, 1500, 2701}) {
+                const QStringList v = valoresK(azar, id).mid(1).chopped(1).split(QStringLiteral(", "));
+                caja.Execute(QStringLiteral("UPDATE K SET NOMBRE = %1, GRUPO = %2, PRECIO = %3, FECHA = %4 WHERE ID = %5")
+                                 .arg(v[1], v[2], v[3], v[4]).arg(id));
+            }
+            caja.CommitTrans();
+        }
+        const auto entera = c.Consulta(cerrada).filas;
+        // Read from the end by the count taken before, the rows are where
+        // that count puts them.
+        const int cambio = int(entera.size()) - filas;
+
+        escucha.Olvida();
+        struct Salto {
+            Recordset* rs;
+            int fila;
+            int desfase;
+        };
+        // The middle, from the start; near the end, from the end as
+        // counted; near a row limit, from the start.
+        for (const Salto& s : {Salto{&rs, filas / 2, 0}, Salto{&rs, filas - 300, cambio}, Salto{&limitado, 2450, 0}}) {
+            s.rs->Fila(s.fila);
+            for (int i = s.fila - Recordset::FilasPorBloque; i < std::min(s.fila + Recordset::FilasPorBloque, s.rs->FilasConocidas()); ++i)
+                QVERIFY2(s.rs->Fila(i) == entera[size_t(i + s.desfase)],
+                         qPrintable(QStringLiteral("jump to %1: row %2 is ID %3, not ID %4")
+                                        .arg(s.fila).arg(i).arg(s.rs->Fila(i)[0].toInt()).arg(entera[size_t(i + s.desfase)][0].toInt())));
+        }
+        QCOMPARE(limitado.FilasConocidas(), 2500);
+        // Whatever skipped rows selected the order's columns and the key alone.
+        static const QRegularExpression salto(QStringLiteral("\\boffset\\b"), QRegularExpression::CaseInsensitiveOption);
+        int saltos = 0;
+        for (const QString& sentencia : escucha.Sentencias())
+            if (salto.match(sentencia).hasMatch()) {
+                ++saltos;
+                QVERIFY2(!sentencia.simplified().startsWith(QLatin1String("select * "), Qt::CaseInsensitive), qPrintable(sentencia));
+            }
+        QCOMPARE(saltos, 3);
+    }
+
+private slots:
+    // Rows read by key next to a row far down the list (after a jump, a
+    // page down or up from it) are read from that row through the order's
+    // index, whichever end of the order the engine puts Nulls at, when the
+    // column holds none: never by walking the index from its start and
+    // filtering out every row before. The jump finds that row through the
+    // index alone.
+    void juntoAUnaFilaLejanaPorElIndice_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("orden");
+        for (const QString& m : MotoresDePrueba())
+            for (const char* orden : {"NOMBRE", "NOMBRE desc"})
+                QTest::newRow(qPrintable(m + QStringLiteral(": ") + QLatin1String(orden))) << m << QString::fromLatin1(orden);
+    }
+    void juntoAUnaFilaLejanaPorElIndice()
+    {
+        QFETCH(QString, orden);
+        Conexion& c = bd->conexion();
+        // The order's index: the key closes it going up.
+        c.Execute(QStringLiteral("CREATE INDEX IX_T_NOMBRE ON T (%1, ID)").arg(orden));
+        Escucha escucha(*bd);
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by ") + orden, escucha.conexion);
+        QCOMPARE(rs.RecordCount(), kFilas);
+        escucha.Olvida();
+        for (int fila : {1000, 700, 1100, 1200, 300, 450}) {
+            rs.Move(fila);
+            QCOMPARE(rs.Campo(QStringLiteral("NOMBRE")).toString(), nombreDe(orden.endsWith(QLatin1String("desc")) ? fila + 1 : kFilas - fila));
+        }
+        // The skip to the far row walks the index alone, in its order.
+        int leidas = 0, saltos = 0;
+        for (const QString& sentencia : escucha.Sentencias()) {
+            const QString plan = PlanConsulta(c, sentencia);
+            if (sentencia.contains(QLatin1String(" offset "))) {
+                ++saltos;
+                static const QRegularExpression soloElIndice(QStringLiteral("SCAN [^|]*COVERING INDEX IX_T_NOMBRE|Index Only Scan[^|]* using ix_t_nombre"));
+                QVERIFY2(soloElIndice.match(plan).hasMatch() && !plan.contains(QLatin1String("TEMP B-TREE")) && !plan.contains(QLatin1String("Sort")),
+                         qPrintable(sentencia + QStringLiteral("\n") + plan));
+            }
+            if (!sentencia.contains(QLatin1String("\nwhere ")))
+                continue;
+            ++leidas;
+            static const QRegularExpression porElIndice(QStringLiteral("SEARCH [^|]*IX_T_NOMBRE \\(NOMBRE[<>]|Index Cond: [^|]*nombre"));
+            QVERIFY2(porElIndice.match(plan).hasMatch(), qPrintable(sentencia + QStringLiteral("\n") + plan));
+        }
+        QVERIFY(leidas > 0 && saltos > 0);
     }
 
 private slots:
