@@ -157,14 +157,14 @@ void mide(const QString& motor, int clientes, bool soloClientes, bool vacuum)
     // surname's box (whose check for a repeated surname runs as Enter
     // saves): the list is read again and goes back to that customer, its
     // place told when counted.
-    // The grid's rows follow the count a moment after the recordset takes
-    // it: until they do, the middle row is not one of the grid's.
+    // The grid follows the count a moment after the recordset takes it:
+    // until it does, its bar does not reach the middle row.
     auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
-    while (!w.recordset().CuentaConocida() || grid->model()->rowCount() <= clientes / 2)
+    auto* rejilla = qobject_cast<RejillaRecordset*>(grid);
+    while (!w.recordset().CuentaConocida() || rejilla->barraVisible()->maximum() <= clientes / 2)
         QCoreApplication::processEvents();
     filas0 = Conexion::FilasLeidas();
     t0 = Cronometro::now();
-    auto* rejilla = qobject_cast<RejillaRecordset*>(grid);
     rejilla->barraVisible()->setValue(clientes / 2);
     grid->setCurrentIndex(grid->indexAt(QPoint(1, 1)));
     QCoreApplication::processEvents();
