@@ -29,6 +29,7 @@ public:
 protected:
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
     void updateGeometries() override;
+    void focusInEvent(QFocusEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -41,4 +42,5 @@ private:
     QPointer<ModeloRecordset> m_modelo;
     QScrollBar* m_barra; // over the view's own bar while the list is windowed
     bool m_siguiendoVentana = false;
+    bool m_enfocando = false;
 };

@@ -205,6 +205,46 @@ private slots:
         QVERIFY(antes > 2 * kVentana);
     }
 
+    // The rows the bar took the grid to stay in view, and the grid's row
+    // stays the recordset's, when the grid is resized or takes the focus
+    // (its window is brought forward): only a key goes back to that row.
+    void laBarraQuedaDondeLaDejaron_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void laBarraQuedaDondeLaDejaron()
+    {
+        abre();
+        rs->Move(700);
+        QCoreApplication::processEvents();
+        alaPar(700);
+        QScrollBar* barra = grid->barraVisible();
+        for (int valor : {0, 400}) {
+            barra->setValue(valor);
+            QCoreApplication::processEvents();
+            const int arriba = idArriba();
+            QCOMPARE(arriba, enOrden.at(valor));
+            for (const QSize& tam : {QSize(400, 500), QSize(120, 300), QSize(400, 300)}) {
+                grid->resize(tam);
+                QCoreApplication::processEvents();
+                QCOMPARE(idArriba(), arriba);
+            }
+            for (Qt::FocusReason razon : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason, Qt::MouseFocusReason}) {
+                QFocusEvent sale(QEvent::FocusOut, razon);
+                QCoreApplication::sendEvent(grid.get(), &sale);
+                QFocusEvent entra(QEvent::FocusIn, razon);
+                QCoreApplication::sendEvent(grid.get(), &entra);
+                QCoreApplication::processEvents();
+                QCOMPARE(idArriba(), arriba);
+                QCOMPARE(barra->value(), valor);
+                QCOMPARE(rs->AbsolutePosition(), 701);
+            }
+        }
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        alaPar(701);
+    }
+
     // A move of the recordset (a find, a bookmark) far from the window
     // takes the grid there.
     void laRejillaVaDondeVaElRecordset_data()
