@@ -16,6 +16,9 @@ RejillaRecordset::RejillaRecordset(QWidget* parent)
     : QTableView(parent)
     , m_barra(new QScrollBar(Qt::Vertical, this))
 {
+    // The bars' places are rows of the list, whatever a desktop style
+    // would choose for item views.
+    setVerticalScrollMode(ScrollPerItem);
     m_barra->hide();
     connect(m_barra, &QScrollBar::valueChanged, this, &RejillaRecordset::alMoverBarra);
     // The view's own bar goes on scrolling the rows of the window (the

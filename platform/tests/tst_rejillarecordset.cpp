@@ -5,10 +5,26 @@
 #include "testsupport/Entorno.h"
 
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWheelEvent>
+
+namespace {
+// A desktop style that scrolls item views a pixel at a time, as several do.
+class EstiloPorPixeles : public QProxyStyle {
+public:
+    EstiloPorPixeles() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* widget, QStyleHintReturn* vuelta) const override
+    {
+        if (pista == SH_ItemView_ScrollMode)
+            return QAbstractItemView::ScrollPerPixel;
+        return QProxyStyle::styleHint(pista, opcion, widget, vuelta);
+    }
+};
+}
 
 // The grid of a long list is told of a window of its rows, not of every
 // row, and still reaches every row of the list, in order, by the keys, the
@@ -19,6 +35,7 @@ class TestRejillaRecordset : public QObject {
 
     std::unique_ptr<EntornoPrueba> entorno;
     std::unique_ptr<BaseDatosPrueba> bd;
+    std::unique_ptr<QStyle> estilo; // the grid's, when the test gives it one
     static constexpr int kFilas = 1000;
     static constexpr int kVentana = 64;
     int ventanaAnterior = 0;
@@ -38,6 +55,8 @@ class TestRejillaRecordset : public QObject {
             enOrden << f[0].toInt();
         grid = std::make_unique<RejillaRecordset>();
         grid->resize(400, 300);
+        if (estilo)
+            grid->setStyle(estilo.get());
         modelo = new ModeloRecordset(rs.get(), grid.get());
         modelo->EnlazaGrid(grid.get());
         grid->show();
@@ -79,6 +98,7 @@ private slots:
     void cleanup()
     {
         grid.reset();
+        estilo.reset();
         rs.reset();
         bd.reset();
         entorno.reset();
@@ -243,6 +263,36 @@ private slots:
         }
         QTest::keyClick(grid.get(), Qt::Key_Down);
         alaPar(701);
+    }
+
+    // Under a style that scrolls item views by pixels the grid still
+    // scrolls by rows: its bar's places are rows of the list.
+    void unEstiloQueDesplazaPorPixeles_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void unEstiloQueDesplazaPorPixeles()
+    {
+        estilo = std::make_unique<EstiloPorPixeles>();
+        abre();
+        QScrollBar* barra = grid->barraVisible();
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        alaPar(kFilas - 1);
+        QCOMPARE(barra->value(), barra->maximum());
+        QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+        alaPar(0);
+        QCOMPARE(barra->value(), 0);
+        for (int i = 1; i <= 2 * kVentana; ++i) {
+            QTest::keyClick(grid.get(), Qt::Key_Down);
+            QCoreApplication::processEvents();
+            alaPar(i);
+        }
+        for (int valor : {500, 10, 937}) {
+            barra->setValue(valor);
+            QCoreApplication::processEvents();
+            QCOMPARE(idArriba(), enOrden.at(valor));
+        }
     }
 
     // A move of the recordset (a find, a bookmark) far from the window
