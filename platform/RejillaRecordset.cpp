@@ -16,6 +16,9 @@ RejillaRecordset::RejillaRecordset(QWidget* parent)
     : QTableView(parent)
     , m_barra(new QScrollBar(Qt::Vertical, this))
 {
+    // The bars' places are rows of the list, whatever a desktop style
+    // would choose for item views.
+    setVerticalScrollMode(ScrollPerItem);
     m_barra->hide();
     m_revisaVentana.setSingleShot(true);
     m_revisaVentana.setInterval(0);
@@ -146,9 +149,20 @@ void RejillaRecordset::alMoverVentana(int filas)
     propia->setValue(propia->value() - filas);
 }
 
+// A table view that takes the focus with no current row asks for a row to
+// make current. Here the bar has left the current row outside the window:
+// the rows shown and the row stay where they are until a key is pressed.
+void RejillaRecordset::focusInEvent(QFocusEvent* evento)
+{
+    const QScopedValueRollback enfocando(m_enfocando, true);
+    QTableView::focusInEvent(evento);
+}
+
 QModelIndex RejillaRecordset::moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores)
 {
     if (ventaneada()) {
+        if (m_enfocando && !currentIndex().isValid())
+            return {};
         // The key starts from a row of the list the window may not hold:
         // the window goes there first, and the view is put on a row of it
         // without telling anyone (the key's own move is what is told).

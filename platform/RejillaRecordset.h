@@ -30,6 +30,7 @@ public:
 protected:
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
     void updateGeometries() override;
+    void focusInEvent(QFocusEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -44,4 +45,5 @@ private:
     QScrollBar* m_barra; // over the view's own bar while the list is windowed
     bool m_siguiendoVentana = false;
     QTimer m_revisaVentana;
+    bool m_enfocando = false;
 };

@@ -6,11 +6,27 @@
 #include "testsupport/PuertaCuenta.h"
 
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 #include <QThreadPool>
 #include <QWheelEvent>
+
+namespace {
+// A desktop style that scrolls item views a pixel at a time, as several do.
+class EstiloPorPixeles : public QProxyStyle {
+public:
+    EstiloPorPixeles() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* widget, QStyleHintReturn* vuelta) const override
+    {
+        if (pista == SH_ItemView_ScrollMode)
+            return QAbstractItemView::ScrollPerPixel;
+        return QProxyStyle::styleHint(pista, opcion, widget, vuelta);
+    }
+};
+}
 
 // The grid of a long list is told of a window of its rows, not of every
 // row, and still reaches every row of the list, in order, by the keys, the
@@ -21,6 +37,7 @@ class TestRejillaRecordset : public QObject {
 
     std::unique_ptr<EntornoPrueba> entorno;
     std::unique_ptr<BaseDatosPrueba> bd;
+    std::unique_ptr<QStyle> estilo; // the grid's, when the test gives it one
     static constexpr int kFilas = 1000;
     static constexpr int kVentana = 64;
     int ventanaAnterior = 0;
@@ -40,6 +57,8 @@ class TestRejillaRecordset : public QObject {
             enOrden << f[0].toInt();
         grid = std::make_unique<RejillaRecordset>();
         grid->resize(400, 300);
+        if (estilo)
+            grid->setStyle(estilo.get());
         modelo = new ModeloRecordset(rs.get(), grid.get());
         modelo->EnlazaGrid(grid.get());
         grid->show();
@@ -106,6 +125,7 @@ private slots:
     void cleanup()
     {
         grid.reset();
+        estilo.reset();
         rs.reset();
         bd.reset();
         entorno.reset();
@@ -231,6 +251,76 @@ private slots:
             antes = barra->value();
         }
         QVERIFY(antes > 2 * kVentana);
+    }
+
+    // The rows the bar took the grid to stay in view, and the grid's row
+    // stays the recordset's, when the grid is resized or takes the focus
+    // (its window is brought forward): only a key goes back to that row.
+    void laBarraQuedaDondeLaDejaron_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void laBarraQuedaDondeLaDejaron()
+    {
+        abre();
+        rs->Move(700);
+        QCoreApplication::processEvents();
+        alaPar(700);
+        QScrollBar* barra = grid->barraVisible();
+        for (int valor : {0, 400}) {
+            barra->setValue(valor);
+            QCoreApplication::processEvents();
+            const int arriba = idArriba();
+            QCOMPARE(arriba, enOrden.at(valor));
+            for (const QSize& tam : {QSize(400, 500), QSize(120, 300), QSize(400, 300)}) {
+                grid->resize(tam);
+                QCoreApplication::processEvents();
+                QCOMPARE(idArriba(), arriba);
+            }
+            for (Qt::FocusReason razon : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason, Qt::MouseFocusReason}) {
+                QFocusEvent sale(QEvent::FocusOut, razon);
+                QCoreApplication::sendEvent(grid.get(), &sale);
+                QFocusEvent entra(QEvent::FocusIn, razon);
+                QCoreApplication::sendEvent(grid.get(), &entra);
+                QCoreApplication::processEvents();
+                QCOMPARE(idArriba(), arriba);
+                QCOMPARE(barra->value(), valor);
+                QCOMPARE(rs->AbsolutePosition(), 701);
+            }
+        }
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        alaPar(701);
+    }
+
+    // Under a style that scrolls item views by pixels the grid still
+    // scrolls by rows: its bar's places are rows of the list.
+    void unEstiloQueDesplazaPorPixeles_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void unEstiloQueDesplazaPorPixeles()
+    {
+        estilo = std::make_unique<EstiloPorPixeles>();
+        abre();
+        QScrollBar* barra = grid->barraVisible();
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        alaPar(kFilas - 1);
+        QCOMPARE(barra->value(), barra->maximum());
+        QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+        alaPar(0);
+        QCOMPARE(barra->value(), 0);
+        for (int i = 1; i <= 2 * kVentana; ++i) {
+            QTest::keyClick(grid.get(), Qt::Key_Down);
+            QCoreApplication::processEvents();
+            alaPar(i);
+        }
+        for (int valor : {500, 10, 937}) {
+            barra->setValue(valor);
+            QCoreApplication::processEvents();
+            QCOMPARE(idArriba(), enOrden.at(valor));
+        }
     }
 
     // A move of the recordset (a find, a bookmark) far from the window
