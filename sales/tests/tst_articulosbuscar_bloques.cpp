@@ -1,9 +1,11 @@
 #include "Venta.h"
 
 #include "platform/ModeloRecordset.h"
+#include "platform/RejillaRecordset.h"
 #include "sales/ArticulosBuscarFrm.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 // The article look-up over a large catalogue lists every match with its true
@@ -50,8 +52,21 @@ private slots:
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(modelo->PosicionDeFila(grid->currentIndex().row()), kArticulos - 1);
         QVERIFY(modelo->recordset()->MaximoFilasRetenidas() <= Recordset::FilasPorBloque * Recordset::BloquesRetenidos);
-        QTest::keyClick(grid, Qt::Key_Escape);
-        QCOMPARE(d.mstrArt, QString("05000"));
+        // The bar taken to the top, far from the marked article: Esc still
+        // takes that one, and an arrow goes on from it.
+        auto* rejilla = qobject_cast<RejillaRecordset*>(grid);
+        QVERIFY(rejilla && rejilla->barraVisible() != grid->verticalScrollBar());
+        rejilla->barraVisible()->setValue(0);
+        QCoreApplication::processEvents();
+        QVERIFY(!grid->currentIndex().isValid());
+        auto* caja = d.findChild<QLineEdit*>("TxtOb");
+        caja->setFocus();
+        QTest::keyClick(caja, Qt::Key_Up);
+        QCOMPARE(modelo->PosicionDeFila(grid->currentIndex().row()), kArticulos - 2);
+        rejilla->barraVisible()->setValue(0);
+        QCoreApplication::processEvents();
+        QTest::keyClick(caja, Qt::Key_Escape);
+        QCOMPARE(d.mstrArt, QString("04999"));
     }
 };
 
