@@ -8,12 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The files of platform/ that are screen pieces: the message boxes and the
-# notice of a wait, the report viewer, the grid's model over a recordset and
-# the editing of typed text.
+# notice of a wait, the report viewer, the grid over a recordset and its
+# model, and the editing of typed text.
 PIEZAS_PANTALLA=(
   platform/Mensajes.cpp platform/AvisoEspera.cpp
   platform/VisorInforme.h platform/VisorInforme.cpp
   platform/ModeloRecordset.h platform/ModeloRecordset.cpp
+  platform/RejillaRecordset.h platform/RejillaRecordset.cpp
   platform/TextoTecleado.cpp
 )
 # The header screens include to have both halves of the shared procedures
