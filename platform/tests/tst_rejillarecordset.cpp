@@ -64,6 +64,8 @@ class TestRejillaRecordset : public QObject {
         grid->show();
         QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
         QTRY_VERIFY(rs->CuentaConocida());
+        // and the grid has taken it
+        QTRY_COMPARE(modelo->rowCount(), std::min(rs->RecordCount(), RejillaRecordset::FilasVentana));
         QCoreApplication::processEvents();
     }
     int idActual() const { return modelo->data(grid->currentIndex().siblingAtColumn(0), Qt::EditRole).toInt(); }

@@ -45,9 +45,11 @@ private slots:
         auto* grid = d.findChild<QTableView*>("DBGridDatos");
         auto* modelo = qobject_cast<ModeloRecordset*>(grid->model());
         QVERIFY(modelo && modelo->recordset());
-        // The first page shows at once; the count follows it.
-        QTRY_COMPARE(modelo->FilasLista(), kArticulos);
-        QVERIFY(modelo->recordset()->CuentaConocida());
+        // The first page shows at once; the count follows it, and the grid
+        // is told of a window of the rows.
+        QTRY_VERIFY(modelo->recordset()->CuentaConocida());
+        QTRY_COMPARE(modelo->rowCount(), RejillaRecordset::FilasVentana);
+        QCOMPARE(modelo->FilasLista(), kArticulos);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(modelo->PosicionDeFila(grid->currentIndex().row()), kArticulos - 1);
