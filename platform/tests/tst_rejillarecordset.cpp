@@ -108,6 +108,17 @@ class TestRejillaRecordset : public QObject {
         QCOMPARE(m->PosicionDeFila(vista.currentIndex().row()), kFilas - 1);
     }
 
+    // Ctrl+End and Ctrl+Home take the grid and its bar to the list's ends.
+    void aLosExtremos(const QScrollBar* barra)
+    {
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        alaPar(kFilas - 1);
+        QCOMPARE(barra->value(), barra->maximum());
+        QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+        alaPar(0);
+        QCOMPARE(barra->value(), 0);
+    }
+
 private slots:
     void init()
     {
@@ -153,12 +164,9 @@ private slots:
         QCOMPARE(barra->geometry(), QRect(grid->verticalScrollBar()->mapTo(grid.get(), QPoint(0, 0)), grid->verticalScrollBar()->size()));
         alaPar(0);
 
-        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
-        alaPar(kFilas - 1);
-        QCOMPARE(barra->value(), barra->maximum());
-        QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
-        alaPar(0);
-        QCOMPARE(barra->value(), 0);
+        aLosExtremos(barra);
+        if (QTest::currentTestFailed())
+            return;
 
         // A list the window holds whole is a plain grid.
         abre(QStringLiteral("where ID <= 50"));
@@ -307,12 +315,9 @@ private slots:
         estilo = std::make_unique<EstiloPorPixeles>();
         abre();
         QScrollBar* barra = grid->barraVisible();
-        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
-        alaPar(kFilas - 1);
-        QCOMPARE(barra->value(), barra->maximum());
-        QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
-        alaPar(0);
-        QCOMPARE(barra->value(), 0);
+        aLosExtremos(barra);
+        if (QTest::currentTestFailed())
+            return;
         for (int i = 1; i <= 2 * kVentana; ++i) {
             QTest::keyClick(grid.get(), Qt::Key_Down);
             QCoreApplication::processEvents();
