@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
@@ -332,6 +333,66 @@ private slots:
 
     // A move of the recordset (a find, a bookmark) far from the window
     // takes the grid there.
+    // The whole list walked one row at a time through every move of the
+    // window while another till stores, deletes and re-sorts rows: a row
+    // left alone is shown once, a re-sorted one at most once at each place
+    // it had, and nothing that was never stored.
+    void otraCajaEscribeMientrasSeRecorre_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void otraCajaEscribeMientrasSeRecorre()
+    {
+        abre();
+        Conexion otra;
+        otra.Open(bd->origen());
+        QSet<int> guardadas(enOrden.begin(), enOrden.end()), tocadas;
+        QHash<int, int> resorteadas;
+        int siguiente = 5000;
+        int paso = 0;
+        const auto escribe = [&] {
+            otra.BeginTrans();
+            for (int k = 0; k < 3; ++k, ++siguiente) {
+                otra.Execute(QStringLiteral("INSERT INTO T VALUES (%1, 'N%2')").arg(siguiente).arg((siguiente * 7) % 400, 4, 10, QLatin1Char('0')));
+                guardadas.insert(siguiente);
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int id = 1 + (paso * 37 + k * 311) % kFilas;
+                if (tocadas.contains(id))
+                    continue;
+                tocadas.insert(id);
+                if (k < 2) {
+                    otra.Execute(QStringLiteral("DELETE FROM T WHERE ID = %1").arg(id));
+                } else {
+                    ++resorteadas[id];
+                    otra.Execute(QStringLiteral("UPDATE T SET NOMBRE = 'N%1' WHERE ID = %2").arg((id * 13) % 400, 4, 10, QLatin1Char('0')).arg(id));
+                }
+            }
+            otra.CommitTrans();
+        };
+        QHash<int, int> vistas;
+        ++vistas[idActual()];
+        for (int anterior = -1; posicionActual() != anterior;) {
+            anterior = posicionActual();
+            if (++paso % 25 == 0)
+                escribe();
+            QTest::keyClick(grid.get(), Qt::Key_Down);
+            QCoreApplication::processEvents();
+            QVERIFY(grid->currentIndex().isValid());
+            if (posicionActual() != anterior)
+                ++vistas[idActual()];
+        }
+        QVERIFY2(paso > kFilas, "the walk ended early");
+        for (auto v = vistas.cbegin(); v != vistas.cend(); ++v) {
+            QVERIFY2(guardadas.contains(v.key()), qPrintable(QStringLiteral("ID %1 never stored").arg(v.key())));
+            QVERIFY2(v.value() <= 1 + resorteadas.value(v.key()), qPrintable(QStringLiteral("ID %1 shown %2 times").arg(v.key()).arg(v.value())));
+        }
+        for (int id : enOrden)
+            if (!tocadas.contains(id))
+                QVERIFY2(vistas.contains(id), qPrintable(QStringLiteral("ID %1 never shown").arg(id)));
+    }
+
     void laRejillaVaDondeVaElRecordset_data()
     {
         QTest::addColumn<QString>("motor");
