@@ -168,11 +168,9 @@ QModelIndex RejillaRecordset::moveCursor(CursorAction accion, Qt::KeyboardModifi
         // without telling anyone (the key's own move is what is told).
         const Recordset* rs = m_modelo->recordset();
         const bool extremo = (accion == MoveHome || accion == MoveEnd) && (modificadores & Qt::ControlModifier);
-        int destino = -1;
         int desde = -1;
         if (extremo) {
-            destino = accion == MoveHome ? 0 : m_modelo->FilasLista() - 1;
-            m_modelo->CentraEn(destino);
+            m_modelo->CentraEn(accion == MoveHome ? 0 : m_modelo->FilasLista() - 1);
             if (!currentIndex().isValid())
                 // any row but the one the key goes to, so that its move is told
                 desde = accion == MoveHome ? m_modelo->rowCount() - 1 : 0;
