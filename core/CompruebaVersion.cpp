@@ -436,25 +436,12 @@ void CompletaTasasLineas(Conexion& c, int lote)
     // not) of the table, and a batch holds some thousands of lines.
     const qint64 tickets = std::max(lote / 4, 1);
     try {
-        const auto tramos = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, min(NUM_TICKET) from TICKETS_ARTICULOS "
+        const auto tramos = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, min(NUM_TICKET), max(NUM_TICKET) from TICKETS_ARTICULOS "
                                                       "where %1 is null group by ANHO, NUM_CAJA")
                                            .arg(QLatin1String(ColumnaPorcentajeIVA)));
-        // Each batch starts at the next ticket that still has such a line,
-        // found through the index of those lines: the lines no rate fits
-        // stay without one, and a later start goes straight to them instead
-        // of through every ticket number between them.
-        const QString siguiente = QStringLiteral("select min(NUM_TICKET) from TICKETS_ARTICULOS where %1 is null and ANHO = %2 "
-                                                 "and NUM_CAJA = %3 and NUM_TICKET >= %4")
-                                      .arg(QLatin1String(ColumnaPorcentajeIVA));
-        for (const auto& f : tramos.filas) {
-            const qint64 anho = f[0].toLongLong(), caja = f[1].toLongLong();
-            for (QVariant n = f[2]; !n.isNull();) {
-                const qint64 desde = n.toLongLong();
-                c.Execute(actualiza.arg(anho).arg(caja).arg(desde).arg(desde + tickets - 1));
-                const auto r = c.Consulta(siguiente.arg(anho).arg(caja).arg(desde + tickets));
-                n = r.filas.empty() ? QVariant() : r.filas[0][0];
-            }
-        }
+        for (const auto& f : tramos.filas)
+            for (qint64 n = f[2].toLongLong(); n <= f[3].toLongLong(); n += tickets)
+                c.Execute(actualiza.arg(f[0].toLongLong()).arg(f[1].toLongLong()).arg(n).arg(n + tickets - 1));
     } catch (const ErrorBD&) {
         // The lines left are given theirs at a later start; meanwhile their
         // rate is told from their amounts.

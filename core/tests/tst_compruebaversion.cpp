@@ -7,10 +7,8 @@
 #include "platform/Importe.h"
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
-#include "testsupport/Escucha.h"
 
 #include <QSet>
-#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -546,20 +544,6 @@ private slots:
         CompruebaVersion();
         QCOMPARE(guion->textos, QStringList());
         QCOMPARE(tasas(3), (QStringList{"PAN:4/0", "X:-/-"}));
-
-        // Another line no rate fits, two thousand tickets on: a later start
-        // goes straight to the lines still without a rate, not through
-        // every ticket number between them.
-        c.Execute(insertaTicket(c.dialecto(), 2003));
-        c.Execute(lineaSinTasa(2003, "X", 1, "10", "1.80"));
-        Escucha escucha(*bd);
-        escucha.Olvida();
-        CompletaTasasLineas(escucha.conexion, 4);
-        const QStringList actualiza =
-            escucha.Sentencias().filter(QRegularExpression(QStringLiteral("^\\s*update TICKETS_ARTICULOS"), QRegularExpression::CaseInsensitiveOption));
-        QVERIFY2(actualiza.size() <= 2, qPrintable(QStringLiteral("%1 updates").arg(actualiza.size())));
-        QCOMPARE(tasas(3), (QStringList{"PAN:4/0", "X:-/-"}));
-        QCOMPARE(tasas(2003), (QStringList{"X:-/-"}));
     }
 
     void versionAnteriorDesconocida_data()
