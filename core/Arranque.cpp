@@ -34,6 +34,11 @@ MuestraPantallaPrimeraEjecucion g_pantallasPrimeraEjecucion = [](const QString& 
 
 const QString kConfig = QStringLiteral("Config");
 
+const QString kSinColumnasDeVenta = QStringLiteral(
+    "No se ha podido actualizar la base de datos: a las líneas de los tickets les faltan las columnas de los tipos de "
+    "IVA y recargo, y sin ellas no se puede grabar ninguna venta. Este puesto no abrirá la venta hasta que se "
+    "actualice: cierre el programa y vuelva a arrancarlo cuando los demás puestos no estén usando la base de datos.");
+
 void arrancaConfig()
 {
     Sistema::ArrancaPrograma(QStringLiteral("config"));
@@ -188,7 +193,7 @@ ResultadoArranque Main()
         return ResultadoArranque::Termina;
 
     try {
-        CompruebaVersion();
+        const bool esquemaAlDia = CompruebaVersion();
 
         Recordset rs(QStringLiteral("select * from PARAMETROS"), *gConexion);
         if (rs.Eof()) {
@@ -203,7 +208,11 @@ ResultadoArranque Main()
             return ResultadoArranque::Termina;
         }
         CargaParametrosHardware(rs);
-        ReservaCajaAlArrancar(); // when refused the program goes on without the till's screens
+        // When refused the program goes on without the till's screens.
+        if (esquemaAlDia)
+            ReservaCajaAlArrancar();
+        else
+            CierraCaja(kSinColumnasDeVenta);
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical, QString(),
                e.Detalle);

@@ -5,15 +5,16 @@
 #include "core/EsquemaVersion.h"
 #include "core/GeneralDatos.h"
 #include "platform/Ajustes.h"
+#include "platform/AvisoEspera.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Mensajes.h"
 #include "platform/Transaccion.h"
 
-#include <QElapsedTimer>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSet>
-#include <QThread>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -24,10 +25,24 @@ const QString kSeccion = QStringLiteral("Config");
 const QString kClave = QStringLiteral("Version");
 
 // A column added while another session holds its table: each try waits this
-// long for it, then lets the tills through as long again, for half a minute
-// in all.
+// long for it, then lets the tills through as long again, telling the user,
+// up to the bound of a notice (half a minute).
 constexpr int kEsperaBloqueoCambioMs = 500;
-constexpr qint64 kEsperaCambioMs = 30000;
+const QString kTextoEsperaCambio = QStringLiteral(
+    "Esperando a que otro puesto deje libres las líneas de los tickets para actualizar la base de datos…");
+const QString kTextoIndices = QStringLiteral(
+    "Actualizando la base de datos: creando los índices que necesita esta versión del programa. Puede tardar unos "
+    "minutos; los demás puestos pueden seguir vendiendo.");
+const QString kTextoTasas = QStringLiteral(
+    "Actualizando la base de datos: guardando en las líneas de los tickets anteriores sus tipos de IVA y recargo. "
+    "Sólo se hace una vez y puede tardar unos minutos; los demás puestos pueden seguir vendiendo.");
+
+// Per till and year, the last ticket whose lines without rates a start has
+// walked: a later start goes on from there.
+const char* const TablaLineasRevisadas = "LINEAS_SIN_TASA_REVISADAS";
+// A walk of more tickets than this is told to the user (some tens of
+// thousands of lines: seconds on a large history).
+constexpr qint64 kTicketsSinAviso = 12500;
 
 using Valores = QList<QPair<QString, QString>>;
 
@@ -43,13 +58,21 @@ public:
     {
         AnadeColumnas(tabla, {columna}, tipo);
     }
-    // Several columns of one type, the table's columns read once.
-    void AnadeColumnas(const QString& tabla, const QStringList& nuevas, const QString& tipo)
+    // Several columns of one type, the table's columns read once. True when
+    // all of them are there afterwards.
+    bool AnadeColumnas(const QString& tabla, const QStringList& nuevas, const QString& tipo)
     {
         const QStringList hay = columnas(tabla);
-        for (const QString& columna : nuevas)
-            if (!hay.contains(columna) && AnadeSiFalta(tabla, columna, tipo))
+        bool todas = true;
+        for (const QString& columna : nuevas) {
+            if (hay.contains(columna))
+                continue;
+            if (AnadeSiFalta(tabla, columna, tipo))
                 m_anadidas << tabla + QLatin1Char('.') + columna;
+            else
+                todas = todas && columnas(tabla).contains(columna); // another till's, or none
+        }
+        return todas;
     }
 
     // The first value of columns added by this step; columns that were there
@@ -141,13 +164,13 @@ private:
     // waits only briefly for the table another session holds, so that the
     // tills writing to it are not queued behind it for long; it is tried
     // again while the table stays held, since a till cannot sell without
-    // the columns its sale lines write.
+    // the columns its sale lines write, and the user is told of the wait
+    // (between tries, with no transaction open) until its bound.
     bool AnadeSiFalta(const QString& tabla, const QString& columna, const QString& tipo)
     {
         const QString sql = m_ultima = m_d.AnadeColumna(tabla, columna, tipo);
         const QString espera = m_d.EsperaBloqueoBreve(kEsperaBloqueoCambioMs);
-        QElapsedTimer reloj;
-        reloj.start();
+        std::optional<AvisoEspera> aviso;
         for (;;) {
             try {
                 Transaccion t(m_c);
@@ -159,11 +182,15 @@ private:
             } catch (const ErrorBD& e) {
                 if (columnas(tabla).contains(columna))
                     return false; // added by another till: done
-                if (!Conexion::EsOcupada(e) || reloj.elapsed() >= kEsperaCambioMs) {
+                const bool ocupada = Conexion::EsOcupada(e);
+                if (ocupada && !aviso)
+                    aviso.emplace(kTextoEsperaCambio);
+                if (!ocupada || aviso->Vencida()) {
+                    aviso.reset();
                     Informa(e, sql);
                     return false;
                 }
-                QThread::msleep(kEsperaBloqueoCambioMs);
+                aviso->Espera(kEsperaBloqueoCambioMs);
             }
         }
     }
@@ -335,11 +362,11 @@ const std::vector<Paso>& pasos()
 // Lines keep the VAT and surcharge percentages they were sold at. Databases
 // that already record this version were made before they did, so the columns
 // are looked for at every start, whatever the record says; the lines such a
-// database holds keep no percentage (Null).
-void AseguraTasasLineas(Actualizador& a, const Dialecto& d)
+// database holds keep no percentage (Null). False when they are not there.
+bool AseguraTasasLineas(Actualizador& a, const Dialecto& d)
 {
-    a.AnadeColumnas(QStringLiteral("TICKETS_ARTICULOS"),
-                    {QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE)}, d.TipoMoneda());
+    return a.AnadeColumnas(QStringLiteral("TICKETS_ARTICULOS"),
+                           {QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE)}, d.TipoMoneda());
 }
 
 // Runs the steps of every version after versionAnterior, recording each
@@ -376,7 +403,20 @@ std::optional<QSet<QString>> indicesExistentes(Conexion& c)
     return nombres;
 }
 
-} // namespace
+// Each statement names its index in quotes.
+QString nombreIndice(const QString& sql)
+{
+    return sql.section(QLatin1Char('"'), 1, 1);
+}
+
+bool faltaAlgunIndice(Conexion& c, const std::optional<QSet<QString>>& existentes)
+{
+    if (!existentes)
+        return false;
+    const QStringList sentencias = IndicesEsquema(c.dialecto());
+    return std::any_of(sentencias.begin(), sentencias.end(),
+                       [&](const QString& sql) { return !existentes->contains(nombreIndice(sql).toUpper()); });
+}
 
 // An index only speeds look-ups up, so one that cannot be made (another till
 // is making it, or old data breaks a unique one) is left for the next start
@@ -385,12 +425,10 @@ std::optional<QSet<QString>> indicesExistentes(Conexion& c)
 // table's lock behind any till writing to it, and holds every till that
 // writes next behind itself. A missing one is built without holding the
 // tills that write to its table for as long as a large table takes.
-void AseguraIndices(Conexion& c)
+void creaIndices(Conexion& c, const std::optional<QSet<QString>>& existentes)
 {
-    const std::optional<QSet<QString>> existentes = indicesExistentes(c);
     for (const QString& sql : IndicesEsquema(c.dialecto())) {
-        // Each statement names its index in quotes.
-        const QString nombre = sql.section(QLatin1Char('"'), 1, 1);
+        const QString nombre = nombreIndice(sql);
         if (existentes && existentes->contains(nombre.toUpper()))
             continue;
         QStringList pasos = c.dialecto().CreaIndiceSinBloquear(sql, nombre);
@@ -410,6 +448,61 @@ void AseguraIndices(Conexion& c)
         if (existentes && existentes->contains(viejo))
             c.EjecutaSinError(c.dialecto().BorraIndiceSinBloquear(viejo));
     Err::Clear();
+}
+
+// What is left to walk of one till's year: its tickets from `desde` to
+// `hasta`, and the last one an earlier start walked, when one did.
+struct TramoSinTasa {
+    qint64 anho, caja, desde, hasta;
+    std::optional<qint64> revisado;
+};
+
+std::optional<qint64> entero(Conexion& c, const QString& sql)
+{
+    const auto r = c.Consulta(sql);
+    if (r.filas.empty() || r.filas[0][0].isNull())
+        return std::nullopt;
+    return r.filas[0][0].toLongLong();
+}
+
+// Each till's year that holds lines without a rate is found by a seek
+// through their index, and within it only the tickets from the last one
+// walked: the lines no rate fits, walked once, are never read again. The
+// last ticket walked is walked again, as a till of the earlier version may
+// have been adding lines to it.
+std::vector<TramoSinTasa> tramosSinTasa(Conexion& c)
+{
+    QMap<QPair<qint64, qint64>, qint64> revisados;
+    if (c.Tablas().contains(QLatin1String(TablaLineasRevisadas)))
+        for (const auto& f : c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, NUM_TICKET from %1").arg(QLatin1String(TablaLineasRevisadas))).filas)
+            revisados.insert({f[0].toLongLong(), f[1].toLongLong()}, f[2].toLongLong());
+    const QString sinTasa = QStringLiteral("from TICKETS_ARTICULOS where %1 is null").arg(QLatin1String(ColumnaPorcentajeIVA));
+    std::vector<TramoSinTasa> tramos;
+    QString despues;
+    for (;;) {
+        const auto r = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA %1%2 order by ANHO, NUM_CAJA limit 1").arg(sinTasa, despues));
+        if (r.filas.empty())
+            return tramos;
+        TramoSinTasa t{r.filas[0][0].toLongLong(), r.filas[0][1].toLongLong(), 0, 0, std::nullopt};
+        despues = QStringLiteral(" and (ANHO, NUM_CAJA) > (%1, %2)").arg(t.anho).arg(t.caja);
+        const QString delTramo = QStringLiteral(" and ANHO = %1 and NUM_CAJA = %2").arg(t.anho).arg(t.caja);
+        if (const auto it = revisados.constFind({t.anho, t.caja}); it != revisados.constEnd())
+            t.revisado = *it;
+        const auto desde = entero(c, QStringLiteral("select min(NUM_TICKET) ") + sinTasa + delTramo
+                                         + (t.revisado ? QStringLiteral(" and NUM_TICKET >= %1").arg(*t.revisado) : QString()));
+        if (!desde)
+            continue;
+        t.desde = *desde;
+        t.hasta = entero(c, QStringLiteral("select max(NUM_TICKET) ") + sinTasa + delTramo).value_or(t.desde);
+        tramos.push_back(t);
+    }
+}
+
+} // namespace
+
+void AseguraIndices(Conexion& c)
+{
+    creaIndices(c, indicesExistentes(c));
 }
 
 void CompletaTasasLineas(Conexion& c, int lote)
@@ -433,15 +526,40 @@ void CompletaTasasLineas(Conexion& c, int lote)
                  tasa("RE"), cabe("IMPORTE_IVA", "IVA"));
     // A batch is a range of ticket numbers of one till and year: every
     // engine reads just that range of the key, whatever it knows (or does
-    // not) of the table, and a batch holds some thousands of lines.
+    // not) of the table, and a batch holds some thousands of lines. It
+    // records how far the walk has gone in the same transaction.
     const qint64 tickets = std::max(lote / 4, 1);
+    const QString revisado = QStringLiteral("insert into %1 (ANHO, NUM_CAJA, NUM_TICKET) values (%2, %3, %4) "
+                                            "on conflict (ANHO, NUM_CAJA) do update set NUM_TICKET = excluded.NUM_TICKET")
+                                 .arg(QLatin1String(TablaLineasRevisadas));
     try {
-        const auto tramos = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, min(NUM_TICKET), max(NUM_TICKET) from TICKETS_ARTICULOS "
-                                                      "where %1 is null group by ANHO, NUM_CAJA")
-                                           .arg(QLatin1String(ColumnaPorcentajeIVA)));
-        for (const auto& f : tramos.filas)
-            for (qint64 n = f[2].toLongLong(); n <= f[3].toLongLong(); n += tickets)
-                c.Execute(actualiza.arg(f[0].toLongLong()).arg(f[1].toLongLong()).arg(n).arg(n + tickets - 1));
+        const std::vector<TramoSinTasa> tramos = tramosSinTasa(c);
+        if (tramos.empty())
+            return;
+        c.Execute(QStringLiteral("create table if not exists %1 (ANHO %2 not null, NUM_CAJA %2 not null, NUM_TICKET %2 not null, "
+                                 "constraint \"PK_%1\" primary key (ANHO, NUM_CAJA))")
+                      .arg(QLatin1String(TablaLineasRevisadas), d.TipoEntero()));
+        qint64 total = 0;
+        for (const TramoSinTasa& t : tramos)
+            total += t.hasta - t.desde + 1;
+        // Shown between batches, never while one is open.
+        std::optional<AvisoEspera> aviso;
+        if (total > kTicketsSinAviso)
+            aviso.emplace(kTextoTasas);
+        for (const TramoSinTasa& t : tramos) {
+            for (qint64 n = t.desde; n <= t.hasta; n += tickets) {
+                const qint64 hasta = std::min(n + tickets - 1, t.hasta);
+                {
+                    Transaccion tx(c);
+                    c.Execute(actualiza.arg(t.anho).arg(t.caja).arg(n).arg(hasta));
+                    if (!t.revisado || hasta > *t.revisado)
+                        c.Execute(revisado.arg(t.anho).arg(t.caja).arg(hasta));
+                    tx.Confirma();
+                }
+                if (aviso)
+                    aviso->Espera(0);
+            }
+        }
     } catch (const ErrorBD&) {
         // The lines left are given theirs at a later start; meanwhile their
         // rate is told from their amounts.
@@ -454,19 +572,20 @@ QString VersionPrograma()
     return QLatin1String(VersionEsquemaActual);
 }
 
-void CompruebaVersion()
+bool CompruebaVersion()
 {
     if (!gConexion)
-        return;
+        return true;
     Conexion& c = *gConexion;
     // Every sale line writes its percentages, so a till cannot sell without
     // their columns: even one run from a network share makes sure of them.
     Actualizador a(c);
-    AseguraTasasLineas(a, c.dialecto());
+    if (!AseguraTasasLineas(a, c.dialecto()))
+        return false;
     // Otherwise a program run from a network share leaves the database to
     // the tills that run it locally.
     if (gstrRuta.startsWith(QLatin1String("//")))
-        return;
+        return true;
     const QString programa = VersionPrograma();
 
     QString enBase;
@@ -475,16 +594,23 @@ void CompruebaVersion()
     } catch (const ErrorBD&) {
         // Unreadable: run the steps, which check what is really there.
     }
-    AseguraIndices(c);
+    {
+        const std::optional<QSet<QString>> existentes = indicesExistentes(c);
+        std::optional<AvisoEspera> aviso;
+        if (faltaAlgunIndice(c, existentes))
+            aviso.emplace(kTextoIndices);
+        creaIndices(c, existentes);
+    }
     CompletaTasasLineas(c);
     if (enBase == programa) {
         // A new database, or one another till has already brought up to date.
         if (GetSetting(kSeccion, kClave) != programa)
             SaveSetting(kSeccion, kClave, programa);
-        return;
+        return true;
     }
 
     const QString anterior = enBase.isEmpty() ? GetSetting(kSeccion, kClave, QStringLiteral("1.0")) : enBase;
     ActualizaBD(a, c.dialecto(), anterior);
     a.Registra(programa);
+    return true;
 }

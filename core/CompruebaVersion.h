@@ -18,7 +18,12 @@ QString VersionPrograma();
 // and the run goes on. Config/Version follows the database's version. When
 // the program runs from a network share (gstrRuta "//...") it only makes
 // sure of the columns every sale line writes (the percentages it is sold at).
-void CompruebaVersion();
+//
+// False when those columns could not be added (another session held the
+// sale lines past the wait, told meanwhile): every line this till wrote would
+// fail, so it must not sell until a later start adds them. The rest of the
+// update is then left to that start too.
+bool CompruebaVersion();
 
 class Conexion;
 // Creates the indexes of the schema the database lacks, as every start does;
@@ -31,6 +36,9 @@ void AseguraIndices(Conexion& c);
 // surcharge are what those give: the rates their ticket was printed at.
 // The others keep none (their rate is told from their amounts). In batches
 // of the lines of `lote` / 4 tickets of a till (some `lote` lines), each a
-// statement of its own, so that no till waits behind one long write; a
-// failure leaves the rest for the next start.
+// short transaction of its own, so that no till waits behind one long write;
+// a failure leaves the rest for the next start. Each batch also records, per
+// till and year, the last ticket walked (LINEAS_SIN_TASA_REVISADAS): a later
+// start walks on from there, never again through the lines no rate fits.
+// A walk of many tickets is told to the user while it runs.
 void CompletaTasasLineas(Conexion& c, int lote = 5000);

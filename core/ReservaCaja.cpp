@@ -8,6 +8,7 @@
 namespace {
 
 bool g_enUsoEnOtroPuesto = false;
+QString g_motivoCerrada;
 
 QString textoEnUso()
 {
@@ -64,8 +65,18 @@ bool PuedeAbrirPantalla(const QString& pantalla)
     return !deCaja.contains(pantalla) || PuedeEscribirEnCaja();
 }
 
+void CierraCaja(const QString& motivo)
+{
+    g_motivoCerrada = motivo;
+    MsgBox(motivo, vbExclamation);
+}
+
 bool PuedeEscribirEnCaja()
 {
+    if (!g_motivoCerrada.isEmpty()) {
+        MsgBox(g_motivoCerrada, vbExclamation);
+        return false;
+    }
     if (!g_enUsoEnOtroPuesto)
         return true;
     MsgBox(textoEnUso(), vbExclamation);
@@ -76,4 +87,5 @@ void LiberaCaja()
 {
     CandadoDeCaja().Suelta(gConexion.get());
     g_enUsoEnOtroPuesto = false;
+    g_motivoCerrada.clear();
 }

@@ -12,6 +12,12 @@ class CandadoCaja;
 // the program goes on without the till's screens.
 bool ReservaCajaAlArrancar();
 
+// Keeps the till's screens shut for this run, whether its number is held or
+// not: the cashier is told `motivo` now and whenever one of them is asked for
+// (a database this program could not bring up to date, where every sale line
+// would fail).
+void CierraCaja(const QString& motivo);
+
 // True when `pantalla` may open: any screen but the till's, or the till's
 // while its number is held (or was never asked for). Otherwise tells the
 // cashier and answers false.
