@@ -59,20 +59,20 @@ public:
         AnadeColumnas(tabla, {columna}, tipo);
     }
     // Several columns of one type, the table's columns read once. True when
-    // all of them are there afterwards.
+    // all of them are there afterwards; one that could not be added stops
+    // the rest, which would wait and fail the same way.
     bool AnadeColumnas(const QString& tabla, const QStringList& nuevas, const QString& tipo)
     {
         const QStringList hay = columnas(tabla);
-        bool todas = true;
         for (const QString& columna : nuevas) {
             if (hay.contains(columna))
                 continue;
             if (AnadeSiFalta(tabla, columna, tipo))
                 m_anadidas << tabla + QLatin1Char('.') + columna;
-            else
-                todas = todas && columnas(tabla).contains(columna); // another till's, or none
+            else if (!columnas(tabla).contains(columna)) // else another till's
+                return false;
         }
-        return todas;
+        return true;
     }
 
     // The first value of columns added by this step; columns that were there

@@ -3,8 +3,11 @@
 #include "core/ClaveMod.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/GeneralMod.h"
+#include "core/Esquema.h"
 #include "core/ReservaCaja.h"
 #include "platform/Ajustes.h"
+#include "platform/AvisoEspera.h"
+#include "platform/Transaccion.h"
 #include "platform/Regional.h"
 #include "platform/Sistema.h"
 #include "testsupport/Entorno.h"
@@ -372,6 +375,53 @@ private slots:
     }
 
     // A stored till number start-up cannot use falls back to till 1 and says so.
+    // The sale lines lack the columns of their rates and another session
+    // holds them past the wait (told while it lasts): the program opens,
+    // says why this till cannot sell, and keeps its sale screen shut.
+    void esquemaSinActualizarNoAbreLaVenta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void esquemaSinActualizarNoAbreLaVenta()
+    {
+        QFETCH(QString, motor);
+        Conexion& c = preparaBase();
+        LlenaParametros(c);
+        llenaParametrosHard(c);
+        c.Execute(QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(IndiceLineasSinTasa)));
+        for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
+            c.Execute(QStringLiteral("ALTER TABLE TICKETS_ARTICULOS DROP COLUMN %1").arg(QLatin1String(columna)));
+        // A report of the back office holding the lines (on the file, any
+        // write holds the whole database).
+        Conexion otra;
+        otra.Open(bd->origen());
+        otra.BeginTrans();
+        otra.Execute(motor == QLatin1String("sqlite") ? QStringLiteral("delete from TICKETS_ARTICULOS where NUM_CAJA = -1")
+                                                      : QStringLiteral("LOCK TABLE TICKETS_ARTICULOS IN ACCESS SHARE MODE"));
+        QStringList avisos;
+        InstalaAvisoEspera([&avisos](const QString& texto) { avisos << texto; }, 1);
+        const ResultadoArranque r = Main();
+        InstalaAvisoEspera(nullptr);
+        otra.RollbackTrans();
+
+        QCOMPARE(r, ResultadoArranque::Continua);
+        QCOMPARE(avisos, QStringList{QStringLiteral("Esperando a que otro puesto deje libres las líneas de los tickets para "
+                                                    "actualizar la base de datos…")});
+        const QString motivo = QStringLiteral(
+            "No se ha podido actualizar la base de datos: a las líneas de los tickets les faltan las columnas de los tipos de "
+            "IVA y recargo, y sin ellas no se puede grabar ninguna venta. Este puesto no abrirá la venta hasta que se "
+            "actualice: cierre el programa y vuelva a arrancarlo cuando los demás puestos no estén usando la base de datos.");
+        QCOMPARE(guion->textos.size(), 4); // the statement's three boxes, then why the till stays shut
+        QVERIFY2(guion->textos[0].startsWith(QStringLiteral("Se produjo un error intentando actualizar la Base de Datos")),
+                 qPrintable(guion->textos[0]));
+        QCOMPARE(guion->textos[3], motivo);
+        guion->textos.clear();
+        QVERIFY(!PuedeAbrirPantalla(QStringLiteral("VentasFrm")));
+        QCOMPARE(guion->textos, QStringList{motivo});
+        QVERIFY(PuedeAbrirPantalla(QStringLiteral("ArticulosFrm")));
+    }
+
     void numeroDeCajaGuardado_data()
     {
         QTest::addColumn<QString>("motor");

@@ -4,12 +4,17 @@
 #include "core/Esquema.h"
 #include "core/EsquemaVersion.h"
 #include "platform/Ajustes.h"
+#include "platform/AvisoEspera.h"
 #include "platform/Importe.h"
 #include "platform/Recordset.h"
+#include "platform/Transaccion.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/Escucha.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QThread>
 #include <atomic>
 #include <future>
@@ -544,6 +549,131 @@ private slots:
         CompruebaVersion();
         QCOMPARE(guion->textos, QStringList());
         QCOMPARE(tasas(3), (QStringList{"PAN:4/0", "X:-/-"}));
+    }
+
+    // Years of lines, many of which no rate of their article's type fits:
+    // the first start walks them once; a later start does not walk them
+    // again, only the last ticket walked (a till of the earlier version may
+    // have been adding to it) and the tickets such a till sold since, which
+    // take their rates.
+    void arranqueSiguienteNoRecorreLasLineasYaVistas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void arranqueSiguienteNoRecorreLasLineasYaVistas()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        tiposYArticulos(c);
+        // The pen at the 18 % of other times in every ticket, beside gum that fits.
+        for (int n = 1; n <= 30; ++n) {
+            c.Execute(insertaTicket(c.dialecto(), n));
+            c.Execute(lineaSinTasa(n, "X", 1, "10", "1.80"));
+            c.Execute(lineaSinTasa(n, "CHICLE", 1, "1", "0.21"));
+        }
+        abreConexion();
+        QVERIFY(CompruebaVersion());
+        QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where PORCENTAJE_IVA is null"), QStringLiteral("30"));
+
+        // A ticket's worth of lines a batch, so that a walk over every ticket
+        // would show as one statement each.
+        Escucha escucha(*bd);
+        const auto recorridos = [&escucha] {
+            const QStringList s = escucha.Sentencias().filter(
+                QRegularExpression(QStringLiteral("^\\s*update TICKETS_ARTICULOS"), QRegularExpression::CaseInsensitiveOption));
+            escucha.Olvida();
+            return s.size();
+        };
+        escucha.Olvida();
+        CompletaTasasLineas(escucha.conexion, 4);
+        QCOMPARE(recorridos(), 1);
+
+        // A till of the earlier version goes on selling: a line more on the
+        // last ticket, and a new ticket.
+        c.Execute(lineaSinTasa(30, "PAN", 1, "1", "0.04"));
+        c.Execute(insertaTicket(c.dialecto(), 31));
+        c.Execute(lineaSinTasa(31, "GOLOSINA", 1, "1", "0.10", "0.01"));
+        c.Execute(lineaSinTasa(31, "X", 1, "10", "1.80"));
+        CompletaTasasLineas(escucha.conexion, 4);
+        QCOMPARE(recorridos(), 2);
+        const auto tasas = [&c](int ticket) {
+            QStringList r;
+            for (const auto& f : c.Consulta(QStringLiteral("select COD_ARTICULO, PORCENTAJE_IVA from TICKETS_ARTICULOS "
+                                                           "where NUM_TICKET = %1 order by COD_ARTICULO").arg(ticket)).filas)
+                r << f[0].toString() + QLatin1Char(':') + (f[1].isNull() ? QStringLiteral("-") : TextoTasa(Importe::DeColumna(f[1])));
+            return r;
+        };
+        QCOMPARE(tasas(30), (QStringList{"CHICLE:21", "PAN:4", "X:-"}));
+        QCOMPARE(tasas(31), (QStringList{"GOLOSINA:10", "X:-"}));
+
+        // And the whole check of a later start reads no old ticket either.
+        escucha.Olvida();
+        CompletaTasasLineas(escucha.conexion, 4);
+        QCOMPARE(recorridos(), 1);
+        QCOMPARE(guion->textos, QStringList());
+    }
+
+    // A first start with a long walk says so, and gives way between its
+    // batches: another till sells meanwhile (each time the notice is
+    // repainted, which is when the start holds nothing) and is never refused.
+    void otraCajaVendeDuranteElPrimerArranque_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void otraCajaVendeDuranteElPrimerArranque()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        tiposYArticulos(c);
+        // Years of tickets: the first and the last of a long numbering.
+        for (int n : {1, 40000}) {
+            c.Execute(insertaTicket(c.dialecto(), n));
+            c.Execute(lineaSinTasa(n, "CHICLE", 1, "1", "0.21"));
+        }
+        abreConexion();
+        QStringList avisos;
+        InstalaAvisoEspera([&avisos](const QString& texto) { avisos << texto; });
+
+        Conexion otra;
+        otra.Open(bd->origen());
+        int vendidos = 0;
+        QStringList rechazos;
+        QTimer venta;
+        venta.setInterval(0);
+        connect(&venta, &QTimer::timeout, [&] {
+            const int n = vendidos + 1;
+            try {
+                Transaccion t(otra);
+                otra.Execute(QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
+                                            "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
+                                            "values (2026, 2, %1, %2, 'Ticket', 0, 1, 1, 1.21, 1.21, 0, 'C', 'P')")
+                                 .arg(n).arg(otra.dialecto().Fecha(QDate(2026, 3, 7))));
+                otra.Execute(QStringLiteral("insert into TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, "
+                                            "CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN, PORCENTAJE_IVA, "
+                                            "PORCENTAJE_RE) values (2026, 2, %1, 'CHICLE', 'CHICLE', 1, 1, 0.21, 0, 0, 1.21, 1, 21, 0)")
+                                 .arg(n));
+                t.Confirma();
+                vendidos = n;
+            } catch (const ErrorBD& e) {
+                rechazos << e.Description;
+            }
+        });
+        venta.start();
+        const bool alDia = CompruebaVersion();
+        venta.stop();
+        InstalaAvisoEspera(nullptr);
+
+        QVERIFY(alDia);
+        QVERIFY2(rechazos.isEmpty(), qPrintable(rechazos.join(QLatin1Char('|'))));
+        QVERIFY(vendidos > 0);
+        QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where NUM_CAJA = 2"), QString::number(vendidos));
+        QVERIFY2(avisos.filter(QStringLiteral("tipos de IVA y recargo")).size() == 1, qPrintable(avisos.join(QLatin1Char('|'))));
+        QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where PORCENTAJE_IVA is null"), QStringLiteral("0"));
+        QCOMPARE(guion->textos, QStringList());
     }
 
     void versionAnteriorDesconocida_data()
