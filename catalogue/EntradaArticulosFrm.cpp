@@ -336,7 +336,14 @@ void EntradaArticulosFrm::GrabaEntrada()
     bool anotada = false;
     const auto recuerda = qScopeGuard([&] { mEntradaRechazada = anotada ? QStringList() : estadoEntrada(); });
     if (TxtOb[0]->text().isEmpty() || TxtOb[3]->text().isEmpty()) {
-        MsgBox(QStringLiteral("No puede quedar ningún campo amarillo vacío."), vbInformation);
+        QString texto = QStringLiteral("No puede quedar ningún campo amarillo vacío.");
+        // A scan goes on to the next article: the one not booked is named.
+        if (const QString codigo = TxtOb[0]->text(); !codigo.isEmpty()) {
+            const QString nombre = codigo == mCodigoCargado ? TxtDescripcion->text() : QString();
+            texto += QStringLiteral("\nNo se ha dado entrada al artículo «%1»").arg(codigo)
+                + (nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre)) + QLatin1Char('.');
+        }
+        MsgBox(texto, vbInformation);
         return;
     }
     // The button's key can press it before the code box is left: a code not

@@ -649,9 +649,30 @@ void InicioMDIFrm::MuestraMenu()
 
 void InicioMDIFrm::menuActivado(QMdiSubWindow* ventana)
 {
-    // Coming back to the menu screen tidies the other windows into icons.
-    if (!ventana || ventana != m_subMenu)
+    if (!ventana)
         return;
+    if (ventana != m_subMenu) {
+        m_hijaDelante = ventana;
+        return;
+    }
+    // The menu screen takes the activation as the child in front closes,
+    // which the cashier did not ask for: the next child comes to the front
+    // as that one was, over the menu screen, and takes the keyboard.
+    const QList<QMdiSubWindow*> pila = m_area->subWindowList(QMdiArea::StackingOrder);
+    if (m_hijaDelante && !pila.contains(m_hijaDelante)) {
+        const bool maximizada = m_hijaDelante->windowState() & Qt::WindowMaximized;
+        for (auto s = pila.crbegin(); s != pila.crend(); ++s) {
+            if (*s == m_subMenu || (*s)->isHidden() || (*s)->isMinimized())
+                continue;
+            QTimer::singleShot(0, *s, [this, siguiente = *s, maximizada] {
+                if (maximizada)
+                    siguiente->showMaximized();
+                traeAlFrente(siguiente);
+            });
+            return;
+        }
+    }
+    // Coming back to the menu screen tidies the other windows into icons.
     for (QMdiSubWindow* s : m_area->subWindowList())
         if (s != m_subMenu && !s->isMinimized())
             s->showMinimized();

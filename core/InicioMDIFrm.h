@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class Menufrm;
 class QAction;
@@ -84,6 +85,7 @@ private:
     QMdiArea* m_area;
     Menufrm* m_menu = nullptr;
     QMdiSubWindow* m_subMenu = nullptr;
+    QPointer<QMdiSubWindow> m_hijaDelante; // the child last activated
     QMenu* m_menuVentana = nullptr;
     QList<QAction*> m_accionesVentanas;
     QList<QLabel*> m_paneles;

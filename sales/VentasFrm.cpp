@@ -362,7 +362,10 @@ bool VentasFrm::NuevoTicket(const QString& strAnho, qint32 numero)
         return false;
     mlngNumTic = numero;
     tituloTicket();
-    LimpiaEntrada();
+    // An article waiting in the entry belongs to no ticket yet: it stays
+    // for this one (after an expense or an annulment), never thrown away.
+    if (TxtOb[0]->text().trimmed().isEmpty())
+        LimpiaEntrada();
     try {
         RefrescaLineas(true);
     } catch (const ErrorBD& e) {
@@ -686,9 +689,12 @@ void VentasFrm::BtnGrabar_Click()
                 || MsgBox(QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"),
                           vbYesNo)
                        == vbYes) {
-                if (GrabaLinea(linea, existe)) {
-                    grabada = true;
-                    RefrescaLineas(false);
+                grabada = GrabaLinea(linea, existe);
+                // Read again whatever the answer: a write whose COMMIT went
+                // unanswered may be stored, and the total shown must be the
+                // one the checkout will charge.
+                RefrescaLineas(false);
+                if (grabada) {
                     vaALinea(mRecLineas, linea.codArticulo); // the cashier sees the line just rung up
                     LimpiaEntrada();
                 }
@@ -773,7 +779,7 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
         return true;
     case Qt::Key_F5:
     case Qt::Key_F9:
-        if (TieneLineas())
+        if (cajaPropia() && anotaEntrada() && TieneLineas())
             Cobra(tecla->key() == Qt::Key_F9);
         return true;
     case Qt::Key_F7:
@@ -807,6 +813,27 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
     default:
         return false;
     }
+}
+
+// Before a checkout: the entry's article (the last scan waits there) is
+// rung up with its quantity as typed, or the checkout would leave it out.
+// False, the cashier told, while something stays in the entry.
+bool VentasFrm::anotaEntrada()
+{
+    if (TxtOb[0]->text().trimmed().isEmpty())
+        return true;
+    // Refused as it stands (a No, a failed or unknown write): asking again
+    // could ring a line twice, and charging would drop it.
+    if (estadoEntrada() == mEntradaRechazada) {
+        MsgBox(QStringLiteral("El artículo «%1» no se ha añadido al ticket. Añádalo o borre su código antes de cobrar.")
+                   .arg(TxtOb[0]->text()),
+               vbInformation);
+        TxtOb[0]->setFocus();
+        SeleccionaTexto(TxtOb[0]);
+        return false;
+    }
+    BtnGrabar_Click(); // tells why when it rings nothing
+    return TxtOb[0]->text().trimmed().isEmpty();
 }
 
 // The sale window active again and the caret in the code box, for the

@@ -400,9 +400,12 @@ private slots:
         QCOMPARE(p.caja(0)->text(), QStringLiteral("8410001000028"));
         QCOMPARE(p.caja(3)->text(), QString()); // the scan's digits are no quantity
         QCOMPARE(QApplication::focusWidget(), p.caja(3));
-        // No quantity typed: refused and told, then the next scan starts afresh.
+        // No quantity typed: refused and told, naming the article left
+        // unbooked, then the next scan starts afresh.
         Pantalla::escanea(QStringLiteral("8410001000035"));
-        QCOMPARE(guion.textos, QStringList{QStringLiteral("No puede quedar ningún campo amarillo vacío.")});
+        QCOMPARE(guion.textos, QStringList{QStringLiteral("No puede quedar ningún campo amarillo vacío.\n"
+                                                          "No se ha dado entrada al artículo «8410001000028» "
+                                                          "(ART 8410001000028).")});
         QCOMPARE(p.caja(0)->text(), QStringLiteral("8410001000035"));
         QCOMPARE(t.stock(QStringLiteral("8410001000028")), 10);
         p.pausa();

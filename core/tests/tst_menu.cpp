@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -537,6 +538,41 @@ private slots:
         QCOMPARE(area->activeSubWindow(), informe);
         QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), informe);
         QCOMPARE(QApplication::focusWidget(), caja);
+    }
+
+    // Two reports open maximised: closing the front one with its "&Cerrar"
+    // (Alt+C) leaves the other in front, maximised and with the keyboard,
+    // never the menu screen's buttons over its dates and options.
+    void cerrarUnInformeDejaElOtroDelante()
+    {
+        arranca();
+        registraFalsas(); // the menu bar's "&Copia" takes C too
+        QMdiArea* area = ventana()->areaMDI();
+        const auto marco = [area](const char* nombre) -> QMdiSubWindow* {
+            for (QMdiSubWindow* s : area->subWindowList())
+                if (s->widget() && s->widget()->objectName() == QLatin1String(nombre))
+                    return s;
+            return nullptr;
+        };
+        ventana()->Accion(Menu::Listados, 5)->trigger();
+        ventana()->Accion(Menu::Listados, 10)->trigger();
+        QPointer<QMdiSubWindow> clientes = marco("InfClientesFrm");
+        QPointer<QMdiSubWindow> proveedores = marco("InfProveedoresFrm");
+        QVERIFY(clientes && proveedores);
+        QTRY_VERIFY(proveedores->isMaximized());
+        QCOMPARE(area->activeSubWindow(), proveedores.data());
+
+        tecla(Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!proveedores);
+        QTRY_COMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), clientes.data());
+        QCOMPARE(area->activeSubWindow(), clientes.data());
+        QVERIFY(clientes->isMaximized() && !clientes->isMinimized());
+        QVERIFY(QApplication::focusWidget() && clientes->isAncestorOf(QApplication::focusWidget()));
+
+        // Closed too, the menu screen is what is left.
+        tecla(Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!clientes);
+        QCOMPARE(area->activeSubWindow(), menu()->parentWidget());
     }
 
     void menuSigueLaAlturaDeLaVentana()

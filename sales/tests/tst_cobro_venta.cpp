@@ -9,11 +9,13 @@
 #include "platform/Ajustes.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
+#include "sales/VentasGastoFrm.h"
 #include "testsupport/ProgramaPrueba.h"
 #include "testsupport/SesionCortada.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -103,6 +105,31 @@ class TestCobroVenta : public QObject {
         Tienda::linea(2026, w.mlngNumTic, QStringLiteral("A"), 2, 1);
         Tienda::linea(2026, w.mlngNumTic, QStringLiteral("B"), 1, 2);
         w.RefrescaLineas(true);
+    }
+
+    // The lines stored, as "ticket:codexquantity", in ticket and entry order.
+    static QString lineasGrabadas()
+    {
+        QStringList r;
+        Recordset rs(QStringLiteral("select NUM_TICKET, COD_ARTICULO, CANTIDAD from TICKETS_ARTICULOS order by NUM_TICKET, ORDEN"),
+                     *gConexion);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << QStringLiteral("%1:%2x%3").arg(rs.Campo(0).toInt()).arg(rs.Campo(1).toString()).arg(rs.Campo(2).toInt());
+        return r.join(QLatin1Char(' '));
+    }
+    static QLineEdit* caja(VentasFrm& w, int indice)
+    {
+        for (QLineEdit* c : w.findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb"))
+            if (c->property("Index").toInt() == indice)
+                return c;
+        return nullptr;
+    }
+    static QWidget* foco() { return QApplication::focusWidget(); }
+    // Enter by the cashier's hand in the box with the caret.
+    void pulsaIntro()
+    {
+        PausaDeMano();
+        tecla(Qt::Key_Return);
     }
 
     QWidget* pantalla = nullptr;
@@ -220,6 +247,115 @@ private slots:
         QCOMPARE(w->windowTitle(), titulo(5)); // the voucher set took two more numbers
         QVERIFY(panel().endsWith(" - Cambio: 0,00"));
         QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
+    }
+
+    // At the default settings the last article scanned waits in the entry:
+    // F5 and F9 ring it up, with the quantity typed for it, before they
+    // charge. Three scans and F5 charge three articles.
+    void cobraLaEntrada_data() { FilasPorMotorYCaso("vale", "F5", "F9"); }
+    void cobraLaEntrada()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, vale);
+        arranca(motor);
+        gintCantidadVentaDefecto = 1;
+        tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
+        tienda->articulo(QStringLiteral("8410001000028"), QStringLiteral("Pan"), 5, 50, 0, 3);
+        tienda->articulo(QStringLiteral("8410001000035"), QStringLiteral("Queso curado 500 g"), 2, 50, 0, 3);
+        auto w = abre();
+        QLineEdit* cantidad = caja(*w, 3);
+        Escanea(foco(), QStringLiteral("8410001000011"));
+        Escanea(foco(), QStringLiteral("8410001000028"));
+        cantidad->selectAll();
+        TecleaAMano(cantidad, QStringLiteral("3"));
+        Escanea(foco(), QStringLiteral("8410001000035"));
+        cantidad->selectAll();
+        TecleaAMano(cantidad, QStringLiteral("2"));
+        QCOMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000035"));
+
+        ::cobra(QStringLiteral("50"), vale ? QStringLiteral("1") : QString());
+        tecla(vale ? Qt::Key_F9 : Qt::Key_F5);
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
+        QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000011x1 1:8410001000028x3 1:8410001000035x2"));
+        QCOMPARE(TiendaCobro::importe(1, "TOTAL_TICKET"), 31.9);
+        QCOMPARE(TiendaCobro::importe(1, "PAGADO"), 50.0);
+        QCOMPARE(Tienda::stock(QStringLiteral("8410001000035")), 48);
+        QCOMPARE(w->windowTitle(), titulo(vale ? 4 : 2));
+        QCOMPARE(caja(*w, 0)->text(), QString());
+    }
+
+    // An entry that cannot be rung up is told and no checkout opens: the
+    // cashier's No to a question, then the same entry again; an article
+    // waiting in the entry outlives an expense, and goes on the next ticket.
+    void entradaSinAnotar_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void entradaSinAnotar()
+    {
+        QFETCH(QString, motor);
+        arranca(motor);
+        gintCantidadVentaDefecto = 1;
+        gblnAvisarStock = true;
+        tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
+        tienda->articulo(QStringLiteral("8410001000042"), QStringLiteral("Agotado"), 1, 0, 0, 3);
+        auto w = abre();
+        int cobros = 0; // checkouts that opened, each closed at once
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&cobros] {
+            if (auto* c = qobject_cast<VentasCobrarFrm*>(QApplication::activeModalWidget()); c && c->isVisible()) {
+                ++cobros;
+                c->reject();
+            }
+        });
+        vigia.start(5);
+        Escanea(foco(), QStringLiteral("8410001000011"));
+        Escanea(foco(), QStringLiteral("8410001000042"));
+        guion->Responde(vbNo);
+        tecla(Qt::Key_F5);
+        tecla(Qt::Key_F5);
+        const QString sinStock = QStringLiteral("No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?");
+        QCOMPARE(guion->textos, (QStringList{sinStock, QStringLiteral("El artículo «8410001000042» no se ha añadido al ticket. "
+                                                                      "Añádalo o borre su código antes de cobrar.")}));
+        // A quantity that cannot be is told by its own rule.
+        caja(*w, 3)->setFocus();
+        caja(*w, 3)->selectAll();
+        TecleaAMano(caja(*w, 3), QStringLiteral("-"));
+        tecla(Qt::Key_F9);
+        QCOMPARE(guion->textos.value(2), QStringLiteral("La cantidad debe ser un número entero."));
+        QCOMPARE(cobros, 0);
+        QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000011x1"));
+        QCOMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000042"));
+        // The cashier sells it after all, and charges.
+        caja(*w, 3)->selectAll();
+        TecleaAMano(caja(*w, 3), QStringLiteral("1"));
+        guion->Responde(vbYes);
+        pulsaIntro();
+        vigia.stop();
+        ::cobra(QStringLiteral("20"));
+        tecla(Qt::Key_F5);
+        QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000011x1 1:8410001000042x1"));
+        QCOMPARE(TiendaCobro::columna(1, "DESCRIPCION").toString(), QStringLiteral("Ticket Nº: 1"));
+
+        // Ticket 2: an article waits in the entry as an expense is paid out.
+        QTRY_VERIFY(foco()); // the keyboard back after the checkout
+        Escanea(foco(), QStringLiteral("8410001000011"));
+        AlAbrirModal([](QWidget* m) {
+            auto* g = qobject_cast<VentasGastoFrm*>(m);
+            QVERIFY(g);
+            QTest::keyClicks(g->TxtOb[0], "7,5");
+            PausaDeMano();
+            QTest::keyClick(g->TxtOb[0], Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), "Taxi");
+            PausaDeMano();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        tecla(Qt::Key_F11);
+        QCOMPARE(TiendaCobro::columna(2, "DESCRIPCION").toString(), QStringLiteral("Gasto: Taxi"));
+        QCOMPARE(w->windowTitle(), titulo(3));
+        QCOMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000011"));
+        ::cobra(QStringLiteral("20"));
+        tecla(Qt::Key_F5);
+        QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000011x1 1:8410001000042x1 3:8410001000011x1"));
+        QCOMPARE(guion->textos.size(), 4);
     }
 
     // A cancelled checkout changes nothing; with the invoice asked for the

@@ -12,7 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QUrl>
 
 namespace {
 
@@ -70,6 +72,60 @@ private slots:
             QCOMPARE(cuenta(QStringLiteral("select STOCK from ARTICULOS")), 8);
             QCOMPARE(total(*w), QStringLiteral("24,20"));
         }
+        w.reset();
+        gConexion->Close();
+    }
+
+    // The server cannot be asked what became of the COMMIT (it lets no new
+    // session in until the cashier has read the message): the line is
+    // stored, and the screen shows it, with the total the checkout will
+    // charge, instead of the lines it had before.
+    void lineaDeVentaIncierta()
+    {
+        if (!HayServidorDePrueba())
+            QSKIP("only a server's answer can be lost");
+        Tienda t(QStringLiteral("postgresql"));
+        t.articulo("A", "Agua", 10, 10, 0, 2);
+        t.articulo("B", "Pan", 1, 10, 0, 2);
+        PuenteCortable puente(t.bd.origen());
+        gConexion->Open(puente.origen());
+        Conexion servidor;
+        servidor.Open(qEnvironmentVariable("TORVANELA_TEST_PG"));
+        const auto admite = [&servidor, base = QUrl(t.bd.origen()).path().mid(1)](bool si) {
+            servidor.Execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(base, si ? "true" : "false"));
+        };
+        QStringList textos;
+        InstalaRespuestas([&](const QString& texto, int, const QString&) {
+            textos << texto;
+            admite(true); // the server is back by the time the cashier has read it
+            return int(vbOK);
+        });
+        const auto fin = qScopeGuard([&] {
+            InstalaRespuestas(nullptr);
+            admite(true);
+        });
+        auto w = std::make_unique<VentasFrm>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+        for (const char* codigo : {"B", "A"}) {
+            teclea(QLatin1String(codigo));
+            pulsa(Qt::Key_Return);
+            teclea("2");
+            if (qstrcmp(codigo, "A") == 0) {
+                puente.Arma(PuenteCortable::Corte::TrasConfirmar);
+                admite(false);
+            }
+            pulsa(Qt::Key_Return);
+        }
+        QTRY_VERIFY(puente.Cortado());
+        QCOMPARE(textos.size(), 1);
+        QVERIFY2(textos[0].contains(QStringLiteral("no se ha podido saber si la operación en curso quedó grabada")),
+                 qPrintable(textos[0]));
+        Conexion& otra = t.bd.conexion();
+        QCOMPARE(otra.Consulta(QStringLiteral("select sum(CANTIDAD) from TICKETS_ARTICULOS")).filas[0][0].toInt(), 4);
+        QCOMPARE(lineas(*w), 2);
+        QCOMPARE(total(*w), QStringLiteral("26,62"));
         w.reset();
         gConexion->Close();
     }
