@@ -675,6 +675,8 @@ void Recordset::desplaza(int desde, int delta) const
     if (m_total >= 0)
         m_total = std::max(0, m_total + delta);
     m_conocidas = std::max(0, m_conocidas + delta);
+    if (AlDesplazar && !m_callado)
+        AlDesplazar(desde, delta);
     avisaCuenta();
 }
 

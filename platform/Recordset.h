@@ -138,6 +138,11 @@ public:
     // places of rows held were wrong (the rows' places change); may come in
     // the middle of a read.
     std::function<void()> AlContar;
+    // Told, before AlContar, when rows read show rows stored or deleted
+    // before rows held since: the rows held from place `desde` on (the
+    // current row among them) now stand `filas` places further down (up
+    // when negative). A grid that shows them moves with them.
+    std::function<void(int desde, int filas)> AlDesplazar;
 
 private:
     // Consecutive rows from `inicio`.
