@@ -3,16 +3,16 @@
 #include "Regional.h"
 
 #include <QDate>
-#include <algorithm>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QScopedValueRollback>
-#include <QTimer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 // Lives inside the recordset's notice: when the recordset goes (a screen's

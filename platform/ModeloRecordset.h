@@ -21,6 +21,11 @@
 //     connect(modelo, &ModeloRecordset::FilaCambiada, this, &ClientesFrm::DBGridDatos_RowColChange);
 //     modelo->EnlazaGrid(DBGridDatos); // shows the current row, which emits FilaCambiada
 //
+// Rows read may show that other tills stored or deleted rows before rows
+// held: those rows move, and the rows the grid shows move with them, so that
+// paging either way, by the keys or the bar, passes over no row; the grid's
+// row follows the recordset's without taking the rows shown back to it.
+//
 // The model takes the recordset's AlCambiar notice. Reopening the same
 // Recordset object (Open) keeps the binding; when the recordset is destroyed
 // first (as a screen's member is, before its child widgets), the grid shows

@@ -209,9 +209,13 @@ private slots:
             }
         };
         arrastres("loaded");
+        if (QTest::currentTestFailed())
+            return;
         rs->Open(rs->Source(), bd->conexion());
         esperaLaCuenta();
         arrastres("reopened");
+        if (QTest::currentTestFailed())
+            return;
         rs->Requery();
         esperaLaCuenta();
         arrastres("read again");
