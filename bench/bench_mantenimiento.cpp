@@ -36,7 +36,6 @@
 #include "core/ListaBuscada.h"
 #include "masterdata/ClientesFrm.h"
 #include "testsupport/PuertaCuenta.h"
-#include "platform/RejillaRecordset.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -160,12 +159,11 @@ void mide(const QString& motor, int clientes, bool soloClientes, bool vacuum)
     // The grid follows the count a moment after the recordset takes it:
     // until it does, its bar does not reach the middle row.
     auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDatos"));
-    auto* rejilla = qobject_cast<RejillaRecordset*>(grid);
-    while (!w.recordset().CuentaConocida() || rejilla->barraVisible()->maximum() <= clientes / 2)
+    while (!w.recordset().CuentaConocida() || grid->verticalScrollBar()->maximum() <= clientes / 2)
         QCoreApplication::processEvents();
     filas0 = Conexion::FilasLeidas();
     t0 = Cronometro::now();
-    rejilla->barraVisible()->setValue(clientes / 2);
+    grid->verticalScrollBar()->setValue(clientes / 2);
     grid->setCurrentIndex(grid->indexAt(QPoint(1, 1)));
     QCoreApplication::processEvents();
     std::printf("  %-28s programa %9.1f ms   filas leídas %llu\n", "ir a la fila del medio", MsDesde(t0),

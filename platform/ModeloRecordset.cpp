@@ -4,12 +4,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QTimer>
-#include <utility>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 // Lives inside the recordset's notice: when the recordset goes (a screen's
@@ -29,7 +32,7 @@ struct Testigo {
 ModeloRecordset::ModeloRecordset(Recordset* recordset, QObject* parent)
     : QAbstractTableModel(parent), m_rs(recordset)
 {
-    m_filas = m_lista = m_rs->FilasConocidas();
+    m_filas = m_rs->FilasConocidas();
     m_columnas = m_rs->FieldCount();
     auto testigo = std::make_shared<Testigo>();
     testigo->modelo = this;
@@ -44,6 +47,10 @@ ModeloRecordset::ModeloRecordset(Recordset* recordset, QObject* parent)
     m_rs->AlContar = [yo] {
         if (yo)
             QMetaObject::invokeMethod(yo.data(), &ModeloRecordset::alContar, Qt::QueuedConnection);
+    };
+    m_rs->AlDesplazar = [yo](int desde, int filas) {
+        if (yo)
+            yo->m_desplazamientos.emplace_back(desde, filas);
     };
     cuentaLuego();
 }
@@ -85,100 +92,40 @@ void ModeloRecordset::alContar()
 {
     if (!m_rs)
         return;
-    ajustaFilas();
+    const bool aLaVista = actualALaVista();
+    const int filas = m_rs->FilasConocidas();
+    if (filas != m_filas) {
+        // Rows told of or taken away at the end are no move of the user's:
+        // a grid's row among those taken away goes to another row with
+        // neither the rows shown nor the recordset following it (the
+        // recordset's row is followed below).
+        const QScopedValueRollback quieto(m_sincronizando, true);
+        const bool desplaza = m_grid && m_grid->hasAutoScroll();
+        if (m_grid)
+            m_grid->setAutoScroll(false);
+        if (filas > m_filas) {
+            beginInsertRows(QModelIndex(), m_filas, filas - 1);
+            m_filas = filas;
+            endInsertRows();
+        } else {
+            beginRemoveRows(QModelIndex(), filas, m_filas - 1);
+            m_filas = filas;
+            endRemoveRows();
+        }
+        if (m_grid)
+            m_grid->setAutoScroll(desplaza);
+    }
     // Rows read may have shown the places of rows held to be wrong (other
-    // tills stored or deleted rows): the rows shown are read again, and the
-    // grid follows the current row to its place.
+    // tills stored or deleted rows): what the grid shows moves with the
+    // rows it showed, the rows shown are read again, and the grid's row
+    // follows the current row to its place, brought into view only when it
+    // was in view (the bar may have taken the user away from it).
+    sigueDesplazamientos();
     if (m_filas > 0 && m_columnas > 0)
         emit dataChanged(index(0, 0), index(m_filas - 1, m_columnas - 1));
-    sigueRecordset();
+    sigueRecordset(aLaVista);
     if (m_rs->CuentaConocida())
         emit CuentaLlegada();
-}
-
-int ModeloRecordset::FilasLista() const { return m_rs ? m_rs->FilasConocidas() : 0; }
-
-// The grid is told of the rows of the list from the window's first, as
-// many as the window holds.
-void ModeloRecordset::ajustaFilas()
-{
-    const int lista = FilasLista();
-    const int base = std::clamp(m_base, 0, std::max(0, lista - m_ventana));
-    if (base != m_base) {
-        // The list shrank under the window: told anew from its new first row.
-        beginResetModel();
-        m_base = base;
-        m_filas = std::min(lista - m_base, m_ventana);
-        endResetModel();
-    }
-    const int filas = std::min(lista - m_base, m_ventana);
-    if (filas > m_filas) {
-        beginInsertRows(QModelIndex(), m_filas, filas - 1);
-        m_filas = filas;
-        endInsertRows();
-    } else if (filas < m_filas) {
-        beginRemoveRows(QModelIndex(), filas, m_filas - 1);
-        m_filas = filas;
-        endRemoveRows();
-    }
-    if (std::exchange(m_lista, lista) != lista)
-        emit FilasListaCambiadas();
-}
-
-void ModeloRecordset::FijaVentana(int filas)
-{
-    beginResetModel();
-    m_ventana = std::max(1, filas);
-    m_base = 0;
-    m_filas = std::min(FilasLista(), m_ventana);
-    m_lista = FilasLista();
-    endResetModel();
-}
-
-// A quarter of the window on each side of the current row: the keys move
-// the grid's row well inside the window, and the window moves between them.
-bool ModeloRecordset::CercaDelBorde(int posicion) const
-{
-    if (!Ventaneada())
-        return false;
-    const int margen = m_ventana / 4;
-    return (m_base > 0 && posicion - m_base < margen) || (m_base + m_filas < FilasLista() && m_base + m_filas - posicion <= margen);
-}
-
-void ModeloRecordset::CentraEn(int posicion)
-{
-    if (!m_rs || m_centrando || !Ventaneada())
-        return;
-    if (std::min(FilasLista() - m_base, m_ventana) != m_filas)
-        ajustaFilas();
-    const int base = std::clamp(posicion - m_ventana / 2, 0, FilasLista() - m_ventana);
-    if (base == m_base || m_filas != m_ventana)
-        return;
-    // The grid is told of as many rows as before, each now standing for
-    // another: what it holds of a row (the current one, the selection)
-    // goes with the row.
-    const int movidas = base - m_base;
-    m_centrando = true;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
-    const QModelIndexList antes = persistentIndexList();
-    QModelIndexList despues;
-    despues.reserve(antes.size());
-    for (const QModelIndex& i : antes) {
-        const int fila = i.row() - movidas;
-        despues << (fila >= 0 && fila < m_filas ? index(fila, i.column()) : QModelIndex());
-    }
-    m_base = base;
-    changePersistentIndexList(antes, despues);
-    emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
-    emit headerDataChanged(Qt::Vertical, 0, m_filas - 1);
-    m_centrando = false;
-    emit VentanaMovida(movidas);
-}
-
-void ModeloRecordset::centraSiHaceFalta()
-{
-    if (m_rs && !m_rs->Bof() && !m_rs->Eof() && CercaDelBorde(m_rs->AbsolutePosition() - 1))
-        CentraEn(m_rs->AbsolutePosition() - 1);
 }
 
 QString ModeloRecordset::TextoRegistro(const Recordset& rs)
@@ -215,7 +162,7 @@ void ModeloRecordset::sueltaRecordset()
 {
     beginResetModel();
     m_rs = nullptr;
-    m_filas = m_columnas = m_base = 0;
+    m_filas = m_columnas = 0;
     endResetModel();
 }
 
@@ -235,14 +182,13 @@ int ModeloRecordset::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant ModeloRecordset::data(const QModelIndex& index, int role) const
 {
-    const int posicion = m_base + index.row();
-    if (!m_rs || !index.isValid() || index.row() >= m_filas || index.column() >= m_columnas || posicion >= m_rs->FilasConocidas())
+    if (!m_rs || !index.isValid() || index.row() >= m_filas || index.column() >= m_columnas || index.row() >= m_rs->FilasConocidas())
         return {};
     // A row not held is read here; a failed read shows an empty cell rather
     // than letting the error run through the grid's painting.
     QVariant valor;
     try {
-        valor = m_rs->Fila(posicion)[size_t(index.column())];
+        valor = m_rs->Fila(index.row())[size_t(index.column())];
     } catch (const ErrorBD&) {
         return {};
     }
@@ -257,8 +203,6 @@ QVariant ModeloRecordset::headerData(int section, Qt::Orientation orientation, i
 {
     // The field's own name, whatever caption the screen gave the column: grids
     // align a column by it.
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return m_base + section + 1;
     if (orientation == Qt::Horizontal && role == Qt::UserRole)
         return m_rs && section < m_rs->Campos().size() ? QVariant(m_rs->Campos().at(section)) : QVariant();
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
@@ -333,13 +277,12 @@ void ModeloRecordset::alCambiarRecordset(bool filasNuevas)
         return;
     if (filasNuevas) {
         beginResetModel();
-        m_base = 0;
-        m_filas = std::min(FilasLista(), m_ventana);
-        m_lista = FilasLista();
+        m_desplazamientos.clear();
+        m_filas = m_rs->FilasConocidas();
         m_columnas = m_rs->FieldCount();
         endResetModel();
         cuentaLuego();
-    } else if (std::min(FilasLista() - m_base, m_ventana) != m_filas) {
+    } else if (m_rs->FilasConocidas() != m_filas) {
         // Counted by the move itself (to the last row): the grid must hold
         // the row before it goes there.
         alContar();
@@ -348,33 +291,65 @@ void ModeloRecordset::alCambiarRecordset(bool filasNuevas)
 }
 
 // The grid goes to the recordset's row; at BOF or EOF it stays where it is.
-void ModeloRecordset::sigueRecordset()
+// Unless `mostrar`, the rows shown stay where they are.
+void ModeloRecordset::sigueRecordset(bool mostrar)
 {
     if (!m_rs || !m_grid || m_sincronizando || m_rs->Bof() || m_rs->Eof())
         return;
-    const int posicion = m_rs->AbsolutePosition() - 1;
-    if (CercaDelBorde(posicion))
-        CentraEn(posicion);
-    const int fila = posicion - m_base;
+    const int fila = m_rs->AbsolutePosition() - 1;
     QItemSelectionModel* seleccion = m_grid->selectionModel();
     if (!seleccion || seleccion->currentIndex().row() == fila)
         return;
     const int columna = std::max(0, seleccion->currentIndex().column());
+    const bool desplaza = m_grid->hasAutoScroll();
+    m_grid->setAutoScroll(desplaza && mostrar);
     seleccion->setCurrentIndex(index(fila, columna), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_grid->setAutoScroll(desplaza);
+}
+
+bool ModeloRecordset::actualALaVista() const
+{
+    if (!m_grid)
+        return false;
+    const QModelIndex actual = m_grid->currentIndex();
+    return actual.isValid() && m_grid->viewport()->rect().intersects(m_grid->visualRect(actual));
+}
+
+// Rows held from a place on moved (rows stored or deleted before them since
+// they were read): a grid whose first row shown is among them moves by as
+// many rows, so that the rows it showed stay on screen and no row between
+// is passed over (a page up lands on the rows just above those it showed,
+// a page taken with the bar likewise).
+void ModeloRecordset::sigueDesplazamientos()
+{
+    const auto desplazamientos = std::exchange(m_desplazamientos, {});
+    if (!m_grid || desplazamientos.empty() || m_filas == 0)
+        return;
+    // The rows just told of in the grid's scroll range first: a place
+    // beyond a stale range would be cut to it.
+    m_grid->doItemsLayout();
+    QScrollBar* barra = m_grid->verticalScrollBar();
+    const QHeaderView* filas = m_grid->verticalHeader();
+    for (const auto& [desde, cuantas] : desplazamientos) {
+        const int arriba = m_grid->rowAt(0);
+        if (arriba < 0 || arriba < desde)
+            continue;
+        const int destino = std::clamp(arriba + cuantas, 0, m_filas - 1);
+        barra->setValue(barra->value()
+                        + (m_grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                               ? destino - arriba
+                               : filas->sectionPosition(destino) - filas->sectionPosition(arriba)));
+    }
 }
 
 void ModeloRecordset::alCambiarFilaGrid(const QModelIndex& actual, const QModelIndex&)
 {
-    if (!actual.isValid() || !m_rs)
+    if (!actual.isValid() || !m_rs || m_sincronizando)
         return;
-    const int posicion = m_base + actual.row();
-    if (m_rs->AbsolutePosition() - 1 != posicion || m_rs->Bof() || m_rs->Eof()) {
+    if (m_rs->AbsolutePosition() - 1 != actual.row() || m_rs->Bof() || m_rs->Eof()) {
         m_sincronizando = true;
-        m_rs->Move(posicion);
+        m_rs->Move(actual.row());
         m_sincronizando = false;
     }
-    // The window moves once the grid has done with the key that moved it.
-    if (CercaDelBorde(posicion))
-        QTimer::singleShot(0, this, &ModeloRecordset::centraSiHaceFalta);
     emit FilaCambiada();
 }

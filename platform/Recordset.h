@@ -40,6 +40,11 @@ class QObject;
 // is known; FilasConocidas is the count when known, else the rows seen. The
 // last row asked for before the count (MoveLast) is read at once from the end
 // and placed after the rows seen; its place follows when the count comes.
+//
+// Beside Recordset.cpp (open, moves, fields, bookmarks), each of its jobs
+// is a file of its own: the row cache (RecordsetBloques.cpp), reads by key
+// (RecordsetClave.cpp), the count (RecordsetCuenta.cpp) and the place of a
+// row found by its key while it is counted (RecordsetLugar.cpp).
 class Recordset {
 public:
     Recordset() = default;
@@ -138,6 +143,11 @@ public:
     // places of rows held were wrong (the rows' places change); may come in
     // the middle of a read.
     std::function<void()> AlContar;
+    // Told, before AlContar, when rows read show rows stored or deleted
+    // before rows held since: the rows held from place `desde` on (the
+    // current row among them) now stand `filas` places further down (up
+    // when negative). A grid that shows them moves with them.
+    std::function<void(int desde, int filas)> AlDesplazar;
 
 private:
     // Consecutive rows from `inicio`.

@@ -188,10 +188,6 @@ void ArticulosBuscarFrm::Busca()
 
 int ArticulosBuscarFrm::filaActual() const
 {
-    // The bar may have taken the rows shown far from the marked article,
-    // out of the grid's window: the grid goes back to it first.
-    if (!DBGridDatos->currentIndex().isValid() && mModelo->rowCount() > 0)
-        mModelo->MuestraFilaActual();
     const QModelIndex actual = DBGridDatos->currentIndex();
     return actual.isValid() ? actual.row() : -1;
 }

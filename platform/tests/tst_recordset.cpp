@@ -2,13 +2,17 @@
 #include "platform/LiteralesSQL.h"
 #include "platform/ModeloRecordset.h"
 #include "platform/Recordset.h"
+#include "platform/RejillaRecordset.h"
 #include "testsupport/Entorno.h"
 #include "testsupport/PlanConsulta.h"
 #include "testsupport/PuenteCortable.h"
 #include "testsupport/PuertaCuenta.h"
+#include "testsupport/RatonBarra.h"
 #include "testsupport/SesionCortada.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QRandomGenerator>
@@ -770,31 +774,37 @@ private slots:
         }
     }
 
-    // A grid scrolled up from the last page reads its rows by position, a
-    // page at a time, while three other tills each store, delete and re-sort
-    // rows between pages: every row none of them touched shows once, in any
-    // order the list is read by key.
-    void rejillaHaciaArribaMientrasEscribenOtras_data()
+    // The grid the screens use, about 37 rows in view, paged from one end
+    // of a list read by key to the other, by the keys or by clicks in its
+    // bar beside the thumb, while three other tills each store, delete and
+    // re-sort rows between two of the user's moves: every row none of them
+    // touched is on screen at some point, never twice on one settled
+    // screen, in any order the list is read by key.
+    void rejillaPaginadaMientrasEscribenOtras_data()
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("orden");
+        QTest::addColumn<QString>("como");
         for (const QString& m : MotoresDePrueba())
             for (const auto& [nombre, orden] : ordenesK())
-                QTest::newRow(qPrintable(m + QStringLiteral(": ") + QLatin1String(nombre))) << m << QString::fromLatin1(orden);
+                for (const char* como : {"Page Up from the end", "the bar above the thumb from the end", "Page Down from the start"})
+                    QTest::newRow(qPrintable(m + QStringLiteral(": ") + QLatin1String(nombre) + QStringLiteral(", ") + QLatin1String(como)))
+                        << m << QString::fromLatin1(orden) << QString::fromLatin1(como);
     }
-    void rejillaHaciaArribaMientrasEscribenOtras()
+    void rejillaPaginadaMientrasEscribenOtras()
     {
         try {
-            rejillaHaciaArribaMientrasEscribenOtras_();
+            rejillaPaginadaMientrasEscribenOtras_();
         } catch (const ErrorBD& e) {
             QFAIL(qPrintable(e.Description));
         }
     }
 
 public:
-    void rejillaHaciaArribaMientrasEscribenOtras_()
+    void rejillaPaginadaMientrasEscribenOtras_()
     {
         QFETCH(QString, orden);
+        QFETCH(QString, como);
         Conexion& c = bd->conexion();
         const Dialecto& d = c.dialecto();
         QRandomGenerator azar(41);
@@ -812,8 +822,7 @@ public:
         for (int id = 1; id <= filas; ++id)
             vivas.push_back(id);
         const QSet<int> antes(vivas.begin(), vivas.end());
-        QSet<int> tocadas, nuevas;
-        QHash<int, int> resorteadas; // times each row was re-sorted
+        QSet<int> tocadas;
         int siguiente = 100000;
         // One till's turn: five rows stored, three deleted, three re-sorted.
         const auto escribe = [&](Conexion& caja) {
@@ -821,7 +830,6 @@ public:
             QStringList nuevos;
             for (int k = 0; k < 5; ++k, ++siguiente) {
                 nuevos << valores(siguiente);
-                nuevas.insert(siguiente);
                 vivas.push_back(siguiente);
             }
             caja.Execute(QStringLiteral("INSERT INTO K VALUES ") + nuevos.join(QLatin1Char(',')));
@@ -833,7 +841,6 @@ public:
                     caja.Execute(QStringLiteral("DELETE FROM K WHERE ID = %1").arg(id));
                     vivas.erase(cual);
                 } else {
-                    ++resorteadas[id];
                     const QStringList v = valores(id).mid(1).chopped(1).split(QStringLiteral(", "));
                     caja.Execute(QStringLiteral("UPDATE K SET NOMBRE = %1, GRUPO = %2, PRECIO = %3, FECHA = %4 WHERE ID = %5")
                                      .arg(v[1], v[2], v[3], v[4]).arg(id));
@@ -846,48 +853,81 @@ public:
         rs.ClaveFilas = QStringList{QStringLiteral("ID")};
         rs.Open(QStringLiteral("select ID, NOMBRE, GRUPO, PRECIO, FECHA from K order by ") + orden, c);
         QVERIFY(rs.LeePorClave());
-        const int total = rs.RecordCount();
-        QCOMPARE(total, filas);
-        // Ctrl+End, then Page Up to the first row. The current row is the
-        // page's top and the grid follows it when the rows move; a page
-        // shows the rows from it down to the top of the page before. At the
-        // first row, the grid shows every row above those shown.
-        constexpr int pagina = 37;
-        QList<int> vistas;
-        rs.MoveLast();
-        QVariant arriba;
-        for (int pedida = std::max(0, total - pagina);; pedida = std::max(0, rs.AbsolutePosition() - 1 - pagina)) {
-            rs.Move(pedida);
-            const int desde = pedida == 0 ? 0 : rs.AbsolutePosition() - 1;
-            for (int i = desde; (pedida == 0 || i < desde + pagina) && i < rs.FilasConocidas(); ++i) {
-                const QVariant id = rs.Fila(i)[0];
-                if (id == arriba)
-                    break;
-                vistas << id.toInt();
+        RejillaRecordset grid;
+        grid.verticalHeader()->setDefaultSectionSize(20);
+        auto* modelo = new ModeloRecordset(&rs, &grid);
+        modelo->EnlazaGrid(&grid);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.resize(500, 37 * 20 + grid.horizontalHeader()->height() + 2 * grid.frameWidth());
+        QTRY_VERIFY(rs.CuentaConocida());
+        QTRY_COMPARE(modelo->rowCount(), filas);
+        QCOMPARE(grid.rowAt(grid.viewport()->height() - 1) - grid.rowAt(0) + 1, 37);
+
+        // The IDs on screen once the grid has settled: painted, the rows'
+        // moves taken, painted again, until nothing changes.
+        const auto enPantalla = [&] {
+            QList<int> ids, previas{-1};
+            for (int vuelta = 0; vuelta < 20 && ids != previas; ++vuelta) {
+                previas = ids;
+                grid.viewport()->repaint();
+                QCoreApplication::processEvents();
+                ids.clear();
+                const int ultima = grid.rowAt(grid.viewport()->height() - 1);
+                for (int f = grid.rowAt(0); f >= 0 && f <= (ultima < 0 ? modelo->rowCount() - 1 : ultima); ++f)
+                    ids << modelo->data(modelo->index(f, 0), Qt::EditRole).toInt();
             }
-            if (pedida == 0)
+            return ids;
+        };
+        const bool desdeElFinal = !como.startsWith(QLatin1String("Page Down"));
+        const bool conBarra = como.contains(QLatin1String("bar"));
+        grid.setFocus();
+        QTest::keyClick(&grid, desdeElFinal ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+        QSet<int> vistas;
+        QStringList dobles;
+        QScrollBar* barra = grid.verticalScrollBar();
+        // Each move goes on from the screen before: the row at its edge the
+        // move leaves from is on the new screen or right beside it, never
+        // pulled back towards the end the walk left.
+        const auto idEn = [&](int fila) {
+            return fila >= 0 && fila < modelo->rowCount() ? modelo->data(modelo->index(fila, 0), Qt::EditRole).toInt() : -1;
+        };
+        QStringList saltos;
+        bool llega = false;
+        int borde = -1;
+        for (int paso = 0; paso <= 4 * filas / 37; ++paso) {
+            const QList<int> ids = enPantalla();
+            if (ids.isEmpty())
                 break;
-            arriba = rs.Fila(desde)[0];
+            const QSet<int> unicas(ids.begin(), ids.end());
+            // (a row re-sorted meanwhile may show at its old and its new place)
+            for (int id : unicas)
+                if (ids.count(id) > 1 && !tocadas.contains(id))
+                    dobles << QStringLiteral("ID %1 on screen %2").arg(id).arg(paso);
+            const int junto = desdeElFinal ? idEn(grid.rowAt(0) + int(ids.size())) : idEn(grid.rowAt(0) - 1);
+            if (borde >= 0 && !tocadas.contains(borde) && !unicas.contains(borde) && junto != borde)
+                saltos << QStringLiteral("screen %1 (rows from %2)").arg(paso).arg(grid.rowAt(0));
+            vistas.unite(unicas);
+            borde = desdeElFinal ? ids.first() : ids.last();
+            if ((llega = desdeElFinal ? barra->value() == 0 : barra->value() == barra->maximum()))
+                break;
             for (auto& caja : cajas)
                 escribe(*caja);
+            if (conBarra)
+                RatonBarra::ClickJuntoAlPulgar(*barra, true);
+            else
+                QTest::keyClick(&grid, desdeElFinal ? Qt::Key_PageUp : Qt::Key_PageDown);
         }
-        // Rows no till touched: once each. Rows stored or deleted meanwhile:
-        // at most once; a row re-sorted meanwhile: at most once at each
-        // place it had.
-        QHash<int, int> veces;
-        for (int id : vistas)
-            ++veces[id];
-        QStringList nunca, demasiadas;
+        QStringList nunca;
         for (int id : antes - tocadas)
-            if (!veces.contains(id))
+            if (!vistas.contains(id))
                 nunca << QString::number(id);
-        for (auto it = veces.cbegin(); it != veces.cend(); ++it)
-            if (it.value() > 1 + resorteadas.value(it.key()))
-                demasiadas << QStringLiteral("%1 (%2 times)").arg(it.key()).arg(it.value());
-        QVERIFY2(nunca.isEmpty() && demasiadas.isEmpty(),
-                 qPrintable(QStringLiteral("never shown: %1 (%2); too often: %3")
+        QVERIFY2(llega && saltos.isEmpty() && nunca.isEmpty() && dobles.isEmpty(),
+                 qPrintable(QStringLiteral("%1not on from the screen before: %2; never shown: %3 (%4); twice: %5")
+                                .arg(llega ? QString() : QStringLiteral("the far end not reached; "))
+                                .arg(saltos.join(QStringLiteral(", ")))
                                 .arg(nunca.size())
-                                .arg(nunca.join(QLatin1Char(' ')), demasiadas.join(QStringLiteral(", ")))));
+                                .arg(nunca.join(QLatin1Char(' ')), dobles.join(QStringLiteral(", ")))));
     }
 
 private slots:

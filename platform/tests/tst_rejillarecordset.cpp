@@ -4,6 +4,7 @@
 #include "platform/RejillaRecordset.h"
 #include "testsupport/Entorno.h"
 #include "testsupport/PuertaCuenta.h"
+#include "testsupport/RatonBarra.h"
 
 #include <QHeaderView>
 #include <QProxyStyle>
@@ -29,10 +30,9 @@ public:
 };
 }
 
-// The grid of a long list is told of a window of its rows, not of every
-// row, and still reaches every row of the list, in order, by the keys, the
-// wheel, its scroll bar and the recordset's own moves, on both engines.
-// The window is made small here so that a list of a thousand rows is long.
+// The grid of a long list reaches every row of the list, in order, by the
+// keys, the wheel, its one scroll bar and the recordset's own moves, on both
+// engines.
 class TestRejillaRecordset : public QObject {
     Q_OBJECT
 
@@ -40,8 +40,6 @@ class TestRejillaRecordset : public QObject {
     std::unique_ptr<BaseDatosPrueba> bd;
     std::unique_ptr<QStyle> estilo; // the grid's, when the test gives it one
     static constexpr int kFilas = 1000;
-    static constexpr int kVentana = 64;
-    int ventanaAnterior = 0;
 
     std::unique_ptr<Recordset> rs;
     std::unique_ptr<RejillaRecordset> grid;
@@ -64,13 +62,17 @@ class TestRejillaRecordset : public QObject {
         modelo->EnlazaGrid(grid.get());
         grid->show();
         QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+        esperaLaCuenta();
+    }
+    // The count known, and taken by the grid.
+    void esperaLaCuenta()
+    {
         QTRY_VERIFY(rs->CuentaConocida());
-        // and the grid has taken it
-        QTRY_COMPARE(modelo->rowCount(), std::min(rs->RecordCount(), RejillaRecordset::FilasVentana));
+        QTRY_COMPARE(modelo->rowCount(), rs->RecordCount());
         QCoreApplication::processEvents();
     }
     int idActual() const { return modelo->data(grid->currentIndex().siblingAtColumn(0), Qt::EditRole).toInt(); }
-    int posicionActual() const { return modelo->PosicionDeFila(grid->currentIndex().row()); }
+    int posicionActual() const { return grid->currentIndex().row(); }
     int idArriba() const { return modelo->data(grid->indexAt(QPoint(1, 1)).siblingAtColumn(0), Qt::EditRole).toInt(); }
     // The grid's current row is the recordset's, and shows that row.
     void alaPar(int posicion)
@@ -81,7 +83,6 @@ class TestRejillaRecordset : public QObject {
         QCOMPARE(idActual(), enOrden.at(posicion));
         QCOMPARE(rs->Campo(QStringLiteral("ID")).toInt(), enOrden.at(posicion));
         QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
-        QCOMPARE(modelo->headerData(grid->currentIndex().row(), Qt::Vertical).toInt(), posicion + 1);
     }
 
     // The last row asked for just as the count, ended in the background,
@@ -105,8 +106,7 @@ class TestRejillaRecordset : public QObject {
         QCoreApplication::processEvents();
         leidas = Conexion::FilasLeidas() - antes;
         QCOMPARE(r.AbsolutePosition(), kFilas);
-        const auto* m = qobject_cast<ModeloRecordset*>(vista.model());
-        QCOMPARE(m->PosicionDeFila(vista.currentIndex().row()), kFilas - 1);
+        QCOMPARE(vista.currentIndex().row(), kFilas - 1);
     }
 
     // Ctrl+End and Ctrl+Home take the grid and its bar to the list's ends.
@@ -124,7 +124,6 @@ private slots:
     void init()
     {
         QFETCH(QString, motor);
-        ventanaAnterior = std::exchange(RejillaRecordset::FilasVentana, kVentana);
         entorno = std::make_unique<EntornoPrueba>();
         bd = std::make_unique<BaseDatosPrueba>(motor, entorno->carpeta());
         Conexion& c = bd->conexion();
@@ -143,39 +142,83 @@ private slots:
         rs.reset();
         bd.reset();
         entorno.reset();
-        RejillaRecordset::FilasVentana = ventanaAnterior;
     }
 
-    void soloUnaVentanaDeLaLista_data()
+    void unaBarraParaTodaLaLista_data()
     {
         QTest::addColumn<QString>("motor");
         FilasPorMotor();
     }
-    void soloUnaVentanaDeLaLista()
+    void unaBarraParaTodaLaLista()
     {
         abre();
-        // The view keeps its bookkeeping for the window's rows only; the
-        // bar the user sees covers the whole list.
-        QCOMPARE(modelo->rowCount(), kVentana);
-        QCOMPARE(grid->verticalHeader()->count(), kVentana);
-        QScrollBar* barra = grid->barraVisible();
-        QVERIFY(barra != grid->verticalScrollBar());
-        QVERIFY(barra->isVisible());
-        QCOMPARE(barra->maximum(), kFilas - (kVentana - grid->verticalScrollBar()->maximum()));
-        QCOMPARE(barra->geometry(), QRect(grid->verticalScrollBar()->mapTo(grid.get(), QPoint(0, 0)), grid->verticalScrollBar()->size()));
+        // Told of every row, each as high as the others; the bar on top at
+        // the grid's edge is the view's own, over the whole list.
+        QCOMPARE(grid->verticalHeader()->count(), kFilas);
+        QCOMPARE(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        QScrollBar* barra = RatonBarra::BarraArriba(*grid);
+        QCOMPARE(barra, grid->verticalScrollBar());
         alaPar(0);
-
         aLosExtremos(barra);
+    }
+
+    // The thumb dragged with the mouse takes the list where it is let go,
+    // the first time after the list is loaded, reopened or read again:
+    // the middle, the end, back to the top. The list is longer than a
+    // view's few thousand rows of any window it might be told of.
+    void elPulgarLlevaDondeSeSuelta_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void elPulgarLlevaDondeSeSuelta()
+    {
+        constexpr int filas = 20000;
+        bd->conexion().Execute(QStringLiteral("INSERT INTO T (ID, NOMBRE) WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
+                                              "WHERE i < %2) SELECT i, 'M' || i FROM n")
+                                   .arg(kFilas + 1)
+                                   .arg(filas));
+        abre();
+        QCOMPARE(enOrden.size(), filas);
+        grid->resize(800, 500);
+        QCoreApplication::processEvents();
+        const auto arrastres = [&](const char* cuando) {
+            for (double fraccion : {0.5, 1.0, 0.0}) {
+                QScrollBar* barra = RatonBarra::BarraArriba(*grid);
+                QVERIFY2(barra, cuando);
+                RatonBarra::ArrastraPulgar(*barra, fraccion);
+                QCoreApplication::processEvents();
+                // What the user sees: the row at the top, and where the thumb lies.
+                const int arriba = int(enOrden.indexOf(idArriba()));
+                const int ultima = int(enOrden.indexOf(modelo->data(grid->indexAt(QPoint(1, grid->viewport()->height() - 2)), Qt::EditRole).toInt()));
+                const int alaVista = ultima - arriba + 1;
+                const QString que = QStringLiteral("%1, thumb let go at %2: rows %3 to %4 shown").arg(QLatin1String(cuando)).arg(fraccion).arg(arriba).arg(ultima);
+                if (fraccion == 0.0) {
+                    QVERIFY2(arriba == 0, qPrintable(que));
+                } else if (fraccion == 1.0) {
+                    QVERIFY2(ultima == filas - 1, qPrintable(que));
+                } else {
+                    // Within the rows a pixel of the groove stands for.
+                    const int porPixel = filas / std::max(1, RatonBarra::Parte(*barra, QStyle::SC_ScrollBarGroove).height()) + 1;
+                    QVERIFY2(std::abs(arriba - int(fraccion * (filas - alaVista))) <= 2 * porPixel, qPrintable(que));
+                }
+                const QRect pulgar = RatonBarra::Parte(*barra, QStyle::SC_ScrollBarSlider);
+                const QRect surco = RatonBarra::Parte(*barra, QStyle::SC_ScrollBarGroove);
+                const double enSurco = double(pulgar.top() - surco.top()) / std::max(1, surco.height() - pulgar.height());
+                QVERIFY2(std::abs(enSurco - fraccion) < 0.02, qPrintable(que + QStringLiteral(", thumb at %1").arg(enSurco)));
+            }
+        };
+        arrastres("loaded");
         if (QTest::currentTestFailed())
             return;
-
-        // A list the window holds whole is a plain grid.
-        abre(QStringLiteral("where ID <= 50"));
-        QCOMPARE(modelo->rowCount(), 50);
-        QCOMPARE(grid->barraVisible(), grid->verticalScrollBar());
-        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(grid->currentIndex().row(), 49);
-        QCOMPARE(idActual(), enOrden.at(49));
+        rs->Open(rs->Source(), bd->conexion());
+        esperaLaCuenta();
+        arrastres("reopened");
+        if (QTest::currentTestFailed())
+            return;
+        rs->Requery();
+        esperaLaCuenta();
+        arrastres("read again");
     }
 
     // Every row in turn, one key at a time or a page at a time, both ways,
@@ -212,7 +255,6 @@ private slots:
             anterior = ahora;
         }
         QCOMPARE(posicionActual(), fin);
-        QCOMPARE(modelo->rowCount(), kVentana);
     }
 
     // The bar and the wheel take the grid anywhere in the list; the keys go
@@ -225,7 +267,7 @@ private slots:
     void laBarraYLaRuedaLleganATodaLaLista()
     {
         abre();
-        QScrollBar* barra = grid->barraVisible();
+        QScrollBar* barra = grid->verticalScrollBar();
         for (int valor : {500, 10, barra->maximum(), 937, 0, 250}) {
             barra->setValue(valor);
             QCoreApplication::processEvents();
@@ -261,7 +303,7 @@ private slots:
             QCOMPARE(idArriba(), enOrden.at(barra->value()));
             antes = barra->value();
         }
-        QVERIFY(antes > 2 * kVentana);
+        QVERIFY(antes > 200);
     }
 
     // The rows the bar took the grid to stay in view, and the grid's row
@@ -278,7 +320,7 @@ private slots:
         rs->Move(700);
         QCoreApplication::processEvents();
         alaPar(700);
-        QScrollBar* barra = grid->barraVisible();
+        QScrollBar* barra = grid->verticalScrollBar();
         for (int valor : {0, 400}) {
             barra->setValue(valor);
             QCoreApplication::processEvents();
@@ -315,11 +357,11 @@ private slots:
     {
         estilo = std::make_unique<EstiloPorPixeles>();
         abre();
-        QScrollBar* barra = grid->barraVisible();
+        QScrollBar* barra = grid->verticalScrollBar();
         aLosExtremos(barra);
         if (QTest::currentTestFailed())
             return;
-        for (int i = 1; i <= 2 * kVentana; ++i) {
+        for (int i = 1; i <= 100; ++i) {
             QTest::keyClick(grid.get(), Qt::Key_Down);
             QCoreApplication::processEvents();
             alaPar(i);
@@ -331,10 +373,8 @@ private slots:
         }
     }
 
-    // A move of the recordset (a find, a bookmark) far from the window
-    // takes the grid there.
-    // The whole list walked one row at a time through every move of the
-    // window while another till stores, deletes and re-sorts rows: a row
+    // The whole list walked one row at a time while another till stores,
+    // deletes and re-sorts rows: a row
     // left alone is shown once, a re-sorted one at most once at each place
     // it had, and nothing that was never stored.
     void otraCajaEscribeMientrasSeRecorre_data()
@@ -393,6 +433,8 @@ private slots:
                 QVERIFY2(vistas.contains(id), qPrintable(QStringLiteral("ID %1 never shown").arg(id)));
     }
 
+    // A move of the recordset (a find, a bookmark) far from the rows shown
+    // takes the grid there.
     void laRejillaVaDondeVaElRecordset_data()
     {
         QTest::addColumn<QString>("motor");
@@ -400,37 +442,12 @@ private slots:
     }
     void laRejillaVaDondeVaElRecordset()
     {
-        const QList<int> lugares{700, 702, 3, 999, 480};
-        // The same moves under a grid told of every row: the rows the
-        // recordset reads for them.
-        QList<quint64> sinVentana;
-        {
-            Recordset otro;
-            otro.ClaveFilas = QStringList{QStringLiteral("ID")};
-            otro.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE, ID"), bd->conexion());
-            QTableView plano;
-            plano.resize(400, 300);
-            (new ModeloRecordset(&otro, &plano))->EnlazaGrid(&plano);
-            plano.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&plano));
-            QTRY_VERIFY(otro.CuentaConocida());
-            QCoreApplication::processEvents();
-            for (int posicion : lugares) {
-                const quint64 leidas = Conexion::FilasLeidas();
-                otro.Move(posicion);
-                QCoreApplication::processEvents();
-                sinVentana << Conexion::FilasLeidas() - leidas;
-            }
-        }
         abre();
         QSignalSpy filas(modelo, &ModeloRecordset::FilaCambiada);
-        for (int i = 0; i < lugares.size(); ++i) {
-            const quint64 leidas = Conexion::FilasLeidas();
-            rs->Move(lugares[i]);
+        for (int posicion : {700, 702, 3, 999, 480}) {
+            rs->Move(posicion);
             QCoreApplication::processEvents();
-            alaPar(lugares[i]);
-            // No more: the window goes nowhere else on the way.
-            QCOMPARE(Conexion::FilasLeidas() - leidas, sinVentana[i]);
+            alaPar(posicion);
         }
         QCOMPARE(filas.count(), 5);
         const Recordset::Marca marca = rs->Bookmark();
@@ -440,8 +457,8 @@ private slots:
         alaPar(480);
     }
 
-    // The last row pressed as the count lands reads only the rows a grid
-    // told of every row reads: the window goes nowhere else on the way.
+    // The last row pressed just as the count lands: the grid shows it,
+    // and only the last rows are read for it.
     void elUltimoAlLlegarLaCuenta_data()
     {
         QTest::addColumn<QString>("motor");
@@ -449,22 +466,11 @@ private slots:
     }
     void elUltimoAlLlegarLaCuenta()
     {
-        quint64 sinVentana = 0, conVentana = 0;
-        {
-            Recordset r;
-            QTableView plano;
-            ultimaAlLlegarLaCuenta(plano, r, sinVentana);
-        }
-        if (QTest::currentTestFailed())
-            return;
-        // A window larger than the rows seen before the count, smaller than
-        // the count: the grid is told of more rows as the count lands.
-        RejillaRecordset::FilasVentana = 5 * Recordset::FilasPorBloque;
+        quint64 leidas = 0;
         Recordset r;
         RejillaRecordset rejilla;
-        ultimaAlLlegarLaCuenta(rejilla, r, conVentana);
-        QVERIFY(qobject_cast<ModeloRecordset*>(rejilla.model())->Ventaneada());
-        QCOMPARE(conVentana, sinVentana);
+        ultimaAlLlegarLaCuenta(rejilla, r, leidas);
+        QVERIFY2(leidas <= 3 * Recordset::FilasPorBloque, qPrintable(QString::number(leidas)));
         QVERIFY(rejilla.viewport()->rect().intersects(rejilla.visualRect(rejilla.currentIndex())));
     }
 };

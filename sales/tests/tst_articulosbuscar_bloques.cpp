@@ -1,7 +1,6 @@
 #include "Venta.h"
 
 #include "platform/ModeloRecordset.h"
-#include "platform/RejillaRecordset.h"
 #include "sales/ArticulosBuscarFrm.h"
 
 #include <QLineEdit>
@@ -45,27 +44,22 @@ private slots:
         auto* grid = d.findChild<QTableView*>("DBGridDatos");
         auto* modelo = qobject_cast<ModeloRecordset*>(grid->model());
         QVERIFY(modelo && modelo->recordset());
-        // The first page shows at once; the count follows it, and the grid
-        // is told of a window of the rows.
+        // The first page shows at once; the count follows it.
         QTRY_VERIFY(modelo->recordset()->CuentaConocida());
-        QTRY_COMPARE(modelo->rowCount(), RejillaRecordset::FilasVentana);
-        QCOMPARE(modelo->FilasLista(), kArticulos);
+        QTRY_COMPARE(modelo->rowCount(), kArticulos);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(modelo->PosicionDeFila(grid->currentIndex().row()), kArticulos - 1);
+        QCOMPARE(grid->currentIndex().row(), kArticulos - 1);
         QVERIFY(modelo->recordset()->MaximoFilasRetenidas() <= Recordset::FilasPorBloque * Recordset::BloquesRetenidos);
         // The bar taken to the top, far from the marked article: Esc still
         // takes that one, and an arrow goes on from it.
-        auto* rejilla = qobject_cast<RejillaRecordset*>(grid);
-        QVERIFY(rejilla && rejilla->barraVisible() != grid->verticalScrollBar());
-        rejilla->barraVisible()->setValue(0);
+        grid->verticalScrollBar()->setValue(0);
         QCoreApplication::processEvents();
-        QVERIFY(!grid->currentIndex().isValid());
         auto* caja = d.findChild<QLineEdit*>("TxtOb");
         caja->setFocus();
         QTest::keyClick(caja, Qt::Key_Up);
-        QCOMPARE(modelo->PosicionDeFila(grid->currentIndex().row()), kArticulos - 2);
-        rejilla->barraVisible()->setValue(0);
+        QCOMPARE(grid->currentIndex().row(), kArticulos - 2);
+        grid->verticalScrollBar()->setValue(0);
         QCoreApplication::processEvents();
         QTest::keyClick(caja, Qt::Key_Escape);
         QCOMPARE(d.mstrArt, QString("04999"));

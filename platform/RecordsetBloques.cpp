@@ -1,0 +1,184 @@
+// The recordset's row cache: the blocks of consecutive rows it holds, the
+// most recently used first and a few at most; a statement not read by key
+// reads its blocks by position. When rows read show that rows were stored
+// or deleted by others before rows held, those rows move whole.
+#include "Recordset.h"
+
+#include <climits>
+
+void Recordset::cuentaRetenidas() const
+{
+    int n = int(m_todas.size());
+    for (const Bloque& b : m_bloques)
+        n += int(b.filas.size());
+    m_maxRetenidas = std::max(m_maxRetenidas, n);
+}
+
+// The rows at positions [desde, hasta) of a recordset read by position.
+Recordset::Filas Recordset::leeTramo(int desde, int hasta) const
+{
+    if (!m_conexion)
+        throw ErrorBD(3704, QStringLiteral("El recordset está cerrado."));
+    if (MaxRecords > 0)
+        hasta = std::min(hasta, MaxRecords);
+    if (m_total >= 0)
+        hasta = std::min(hasta, m_total);
+    if (hasta <= desde)
+        return {};
+    auto filas = m_conexion->Consulta(sentencia(QString(), false, hasta - desde, desde)).filas;
+    if (m_total < 0 && int(filas.size()) < hasta - desde)
+        sabeTotal(desde + int(filas.size())); // the rows ended here
+    m_conocidas = std::max(m_conocidas, desde + int(filas.size()));
+    return filas;
+}
+
+const Recordset::Bloque& Recordset::bloque(int numero) const
+{
+    const int inicio = numero * FilasPorBloque;
+    for (auto it = m_bloques.begin(); it != m_bloques.end(); ++it)
+        if (it->inicio == inicio) {
+            m_bloques.splice(m_bloques.begin(), m_bloques, it);
+            return m_bloques.front();
+        }
+    // In sequence: this block and the next ones, more at each step. A jump
+    // (to the end, or back up the list): this block with the ones on either
+    // side, which a grid shows around it, in one statement.
+    const bool seguido = numero == m_ultimoLeido + 1;
+    m_racha = seguido ? std::min(m_racha * 2, LecturaMaxima) : 1;
+    const int primero = seguido ? numero : std::max(0, numero - 1);
+    const int cuantos = seguido ? m_racha : numero - primero + 2;
+    auto filas = leeTramo(primero * FilasPorBloque, (primero + cuantos) * FilasPorBloque);
+    const int leidos = std::max(numero - primero + 1, int((filas.size() + FilasPorBloque - 1) / FilasPorBloque));
+    const auto guarda = [&](int b) {
+        const size_t desde = size_t(b - primero) * FilasPorBloque;
+        const size_t hasta = std::min(filas.size(), desde + FilasPorBloque);
+        Bloque nuevo{b * FilasPorBloque, {}};
+        if (desde < hasta)
+            nuevo.filas.assign(std::make_move_iterator(filas.begin() + long(desde)), std::make_move_iterator(filas.begin() + long(hasta)));
+        for (auto it = m_bloques.begin(); it != m_bloques.end(); ++it)
+            if (it->inicio == nuevo.inicio) {
+                m_bloques.erase(it);
+                break;
+            }
+        m_bloques.push_front(std::move(nuevo));
+    };
+    // The block asked for goes in last: it is the most recently used.
+    for (int b = primero; b < primero + leidos; ++b)
+        if (b != numero)
+            guarda(b);
+    guarda(numero);
+    m_ultimoLeido = primero + leidos - 1;
+    while (int(m_bloques.size()) > BloquesRetenidos)
+        m_bloques.pop_back();
+    cuentaRetenidas();
+    return m_bloques.front();
+}
+
+const std::vector<QVariant>* Recordset::retenida(int i) const
+{
+    for (auto it = m_bloques.begin(); it != m_bloques.end(); ++it)
+        if (it->inicio <= i && i < it->fin()) {
+            if (it != m_bloques.begin())
+                m_bloques.splice(m_bloques.begin(), m_bloques, it);
+            return &m_bloques.front().filas[size_t(i - m_bloques.front().inicio)];
+        }
+    return nullptr;
+}
+
+// The rows, in order (backward: as read, nearest first), kept from `inicio`
+// in blocks; the least used blocks go.
+void Recordset::guarda(int inicio, Filas filas, bool alReves) const
+{
+    if (alReves)
+        std::reverse(filas.begin(), filas.end());
+    const int fin = inicio + int(filas.size());
+    // What was held at those places is replaced.
+    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
+        if (it->fin() <= inicio || it->inicio >= fin) {
+            ++it;
+        } else if (it->inicio >= inicio && it->fin() <= fin) {
+            it = m_bloques.erase(it);
+        } else if (it->inicio < inicio) {
+            Bloque resto{fin, {}};
+            if (it->fin() > fin)
+                resto.filas.assign(it->filas.begin() + (fin - it->inicio), it->filas.end());
+            it->filas.resize(size_t(inicio - it->inicio));
+            ++it;
+            if (!resto.filas.empty())
+                m_bloques.insert(it, std::move(resto));
+        } else {
+            it->filas.erase(it->filas.begin(), it->filas.begin() + (fin - it->inicio));
+            it->inicio = fin;
+            ++it;
+        }
+    }
+    for (int desde = 0; desde < int(filas.size()); desde += FilasPorBloque) {
+        const int hasta = std::min(int(filas.size()), desde + FilasPorBloque);
+        Bloque b{inicio + desde, {}};
+        b.filas.assign(std::make_move_iterator(filas.begin() + desde), std::make_move_iterator(filas.begin() + hasta));
+        m_bloques.push_front(std::move(b));
+    }
+    while (int(m_bloques.size()) > BloquesRetenidos)
+        m_bloques.pop_back();
+    m_conocidas = std::max(m_conocidas, fin);
+    cuentaRetenidas();
+}
+
+void Recordset::quitaDesde(int posicion) const
+{
+    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
+        if (it->inicio >= posicion) {
+            it = m_bloques.erase(it);
+            continue;
+        }
+        if (it->fin() > posicion)
+            it->filas.resize(size_t(posicion - it->inicio));
+        ++it;
+    }
+}
+
+void Recordset::quitaAntes(int posicion) const
+{
+    for (auto it = m_bloques.begin(); it != m_bloques.end();)
+        it = it->fin() <= posicion ? m_bloques.erase(it) : std::next(it);
+}
+
+// Rows stored or deleted before `desde` since its rows were placed: they and
+// everything after them move by `delta` places, the current row with them.
+void Recordset::desplaza(int desde, int delta) const
+{
+    if (delta == 0)
+        return;
+    if (m_filaPedida >= desde)
+        m_filaPedida = std::max(0, m_filaPedida + delta);
+    int primeraMovida = INT_MAX;
+    for (Bloque& b : m_bloques)
+        if (b.inicio >= desde) {
+            b.inicio += delta;
+            primeraMovida = std::min(primeraMovida, b.inicio);
+        }
+    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
+        if (it->inicio < 0) { // moved before the start: those rows are not there
+            it->filas.erase(it->filas.begin(), it->filas.begin() + std::min<int>(-it->inicio, int(it->filas.size())));
+            it->inicio = 0;
+        } else if (it->inicio < primeraMovida && it->fin() > primeraMovida) {
+            // Rows held before, now under the rows moved back: the moved ones are the newer.
+            it->filas.resize(size_t(primeraMovida - it->inicio));
+        }
+        it = it->filas.empty() ? m_bloques.erase(it) : std::next(it);
+    }
+    if (m_pos >= desde)
+        m_pos = std::max(0, m_pos + delta);
+    if (m_provisional >= desde)
+        m_provisional += delta;
+    if (m_ultimoLeido >= desde)
+        m_ultimoLeido += delta;
+    if (m_primeroLeido >= desde)
+        m_primeroLeido += delta;
+    if (m_total >= 0)
+        m_total = std::max(0, m_total + delta);
+    m_conocidas = std::max(0, m_conocidas + delta);
+    if (AlDesplazar && !m_callado)
+        AlDesplazar(desde, delta);
+    avisaCuenta();
+}
