@@ -773,7 +773,7 @@ private slots:
         // The first to come waits for the other: the place and the count are
         // told together.
         (lugarPrimero ? dejaLugar : dejaCuenta) = true;
-        QTest::qWait(200);
+        QTRY_VERIFY(w->recordset().MitadEnEspera() || g->currentIndex().row() != 999);
         QCOMPARE(g->currentIndex().row(), 999);
         if (!editaOtraVez)
             QCOMPARE(Estado(*w), QString(" Registro: … de …"));
