@@ -773,7 +773,8 @@ private slots:
         // The first to come waits for the other: the place and the count are
         // told together.
         (lugarPrimero ? dejaLugar : dejaCuenta) = true;
-        QTRY_VERIFY(w->recordset().MitadEnEspera() || g->currentIndex().row() != 999);
+        QTRY_VERIFY(w->recordset().MitadEnEspera() || g->currentIndex().row() != 999
+                    || (!editaOtraVez && Estado(*w) != QString(" Registro: … de …")));
         QCOMPARE(g->currentIndex().row(), 999);
         if (!editaOtraVez)
             QCOMPARE(Estado(*w), QString(" Registro: … de …"));
