@@ -81,12 +81,12 @@ class DevuelveTeclado : public QObject {
 public:
     static void instala()
     {
-        static DevuelveTeclado* unico = nullptr;
         if (!unico) {
             unico = new DevuelveTeclado;
             qApp->installEventFilter(unico);
         }
     }
+    static bool enCurso() { return unico && unico->m_enCurso > 0; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
@@ -134,9 +134,14 @@ private:
     void devuelve(const QPointer<QWidget>& origen, const QPointer<QWidget>& cerrada, quint64 cierre, int intento)
     {
         constexpr int kIntentos = 15;
-        if (!origen || !origen->isVisible() || origen->isMinimized() || intento > kIntentos)
+        if (!origen || !origen->isVisible() || origen->isMinimized() || intento > kIntentos) {
+            if (intento > 0)
+                --m_enCurso;
             return;
-        QTimer::singleShot(intento == 0 ? 0 : 20, origen,
+        }
+        if (intento == 0)
+            ++m_enCurso;
+        QTimer::singleShot(intento == 0 ? 0 : 20, this,
                            [this, origen, cerrada, cierre, intento] { devuelve(origen, cerrada, cierre, intento + 1); });
         QWidget* modal = QApplication::activeModalWidget();
         if (intento == 0 || (modal && modal == cerrada) || modal != modalDe(origen))
@@ -170,6 +175,8 @@ private:
     };
     QList<Mostrada> m_mostradas; // the windows shown and not hidden since
     quint64 m_serie = 0;
+    int m_enCurso = 0; // origins still being given the keyboard back
+    static inline DevuelveTeclado* unico = nullptr;
 };
 
 void instalaReglasComunes()
@@ -179,6 +186,8 @@ void instalaReglasComunes()
 }
 
 } // namespace
+
+bool TecladoPorDevolver() { return DevuelveTeclado::enCurso(); }
 
 void instalaTeclaPrevia(QWidget* pantalla)
 {

@@ -29,6 +29,11 @@ void alMostrarPorPrimeraVez(QWidget* pantalla, std::function<void()> accion, boo
 // show, and by the main window each time it brings a child screen forward.
 void TomaElTeclado(QWidget* pantalla);
 
+// Whether a modal window that closed is still giving the keyboard back to
+// the window it came from (it tries again for a short while): a test waits
+// for it to end before it looks at which window holds the keyboard.
+bool TecladoPorDevolver();
+
 // Closes a screen whichever way the user leaves it: a child screen closes
 // the window that holds it in the main window, so no empty frame stays
 // behind there or in the Ventana menu; any other screen closes itself. The

@@ -85,6 +85,9 @@ public:
     // before the count came, nor one of the rows around a row whose place is
     // being counted).
     bool PosicionConocida() const { return (m_provisional < 0 || m_pos < m_provisional) && !m_lugarPendiente; }
+    // Whether the place of a row being counted, or the count, has come and
+    // waits for the other, so that both are told together.
+    bool MitadEnEspera() const { return m_lugarEnEspera >= 0 || m_totalEnEspera >= 0; }
     int FilasConocidas() const { return m_total >= 0 ? m_total : m_conocidas; }
     bool LeePorClave() const { return !m_orden.empty(); } // read by the sort key, not by position
     int AbsolutePosition() const { return m_pos + 1; } // 1-based as ADO; 0 at BOF/EOF

@@ -278,10 +278,9 @@ private slots:
         p.escribe(3, QStringLiteral("4"));
         p.escribe(0, tecleado);
         QTest::keyClick(p.caja(0), Qt::Key_A, Qt::AltModifier);
-        QTest::qWait(300); // a button's key clicks it a moment later
+        QTRY_COMPARE(t.stock(QStringLiteral("000042")), 5); // a button's key clicks it a moment later
         gstrFormatoArt.clear();
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join('|')));
-        QCOMPARE(t.stock(QStringLiteral("000042")), 5);
         QCOMPARE(t.stock(QStringLiteral("O''B")), 5);
         QCOMPARE(p.ultima(1), QStringLiteral("000042"));
         QCOMPARE(p.ultima(3), QStringLiteral("ART 000042"));

@@ -390,10 +390,10 @@ private slots:
         QTest::mouseClick(porArticulo, Qt::LeftButton, {}, QPoint(6, porArticulo->height() / 2));
         escribe(hijo(w, "TxtOb", 0), QStringLiteral("42"));
         QTest::keyClick(hijo(w, "TxtOb", 0), Qt::Key_A, Qt::AltModifier);
-        QTest::qWait(300); // a button's key clicks it a moment later
+        // A button's key clicks it a moment later.
+        QTRY_COMPARE(t.valor(QStringLiteral("select COD_ARTICULO from IMPRESION_COD_BARRA")).toString(), QStringLiteral("000042"));
         gstrFormatoArt.clear();
         QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join('|')));
-        QCOMPARE(t.valor(QStringLiteral("select COD_ARTICULO from IMPRESION_COD_BARRA")).toString(), QStringLiteral("000042"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblDesc"))->text(), QStringLiteral("Descripción: ART 000042"));
     }
 

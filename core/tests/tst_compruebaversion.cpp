@@ -11,13 +11,16 @@
 #include "testsupport/Entorno.h"
 #include "testsupport/Escucha.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QTest>
 #include <QTimer>
 #include <QThread>
 #include <atomic>
 #include <future>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -167,18 +170,48 @@ QString lineaSinTasa(int ticket, const QString& articulo, qint64 cantidad, const
         .arg(ticket).arg(articulo).arg(cantidad).arg(importe, iva, re);
 }
 
-// Waits (up to some seconds) until a session of the server waits for a lock
-// on the table; at once on SQLite, which shows no such wait.
-void esperaQueAlguienEspere(Conexion& c, const QString& tabla)
-{
-    if (c.dialecto().motor() != Motor::PostgreSQL) {
-        QThread::msleep(300);
-        return;
+// Notes when this till's connection, on SQLite, begins a write: while
+// another till holds the database's write lock it waits there.
+class EscrituraSQLite {
+public:
+    explicit EscrituraSQLite(Conexion& programa)
+    {
+        if (programa.dialecto().motor() != Motor::SQLite)
+            return;
+        const QVariant h = programa.baseDatos().driver()->handle();
+        QVERIFY(h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0);
+        m_db = *static_cast<sqlite3* const*>(h.data());
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &EscrituraSQLite::traza, this);
     }
+    ~EscrituraSQLite()
+    {
+        if (m_db)
+            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    }
+    std::atomic<bool> empezada{false};
+
+private:
+    static int traza(unsigned, void* yo, void*, void* sql)
+    {
+        if (qstrnicmp(static_cast<const char*>(sql), "BEGIN IMMEDIATE", 15) == 0)
+            static_cast<EscrituraSQLite*>(yo)->empezada = true;
+        return 0;
+    }
+    sqlite3* m_db = nullptr;
+};
+
+// Waits until this till waits for the lock on the table that `c` holds:
+// on the server a session queued for the table, on SQLite the write this
+// till began (`escritura`). Throws when none came to wait.
+void esperaQueAlguienEspere(Conexion& c, const QString& tabla, const EscrituraSQLite* escritura = nullptr)
+{
     const QString espera = QStringLiteral("select count(*) from pg_locks l join pg_class t on t.oid = l.relation "
                                           "where not l.granted and t.relname = '%1'").arg(tabla.toLower());
-    for (int i = 0; i < 2000 && c.Consulta(espera).filas[0][0].toInt() == 0; ++i)
-        QThread::msleep(5);
+    const bool servidor = c.dialecto().motor() == Motor::PostgreSQL;
+    for (const QDeadlineTimer limite(30000); !limite.hasExpired(); QThread::msleep(5))
+        if (servidor ? c.Consulta(espera).filas[0][0].toInt() > 0 : escritura && escritura->empezada)
+            return;
+    throw ErrorBD(-1, QStringLiteral("Nadie esperó al bloqueo de %1.").arg(tabla));
 }
 
 // Tables, columns and settings row, to see that a run changed nothing.
@@ -935,6 +968,7 @@ private slots:
         CreaEsquema(c);
         quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
         abreConexion();
+        const EscrituraSQLite escritura(*gConexion);
         std::promise<void> empezada;
         QString fallo;
         std::thread otraCaja([&] {
@@ -947,7 +981,7 @@ private slots:
                     otra.Execute(otra.dialecto().AnadeColumna("TICKETS_ARTICULOS", QLatin1String(columna), otra.dialecto().TipoMoneda()));
                 empezada.set_value();
                 avisada = true;
-                esperaQueAlguienEspere(otra, "TICKETS_ARTICULOS");
+                esperaQueAlguienEspere(otra, "TICKETS_ARTICULOS", &escritura);
                 QThread::msleep(1000);
                 otra.CommitTrans();
             } catch (const ErrorBD& e) {

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -265,9 +266,8 @@ private slots:
         QVERIFY(v->Panel(6)->isEnabled());
         // The date is written once; the clock follows.
         Reloj::Fija(QDateTime(QDate(2026, 12, 11), QTime(0, 5)));
-        QTest::qWait(1100);
+        QTRY_COMPARE(v->Panel(3)->text(), QStringLiteral("00:05"));
         QCOMPARE(v->Panel(2)->text(), QStringLiteral("Jueves, 10 de Diciembre de 2026"));
-        QCOMPARE(v->Panel(3)->text(), QStringLiteral("00:05"));
         // The sale screen writes the first panel.
         v->FijaTextoPanel(1, QStringLiteral("Último -> Gasto"));
         QCOMPARE(v->Panel(1)->text(), QStringLiteral("Último -> Gasto"));
@@ -475,6 +475,9 @@ private slots:
             }
         });
         vigia.start(10);
+        // The reset opens only from its entry: a letter that reached the
+        // entry is seen as it is pressed, however late the window came.
+        QSignalSpy reinicio(ventana()->Accion(Menu::Datos, 60), &QAction::triggered);
         const auto tecleaEnDatos = [this](int letra) {
             ventana()->MuestraMenu();
             menu()->setFocus();
@@ -501,7 +504,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-        QTest::qWait(50);
+        QCOMPARE(reinicio.count(), 0);
         QVERIFY2(!modales.contains(QStringLiteral("InicializarFrm")), qPrintable(modales.join(QStringLiteral(", "))));
     }
 

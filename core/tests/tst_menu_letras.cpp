@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +182,10 @@ private slots:
             }
         });
         vigia.start(10);
+        // The backup opens only from its entry in the bar: a letter that
+        // reached the entry is seen as it is pressed, however late the
+        // window came.
+        QSignalSpy copia(principal->Accion(Menu::Copia, 0), &QAction::triggered);
 
         QPointer<QWidget> w = principal->AbreHija(pantalla);
         QVERIFY2(w, qPrintable(pantalla + QStringLiteral(" no se abre")));
@@ -205,10 +210,12 @@ private slots:
             }
             const Destino& d = destinos.first();
             bool pulsado = false;
+            const QPointer<QAbstractButton> boton = d.boton;
             QMetaObject::Connection conexion;
             if (d.boton)
                 conexion = connect(d.boton, &QAbstractButton::pressed, this, [&pulsado] { pulsado = true; });
             modales.clear();
+            copia.clear();
             QWidget* foco = QApplication::focusWidget();
             QVERIFY2(foco && w->isAncestorOf(foco), qPrintable(pantalla + QStringLiteral(" sin el teclado")));
             const QKeySequence tecla(l);
@@ -227,9 +234,10 @@ private slots:
                 fallos << QStringLiteral("%1 no muestra %2").arg(l, d.nombre);
             }
             disconnect(conexion);
-            // What the button does runs now; a window it opens is closed.
-            QTest::qWait(150);
-            if (modales.contains(QStringLiteral("CopiaSeguridadFrm")))
+            // A button's letter clicks it a moment later: what the click
+            // does runs now, and a window it opens is closed.
+            QTRY_VERIFY(!boton || !boton->isDown());
+            if (!copia.isEmpty() || modales.contains(QStringLiteral("CopiaSeguridadFrm")))
                 fallos << QStringLiteral("%1 (%2) abre la copia de seguridad").arg(l, d.nombre);
         }
         vigia.stop();

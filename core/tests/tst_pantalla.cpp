@@ -90,7 +90,8 @@ private slots:
         QWidget nueva;
         nueva.show();
         nueva.activateWindow();
-        QTest::qWait(400);
+        QTRY_VERIFY(nueva.isActiveWindow());
+        QTRY_VERIFY(!TecladoPorDevolver());
         QVERIFY(nueva.isActiveWindow());
     }
 };

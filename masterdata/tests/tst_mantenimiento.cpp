@@ -320,8 +320,7 @@ private slots:
             Tecla(*d, Qt::Key_N);
             EscribeEn(*d, "COD_DEPENDIENTE", clave);
             Tecla(*d, Qt::Key_Tab);
-            QTest::qWait(20);
-            QCOMPARE(QApplication::focusWidget(), d->caja("COD_DEPENDIENTE"));
+            QTRY_COMPARE(QApplication::focusWidget(), d->caja("COD_DEPENDIENTE"));
             Tecla(*d, Qt::Key_Escape);
         }
         QCOMPARE(t.guion.textos, (QStringList{"No se puede emplear la clave 0.", "Ese código ya existe."}));
@@ -341,9 +340,8 @@ private slots:
         Tecla(*w, Qt::Key_N);
         Escribe("l'hospitalet");
         w->caja("LOCALIDAD")->clearFocus(); // leaving the only box
-        QTest::qWait(20);
+        QTRY_COMPARE(QApplication::focusWidget(), w->caja("LOCALIDAD"));
         QCOMPARE(t.guion.textos, QStringList{"Ese código ya existe."});
-        QCOMPARE(QApplication::focusWidget(), w->caja("LOCALIDAD"));
         Tecla(*w, Qt::Key_Escape);
 
         t.guion.textos.clear();
@@ -531,7 +529,7 @@ private slots:
         Tecla(*w, Qt::Key_N);
         Escribe("ávila");
         w->caja("LOCALIDAD")->clearFocus(); // leaving the only box
-        QTest::qWait(20);
+        QTRY_COMPARE(QApplication::focusWidget(), w->caja("LOCALIDAD"));
         QCOMPARE(t.guion.textos, QStringList{"Ese código ya existe."});
         Tecla(*w, Qt::Key_Escape);
 
@@ -773,7 +771,8 @@ private slots:
         // The first to come waits for the other: the place and the count are
         // told together.
         (lugarPrimero ? dejaLugar : dejaCuenta) = true;
-        QTest::qWait(200);
+        QTRY_VERIFY(w->recordset().MitadEnEspera() || g->currentIndex().row() != 999
+                    || (!editaOtraVez && Estado(*w) != QString(" Registro: … de …")));
         QCOMPARE(g->currentIndex().row(), 999);
         if (!editaOtraVez)
             QCOMPARE(Estado(*w), QString(" Registro: … de …"));

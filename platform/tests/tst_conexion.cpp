@@ -917,9 +917,12 @@ private slots:
         c.Execute(QStringLiteral("set local idle_in_transaction_session_timeout = '200ms'")); // not to wait a minute
         c.Consulta(clave);
         c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'C')"));
-        QTest::qWait(1000);
+        const QString sesion = c.Consulta(QStringLiteral("select pg_backend_pid()")).filas[0][0].toString();
         Conexion otra;
         otra.Open(bd->origen());
+        // Until the server has ended the idle session.
+        const QString viva = QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(sesion);
+        QTRY_VERIFY_WITH_TIMEOUT(otra.Consulta(viva).filas[0][0].toInt() == 0, 30000);
         otra.BeginTrans();
         otra.Execute(QStringLiteral("set local lock_timeout = '2s'"));
         otra.Consulta(clave); // the idle session's key was let go

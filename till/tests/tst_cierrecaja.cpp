@@ -249,14 +249,17 @@ private slots:
                     tomado = true;
                 }
                 cv.notify_all();
-                for (int i = 0; i < 2000; ++i) { // until the closing waits for the lock
+                bool espera = false;
+                for (int i = 0; i < 3000 && !espera; ++i) { // until the closing waits for the lock
                     Recordset rs(QStringLiteral("select count(*) from pg_locks where not granted and database = "
                                                 "(select oid from pg_database where datname = current_database())"),
                                  cobro);
-                    if (rs.Campo(0).toInt() > 0)
-                        break;
-                    QThread::msleep(10);
+                    espera = rs.Campo(0).toInt() > 0;
+                    if (!espera)
+                        QThread::msleep(10);
                 }
+                if (!espera)
+                    throw ErrorBD(-1, QStringLiteral("El cierre no esperó al bloqueo."));
                 cobro.Execute(QStringLiteral("INSERT INTO TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
                                              "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
                                              "VALUES (2026, 1, 7, %1, 'Venta', 1, 1, 1, 33, 33, 0, 'C', 'P')")
