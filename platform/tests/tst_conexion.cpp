@@ -872,7 +872,8 @@ private slots:
                     t.Confirma();
                 QVERIFY(vistos.isEmpty());
             }
-            QCOMPARE(vistos, QStringList({QStringLiteral("uno"), QStringLiteral("dos [detalle]")}));
+            QVERIFY(vistos.isEmpty()); // never from the guard's destructor
+            QTRY_COMPARE(vistos, QStringList({QStringLiteral("uno"), QStringLiteral("dos [detalle]")}));
         }
         QVERIFY(MensajesEnTransaccion().isEmpty());
         {
