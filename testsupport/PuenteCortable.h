@@ -24,8 +24,12 @@ public:
 
     // The same URL through the relay.
     QString origen() const;
-    // Cuts the connection at its next COMMIT, as `corte` says.
-    void Arma(Corte corte);
+    // Cuts the connection at its next COMMIT, as `corte` says; or at the
+    // next message holding `en` (a write, passed or not before the cut).
+    void Arma(Corte corte, const QString& en = QStringLiteral("COMMIT"));
+    // While false, a new connection is closed as soon as it comes (a server
+    // gone); those open pass as before.
+    void Admite(bool si);
     // Whether the cut it was armed for has happened (it then disarms).
     bool Cortado() const;
     // The statements sent so far, in order: the text of each simple query,
