@@ -3,6 +3,7 @@
 #include "Importe.h"
 #include "LecturaPostgres.h"
 #include "LiteralesSQL.h"
+#include "VersionServidor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,7 +262,7 @@ QSqlDatabase Conexion::baseDatos() const
     return QSqlDatabase::database(m_nombre, false);
 }
 
-void Conexion::FingeVersionServidor(int version)
+void VersionServidor::Finge(int version)
 {
     g_versionFingida = version;
 }
@@ -308,12 +309,12 @@ void Conexion::abre(const QString& origen)
         // anything is written through it (libpq knows its version from the
         // opening, without a round trip).
         const int version = g_versionFingida ? g_versionFingida : versionServidor(db);
-        if (version > 0 && version < VersionMinimaServidor) {
+        if (version > 0 && version < VersionServidor::Minima) {
             db = QSqlDatabase();
             cierra();
             throw ErrorBD(-1, QStringLiteral("El servidor de la base de datos es PostgreSQL %1, y este programa necesita la "
                                              "versión %2 o posterior. Actualice el servidor o avise a quien lo administra.")
-                                  .arg(QString::number(version / 10000), QString::number(VersionMinimaServidor / 10000)));
+                                  .arg(QString::number(version / 10000), QString::number(VersionServidor::Minima / 10000)));
         }
         // One round trip. Without JIT: the server would compile every plan
         // it costs high before its first row (some 70 ms for a year's
@@ -609,6 +610,59 @@ ErrorBD resultadoIncierto(const QSqlError& error)
                    detalleMotor(error.nativeErrorCode(), error.text()));
 }
 
+// What a statement run on its own leaves behind, which says what may be done
+// with it when its answer is lost with the session.
+enum class Alcance {
+    Sesion,         // nothing past its session (a read, a session's setting or lock, BEGIN): run again on a new one
+    Datos,          // it may change stored data: run in a transaction of its own, whose COMMIT is asked about
+    SinTransaccion, // it may change stored data and cannot run in a transaction: never run twice
+};
+
+Alcance alcanceDe(const QString& sql)
+{
+    static const QRegularExpression primera(QStringLiteral(R"(^\s*(\w+))"));
+    static const QRegularExpression cambia(
+        QStringLiteral(R"(\b(INSERT|UPDATE|DELETE|MERGE|INTO|NEXTVAL|SETVAL|ANALYZE)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fuera(
+        QStringLiteral(R"(^\s*(VACUUM|CREATE\s+DATABASE|DROP\s+DATABASE|ALTER\s+SYSTEM|REINDEX\s+DATABASE)\b|\bCONCURRENTLY\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString verbo = primera.match(sql).captured(1).toUpper();
+    static const QStringList soloSesion{QStringLiteral("BEGIN"), QStringLiteral("START"), QStringLiteral("ROLLBACK"),
+                                        QStringLiteral("SET"), QStringLiteral("RESET"), QStringLiteral("SHOW")};
+    if (soloSesion.contains(verbo))
+        return Alcance::Sesion;
+    static const QStringList lecturas{QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
+                                      QStringLiteral("TABLE"), QStringLiteral("EXPLAIN")};
+    if (lecturas.contains(verbo) && !cambia.match(sql).hasMatch())
+        return Alcance::Sesion;
+    return fuera.match(sql).hasMatch() ? Alcance::SinTransaccion : Alcance::Datos;
+}
+
+// Sesion inside a transaction (its COMMIT is what is asked about) and on
+// SQLite, where no answer is lost apart from its statement.
+Alcance alcanceSinTransaccion(const Conexion& c, const QString& sql)
+{
+    if (c.EnTransaccion() || c.dialecto().motor() != Motor::PostgreSQL)
+        return Alcance::Sesion;
+    return alcanceDe(sql);
+}
+
+void enTransaccionPropia(Conexion& c, const std::function<void()>& hacer)
+{
+    // A write sent on its own and answered by nobody might have been stored
+    // or not, and sent again it could be stored twice: in a transaction of
+    // its own, its COMMIT is asked about as any other's.
+    c.BeginTrans();
+    try {
+        hacer();
+        c.CommitTrans();
+    } catch (...) {
+        c.Deshaz();
+        throw;
+    }
+}
+
 // A statement after its transaction was lost with the session, before the
 // code that began it has ended it.
 const QString kTransaccionPerdida = QStringLiteral(
@@ -701,51 +755,6 @@ ErrorBD Conexion::TraduceError(const QSqlError& error, const QString& sql)
     return e;
 }
 
-Conexion::Alcance Conexion::alcanceDe(const QString& sql)
-{
-    static const QRegularExpression primera(QStringLiteral(R"(^\s*(\w+))"));
-    static const QRegularExpression cambia(
-        QStringLiteral(R"(\b(INSERT|UPDATE|DELETE|MERGE|INTO|NEXTVAL|SETVAL|ANALYZE)\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fuera(
-        QStringLiteral(R"(^\s*(VACUUM|CREATE\s+DATABASE|DROP\s+DATABASE|ALTER\s+SYSTEM|REINDEX\s+DATABASE)\b|\bCONCURRENTLY\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString verbo = primera.match(sql).captured(1).toUpper();
-    static const QStringList soloSesion{QStringLiteral("BEGIN"), QStringLiteral("START"), QStringLiteral("ROLLBACK"),
-                                        QStringLiteral("SET"), QStringLiteral("RESET"), QStringLiteral("SHOW")};
-    if (soloSesion.contains(verbo))
-        return Alcance::Sesion;
-    static const QStringList lecturas{QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
-                                      QStringLiteral("TABLE"), QStringLiteral("EXPLAIN")};
-    if (lecturas.contains(verbo) && !cambia.match(sql).hasMatch())
-        return Alcance::Sesion;
-    return fuera.match(sql).hasMatch() ? Alcance::SinTransaccion : Alcance::Datos;
-}
-
-Conexion::Alcance Conexion::alcanceSinTransaccion(const QString& sql) const
-{
-    // Only a server's answer can be lost; inside a transaction its COMMIT
-    // is what is asked about.
-    if (m_enTransaccion || m_dialecto.motor() != Motor::PostgreSQL)
-        return Alcance::Sesion;
-    return alcanceDe(sql);
-}
-
-void Conexion::enTransaccionPropia(const std::function<void()>& hacer)
-{
-    // A write sent on its own and answered by nobody might have been stored
-    // or not, and sent again it could be stored twice: in a transaction of
-    // its own, its COMMIT is asked about as any other's.
-    BeginTrans();
-    try {
-        hacer();
-        CommitTrans();
-    } catch (...) {
-        Deshaz();
-        throw;
-    }
-}
-
 int Conexion::Execute(const QString& sql)
 {
     return ejecuta(sql, nullptr);
@@ -769,10 +778,10 @@ int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
     if (valores)
         CompruebaValores(*valores);
     aseguraSesion();
-    const Alcance alcance = alcanceSinTransaccion(sql);
+    const Alcance alcance = alcanceSinTransaccion(*this, sql);
     if (alcance == Alcance::Datos) {
         int filas = 0;
-        enTransaccionPropia([&] { filas = ejecuta(sql, valores); });
+        enTransaccionPropia(*this, [&] { filas = ejecuta(sql, valores); });
         return filas;
     }
     ponPuntoSeguro(true);
@@ -923,9 +932,9 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
     if (tieneControl(sql))
         throw ErrorBD(-1, kTextoConControl);
     aseguraSesion();
-    const Alcance alcance = alcanceSinTransaccion(sql);
+    const Alcance alcance = alcanceSinTransaccion(*this, sql);
     if (alcance == Alcance::Datos) {
-        enTransaccionPropia([&] { recorre(sql, lector, campos, rechazada); });
+        enTransaccionPropia(*this, [&] { recorre(sql, lector, campos, rechazada); });
         return;
     }
     if (m_dialecto.motor() == Motor::SQLite) {

@@ -28,14 +28,6 @@ public:
     // the network) is found dead, by either side, after about this long.
     static constexpr int SilencioRedS = 60;
 
-    // The oldest server taken (as server_version_num): a COMMIT whose answer
-    // is lost is asked about with pg_current_xact_id and pg_xact_status,
-    // which older servers lack. Opening an older one throws ErrorBD naming it.
-    static constexpr int VersionMinimaServidor = 130000;
-    // Tests: every server opened from now on answers `version` as its own
-    // (0: its real one).
-    static void FingeVersionServidor(int version);
-
     enum Estado { Cerrada = 0, Abierta = 1 };
 
     Conexion();
@@ -54,11 +46,6 @@ public:
     int State() const;
 
     // Runs a statement; returns the rows it changed; throws ErrorBD.
-    // Outside a transaction, on the server, a statement that may change data
-    // runs in a transaction of its own, so that one whose answer is lost is
-    // never sent again: its COMMIT is asked about (see CommitTrans). Only a
-    // statement that leaves nothing past its session (a read, BEGIN, a
-    // setting) is run again on a new session. The same holds for the readers.
     int Execute(const QString& sql);
     // The same with "?" placeholders bound to `valores` in order, so that a
     // typed text is stored exactly as it stands (a Null QVariant is Null).
@@ -166,17 +153,6 @@ private:
     bool sesionAbierta() const;
     void cierra();
     int ejecuta(const QString& sql, const QVariantList* valores);
-    // What a statement run on its own leaves behind, which says what may be
-    // done with it when its answer is lost with the session.
-    enum class Alcance {
-        Sesion,         // nothing past its session (a read, a session's setting or lock): run again on a new one
-        Datos,          // it may change stored data: run in a transaction of its own, whose COMMIT is asked about
-        SinTransaccion, // it may change stored data and cannot run in a transaction: never run twice
-    };
-    static Alcance alcanceDe(const QString& sql);
-    // Sesion inside a transaction and on SQLite, where no answer is lost alone.
-    Alcance alcanceSinTransaccion(const QString& sql) const;
-    void enTransaccionPropia(const std::function<void()>& hacer);
     // Before any statement: refuses one while a lost transaction is not
     // ended, refuses one on a connection closed for good, and opens a lost
     // server session anew.

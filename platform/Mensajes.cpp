@@ -1,4 +1,5 @@
 #include "Mensajes.h"
+#include "MensajesAplazados.h"
 #include "Transaccion.h"
 
 #include <QApplication>

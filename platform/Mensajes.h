@@ -31,15 +31,9 @@ void InstalaRespuestas(RespuestaMsgBox msg, RespuestaInputBox input = nullptr);
 // The details of the box being answered, for a replacement that records them.
 QString DetallesMsgBox();
 // A box asked while a transaction guard (Transaccion) lives: one that only
-// tells (vbOKOnly) is kept and shown, in order, from the event loop once
-// the last guard has gone; a question is asked, but noted as a fault. The questions noted
+// tells (vbOKOnly) is kept and shown, in order, once the last guard has
+// gone; a question is asked, but noted as a fault. The questions noted
 // since the last call, which forgets them (tests).
 QStringList MensajesEnTransaccion();
-// Shows the kept boxes, when no guard lives.
+// Shows the kept boxes, when no guard lives (Transaccion does it).
 void MuestraMensajesAplazados();
-// Posts MuestraMensajesAplazados to this thread's event loop, once, when a
-// box is kept (Transaccion does it when its last guard goes: never a modal
-// loop inside a destructor).
-void ProgramaMensajesAplazados();
-// Whether a box is kept, not yet shown (tests wait for it to be shown).
-bool HayMensajesAplazados();

@@ -1,5 +1,5 @@
 #include "Transaccion.h"
-#include "Mensajes.h"
+#include "MensajesAplazados.h"
 
 namespace {
 // Guards alive in this thread: a box shown by a thread waits on the user

@@ -9,8 +9,7 @@
 //
 // While a guard lives no message box is shown (MsgBox): a box waits on the
 // user, and the transaction's locks, with every till needing them, would
-// wait as long. A box that only tells is kept and shown from the event loop
-// once the last guard has gone (or before the next box shown after it);
+// wait as long. A box that only tells is shown when the last guard has gone;
 // one that asks must be asked before the transaction or after it.
 class Transaccion {
 public:

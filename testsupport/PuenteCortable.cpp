@@ -288,3 +288,25 @@ void FilasDeConfirmacionCortada()
     QTest::newRow("llega") << QStringLiteral("postgresql") << true;
     QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
 }
+
+void FilasDeEscrituraCortada(const QString& escritura)
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<bool>("llega");
+    QTest::addColumn<bool>("vuelve");
+    QTest::addColumn<bool>("guardada");
+    QTest::addColumn<QString>("dicho");
+    if (!HayServidorDePrueba())
+        return;
+    const QString pg = QStringLiteral("postgresql");
+    const QString confirma = QStringLiteral("COMMIT");
+    const QString repita = QStringLiteral("La operación en curso no se ha grabado: repítala.");
+    QTest::newRow("escrita sin respuesta") << pg << escritura << true << true << false << repita;
+    QTest::newRow("confirmada sin respuesta") << pg << confirma << true << true << true << QString();
+    QTest::newRow("confirmación sin llegar") << pg << confirma << false << true << false << repita;
+    QTest::newRow("confirmada, servidor ido") << pg << confirma << true << false << true
+                                              << QStringLiteral("no se ha podido saber si la operación en curso quedó grabada");
+    QTest::newRow("escrita, servidor ido") << pg << escritura << true << false << false
+                                           << QStringLiteral("todavía no se puede recuperar");
+}

@@ -46,3 +46,11 @@ private:
 // "motor" and "llega" (whether the COMMIT reaches the server), the rows
 // "llega" and "no llega"; without a server the test is skipped.
 void FilasDeConfirmacionCortada();
+
+// The rows of a test of a write sent outside a transaction whose answer is
+// lost, the server's alone: the columns "motor", "en" (the message the relay
+// cuts at: `escritura`, a text of the write's statement, or its COMMIT),
+// "llega" (that message reaches the server), "vuelve" (a new session is let
+// in), "guardada" (what the database holds after it) and "dicho" (a text of
+// what the user must be told; empty when nothing).
+void FilasDeEscrituraCortada(const QString& escritura);

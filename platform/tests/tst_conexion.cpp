@@ -4,6 +4,8 @@
 #include "platform/Transaccion.h"
 #include "platform/Dialecto.h"
 #include "platform/Mensajes.h"
+#include "platform/MensajesAplazados.h"
+#include "platform/VersionServidor.h"
 #include "testsupport/Entorno.h"
 #include "testsupport/PuenteCortable.h"
 #include "testsupport/SesionCortada.h"
@@ -918,9 +920,9 @@ private slots:
     void servidorAntiguoRechazado_data() { FilaDelServidor(); }
     void servidorAntiguoRechazado()
     {
-        const auto finge = qScopeGuard([] { Conexion::FingeVersionServidor(0); });
+        const auto finge = qScopeGuard([] { VersionServidor::Finge(0); });
         Conexion c;
-        Conexion::FingeVersionServidor(120017);
+        VersionServidor::Finge(120017);
         try {
             c.Open(bd->origen());
             QFAIL("a server older than 13 was taken");
@@ -929,7 +931,7 @@ private slots:
                      qPrintable(e.Description));
         }
         QCOMPARE(c.State(), int(Conexion::Cerrada));
-        Conexion::FingeVersionServidor(130000);
+        VersionServidor::Finge(130000);
         c.Open(bd->origen());
         QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 2);
     }
