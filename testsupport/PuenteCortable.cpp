@@ -289,9 +289,10 @@ void FilasDeConfirmacionCortada()
     QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
 }
 
-void FilasDeEscrituraCortada(const QString& escritura)
+void FilasDeEscrituraCortada(const QStringList& escrituras)
 {
     QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("escritura");
     QTest::addColumn<QString>("en");
     QTest::addColumn<bool>("llega");
     QTest::addColumn<bool>("vuelve");
@@ -302,11 +303,17 @@ void FilasDeEscrituraCortada(const QString& escritura)
     const QString pg = QStringLiteral("postgresql");
     const QString confirma = QStringLiteral("COMMIT");
     const QString repita = QStringLiteral("La operación en curso no se ha grabado: repítala.");
-    QTest::newRow("escrita sin respuesta") << pg << escritura << true << true << false << repita;
-    QTest::newRow("confirmada sin respuesta") << pg << confirma << true << true << true << QString();
-    QTest::newRow("confirmación sin llegar") << pg << confirma << false << true << false << repita;
-    QTest::newRow("confirmada, servidor ido") << pg << confirma << true << false << true
-                                              << QStringLiteral("no se ha podido saber si la operación en curso quedó grabada");
-    QTest::newRow("escrita, servidor ido") << pg << escritura << true << false << false
-                                           << QStringLiteral("todavía no se puede recuperar");
+    const QString sinSaber = QStringLiteral("no se ha podido saber si la operación en curso quedó grabada");
+    const QString sinServidor = QStringLiteral("todavía no se puede recuperar");
+    for (const QString& e : escrituras) {
+        const auto fila = [&](const char* caso) -> QTestData& {
+            const QString nombre = escrituras.size() > 1 ? e + QLatin1String(": ") + QLatin1String(caso) : QString::fromUtf8(caso);
+            return QTest::newRow(qPrintable(nombre)) << pg << e;
+        };
+        fila("escrita sin respuesta") << e << true << true << false << repita;
+        fila("confirmada sin respuesta") << confirma << true << true << true << QString();
+        fila("confirmación sin llegar") << confirma << false << true << false << repita;
+        fila("confirmada, servidor ido") << confirma << true << false << true << sinSaber;
+        fila("escrita, servidor ido") << e << true << false << false << sinServidor;
+    }
 }

@@ -47,10 +47,11 @@ private:
 // "llega" and "no llega"; without a server the test is skipped.
 void FilasDeConfirmacionCortada();
 
-// The rows of a test of a write sent outside a transaction whose answer is
-// lost, the server's alone: the columns "motor", "en" (the message the relay
-// cuts at: `escritura`, a text of the write's statement, or its COMMIT),
-// "llega" (that message reaches the server), "vuelve" (a new session is let
-// in), "guardada" (what the database holds after it) and "dicho" (a text of
-// what the user must be told; empty when nothing).
-void FilasDeEscrituraCortada(const QString& escritura);
+// The rows of a test of writes sent outside a transaction whose answer is
+// lost, the server's alone: the columns "motor", "escritura" (one of
+// `escrituras`, a text of the write's statement), "en" (the message the
+// relay cuts at: the write's, or its COMMIT), "llega" (that message reaches
+// the server), "vuelve" (a new session is let in), "guardada" (whether the
+// database holds the write after it) and "dicho" (a text of what the user
+// must be told; empty when nothing).
+void FilasDeEscrituraCortada(const QStringList& escrituras);

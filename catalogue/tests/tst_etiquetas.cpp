@@ -232,7 +232,7 @@ private slots:
     // the group is queued once or not at all, and the cashier is told which,
     // or that it is not known; never stored twice, never stored and told to
     // repeat.
-    void anadirConRespuestaPerdida_data() { FilasDeEscrituraCortada(QStringLiteral("insert into IMPRESION_COD_BARRA")); }
+    void anadirConRespuestaPerdida_data() { FilasDeEscrituraCortada({QStringLiteral("insert into IMPRESION_COD_BARRA")}); }
     void anadirConRespuestaPerdida()
     {
         QFETCH(QString, motor);
