@@ -947,7 +947,7 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
     }
     // A statement that may write takes the transaction's id first, for its
     // COMMIT to be asked about.
-    ponPuntoSeguro(m_enTransaccion && alcanceDe(sql) != Alcance::Sesion);
+    ponPuntoSeguro(m_enTransaccion && m_idTransaccion.isEmpty() && alcanceDe(sql) != Alcance::Sesion);
     QSqlError error;
     // Rows handed over one by one as the server sends them: a session lost
     // after the first of them cannot be read again from the start, or the
