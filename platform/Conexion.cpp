@@ -3,6 +3,7 @@
 #include "Importe.h"
 #include "LecturaPostgres.h"
 #include "LiteralesSQL.h"
+#include "VersionServidor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,16 @@ sqlite3* manejadorSQLite(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(h.data());
 }
 
+// The server's version as server_version_num gives it (150004), 0 unknown.
+int versionServidor(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return 0;
+    PGconn* pg = *static_cast<PGconn* const*>(h.data());
+    return pg ? PQserverVersion(pg) : 0;
+}
+
 void registraFunciones(QSqlDatabase& db)
 {
     if (sqlite3* handle = manejadorSQLite(db))
@@ -196,6 +207,8 @@ void LeeFilaSQLite(sqlite3_stmt* st, std::vector<QVariant>& fila)
 namespace {
 
 ErrorBD conExplicacion(Motor motor, const QString& nativo, const QString& texto, long numero);
+
+int g_versionFingida = 0; // tests: the server's version as if it were this
 
 const QString kNoConecta = QStringLiteral(
     "No se puede conectar con el servidor de la base de datos. Compruebe que el servidor y la red funcionan y que "
@@ -249,6 +262,11 @@ QSqlDatabase Conexion::baseDatos() const
     return QSqlDatabase::database(m_nombre, false);
 }
 
+void VersionServidor::Finge(int version)
+{
+    g_versionFingida = version;
+}
+
 bool Conexion::OrigenCompartido(const QString& origen)
 {
     return !origen.isEmpty() && origen != QLatin1String(":memory:") && !origen.contains(QLatin1String("mode=memory"));
@@ -286,6 +304,17 @@ void Conexion::abre(const QString& origen)
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_nombre);
             throw ErrorBD(-1, kNoConecta, texto);
+        }
+        // A server too old to be asked about a lost COMMIT is refused before
+        // anything is written through it (libpq knows its version from the
+        // opening, without a round trip).
+        const int version = g_versionFingida ? g_versionFingida : versionServidor(db);
+        if (version > 0 && version < VersionServidor::Minima) {
+            db = QSqlDatabase();
+            cierra();
+            throw ErrorBD(-1, QStringLiteral("El servidor de la base de datos es PostgreSQL %1, y este programa necesita la "
+                                             "versión %2 o posterior. Actualice el servidor o avise a quien lo administra.")
+                                  .arg(QString::number(version / 10000), QString::number(VersionServidor::Minima / 10000)));
         }
         // One round trip. Without JIT: the server would compile every plan
         // it costs high before its first row (some 70 ms for a year's
@@ -571,6 +600,69 @@ ErrorBD perdidaEnCurso(const QSqlError& error)
                    detalleMotor(error.nativeErrorCode(), error.text()));
 }
 
+// A write whose answer was lost with the session, and what became of it
+// could not be asked: the server may have stored it or not.
+ErrorBD resultadoIncierto(const QSqlError& error)
+{
+    return ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos justo al grabar, y no "
+                                        "se ha podido saber si la operación en curso quedó grabada. Compruebe los datos "
+                                        "antes de repetirla."),
+                   detalleMotor(error.nativeErrorCode(), error.text()));
+}
+
+// What a statement run on its own leaves behind, which says what may be done
+// with it when its answer is lost with the session.
+enum class Alcance {
+    Sesion,         // nothing past its session (a read, a session's setting or lock, BEGIN): run again on a new one
+    Datos,          // it may change stored data: run in a transaction of its own, whose COMMIT is asked about
+    SinTransaccion, // it may change stored data and cannot run in a transaction: never run twice
+};
+
+Alcance alcanceDe(const QString& sql)
+{
+    static const QRegularExpression primera(QStringLiteral(R"(^\s*(\w+))"));
+    static const QRegularExpression cambia(
+        QStringLiteral(R"(\b(INSERT|UPDATE|DELETE|MERGE|INTO|NEXTVAL|SETVAL|ANALYZE)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fuera(
+        QStringLiteral(R"(^\s*(VACUUM|CREATE\s+DATABASE|DROP\s+DATABASE|ALTER\s+SYSTEM|REINDEX\s+DATABASE)\b|\bCONCURRENTLY\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString verbo = primera.match(sql).captured(1).toUpper();
+    static const QStringList soloSesion{QStringLiteral("BEGIN"), QStringLiteral("START"), QStringLiteral("ROLLBACK"),
+                                        QStringLiteral("SET"), QStringLiteral("RESET"), QStringLiteral("SHOW")};
+    if (soloSesion.contains(verbo))
+        return Alcance::Sesion;
+    static const QStringList lecturas{QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
+                                      QStringLiteral("TABLE"), QStringLiteral("EXPLAIN")};
+    if (lecturas.contains(verbo) && !cambia.match(sql).hasMatch())
+        return Alcance::Sesion;
+    return fuera.match(sql).hasMatch() ? Alcance::SinTransaccion : Alcance::Datos;
+}
+
+// Sesion inside a transaction (its COMMIT is what is asked about) and on
+// SQLite, where no answer is lost apart from its statement.
+Alcance alcanceSinTransaccion(const Conexion& c, const QString& sql)
+{
+    if (c.EnTransaccion() || c.dialecto().motor() != Motor::PostgreSQL)
+        return Alcance::Sesion;
+    return alcanceDe(sql);
+}
+
+void enTransaccionPropia(Conexion& c, const std::function<void()>& hacer)
+{
+    // A write sent on its own and answered by nobody might have been stored
+    // or not, and sent again it could be stored twice: in a transaction of
+    // its own, its COMMIT is asked about as any other's.
+    c.BeginTrans();
+    try {
+        hacer();
+        c.CommitTrans();
+    } catch (...) {
+        c.Deshaz();
+        throw;
+    }
+}
+
 // A statement after its transaction was lost with the session, before the
 // code that began it has ended it.
 const QString kTransaccionPerdida = QStringLiteral(
@@ -686,6 +778,12 @@ int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
     if (valores)
         CompruebaValores(*valores);
     aseguraSesion();
+    const Alcance alcance = alcanceSinTransaccion(*this, sql);
+    if (alcance == Alcance::Datos) {
+        int filas = 0;
+        enTransaccionPropia(*this, [&] { filas = ejecuta(sql, valores); });
+        return filas;
+    }
     ponPuntoSeguro(true);
     m_escrituraSinId = m_escrituraSinId || (m_enTransaccion && m_dialecto.motor() == Motor::PostgreSQL && m_idTransaccion.isEmpty());
     const auto corre = [this, &sql, valores](int& filas, QSqlError& error) {
@@ -711,13 +809,16 @@ int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
     if (corre(filas, error))
         return filas;
     if (seHaPerdido(error)) {
-        // Outside a transaction the statement is run again on the new
-        // session; inside one (or a COMMIT) what was open is gone with the
-        // old session, and the action must be repeated from its start.
-        const bool repetible = !m_enTransaccion;
+        // A statement that leaves nothing past its session is run again on
+        // the new one. Inside a transaction what was open is gone with the
+        // old session, and the action must be repeated from its start; one
+        // that cannot run in a transaction may have been done or not.
+        const bool enTransaccion = m_enTransaccion;
         reconecta();
-        if (!repetible)
+        if (enTransaccion)
             throw perdidaEnCurso(error);
+        if (alcance == Alcance::SinTransaccion)
+            throw resultadoIncierto(error);
         if (corre(filas, error))
             return filas;
     }
@@ -831,6 +932,11 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
     if (tieneControl(sql))
         throw ErrorBD(-1, kTextoConControl);
     aseguraSesion();
+    const Alcance alcance = alcanceSinTransaccion(*this, sql);
+    if (alcance == Alcance::Datos) {
+        enTransaccionPropia(*this, [&] { recorre(sql, lector, campos, rechazada); });
+        return;
+    }
     if (m_dialecto.motor() == Motor::SQLite) {
         if (sqlite3* h = manejadorSQLite(baseDatos())) {
             QSqlError error;
@@ -839,7 +945,9 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
             return;
         }
     }
-    ponPuntoSeguro();
+    // A statement that may write takes the transaction's id first, for its
+    // COMMIT to be asked about.
+    ponPuntoSeguro(m_enTransaccion && m_idTransaccion.isEmpty() && alcanceDe(sql) != Alcance::Sesion);
     QSqlError error;
     // Rows handed over one by one as the server sends them: a session lost
     // after the first of them cannot be read again from the start, or the
@@ -877,10 +985,12 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
         }
         if (intento > 0 || !seHaPerdido(error))
             break;
-        const bool repetible = !m_enTransaccion;
+        const bool enTransaccion = m_enTransaccion;
         reconecta();
-        if (!repetible)
+        if (enTransaccion)
             throw perdidaEnCurso(error);
+        if (alcance == Alcance::SinTransaccion)
+            throw resultadoIncierto(error);
     }
     vuelveAlPuntoSeguro();
     if (rechazo(error))
@@ -980,10 +1090,7 @@ void Conexion::CommitTrans()
 
 void Conexion::averiguaConfirmacion(const QString& id, const QSqlError& error)
 {
-    const ErrorBD incierta(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos justo al "
-                                                "grabar, y no se ha podido saber si la operación en curso quedó grabada. "
-                                                "Compruebe los datos antes de repetirla."),
-                           detalleMotor(error.nativeErrorCode(), error.text()));
+    const ErrorBD incierta = resultadoIncierto(error);
     try {
         reconecta();
     } catch (const ErrorBD&) {

@@ -1,10 +1,13 @@
 #include "Mensajes.h"
+#include "MensajesAplazados.h"
 #include "Transaccion.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <utility>
 
@@ -22,6 +25,8 @@ struct Aplazado {
     QString detalles;
 };
 thread_local QList<Aplazado> g_aplazados;
+thread_local bool g_programados = false; // their showing is posted to the event loop
+thread_local bool g_mostrandoAplazados = false;
 
 // A box waits on the user for as long as the user takes; a transaction open
 // meanwhile holds its locks, and every till needing them, as long. A
@@ -54,8 +59,29 @@ QStringList MensajesEnTransaccion()
     return std::exchange(g_enTransaccion, {});
 }
 
+void ProgramaMensajesAplazados()
+{
+    if (g_aplazados.isEmpty() || std::exchange(g_programados, true))
+        return;
+    QTimer::singleShot(0, [] {
+        g_programados = false;
+        MuestraMensajesAplazados();
+    });
+}
+
+bool HayMensajesAplazados()
+{
+    return !g_aplazados.isEmpty();
+}
+
 void MuestraMensajesAplazados()
 {
+    // Each kept box shown goes through MsgBox, which would show the rest
+    // before it.
+    if (g_mostrandoAplazados)
+        return;
+    g_mostrandoAplazados = true;
+    const auto fin = qScopeGuard([] { g_mostrandoAplazados = false; });
     while (!g_aplazados.isEmpty() && !Transaccion::HayAbierta()) {
         const Aplazado a = g_aplazados.takeFirst();
         MsgBox(a.texto, a.botones, a.titulo, a.detalles);
@@ -70,6 +96,8 @@ int MsgBox(const QString& texto, int botones, const QString& titulo, const QStri
             return vbOK;
         }
         notaTransaccion(texto);
+    } else {
+        MuestraMensajesAplazados(); // what was told earlier comes first
     }
     const QString tituloFinal = titulo.isEmpty() ? QString::fromLatin1(TituloPrograma) : titulo;
     if (g_msg) {

@@ -1,5 +1,5 @@
 #include "Transaccion.h"
-#include "Mensajes.h"
+#include "MensajesAplazados.h"
 
 namespace {
 // Guards alive in this thread: a box shown by a thread waits on the user
@@ -18,8 +18,11 @@ Transaccion::~Transaccion()
 {
     if (!m_confirmada)
         m_c.Deshaz();
+    // The boxes kept meanwhile wait for the event loop: a box's modal loop
+    // inside a destructor, maybe while an exception unwinds, would run timers
+    // and handlers of the screen in the middle of this one's.
     if (--g_abiertas == 0)
-        MuestraMensajesAplazados();
+        ProgramaMensajesAplazados();
 }
 
 bool Transaccion::HayAbierta()

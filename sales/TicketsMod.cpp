@@ -39,6 +39,24 @@ EstadoCaja LeeEstadoCaja(const QString& strAnho)
         estado.ultimo = ultimo.Campo(QStringLiteral("NUM_TICKET")).toInt();
         estado.ultimoEnGeneracion = ultimo.Campo(QStringLiteral("DESCRIPCION")).toString() == DescripcionEnGeneracion;
     }
+    if (estado.ultimoEnGeneracion) {
+        // Placeholders may end the year's numbers in a run (one left stray
+        // under the last by an earlier fault): the lowest of them is used
+        // again and the rest go, so that no number is left unsold between
+        // two sold ones.
+        Recordset sueltos(QStringLiteral("select NUM_TICKET  from ") + TablaTickets + QStringLiteral(" where ") + caja
+                              + QStringLiteral("   and DESCRIPCION = ") + LiteralSQL(DescripcionEnGeneracion)
+                              + QStringLiteral("   and NUM_TICKET > (select coalesce(Max(NUM_TICKET), 0)          from ")
+                              + TablaTickets + QStringLiteral("         where ") + caja
+                              + QStringLiteral("           and DESCRIPCION <> ") + LiteralSQL(DescripcionEnGeneracion)
+                              + QStringLiteral(") order by NUM_TICKET"),
+                          *gConexion);
+        if (!sueltos.Eof()) {
+            estado.ultimo = sueltos.Campo(0).toInt();
+            for (sueltos.MoveNext(); !sueltos.Eof(); sueltos.MoveNext())
+                estado.anteriores.append({strAnho, sueltos.Campo(0).toInt()});
+        }
+    }
     // A placeholder left on the last day of a year is never the last ticket
     // of a later year, so it is looked for on its own.
     Recordset anteriores(SqlEnGeneracionAnteriores(strAnho), *gConexion);

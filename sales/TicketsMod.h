@@ -14,7 +14,10 @@ struct ClaveTicket {
 
 // What the opening finds for this till in year strAnho: the last ticket of
 // the year (none when the year has no ticket yet), whether it is a
-// placeholder, and the placeholders of this till left in earlier years.
+// placeholder, and the placeholders that cannot be used again: those of this
+// till left in earlier years. When the year's numbers end in several
+// placeholders, `ultimo` is the lowest of them, the one to use again, and
+// the others above it are among `anteriores`, to go.
 struct EstadoCaja {
     std::optional<qint32> ultimo;
     bool ultimoEnGeneracion = false;

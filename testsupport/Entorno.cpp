@@ -1,4 +1,5 @@
 #include "Entorno.h"
+#include "platform/MensajesAplazados.h"
 
 #include <QDir>
 #include <QSettings>
@@ -28,6 +29,11 @@ GuionMensajes::GuionMensajes()
 
 GuionMensajes::~GuionMensajes()
 {
+    // A box kept while a transaction was open is shown from the event loop:
+    // answered here, not by the next test's answerer (or by none, which
+    // would wait on a real box).
+    if (HayMensajesAplazados())
+        QTest::qWaitFor([] { return !HayMensajesAplazados(); });
     InstalaRespuestas(nullptr, nullptr);
     // A box asked with a transaction open holds other tills for as long as
     // the user takes: every test that answers boxes fails on one.

@@ -70,10 +70,18 @@ struct PuenteCortable::Estado {
     std::atomic<bool> fin{false};
     std::atomic<int> corte{int(Corte::Ninguno)};
     std::atomic<bool> cortado{false};
+    std::atomic<bool> admite{true};
+    QString marca = QStringLiteral("COMMIT"); // under cerrojo
     mutable std::mutex cerrojo;
     QStringList sentencias;
     std::vector<std::thread> hilos;
     std::thread aceptador;
+
+    QString marcaDeCorte()
+    {
+        std::lock_guard<std::mutex> g(cerrojo);
+        return marca;
+    }
 
     void anota(const QString& texto)
     {
@@ -92,7 +100,7 @@ struct PuenteCortable::Estado {
             const int cliente = ::accept4(escucha, nullptr, nullptr, SOCK_CLOEXEC);
             if (cliente < 0)
                 continue;
-            const int servidor = conectaA(destino.host(), destino.port(5432));
+            const int servidor = admite ? conectaA(destino.host(), destino.port(5432)) : -1;
             if (servidor < 0) {
                 ::close(cliente);
                 continue;
@@ -146,7 +154,7 @@ struct PuenteCortable::Estado {
                     if (tipo == 'Q') {
                         const QString texto = QString::fromUtf8(cuerpo.constData());
                         anota(texto);
-                        if (texto.contains(QLatin1String("COMMIT"), Qt::CaseInsensitive) && corte != int(Corte::Ninguno)) {
+                        if (corte != int(Corte::Ninguno) && texto.contains(marcaDeCorte(), Qt::CaseInsensitive)) {
                             corta(cliente, servidor, corte.exchange(int(Corte::Ninguno)) == int(Corte::TrasConfirmar) ? &mensaje : nullptr);
                             return;
                         }
@@ -239,10 +247,19 @@ QString PuenteCortable::origen() const
     return url.toString();
 }
 
-void PuenteCortable::Arma(Corte corte)
+void PuenteCortable::Arma(Corte corte, const QString& en)
 {
+    {
+        std::lock_guard<std::mutex> g(m->cerrojo);
+        m->marca = en;
+    }
     m->cortado = false;
     m->corte = int(corte);
+}
+
+void PuenteCortable::Admite(bool si)
+{
+    m->admite = si;
 }
 
 bool PuenteCortable::Cortado() const
@@ -270,4 +287,33 @@ void FilasDeConfirmacionCortada()
         return;
     QTest::newRow("llega") << QStringLiteral("postgresql") << true;
     QTest::newRow("no llega") << QStringLiteral("postgresql") << false;
+}
+
+void FilasDeEscrituraCortada(const QStringList& escrituras)
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("escritura");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<bool>("llega");
+    QTest::addColumn<bool>("vuelve");
+    QTest::addColumn<bool>("guardada");
+    QTest::addColumn<QString>("dicho");
+    if (!HayServidorDePrueba())
+        return;
+    const QString pg = QStringLiteral("postgresql");
+    const QString confirma = QStringLiteral("COMMIT");
+    const QString repita = QStringLiteral("La operación en curso no se ha grabado: repítala.");
+    const QString sinSaber = QStringLiteral("no se ha podido saber si la operación en curso quedó grabada");
+    const QString sinServidor = QStringLiteral("todavía no se puede recuperar");
+    for (const QString& e : escrituras) {
+        const auto fila = [&](const char* caso) -> QTestData& {
+            const QString nombre = escrituras.size() > 1 ? e + QLatin1String(": ") + QLatin1String(caso) : QString::fromUtf8(caso);
+            return QTest::newRow(qPrintable(nombre)) << pg << e;
+        };
+        fila("escrita sin respuesta") << e << true << true << false << repita;
+        fila("confirmada sin respuesta") << confirma << true << true << true << QString();
+        fila("confirmación sin llegar") << confirma << false << true << false << repita;
+        fila("confirmada, servidor ido") << confirma << true << false << true << sinSaber;
+        fila("escrita, servidor ido") << e << true << false << false << sinServidor;
+    }
 }

@@ -24,8 +24,12 @@ public:
 
     // The same URL through the relay.
     QString origen() const;
-    // Cuts the connection at its next COMMIT, as `corte` says.
-    void Arma(Corte corte);
+    // Cuts the connection at its next COMMIT, as `corte` says; or at the
+    // next message holding `en` (a write, passed or not before the cut).
+    void Arma(Corte corte, const QString& en = QStringLiteral("COMMIT"));
+    // While false, a new connection is closed as soon as it comes (a server
+    // gone); those open pass as before.
+    void Admite(bool si);
     // Whether the cut it was armed for has happened (it then disarms).
     bool Cortado() const;
     // The statements sent so far, in order: the text of each simple query,
@@ -42,3 +46,12 @@ private:
 // "motor" and "llega" (whether the COMMIT reaches the server), the rows
 // "llega" and "no llega"; without a server the test is skipped.
 void FilasDeConfirmacionCortada();
+
+// The rows of a test of writes sent outside a transaction whose answer is
+// lost, the server's alone: the columns "motor", "escritura" (one of
+// `escrituras`, a text of the write's statement), "en" (the message the
+// relay cuts at: the write's, or its COMMIT), "llega" (that message reaches
+// the server), "vuelve" (a new session is let in), "guardada" (whether the
+// database holds the write after it) and "dicho" (a text of what the user
+// must be told; empty when nothing).
+void FilasDeEscrituraCortada(const QStringList& escrituras);

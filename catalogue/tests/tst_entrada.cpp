@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(p.ultima(1), QString());
         p.tecla(Qt::Key_F7);
         QCOMPARE(t.stock(QStringLiteral("O''B")), 1);
-        QCOMPARE(guion.textos.size(), 2);
+        QTRY_COMPARE(guion.textos.size(), 2);
 
         // The article goes before the undo: the undo fails, is told, and the
         // entry stays to be tried again.
@@ -200,7 +200,7 @@ private slots:
         t.sql(QStringLiteral("DELETE FROM ARTICULOS WHERE COD_ARTICULO = 'B2'"));
         guion.Responde(vbYes);
         p.tecla(Qt::Key_F7);
-        QCOMPARE(guion.textos.size(), 4);
+        QTRY_COMPARE(guion.textos.size(), 4);
         QVERIFY(guion.textos[3].startsWith(QStringLiteral("Se produjo un error intentando actualizar el stock: ")));
         QCOMPARE(p.ultima(1), QStringLiteral("B2"));
         QVERIFY(!gConexion->EnTransaccion());

@@ -10,6 +10,7 @@
 #include "platform/Ajustes.h"
 #include "platform/LienzoPagina.h"
 #include "testsupport/ProgramaPrueba.h"
+#include "testsupport/PuenteCortable.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -227,6 +228,40 @@ private slots:
     // text, a second row for an article already queued, one label on a
     // double click, quantities edited for every row of an article, removal
     // of one entry, the totals, and emptying.
+    // A press of "Añadir" whose answer is lost with the server connection:
+    // the group is queued once or not at all, and the cashier is told which,
+    // or that it is not known; never stored twice, never stored and told to
+    // repeat.
+    void anadirConRespuestaPerdida_data() { FilasDeEscrituraCortada({QStringLiteral("insert into IMPRESION_COD_BARRA")}); }
+    void anadirConRespuestaPerdida()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, en);
+        QFETCH(bool, llega);
+        QFETCH(bool, vuelve);
+        QFETCH(bool, guardada);
+        QFETCH(QString, dicho);
+        TiendaPrueba t(motor);
+        t.articulo(QStringLiteral("0101"));
+        t.articulo(QStringLiteral("0102"));
+        PuenteCortable puente(t.bd.origen());
+        gConexion->Open(puente.origen());
+        puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar, en);
+        puente.Admite(vuelve);
+        try {
+            QCOMPARE(AnadeEtiquetas(*gConexion, QStringLiteral("COD_ARTICULO like '01%'"), 6), 2);
+            QVERIFY2(dicho.isEmpty(), "labels lost, or not known, were told as queued");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(!dicho.isEmpty() && e.Description.contains(dicho), qPrintable(e.Description));
+        }
+        QTRY_VERIFY(puente.Cortado());
+        puente.Admite(true);
+        const auto etiquetas = [&] { return t.valor(QStringLiteral("select coalesce(sum(CANTIDAD), 0) from IMPRESION_COD_BARRA")).toInt(); };
+        QTRY_COMPARE(etiquetas(), guardada ? 12 : 0);
+        QCOMPARE(t.valor(QStringLiteral("select count(*) from IMPRESION_COD_BARRA")).toInt(), guardada ? 2 : 0);
+        QCOMPARE(TotalEtiquetas(*gConexion), guardada ? 12 : 0); // the connection goes on
+    }
+
     void cola_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
     void cola()
     {

@@ -4,11 +4,14 @@
 #include "platform/Transaccion.h"
 #include "platform/Dialecto.h"
 #include "platform/Mensajes.h"
+#include "platform/MensajesAplazados.h"
+#include "platform/VersionServidor.h"
 #include "testsupport/Entorno.h"
 #include "testsupport/PuenteCortable.h"
 #include "testsupport/SesionCortada.h"
 
 #include <QCollator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -843,6 +847,138 @@ private slots:
         QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), llega ? 3 : 2);
     }
 
+    // A write sent outside a transaction whose answer is lost is never sent
+    // again: it runs in a transaction of its own, and what the user is told
+    // is what the database holds. Cut after the write reached the server (it
+    // is undone with its session), at its COMMIT (after it arrived: kept and
+    // told as done; before: not kept), and with the server gone after it
+    // (told as unknown when it may have been kept). A queue without a key,
+    // as the label queue is: a write sent twice would stand twice.
+    void escrituraSueltaConRespuestaPerdida_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("via");     // Execute, or a reader (a write that returns rows)
+        QTest::addColumn<QString>("en");      // the message the relay cuts at
+        QTest::addColumn<bool>("llega");      // that message reaches the server
+        QTest::addColumn<bool>("vuelve");     // a new session is let in
+        QTest::addColumn<int>("filas");       // rows stored
+        QTest::addColumn<QString>("dicho");   // what the error says; empty when none
+        if (!HayServidorDePrueba())
+            return; // only a server's answer can be lost
+        const QString repita = QStringLiteral("La operación en curso no se ha grabado: repítala.");
+        const QString sinSaber = QStringLiteral("no se ha podido saber si la operación en curso quedó grabada");
+        const QString sinServidor = QStringLiteral("todavía no se puede recuperar");
+        for (const char* via : {"Execute", "Consulta"}) {
+            const auto fila = [&](const char* nombre) {
+                return &(QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(via, nombre))) << QStringLiteral("postgresql")
+                                                                                               << QString::fromLatin1(via));
+            };
+            *fila("escrita sin respuesta") << QStringLiteral("insert into COLA") << true << true << 0 << repita;
+            *fila("confirmada sin respuesta") << QStringLiteral("COMMIT") << true << true << 1 << QString();
+            *fila("confirmación sin llegar") << QStringLiteral("COMMIT") << false << true << 0 << repita;
+            *fila("confirmada, servidor ido") << QStringLiteral("COMMIT") << true << false << 1 << sinSaber;
+            *fila("escrita, servidor ido") << QStringLiteral("insert into COLA") << true << false << 0 << sinServidor;
+        }
+    }
+    void escrituraSueltaConRespuestaPerdida()
+    {
+        QFETCH(QString, via);
+        QFETCH(QString, en);
+        QFETCH(bool, llega);
+        QFETCH(bool, vuelve);
+        QFETCH(int, filas);
+        QFETCH(QString, dicho);
+        bd->conexion().Execute(QStringLiteral("CREATE TABLE COLA (COD varchar(20), CANTIDAD integer)"));
+        PuenteCortable puente(bd->origen());
+        Conexion c;
+        c.Open(puente.origen());
+        const QString inserta = QStringLiteral("insert into COLA (COD, CANTIDAD) select 'A' || COD_CLIENTE, 3 from CLIENTES"
+                                               " where COD_CLIENTE = 1");
+        puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar, en);
+        puente.Admite(vuelve);
+        try {
+            if (via == QLatin1String("Execute"))
+                QCOMPARE(c.Execute(inserta), 1);
+            else
+                QCOMPARE(c.Consulta(inserta + QStringLiteral(" returning CANTIDAD")).filas.size(), size_t(1));
+            QVERIFY2(dicho.isEmpty(), "a write lost, or not known, was told as done");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(!dicho.isEmpty() && e.Description.contains(dicho), qPrintable(e.Description));
+        }
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
+        puente.Admite(true);
+        QVERIFY(!c.EnTransaccion());
+        const auto guardadas = [&](Conexion& con) {
+            return con.Consulta(QStringLiteral("select count(*) from COLA")).filas[0][0].toInt();
+        };
+        QTRY_COMPARE(guardadas(bd->conexion()), filas);
+        QCOMPARE(guardadas(c), filas); // and the connection goes on
+    }
+
+    // A server too old to be asked what became of a COMMIT whose answer was
+    // lost is refused on opening, in Spanish, naming the version needed.
+    void servidorAntiguoRechazado_data() { FilaDelServidor(); }
+    void servidorAntiguoRechazado()
+    {
+        const auto finge = qScopeGuard([] { VersionServidor::Finge(0); });
+        Conexion c;
+        VersionServidor::Finge(120017);
+        try {
+            c.Open(bd->origen());
+            QFAIL("a server older than 13 was taken");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Description.contains(QStringLiteral("PostgreSQL 12")) && e.Description.contains(QStringLiteral("versión 13 o posterior")),
+                     qPrintable(e.Description));
+        }
+        QCOMPARE(c.State(), int(Conexion::Cerrada));
+        VersionServidor::Finge(130000);
+        c.Open(bd->origen());
+        QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 2);
+    }
+
+    // A box kept while a guard lives is shown from the event loop, never
+    // from the guard's destructor: not while an exception thrown through the
+    // guard unwinds (a modal loop there runs the screen's timers, and
+    // anything they throw ends the program), and it is not lost either.
+    void mensajeAplazadoTrasUnaExcepcion_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void mensajeAplazadoTrasUnaExcepcion()
+    {
+        Conexion& c = bd->conexion();
+        QStringList vistos;
+        int desenrollando = 0;
+        InstalaRespuestas([&](const QString& texto, int, const QString&) {
+            vistos << texto;
+            desenrollando += std::uncaught_exceptions();
+            return int(vbOK);
+        });
+        const auto quita = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        try {
+            Transaccion t(c);
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'C')"));
+            MsgBox(QStringLiteral("guardado"));
+            throw ErrorBD(-1, QStringLiteral("fallo"));
+        } catch (const ErrorBD&) {
+            QVERIFY(vistos.isEmpty());
+        }
+        QCOMPARE(desenrollando, 0);
+        QTRY_COMPARE(vistos, QStringList{QStringLiteral("guardado")});
+        QCOMPARE(desenrollando, 0);
+        QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 2);
+        // Kept past the guard and followed by a box of its own: in order.
+        vistos.clear();
+        {
+            Transaccion t(c);
+            MsgBox(QStringLiteral("primero"));
+        }
+        MsgBox(QStringLiteral("después"));
+        QCOMPARE(vistos, QStringList({QStringLiteral("primero"), QStringLiteral("después")}));
+        QVERIFY(!HayMensajesAplazados());
+    }
+
     // No box waits on the user while a transaction guard lives, holding its
     // locks for as long: one that only tells is shown once the guard has
     // gone, in order and with its details; a question asked meanwhile is
@@ -872,7 +1008,8 @@ private slots:
                     t.Confirma();
                 QVERIFY(vistos.isEmpty());
             }
-            QCOMPARE(vistos, QStringList({QStringLiteral("uno"), QStringLiteral("dos [detalle]")}));
+            QVERIFY(vistos.isEmpty()); // never from the guard's destructor
+            QTRY_COMPARE(vistos, QStringList({QStringLiteral("uno"), QStringLiteral("dos [detalle]")}));
         }
         QVERIFY(MensajesEnTransaccion().isEmpty());
         {

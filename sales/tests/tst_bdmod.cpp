@@ -245,7 +245,7 @@ private slots:
 
         QVERIFY(!GrabaLinea(linea("X", 2), false));
         QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
-        QCOMPARE(guion.textos.size(), 1);
+        QTRY_COMPARE(guion.textos.size(), 1);
         QVERIFY(guion.textos[0].startsWith("Se produjo un error intentando actualizar el stock: "));
         QVERIFY(!gConexion->EnTransaccion());
 
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(!BorraLinea("2026", 1, "A1", 2));
         QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 1);
         QCOMPARE(Tienda::stock("A1"), 18);
-        QCOMPARE(guion.textos.size(), 1);
+        QTRY_COMPARE(guion.textos.size(), 1);
         QVERIFY2(guion.textos[0].startsWith("Se produjo un error intentando quitar la línea: ")
                      && guion.textos[0].contains("linea bloqueada"),
                  qPrintable(guion.textos[0]));
@@ -353,7 +353,7 @@ private slots:
         InstalaAvisoEspera(nullptr);
         QVERIFY(!grabada);
         QCOMPARE(avisos, QStringList{QStringLiteral("Esperando a que termine el cambio de precios…")});
-        QCOMPARE(guion.textos.size(), 1);
+        QTRY_COMPARE(guion.textos.size(), 1);
         QVERIFY2(guion.textos[0].startsWith("Se produjo un error intentando actualizar el stock: ")
                      && guion.textos[0].contains("Espere a que termine el cambio de precios y repita la operación."),
                  qPrintable(guion.textos[0]));

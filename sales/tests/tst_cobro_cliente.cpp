@@ -129,7 +129,7 @@ private slots:
         escribe(w->TxtOb[2], "9");
         bloqueaCambios(motor);
         w->BtnAceptar->click();
-        QCOMPARE(guion.textos.size(), 1);
+        QTRY_COMPARE(guion.textos.size(), 1);
         QVERIFY(w->isVisible());
         QVERIFY(!w->mblnNuevo);
         QCOMPARE(w->Codigo(), QString("4")); // the code that was tried
@@ -138,7 +138,7 @@ private slots:
         gConexion->Execute(QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA) VALUES (2147483647, 'ÚLTIMO', 'Z', %1)")
                                .arg(gConexion->dialecto().Fecha(QDate(2026, 3, 10))));
         w->BtnAceptar->click();
-        QCOMPARE(guion.textos.size(), 2);
+        QTRY_COMPARE(guion.textos.size(), 2);
         QVERIFY(guion.textos[1].startsWith("Error intentando calcular el siguiente código"));
         QVERIFY(w->isVisible());
         QCOMPARE(Tienda::cuenta("CLIENTES", "COD_CLIENTE = 0"), 0);

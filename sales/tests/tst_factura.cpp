@@ -77,7 +77,7 @@ private slots:
         vendido(7, 2025);
         QCOMPARE(crea(1, "A"), QString("1"));
         QCOMPARE(crea(1, "B"), QString("Error"));
-        QCOMPARE(guion.textos, QStringList{"Este ticket ya ha sido facturado con fecha 10/03/2026 y nº de factura 1 serie A"});
+        QTRY_COMPARE(guion.textos, QStringList{"Este ticket ya ha sido facturado con fecha 10/03/2026 y nº de factura 1 serie A"});
         QCOMPARE(CreaFactura("2025", "A", QDate(2026, 3, 10), 7), QString());
         QCOMPARE(guion.textos.size(), 2);
         QCOMPARE(guion.textos[1], QString("Este ticket pertenece al año 2025 y no puede ser facturado en el año 2026"));
@@ -89,7 +89,7 @@ private slots:
         gbytNumCaja = 1;
         factura(2147483647, "A", 1000000, 9);
         QCOMPARE(crea(2, "A"), QString());
-        QCOMPARE(guion.textos.size(), 3);
+        QTRY_COMPARE(guion.textos.size(), 3);
         QVERIFY(guion.textos[2].startsWith("Error intentando calcular el siguiente código"));
         QCOMPARE(Tienda::cuenta("FACTURAS", "NUM_TICKET = 2"), 0);
         QCOMPARE(Tienda::cuenta("FACTURAS", "NUM_FACTURA = 0"), 0);
