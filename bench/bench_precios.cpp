@@ -32,7 +32,7 @@ void llena(Conexion& c, int articulos)
                              "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
                              "COD_IVA, BAJA, FECHA_ALTA) SELECT %2, 'Articulo', (N % 9999) / 100.0 + 0.01, 0, 0, 0, 1, 'N', %3 FROM S")
                   .arg(articulos)
-                  .arg(sqlite ? QStringLiteral("printf('%06d', N)") : QStringLiteral("lpad(N::text, 6, '0')"),
+                  .arg(sqlite ? QStringLiteral("printf('%07d', N)") : QStringLiteral("lpad(N::text, 7, '0')"),
                        c.dialecto().Fecha(QDate(2026, 1, 1))));
 }
 
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         if (!base.valida())
             return;
         llena(*gConexion, articulos);
-        const QString rechazado = QStringLiteral("%1").arg(articulos / 2, 6, 10, QLatin1Char('0'));
+        const QString rechazado = QStringLiteral("%1").arg(articulos / 2, 7, 10, QLatin1Char('0'));
         if (conRechazo)
             rechaza(*gConexion, rechazado);
         const std::unique_ptr<Desnuda> desnuda = AbreDesnuda(motor, base.origen());
