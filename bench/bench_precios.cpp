@@ -5,18 +5,21 @@
 // the rows stay locked for the other tills. Each side runs once a round, in
 // turns; the median counts. Asserts nothing.
 //
-//     bench_precios [articulos [vueltas]]     (defaults: 100000, 3)
+// With --rechazado one article in the middle refuses its new price (a
+// trigger), the run is told to go on without it, and the figures are the
+// whole run, and its pass after the answer, against the bare engine writing
+// every other article in one transaction.
+//
+//     bench_precios [articulos [vueltas]] [--rechazado]     (defaults: 100000, 3)
 
 #include "Desnuda.h"
 
 #include "catalogue/ProcesoPrecios.h"
 #include "platform/Conexion.h"
 
-#include <QSqlQuery>
-
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,17 +27,29 @@ namespace {
 void llena(Conexion& c, int articulos)
 {
     c.Execute(QStringLiteral("INSERT INTO TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) VALUES (1, 'General', 21, 5.2)"));
-    c.BeginTrans();
-    QSqlQuery q(c.baseDatos());
-    q.prepare(QStringLiteral("INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
-                             "COD_IVA, BAJA, FECHA_ALTA) VALUES (?, 'Articulo', ?, 0, 0, 0, 1, 'N', '2026-01-01')"));
-    for (int i = 1; i <= articulos; ++i) {
-        q.addBindValue(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
-        q.addBindValue(double(i % 9999) / 100.0 + 0.01);
-        if (!q.exec())
-            throw std::runtime_error("no se pudo llenar la base de datos");
+    const bool sqlite = c.dialecto().motor() == Motor::SQLite;
+    c.Execute(QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) "
+                             "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                             "COD_IVA, BAJA, FECHA_ALTA) SELECT %2, 'Articulo', (N % 9999) / 100.0 + 0.01, 0, 0, 0, 1, 'N', %3 FROM S")
+                  .arg(articulos)
+                  .arg(sqlite ? QStringLiteral("printf('%07d', N)") : QStringLiteral("lpad(N::text, 7, '0')"),
+                       c.dialecto().Fecha(QDate(2026, 1, 1))));
+}
+
+// Every update that writes `codigo`'s price fails, as a refused article's would.
+void rechaza(Conexion& c, const QString& codigo)
+{
+    if (c.dialecto().motor() == Motor::SQLite) {
+        c.Execute(QStringLiteral("CREATE TRIGGER RECHAZA BEFORE UPDATE OF PRECIO_VENTA ON ARTICULOS WHEN NEW.COD_ARTICULO = '%1' "
+                                 "BEGIN SELECT RAISE(ABORT, 'rechazado'); END")
+                      .arg(codigo));
+        return;
     }
-    c.CommitTrans();
+    c.Execute(QStringLiteral("CREATE FUNCTION rechaza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rechazado'; END $$ "
+                             "LANGUAGE plpgsql"));
+    c.Execute(QStringLiteral("CREATE TRIGGER RECHAZA BEFORE UPDATE OF PRECIO_VENTA ON ARTICULOS FOR EACH ROW "
+                             "WHEN (NEW.COD_ARTICULO = '%1') EXECUTE FUNCTION rechaza()")
+                  .arg(codigo));
 }
 
 double mediana(std::vector<double> v)
@@ -50,29 +65,51 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (!PreparaMedida(app))
         return 2;
-    const int articulos = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    std::printf("Cambio de precios (+10 %%) de %d artículos, mediana de %d vueltas\n", articulos, vueltas);
-    std::printf("%-10s %12s %12s %8s\n", "motor", "programa ms", "desnudo ms", "razón");
+    std::vector<const char*> numeros;
+    bool conRechazo = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rechazado") == 0)
+            conRechazo = true;
+        else
+            numeros.push_back(argv[i]);
+    }
+    const int articulos = numeros.size() > 0 ? std::atoi(numeros[0]) : 100000;
+    const int vueltas = numeros.size() > 1 ? std::max(1, std::atoi(numeros[1])) : 3;
+    std::printf("Cambio de precios (+10 %%) de %d artículos%s, mediana de %d vueltas\n", articulos,
+                conRechazo ? ", uno rechazado" : "", vueltas);
+    if (conRechazo)
+        std::printf("%-10s %12s %14s %12s %8s\n", "motor", "programa ms", "tras responder", "desnudo ms", "razón");
+    else
+        std::printf("%-10s %12s %12s %8s\n", "motor", "programa ms", "desnudo ms", "razón");
     return MideEnCadaMotor([&](const QString& motor) {
         BaseMedida base(motor);
         if (!base.valida())
             return;
         llena(*gConexion, articulos);
+        const QString rechazado = QStringLiteral("%1").arg(articulos / 2, 7, 10, QLatin1Char('0'));
+        if (conRechazo)
+            rechaza(*gConexion, rechazado);
         const std::unique_ptr<Desnuda> desnuda = AbreDesnuda(motor, base.origen());
-        // The statement the program sends, with the engine's own rounding on
-        // the bare side (the file database there has no program functions).
-        const QString sentencia = QStringLiteral(
-            "update ARTICULOS set PRECIO_VENTA = round(PRECIO_VENTA + 10.0000 / 100 * PRECIO_VENTA, 2)"
-            " where (1 = 1) and PRECIO_VENTA is not null");
+        // The statement the program sends when it writes every article at once.
+        const CambioPrecio cambio = CambioPorcentaje(10, true);
+        const QString sentencia = QStringLiteral("update ARTICULOS set PRECIO_VENTA = %1 where (1 = 1)%2 and PRECIO_VENTA is not null")
+                                      .arg(cambio.nuevoPrecio(gConexion->dialecto()),
+                                           conRechazo ? QStringLiteral(" and COD_ARTICULO not in ('%1')").arg(rechazado) : QString());
 
-        std::vector<double> nuestros, desnudos;
+        std::vector<double> nuestros, trasRespuesta, desnudos;
         for (int v = 0; v < vueltas; ++v) {
             auto t0 = Cronometro::now();
+            Cronometro::time_point respondido{};
             ProcesoPrecios proceso;
-            const ResultadoProceso r = proceso.Ejecuta(*gConexion, QStringLiteral("1 = 1"), CambioPorcentaje(10, true));
+            proceso.SiError = [&](const ErrorBD&) {
+                respondido = Cronometro::now();
+                return true;
+            };
+            const ResultadoProceso r = proceso.Ejecuta(*gConexion, QStringLiteral("1 = 1"), cambio);
             nuestros.push_back(MsDesde(t0));
-            if (r.actualizados != articulos || r.cancelado)
+            if (conRechazo)
+                trasRespuesta.push_back(MsDesde(respondido));
+            if (r.actualizados != articulos - (conRechazo ? 1 : 0) || r.cancelado)
                 throw ErrorBD(0, QStringLiteral("el proceso cambió %1 artículos").arg(r.actualizados));
 
             t0 = Cronometro::now();
@@ -82,6 +119,10 @@ int main(int argc, char** argv)
             desnudos.push_back(MsDesde(t0));
         }
         const double a = mediana(nuestros), b = mediana(desnudos);
-        std::printf("%-10s %12.0f %12.0f %8.2f\n", qPrintable(motor), a, b, a / b);
+        if (conRechazo)
+            std::printf("%-10s %12.0f %14.0f %12.0f %8.2f\n", qPrintable(motor), a, mediana(trasRespuesta), b,
+                        mediana(trasRespuesta) / b);
+        else
+            std::printf("%-10s %12.0f %12.0f %8.2f\n", qPrintable(motor), a, b, a / b);
     });
 }

@@ -3,7 +3,7 @@
 #include "core/Caracteres.h"
 #include "core/GeneralMod.h"
 #include "platform/Conexion.h"
-#include "platform/Formato.h"
+#include "platform/Importe.h"
 #include "platform/Mensajes.h"
 #include "platform/Recordset.h"
 #include "platform/Transaccion.h"
@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QStringList>
 
 #include <vector>
 
@@ -33,24 +34,6 @@ namespace {
 
 const QString kNulo = QStringLiteral("Uso no válido de Null");
 
-// An exact decimal for a statement: four decimals and always a point, so
-// that the server divides it as a decimal and the file database reads the
-// same binary value the program holds.
-QString numeroSQL(double valor)
-{
-    return Formato::DecimalRedondeado(valor, 4);
-}
-
-// The price plus or minus a percentage of it, written as the program works
-// it out (AplicaPorcentaje), rounded to cents.
-QString masPorcentaje(const Dialecto& d, const QString& precio, double porcentaje, bool aumento)
-{
-    const QString p = numeroSQL(porcentaje);
-    return d.Redondea(aumento ? QStringLiteral("%1 + %2 / 100 * %1").arg(precio, p)
-                              : QStringLiteral("%1 - %1 * (%2 / 100)").arg(precio, p),
-                      2);
-}
-
 // The first article, in code order, whose price is above zero and would end
 // at zero or below; empty when there is none.
 QString articuloQueQuedaSinPrecio(Conexion& c, const QString& condicion, const QString& nuevo)
@@ -60,6 +43,26 @@ QString articuloQueQuedaSinPrecio(Conexion& c, const QString& condicion, const Q
                      .arg(condicion, nuevo),
                  c);
     return rs.Eof() ? QString() : rs.Campo(0).toString();
+}
+
+// Whether an article of the pass is left without a price, which the VAT
+// change cannot work out and must ask about.
+bool hayArticuloSinPrecio(Conexion& c, const QString& condicion)
+{
+    Recordset rs(QStringLiteral("select 1 from ARTICULOS where (%1) and PRECIO_VENTA is null limit 1").arg(condicion), c);
+    return !rs.Eof();
+}
+
+// The run's condition without the articles the user let go.
+QString sinOmitidos(const QString& condicion, const QSet<QString>& omitir)
+{
+    if (omitir.isEmpty())
+        return condicion;
+    QStringList codigos;
+    for (const QString& codigo : omitir)
+        codigos << LiteralSQL(codigo);
+    codigos.sort();
+    return QStringLiteral("(%1) and COD_ARTICULO not in (%2)").arg(condicion, codigos.join(QStringLiteral(", ")));
 }
 
 // Whether an error is the run's rather than one article's refusal: the
@@ -122,13 +125,19 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
             // its rows past the lock wait (ActualizaStock).
             if (const QString bloqueo = c.dialecto().BloqueoTransaccion(ClaveCambioPrecios); !bloqueo.isEmpty())
                 c.Consulta(bloqueo);
+            // Once the user has let articles go, the pass leaves them out of
+            // its one statement: written article by article, a large
+            // catalogue would hold the tills past their wait.
+            const QString condicionPase = sinOmitidos(condicion, omitir);
             if (r.seleccionados > 0)
-                sinPrecioFinal = articuloQueQuedaSinPrecio(c, condicion, nuevo);
+                sinPrecioFinal = articuloQueQuedaSinPrecio(c, condicionPase, nuevo);
             if (sinPrecioFinal.isEmpty()) {
                 bool hecho = false;
-                if (omitir.isEmpty() && !(cambio.sinPrecioEsError && sinPrecio > 0)) {
+                const bool sinPrecioPorPreguntar = cambio.sinPrecioEsError && sinPrecio > 0
+                                                   && (omitir.isEmpty() || hayArticuloSinPrecio(c, condicionPase));
+                if (!sinPrecioPorPreguntar) {
                     try {
-                        r.actualizados = c.Execute(actualiza.arg(nuevo, condicion));
+                        r.actualizados = c.Execute(actualiza.arg(nuevo, condicionPase));
                         hecho = true;
                     } catch (const ErrorBD& e) {
                         // Some article refuses its new price; the statement
@@ -209,21 +218,17 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
 
 CambioPrecio CambioPorcentaje(double porcentaje, bool aumento)
 {
-    return {[porcentaje, aumento](const Dialecto& d) {
-                return masPorcentaje(d, QStringLiteral("PRECIO_VENTA"), porcentaje, aumento);
-            },
-            false};
+    const Factor f = Factor::MasPorcentaje(aumento ? porcentaje : -porcentaje);
+    return {[f](const Dialecto& d) { return d.RedondeaPor(QStringLiteral("PRECIO_VENTA"), f, 2); }, false};
 }
 
 CambioPrecio CambioIVA(double ivaActual, double ivaNuevo)
 {
-    return {[ivaActual, ivaNuevo](const Dialecto& d) {
-                // The final price, then the new rate taken out of it as
-                // AplicaPorcentajeIncluido does: F - F * N / (N + 100).
-                const QString f = masPorcentaje(d, QStringLiteral("PRECIO_VENTA"), ivaActual, true);
-                const QString n = numeroSQL(ivaNuevo);
-                return d.Redondea(QStringLiteral("%1 - %1 * %2 / (%2 + 100)").arg(f, n), 2);
-            },
+    // The final price with the current rate, to cents, then the new rate
+    // taken out of it, to cents (AplicaPorcentajeIncluido).
+    const Factor mas = Factor::MasPorcentaje(ivaActual);
+    const Factor sin = Factor::SinPorcentaje(ivaNuevo);
+    return {[mas, sin](const Dialecto& d) { return d.RedondeaPor(d.RedondeaPor(QStringLiteral("PRECIO_VENTA"), mas, 2), sin, 2); },
             true};
 }
 

@@ -64,7 +64,7 @@ public:
     // its price in that statement, article by article in code order. Each
     // refusal is told to SiError once that pass has been rolled back (no
     // question is asked inside the transaction), and the run starts again
-    // without the articles let go. A lost session, a busy database or any
+    // with one statement that leaves out the articles let go. A lost session, a busy database or any
     // error outside an article's refusal ends the run with nothing written
     // (`perdido`), without a question. A run that would leave a price that
     // is above zero at zero or below is refused, naming the article, with

@@ -159,16 +159,21 @@ double Redondea(double valor, int decimales)
     return RedondeaImporte(valor, decimales);
 }
 
+// Rounded, the price and the rate are read as the decimals of four places
+// they are and worked out exactly, as the price runs' statements work them.
 double AplicaPorcentaje(double precio, double porcentaje, bool sumar, bool redondear)
 {
-    const double v = sumar ? precio + porcentaje / 100 * precio : precio - precio * (porcentaje / 100);
-    return redondear ? Redondea(v, 2) : limpia(v);
+    if (redondear)
+        return Importe::DeDouble(precio).Por(Factor::MasPorcentaje(sumar ? porcentaje : -porcentaje)).aDouble() + 0.0;
+    return limpia(sumar ? precio + porcentaje / 100 * precio : precio - precio * (porcentaje / 100));
 }
 
 double AplicaPorcentajeIncluido(double precio, double porcentaje, bool sumar, bool redondear)
 {
     if (porcentaje + 100 == 0)
         return precio;
+    if (redondear && !sumar)
+        return Importe::DeDouble(precio).Por(Factor::SinPorcentaje(porcentaje)).aDouble() + 0.0;
     const double parte = precio * porcentaje / (porcentaje + 100);
     const double v = sumar ? precio + parte : precio - parte;
     return redondear ? Redondea(v, 2) : limpia(v);

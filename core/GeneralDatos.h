@@ -69,10 +69,11 @@ void MuestraFallo(const QString& descripcion);
 double Redondea(double valor, int decimales);
 
 // precio plus (sumar) or minus the percentage of it; rounded to cents when
-// `redondear`.
+// `redondear`, then worked out exactly from the price and the rate read to
+// four decimals (Importe::Por), as the price runs' statements work it.
 double AplicaPorcentaje(double precio, double porcentaje, bool sumar, bool redondear);
 // The same for a percentage already contained in the price: taking it off
-// gives the amount before it (116 with 16 -> 100). A percentage of -100, which
+// gives the amount before it (116 with 16 -> 100), exactly when rounded. A percentage of -100, which
 // leaves nothing to work it out from, gives the price unchanged.
 double AplicaPorcentajeIncluido(double precio, double porcentaje, bool sumar, bool redondear);
 // parte * 100 / total, snapped by RedondeaMedio when `redondear`. A total of

@@ -115,6 +115,25 @@ void funcionRedondea(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, RedondeaImporte(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
 }
 
+// REDONDEA(importe, numerador, denominador, decimales): an amount of four
+// decimals times a fraction, worked out in integers (Importe::Por), not
+// through the binary double an expression would give.
+void funcionRedondeaPor(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    for (int i = 0; i < 4; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    const Factor f{sqlite3_value_int64(argv[1]), sqlite3_value_int64(argv[2])};
+    if (f.denominador <= 0) {
+        sqlite3_result_error(ctx, "REDONDEA: divisor no positivo", -1);
+        return;
+    }
+    const Importe importe = Importe::DeDouble(sqlite3_value_double(argv[0]));
+    sqlite3_result_double(ctx, importe.Por(f, sqlite3_value_int(argv[3])).aDouble());
+}
+
 int colacionEs(void*, int n1, const void* s1, int n2, const void* s2)
 {
     const auto* a1 = static_cast<const char*>(s1);
@@ -179,6 +198,8 @@ void RegistraFuncionesSQLite(sqlite3* handle)
     sqlite3_create_function_v2(handle, "PLIEGA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionPliega,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "REDONDEA", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionRedondea,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "REDONDEA", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionRedondeaPor,
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "ES", SQLITE_UTF8, nullptr, colacionEs, nullptr);
 }

@@ -1,4 +1,5 @@
 #include "Dialecto.h"
+#include "Importe.h"
 #include "LiteralesSQL.h"
 
 #include <algorithm>
@@ -152,6 +153,24 @@ QString Dialecto::Redondea(const QString& expr, int decimales) const
     // decimal back from the double and rounds it once: the server's cents.
     return (m_motor == Motor::SQLite ? QStringLiteral("REDONDEA(%1, %2)") : QStringLiteral("round(%1, %2)"))
         .arg(expr, QString::number(decimales));
+}
+
+QString Dialecto::RedondeaPor(const QString& expr, const Factor& f, int decimales) const
+{
+    // The file database works in binary doubles: its REDONDEA takes the
+    // amount and the fraction's two whole numbers and works in integers.
+    if (m_motor == Motor::SQLite)
+        return QStringLiteral("REDONDEA(%1, %2, %3, %4)").arg(expr).arg(f.numerador).arg(f.denominador).arg(decimales);
+    // The server multiplies decimals exactly; its quotient keeps as many
+    // decimals as the larger scale of its two terms, so a divisor written
+    // with twenty leaves it under 10^-20 from the exact value, where one
+    // that is not a half lies at least 1 / (10^4 * divisor) from it (10^-14
+    // for a rate under a million percent).
+    return QStringLiteral("round(CAST(%1 AS NUMERIC) * %2 / %3.00000000000000000000, %4)")
+        .arg(expr)
+        .arg(f.numerador)
+        .arg(f.denominador)
+        .arg(decimales);
 }
 
 QString Dialecto::PorIndice(const QString& indice) const

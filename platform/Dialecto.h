@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct Factor;
+
 // Everything that differs between the embedded SQLite file and a shared
 // PostgreSQL server. No other code may ask which engine is in use.
 enum class Motor { SQLite, PostgreSQL };
@@ -62,6 +64,10 @@ public:
     // The number rounded half away from zero to `decimales` decimals, as the
     // program's own rounding gives it (Null stays Null).
     QString Redondea(const QString& expr, int decimales) const;
+    // An amount of at most four decimals (a money column, or a RedondeaPor
+    // of one) times `f`, worked out exactly and rounded once half away from
+    // zero to `decimales`, as Importe::Por gives it (Null stays Null).
+    QString RedondeaPor(const QString& expr, const Factor& f, int decimales) const;
     // True for a text made only of the digits 0 to 9 (at least one).
     QString SoloDigitos(const QString& expr) const;
 

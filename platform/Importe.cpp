@@ -120,6 +120,37 @@ Importe Importe::Porcentaje(double tasa, int decimales) const
     return DeDiezmilesimas(qint64(producto < 0 ? -pasos : pasos));
 }
 
+Factor Factor::MasPorcentaje(double tasa)
+{
+    return {1000000 + Importe::DeDouble(tasa).diezmilesimas(), 1000000};
+}
+
+Factor Factor::SinPorcentaje(double tasa)
+{
+    const qint64 base = 1000000 + Importe::DeDouble(tasa).diezmilesimas();
+    if (base == 0)
+        return {};
+    return base < 0 ? Factor{-1000000, -base} : Factor{1000000, base};
+}
+
+Importe Importe::Por(Factor f, int decimales) const
+{
+    decimales = qBound(0, decimales, 4);
+    __int128 paso = f.denominador;
+    for (int i = decimales; i < 4; ++i)
+        paso *= 10;
+    // Quotient and remainder, not (2a + b) / 2b: twice the product may not
+    // fit in 128 bits.
+    const __int128 producto = __int128(m_d) * f.numerador;
+    const __int128 absoluto = producto < 0 ? -producto : producto;
+    __int128 pasos = absoluto / paso;
+    if (2 * (absoluto % paso) >= paso)
+        ++pasos;
+    for (int i = decimales; i < 4; ++i)
+        pasos *= 10;
+    return DeDiezmilesimas(qint64(producto < 0 ? -pasos : pasos));
+}
+
 double RedondeaImporte(double valor, int decimales)
 {
     if (!std::isfinite(valor))

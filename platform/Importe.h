@@ -5,6 +5,27 @@
 #include <compare>
 #include <optional>
 
+// A factor held as a fraction of whole numbers, so that an amount times it
+// is worked out exactly and rounded once, the same in the program
+// (Importe::Por), in the file database (REDONDEA with four arguments) and on
+// the server (NUMERIC): Dialecto::RedondeaPor writes it into a statement.
+// Rates are read to four decimals (ten-thousandths of a percent). Exact on
+// the server for any amount; in the file database, whose columns hold
+// binary doubles, for an amount below 10^11, whose four decimals the double
+// still tells apart.
+struct Factor {
+    qint64 numerador = 1;
+    qint64 denominador = 1; // above zero
+
+    // 1 + tasa / 100: the amount plus `tasa` percent of it; a negative rate
+    // takes it off (P - P * (t / 100) is P * (1 - t / 100)).
+    static Factor MasPorcentaje(double tasa);
+    // 100 / (100 + tasa): the amount freed of the `tasa` percent it includes
+    // (F - F * N / (N + 100)). A rate of -100, which leaves nothing to work
+    // it out from, leaves the amount as it is.
+    static Factor SinPorcentaje(double tasa);
+};
+
 // An amount of money held exactly, in ten-thousandths of the unit in a 64-bit
 // integer (the columns keep four decimals). Amounts cross from screens to
 // data code as this type, never as their display text. Rounding is half away
@@ -51,20 +72,33 @@ public:
     // `decimales`: 10 % of 0,0495 is 0,00 to the cent, never 0,01 by way
     // of 0,0050.
     Importe Porcentaje(double tasa, int decimales = 2) const;
+    // The amount times `f`, worked out exactly and rounded once half away
+    // from zero to `decimales` (0 to 4). Exact for every amount the type
+    // holds and every factor of two whole numbers that fit in 64 bits, as
+    // long as the result fits in the type (below 9,2 * 10^14): the product
+    // is held in 128 bits. A price of 85.120,9999 plus 21,0001 % is
+    // 102.996,4949999999: 102.996,49.
+    Importe Por(Factor f, int decimales = 2) const;
     constexpr auto operator<=>(const Importe&) const = default;
 
 private:
     qint64 m_d = 0;
 };
 
-// The program's one rounding of a value worked out in binary (a price plus or
-// minus a percentage of it, a rate taken out of a final price), half away
-// from zero to `decimales`, as the program and the file database's REDONDEA
-// both round. The binary value stands for a decimal worked out from amounts
-// and rates of a few decimals (101,83495 for 1,5 % on 100,33, held as
-// 101.83494999999999); its text at ten decimals, or at 15 significant digits
-// where those are fewer, gives that decimal back, and it is rounded once:
-// 101,83, as the server works it out in exact decimals. 0,65 less 90 % is
-// 0,07; 2,34499999 is 2,34. Exact for an amount of four decimals times a
-// rate of four below 100.000, of two decimals below 10.000.000.
+// The program's rounding of a value already worked out in binary (a
+// report's sum, a rate checked against a line's amounts), half away from
+// zero to `decimales`, as the file database's REDONDEA with two arguments
+// rounds. The binary value stands for a decimal; its text at ten decimals,
+// or at 15 significant digits where those are fewer, gives that decimal
+// back, and it is rounded once: 101,83495 for 1,5 % on 100,33, held as
+// 101.83494999999999, gives 101,83; 0,65 less 90 % is 0,07; 2,34499999 is
+// 2,34. That finds the decimal only while the value, and the amounts it was
+// worked out from, stay below 10.000 (ten decimals and at most fifteen
+// significant digits, the binary error well under the last one): swept
+// over millions of four-decimal and two-decimal prices and four-decimal
+// rates a hair from a half cent, none was off below 10.000, a few dozen in
+// a million from 10.000 to 100.000 and four in ten above it, where a value
+// a hair under a half is read as the half (102.996,4949999999 as
+// 102.996,495). Where the inputs are known decimals, as in the price runs,
+// work with them exactly instead (Importe::Por, Dialecto::RedondeaPor).
 double RedondeaImporte(double valor, int decimales);

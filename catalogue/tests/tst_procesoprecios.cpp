@@ -8,6 +8,7 @@
 #include "catalogue/ProcesoPrecios.h"
 #include "core/GeneralDatos.h"
 #include "platform/Mensajes.h"
+#include "testsupport/Escucha.h"
 #include "testsupport/PuenteCortable.h"
 
 #include <QLabel>
@@ -295,6 +296,48 @@ private slots:
         QCOMPARE(r.actualizados, continua ? (falla.isEmpty() ? 3 : 2) : 0);
         QCOMPARE(guion.textos.size(), falla.isEmpty() ? 0 : 2);
         QVERIFY(!gConexion->EnTransaccion());
+    }
+
+    // Once the user lets a refused article go, the run writes every other
+    // article again in one statement that leaves it out, not article by
+    // article while the tills wait on the run's key: the refused article
+    // keeps its price, every other one takes its new price.
+    void segundoPaseDeUnaVez_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("iva");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " porcentaje")) << m << false;
+            QTest::newRow(qPrintable(m + " iva")) << m << true;
+        }
+    }
+    void segundoPaseDeUnaVez()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, iva);
+        TiendaPrueba t(motor);
+        for (int i = 1; i <= 40; ++i)
+            t.articulo(QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')), 10);
+        t.fallaAlActualizar(QStringLiteral("A17"), QStringLiteral("PRECIO_VENTA"));
+        Escucha escucha(t.bd);
+        ProcesoPrecios p;
+        int preguntas = 0;
+        p.SiError = [&](const ErrorBD&) {
+            ++preguntas;
+            escucha.Olvida(); // what follows is the pass without the article
+            return true;
+        };
+        // 10,00 plus 10 % and 10,00 at 21 % freed of 10 % are both 11,00.
+        const ResultadoProceso r = p.Ejecuta(escucha.conexion, QStringLiteral("1 = 1"), iva ? CambioIVA(21, 10) : CambioPorcentaje(10, true));
+        QCOMPARE(preguntas, 1);
+        QVERIFY(!r.cancelado);
+        QCOMPARE(r.actualizados, 39);
+        QCOMPARE(r.omitidos, 1);
+        const QStringList escrituras = escucha.Sentencias().filter(QStringLiteral("update ARTICULOS"), Qt::CaseInsensitive);
+        QVERIFY2(escrituras.size() == 1, qPrintable(escrituras.join(QLatin1Char('\n'))));
+        QVERIFY2(escrituras[0].contains(QStringLiteral("not in ('A17')")), qPrintable(escrituras[0]));
+        QCOMPARE(t.valor(QStringLiteral("select count(*) from ARTICULOS where PRECIO_VENTA = 11")).toInt(), 39);
+        QCOMPARE(t.precio(QStringLiteral("A17")), QStringLiteral("10.00"));
     }
 
     // The prices worked out by the statement are the ones the program works

@@ -162,10 +162,10 @@ private slots:
     }
 
     // One rounding, half away from zero, of the exact decimal a price run
-    // works out, the same in the program (binary values, RedondeaImporte),
-    // in a statement of the engine (Dialecto::Redondea) and in exact
-    // integers: a price plus or minus a percentage of it, and a final price
-    // with one rate turned into the price without another.
+    // works out, the same in the program (Importe::Por), in a statement of
+    // the engine (Dialecto::RedondeaPor) and in exact integers: a price plus
+    // or minus a percentage of it, and a final price with one rate turned
+    // into the price without another.
     void redondeoUnicoYExacto_data()
     {
         QTest::addColumn<QString>("motor");
@@ -180,31 +180,17 @@ private slots:
         Conexion& c = bd.conexion();
         const Dialecto& d = c.dialecto();
 
-        // Written as the price runs write them: an amount column, the rate
-        // with four decimals and a point.
-        const auto sqlMas = [&d](const QString& precio, double p) {
-            const QString t = Formato::DecimalRedondeado(std::fabs(p), 4);
-            return d.Redondea(p >= 0 ? QStringLiteral("%1 + %2 / 100 * %1").arg(precio, t)
-                                     : QStringLiteral("%1 - %1 * (%2 / 100)").arg(precio, t),
-                              2);
-        };
+        // Written as the price runs write them: an amount column times the
+        // rate's fraction.
+        const auto sqlMas = [&d](const QString& precio, double p) { return d.RedondeaPor(precio, Factor::MasPorcentaje(p), 2); };
         const auto sqlCambioIVA = [&](const QString& precio, double actual, double nuevo) {
-            return d.Redondea(QStringLiteral("%1 - %1 * %2 / (%2 + 100)").arg(sqlMas(precio, actual), Formato::DecimalRedondeado(nuevo, 4)), 2);
+            return d.RedondeaPor(sqlMas(precio, actual), Factor::SinPorcentaje(nuevo), 2);
         };
         const auto programaMas = [](double precio, double p) {
-            const double a = std::fabs(p);
-            return RedondeaImporte(p >= 0 ? precio + a / 100 * precio : precio - precio * (a / 100), 2);
+            return Importe::DeDouble(precio).Por(Factor::MasPorcentaje(p)).aDouble();
         };
         const auto programaCambioIVA = [&](double precio, double actual, double nuevo) {
-            const double f = programaMas(precio, actual);
-            return RedondeaImporte(f - f * nuevo / (nuevo + 100), 2);
-        };
-        // Exact: ten-thousandths and ten-thousandths of a percent.
-        const auto exactoMas = [](qint64 precio, qint64 p) {
-            return redondeaCociente(__int128(precio) * (1000000 + p), 100000000);
-        };
-        const auto exactoCambioIVA = [&](qint64 precio, qint64 actual, qint64 nuevo) {
-            return redondeaCociente(__int128(exactoMas(precio, actual)) * 1000000 * 10000, __int128(1000000 + nuevo) * 10000);
+            return Importe::DeDouble(programaMas(precio, actual)).Por(Factor::SinPorcentaje(nuevo)).aDouble();
         };
         c.Execute(QStringLiteral("create table PRECIOS (N %1, PRECIO %2)").arg(d.TipoEntero(), d.TipoMoneda()));
         const auto leeCentimos = [](const QVariant& v) { return Importe::DeColumna(v).Redondea(2).diezmilesimas() / 100; };
@@ -293,7 +279,122 @@ private slots:
         }
     }
 
+    // Results from 100.000 to 10^9 of four-decimal prices and rates, many
+    // a hair either side of a half cent or on it (85.120,9999 plus
+    // 21,0001 % is 102.996,4949999999: 102.996,49): what each engine
+    // stores and what the program works out are the exact cents.
+    void redondeoExactoHastaMilMillones_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void redondeoExactoHastaMilMillones()
+    {
+        QFETCH(QString, motor);
+        EntornoPrueba entorno;
+        BaseDatosPrueba bd(motor, entorno.carpeta());
+        QVERIFY(bd.valida());
+        Conexion& c = bd.conexion();
+        const Dialecto& d = c.dialecto();
+
+        struct Caso {
+            qint64 precio, actual; // ten-thousandths, ten-thousandths of a percent
+            qint64 nuevo;          // the VAT change's new rate; below -10^6: a rise or fall of `actual`
+            qint64 centimos;
+        };
+        constexpr qint64 kSinCambioIVA = -10000000;
+        std::vector<Caso> casos = {{851209999, 210001, kSinCambioIVA, 0}};
+        std::mt19937_64 azar(47);
+        const auto entre = [&azar](qint64 a, qint64 b) { return std::uniform_int_distribution<qint64>(a, b)(azar); };
+        // x^-1 modulo 10^8 for x prime to 10: x^(phi(10^8) - 1), phi(10^8) = 4 * 10^7.
+        const auto inverso = [](qint64 x) {
+            __int128 b = x % 100000000, r = 1;
+            for (qint64 e = 40000000 - 1; e > 0; e >>= 1) {
+                if (e & 1)
+                    r = r * b % 100000000;
+                b = b * b % 100000000;
+            }
+            return qint64(r);
+        };
+        for (int k = 0; k < 40; ++k) {
+            // Rates from -90 % to +900 %, prime to 10 once a million is added,
+            // so that every remainder of a half cent can be reached.
+            qint64 tasa = entre(-900000, 9000000);
+            while ((1000000 + tasa) % 2 == 0 || (1000000 + tasa) % 5 == 0)
+                ++tasa;
+            const qint64 factor = 1000000 + tasa, inv = inverso(factor);
+            for (int i = 0; i < 60; ++i) {
+                // The result's size, evenly over its digits: 10^5 to 10^9.
+                const double resultado = std::pow(10.0, 5.0 + 4.0 * double(entre(0, 1000000)) / 1e6);
+                const qint64 objetivo = qint64(resultado * 1e4 / (double(factor) / 1e6));
+                qint64 precio = objetivo;
+                if (i % 3 != 0) { // on the half cent, or one part in 10^10 of the unit either side
+                    const qint64 resto = qint64(__int128(50000000 + entre(-1, 1) + 100000000) * inv % 100000000);
+                    precio = objetivo - objetivo % 100000000 + resto;
+                }
+                casos.push_back({i % 2 ? -precio : precio, tasa, kSinCambioIVA, 0});
+            }
+        }
+        for (int i = 0; i < 400; ++i) {
+            // A VAT change: 100 % freed halves the final price, on the half
+            // cent for an odd number of cents.
+            const qint64 nuevo = i % 4 == 0 ? 1000000 : entre(0, 1000000);
+            casos.push_back({entre(1000000000LL, 8000000000000LL), entre(0, 1000000), nuevo, 0});
+        }
+        for (Caso& k : casos)
+            k.centimos = k.nuevo < -1000000 ? exactoMas(k.precio, k.actual) : exactoCambioIVA(k.precio, k.actual, k.nuevo);
+        QCOMPARE(casos[0].centimos, 10299649);
+
+        c.Execute(QStringLiteral("create table PRECIOS (N %1, PRECIO %2)").arg(d.TipoEntero(), d.TipoMoneda()));
+        c.Execute(QStringLiteral("create table NUEVOS (N %1, PRECIO %2)").arg(d.TipoEntero(), d.TipoMoneda()));
+        c.BeginTrans();
+        for (size_t n = 0; n < casos.size(); ++n) {
+            const Caso& k = casos[n];
+            c.Execute(QStringLiteral("insert into PRECIOS (N, PRECIO) values (%1, %2)").arg(n).arg(Importe::DeDiezmilesimas(k.precio).SQL()));
+            const auto tasa = [](qint64 t) { return double(t) / 10000; };
+            const QString nuevo = k.nuevo < -1000000
+                                      ? d.RedondeaPor(QStringLiteral("PRECIO"), Factor::MasPorcentaje(tasa(k.actual)), 2)
+                                      : d.RedondeaPor(d.RedondeaPor(QStringLiteral("PRECIO"), Factor::MasPorcentaje(tasa(k.actual)), 2),
+                                                      Factor::SinPorcentaje(tasa(k.nuevo)), 2);
+            c.Execute(QStringLiteral("insert into NUEVOS (N, PRECIO) select N, %1 from PRECIOS where N = %2").arg(nuevo).arg(n));
+        }
+        c.CommitTrans();
+
+        int fallos = 0;
+        QStringList primeros;
+        const auto falla = [&](const Caso& k, const QString& quien, qint64 da) {
+            if (fallos++ < 5)
+                primeros << QStringLiteral("%1 %2 %3: %4 da %5, exacto %6")
+                                .arg(Importe::DeDiezmilesimas(k.precio).SQL())
+                                .arg(k.actual)
+                                .arg(k.nuevo)
+                                .arg(quien)
+                                .arg(da)
+                                .arg(k.centimos);
+        };
+        const auto filas = c.Consulta(QStringLiteral("select N, PRECIO from NUEVOS order by N")).filas;
+        QCOMPARE(filas.size(), casos.size());
+        for (const auto& fila : filas) {
+            const Caso& k = casos[size_t(fila[0].toLongLong())];
+            const Importe guardado = Importe::DeColumna(fila[1]);
+            if (guardado.diezmilesimas() != k.centimos * 100)
+                falla(k, motor, guardado.diezmilesimas() / 100);
+            Importe programa = Importe::DeDiezmilesimas(k.precio).Por(Factor::MasPorcentaje(double(k.actual) / 10000));
+            if (k.nuevo >= -1000000)
+                programa = programa.Por(Factor::SinPorcentaje(double(k.nuevo) / 10000));
+            if (programa.diezmilesimas() != k.centimos * 100)
+                falla(k, QStringLiteral("el programa"), programa.diezmilesimas() / 100);
+        }
+        QVERIFY2(fallos == 0, qPrintable(QStringLiteral("%1 de %2: %3").arg(fallos).arg(casos.size()).arg(primeros.join(QStringLiteral("; ")))));
+    }
+
 private:
+    // Exact, in whole cents: ten-thousandths and ten-thousandths of a percent.
+    static qint64 exactoMas(qint64 precio, qint64 p) { return redondeaCociente(__int128(precio) * (1000000 + p), 100000000); }
+    static qint64 exactoCambioIVA(qint64 precio, qint64 actual, qint64 nuevo)
+    {
+        return redondeaCociente(__int128(exactoMas(precio, actual)) * 1000000 * 10000, __int128(1000000 + nuevo) * 10000);
+    }
     // num / den in whole cents, rounded half away from zero (den > 0).
     static qint64 redondeaCociente(__int128 num, __int128 den)
     {
