@@ -22,10 +22,10 @@ inline void UsaRelojEscaner()
     FijaRelojEscaneo([] { return RelojEscaner(); });
 }
 
-// A person's pause, longer than any scanner's.
+// A person's pause, longer than any scanner's stall.
 inline void PausaDeMano()
 {
-    RelojEscaner() += kPausaEscaneoMs * 3;
+    RelojEscaner() += kParonMs * 2;
 }
 
 // A scan into the widget: the characters and Enter, no pause.
