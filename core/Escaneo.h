@@ -1,37 +1,56 @@
 #pragma once
-// A barcode scanner is a keyboard that types a code's characters in a burst
-// and ends with Enter. This is the one place that tells a scan from a person
-// at the keyboard, for the whole program:
+// A barcode scanner is a keyboard that types a code's characters and ends
+// with Enter. This is the one place that tells a scan from a person at the
+// keyboard, for the whole program. It judges what was typed and where, with
+// the keys timed by the keyboard's own time stamps where they carry them (by
+// when they are read otherwise), never by when a busy program got to them.
 //
-// - a scan is at least kCaracteresEscaneo characters, each arriving within
-//   kPausaEscaneoMs of the one before, closed by Enter within that time of
-//   the last one;
-// - anything else is a person: a lone Enter, Space or Esc, a letter typed
-//   on its own, a quantity and its Enter typed by hand.
+// A run is the characters typed into one control with no other key between
+// them; dead keys (^ ` ´ ¨) and an input method's text are characters of it
+// as the scanner typed them. A scanner lets go of each key before the next
+// and never repeats one, so the run starts afresh after
+// - a key held down: repeating, or still down when the next one goes down
+//   (a person's key just before a scan stays the person's);
+// - a pause longer than kParonMs (a loaded machine or a scanner stalls less).
+// What is left of the run, closed by Enter within kParonMs, is a scan when
+// - it has kCaracteresEscaneo characters or more, half of its pauses within
+//   kPausaEscaneoMs (a scanner, stalls included);
+// - it has kCaracteresCodigo characters or more, half of its pauses within
+//   kPausaLentaMs (a slow scanner: no one keeps that pace typing);
+// - it is more than the box it was typed into can hold (a code into a
+//   quantity), or kCaracteresCodigo digits where no one types a code (a
+//   message box, a window marked with RetieneEscaneos: the checkout and its
+//   amount tendered, the total window), at whatever pace.
+// Anything else is a person: a lone Enter, Space or Esc, a letter, a key
+// held down, a quantity typed by hand, a number typed into a look-up.
 //
 // What a scan does:
 // - in a screen that takes scans (Recibe), the screen gets the code, the
 //   characters the scanner typed into one of its boxes taken back out;
-// - while a message box or a window marked with RetieneEscaneos (the
-//   checkout, the total window) is in front of that screen, the scan never
-//   reaches that window: neither its characters (a letter that names a
-//   button, a Space) nor its Enter answer it. The scan is held and handed to
-//   the screen, in the order scanned, once nothing is in front of it any
-//   more. Other windows (a look-up, the help) take a scan as typing;
+// - while any other window is in front of that screen (a message box, the
+//   checkout, a look-up, the new-customer window, a list's popup, the total
+//   window), the scan never reaches that window: neither its characters nor
+//   its Enter act there. It is held and handed to the screen, in the order
+//   scanned, once nothing is in front of it and the screen is idle: back in
+//   its own event loop, no wait notice up and no transaction open;
 // - with no such screen open a message box is never answered by a scan
-//   either; the scan is dropped with a beep.
+//   either; the scan is dropped with a beep. Elsewhere a scan is typing.
 //
-// In a window where a typed character acts instead of going into a box (a
-// message box, the total window, a button), a character that may start a
-// scan waits kPausaEscaneoMs before it acts, so that a person's key still
-// does what it always did.
+// In a control where a typed character acts instead of going into a box (a
+// button, a list, the total window) in a message box or in front of a
+// screen that takes scans, characters wait until they are known to be a
+// person's: a pause, a key that is no character, or kSilencioMs with no key.
 #include <QString>
 #include <functional>
 
 class QWidget;
 
 inline constexpr int kCaracteresEscaneo = 4;
+inline constexpr int kCaracteresCodigo = 8;
 inline constexpr int kPausaEscaneoMs = 50;
+inline constexpr int kPausaLentaMs = 90;
+inline constexpr int kParonMs = 150;
+inline constexpr int kSilencioMs = 300;
 
 // `pantalla` takes the scans made while it is shown: `accion` gets each
 // code as the scanner read it (blanks included), one at a time and never
@@ -40,8 +59,8 @@ inline constexpr int kPausaEscaneoMs = 50;
 void RecibeEscaneos(QWidget* pantalla, std::function<void(const QString& codigo)> accion);
 void SueltaEscaneos(QWidget* pantalla);
 
-// A scan made while `ventana` is in front of a screen that takes scans is
-// held for that screen, never typed into `ventana` nor answering it.
+// `ventana` is where no one types a code: a run of kCaracteresCodigo digits
+// closed by Enter there is a scan at whatever pace.
 void RetieneEscaneos(QWidget* ventana);
 
 // Installs the rule for the whole program; once is enough, again does nothing.
@@ -49,7 +68,8 @@ void InstalaEscaneo();
 
 // The clock keys are timed by, in milliseconds, for tests that play a
 // scanner and a hand on a clock of their own; nullptr: the real one. Keys
-// that carry the keyboard's own time are timed by it all the same.
+// that carry the keyboard's own time are timed by it all the same; the
+// silence that lets a held character act is measured on this clock.
 void FijaRelojEscaneo(std::function<qint64()> reloj);
 
 // The scans held for `pantalla` and not yet handed over.

@@ -10,6 +10,7 @@
 namespace {
 std::function<void(const QString&)> g_aviso;
 int g_plazoMs = 0;
+int g_enCurso = 0; // notices up
 
 qint64 ahoraMs()
 {
@@ -36,6 +37,7 @@ void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso, int pla
 AvisoEspera::AvisoEspera(const QString& texto)
     : m_inicio(ahoraMs())
 {
+    ++g_enCurso;
     if (g_aviso) {
         g_aviso(texto);
         return;
@@ -54,7 +56,15 @@ AvisoEspera::AvisoEspera(const QString& texto)
     Espera(0);
 }
 
-AvisoEspera::~AvisoEspera() = default;
+AvisoEspera::~AvisoEspera()
+{
+    --g_enCurso;
+}
+
+bool AvisoEspera::EnCurso()
+{
+    return g_enCurso > 0;
+}
 
 bool AvisoEspera::Vencida() const
 {

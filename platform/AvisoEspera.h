@@ -26,6 +26,9 @@ public:
     void Espera(int ms);
     // Whether the wait has lasted its bound.
     bool Vencida() const;
+    // Whether a notice is up anywhere: the code that shows it is in the
+    // middle of its work, although events go on being handled meanwhile.
+    static bool EnCurso();
 
 private:
     struct Ventana;

@@ -9,6 +9,8 @@
 #include "platform/Transaccion.h"
 #include "sales/BDMod.h"
 
+#include <algorithm>
+
 namespace {
 
 // A code from the lists goes into SQL bare, so it must be a whole number;
@@ -145,6 +147,15 @@ QString RechazoImportesCobro(const DatosCobro& d)
     // tendered may then be negative, down to the refund itself.
     if (d.entregado < Importe() && d.entregado < d.total - d.vale)
         return QStringLiteral("El importe entregado no puede ser negativo.");
+    // Change no till holds can only come of a slip: a barcode read into the
+    // amount, a key pressed too often. What is to pay counts from nothing on
+    // a ticket of returns, whose refund is no change.
+    const Importe aPagar = std::max(d.total - d.vale, Importe());
+    if (d.entregado - aPagar > CambioMaximoCobro)
+        return QStringLiteral("El importe entregado (%1) daría un cambio de %2, mucho más del dinero que hay en una caja: "
+                              "parece un código leído por el escáner o un error al teclear. Escriba el importe que "
+                              "entrega el cliente.")
+            .arg(d.entregado.Formatea(), (d.entregado - aPagar).Formatea());
     return {};
 }
 

@@ -41,10 +41,13 @@ using ObservadorCobro = std::function<void(FaseCobro)>;
 // within what the columns hold. A paste bypasses the boxes' key filters.
 QString LeeImportesCobro(const QString& total, const QString& entregado, const QString& vale, DatosCobro& d);
 
+// The most change a checkout gives: far beyond what any till holds.
+inline const Importe CambioMaximoCobro = Importe::DeCentimos(10000LL * 100);
+
 // Why the amounts of a checkout cannot be stored, in words for the cashier,
 // or empty when they can: each within what the columns hold, the amount
-// tendered and the voucher not negative, and in a voucher sale the voucher
-// not above the total.
+// tendered and the voucher not negative, in a voucher sale the voucher not
+// above the total, and the change no more than CambioMaximoCobro.
 QString RechazoImportesCobro(const DatosCobro& d);
 
 // Refuses amounts RechazoImportesCobro refuses (told, nothing written), then

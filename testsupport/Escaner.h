@@ -7,7 +7,10 @@
 #include "core/Escaneo.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
 
 inline qint64& RelojEscaner()
@@ -22,10 +25,10 @@ inline void UsaRelojEscaner()
     FijaRelojEscaneo([] { return RelojEscaner(); });
 }
 
-// A person's pause, longer than any scanner's.
+// A person's pause, longer than any scanner's stall.
 inline void PausaDeMano()
 {
-    RelojEscaner() += kPausaEscaneoMs * 3;
+    RelojEscaner() += kParonMs * 2;
 }
 
 // A scan into the widget: the characters and Enter, no pause.
@@ -44,3 +47,89 @@ inline void TecleaAMano(QWidget* w, const QString& texto)
     }
     PausaDeMano();
 }
+
+// ---- Keys that carry the keyboard's time stamp, as a desktop delivers them
+
+// What has the keyboard: a list's popup first, then the window in front
+// of every other (a question, a dialog) and its focused control, else the
+// focused widget.
+inline QWidget* TieneElTeclado()
+{
+    QWidget* delante = QApplication::activePopupWidget();
+    if (!delante)
+        delante = QApplication::activeModalWidget();
+    QWidget* foco = QApplication::focusWidget();
+    if (delante && !(foco && (foco == delante || delante->isAncestorOf(foco))))
+        return delante->focusWidget() ? delante->focusWidget() : delante;
+    return foco;
+}
+
+inline int TeclaDe(QChar c)
+{
+    if (c.isDigit())
+        return Qt::Key_0 + c.digitValue();
+    if (c.unicode() < 128 && c.isLetter())
+        return Qt::Key_A + (c.toUpper().unicode() - 'A');
+    return c.unicode() < 128 ? int(c.unicode()) : int(Qt::Key_unknown);
+}
+
+// One key going down (or up) at `marca` ms of the keyboard's clock; a
+// repeat is the desktop's own while a key is held.
+inline void TeclaConMarca(QEvent::Type tipo, int tecla, const QString& texto, quint64 marca, bool repetida = false)
+{
+    QWidget* w = TieneElTeclado();
+    if (!w)
+        return;
+    QKeyEvent e(tipo, tecla, Qt::NoModifier, texto, repetida);
+    e.setTimestamp(marca);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e);
+}
+inline void PulsaConMarca(int tecla, const QString& texto, quint64 marca, bool repetida = false)
+{
+    TeclaConMarca(QEvent::KeyPress, tecla, texto, marca, repetida);
+}
+inline void SueltaConMarca(int tecla, const QString& texto, quint64 marca, bool repetida = false)
+{
+    TeclaConMarca(QEvent::KeyRelease, tecla, texto, marca, repetida);
+}
+
+// Text an input method composed, into what has the keyboard.
+inline void ComponeTexto(const QString& texto)
+{
+    if (QWidget* w = TieneElTeclado()) {
+        QInputMethodEvent e;
+        e.setCommitString(texto);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+// A scanner whose keys carry the keyboard's stamps: each character pressed
+// and let go `pasoMs` after the one before, then Enter; optionally one stall:
+// `paronMs` from the character at `paronEn` to the next. The keyboard's clock moves
+// on with every code, a person's pause between codes.
+struct EscanerConMarcas {
+    int pasoMs = 3;
+    int paronEn = -1;
+    int paronMs = 0;
+    quint64 marca = 1000000;
+    // Between two lumps of its keys the program gets on with its work (a
+    // loaded machine); -1: all at once.
+    int tandaEn = -1;
+    int tandaMs = 0;
+
+    void operator()(const QString& codigo)
+    {
+        marca += kParonMs * 2;
+        for (int i = 0; i <= codigo.size(); ++i) {
+            const bool intro = i == codigo.size();
+            const int tecla = intro ? int(Qt::Key_Return) : TeclaDe(codigo.at(i));
+            const QString texto = intro ? QStringLiteral("\r") : QString(codigo.at(i));
+            PulsaConMarca(tecla, texto, marca);
+            SueltaConMarca(tecla, texto, marca);
+            marca += i == paronEn ? paronMs : pasoMs;
+            if (i == tandaEn)
+                QTest::qWait(tandaMs);
+        }
+    }
+};

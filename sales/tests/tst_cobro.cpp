@@ -422,6 +422,8 @@ private slots:
         d.entregado = Importe::DeCentimos(100000000000000LL * 100);
         QCOMPARE(RechazoImportesCobro(d), QStringLiteral("El importe entregado es demasiado grande."));
     }
+    // The longest whole amount the box holds keeps its text; as the change
+    // it would give is no till's, it is refused by name and nothing is stored.
     void entregaLargaEntera_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
     void entregaLargaEntera()
     {
@@ -434,8 +436,43 @@ private slots:
         pulsa(Qt::Key_Return);
         QCOMPARE(w->TxtOb[0]->text(), QStringLiteral("999999999999"));
         w->BtnAceptar->click();
-        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
-        QCOMPARE(TiendaCobro::importe(41, "PAGADO"), 999999999999.0);
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY2(guion.textos[0].startsWith(QStringLiteral("El importe entregado (%1) daría un cambio de")
+                                                .arg(Importe::DeCentimos(99999999999900LL).Formatea())),
+                 qPrintable(guion.textos[0]));
+        QVERIFY(w->isVisible());
+        QCOMPARE(TiendaCobro::columna(41, "DESCRIPCION").toString(), QString("EN GENERACION"));
+    }
+
+    // An amount tendered that can only be a slip (a code read into it, a
+    // key pressed too often) gives change beyond any till's cash and is
+    // refused naming it; change up to the bound is a payment, and a ticket
+    // of returns pays its refund whatever its size.
+    void entregaQueNoEsUnPago_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("vale");
+        QTest::addColumn<qint64>("entregado");
+        QTest::addColumn<bool>("rechazado");
+        QTest::newRow("código leído") << 1532LL << 0LL << 84123000018400LL << true;
+        QTest::newRow("cambio en el límite") << 1532LL << 0LL << 1001532LL << false;
+        QTest::newRow("cambio pasado el límite") << 1532LL << 0LL << 1001533LL << true;
+        QTest::newRow("con vale en el límite") << 10000LL << 5000LL << 1005000LL << false;
+        QTest::newRow("con vale pasado el límite") << 10000LL << 5000LL << 1005001LL << true;
+        QTest::newRow("devolución grande") << -1500000LL << 0LL << 0LL << false;
+    }
+    void entregaQueNoEsUnPago()
+    {
+        QFETCH(qint64, total);
+        QFETCH(qint64, vale);
+        QFETCH(qint64, entregado);
+        QFETCH(bool, rechazado);
+        DatosCobro d{QStringLiteral("2026"), 41, "1", "3", "1", Importe::DeCentimos(total), Importe::DeCentimos(entregado),
+                     Importe::DeCentimos(vale), vale != 0};
+        const QString rechazo = RechazoImportesCobro(d);
+        QCOMPARE(!rechazo.isEmpty(), rechazado);
+        if (rechazado)
+            QVERIFY2(rechazo.startsWith(QStringLiteral("El importe entregado (%1)").arg(d.entregado.Formatea())), qPrintable(rechazo));
     }
 
     // A code typed without Enter is the one stored.

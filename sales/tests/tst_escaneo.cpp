@@ -6,18 +6,26 @@
 #include "CobroPrueba.h"
 
 #include "core/Escaneo.h"
+#include "platform/AvisoEspera.h"
+#include "platform/Conexion.h"
+#include "sales/ArticulosBuscarFrm.h"
+#include "sales/BDMod.h"
+#include "sales/BuscarDNIFrm.h"
 #include "sales/DisplayFrm.h"
+#include "sales/VentasCobrarNuevoCliFrm.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
 #include "testsupport/Escaner.h"
 #include "testsupport/Teclado.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -28,6 +36,9 @@ const QString kSinStock = QStringLiteral("No dispone de tanto stock para ese art
 const QString kYaGrabado = QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?");
 const QString kCobro = QStringLiteral("[cobro]");
 const QString kTotal = QStringLiteral("[total]");
+const QString kDNI = QStringLiteral("[dni]");
+const QString kNuevoCliente = QStringLiteral("[nuevo cliente]");
+const QString kBuscar = QStringLiteral("[buscar]");
 // A code with the letters a message box takes as its buttons' keys (&Sí, &No).
 const QString kLetras = QStringLiteral("SN12N");
 
@@ -79,6 +90,9 @@ public:
 
     QStringList vistas;  // each window, in order: a box's text, kCobro, kTotal
     QStringList fallos;  // what went wrong at them
+    // How the scans of a turn are made: the test clock's scanner into the
+    // window's focused control, unless a scanner of its own is given.
+    std::function<void(const QString&)> escaner;
 
 private:
     static QString nombre(QWidget* m)
@@ -89,6 +103,12 @@ private:
             return kCobro;
         if (qobject_cast<DisplayFrm*>(m))
             return kTotal;
+        if (qobject_cast<BuscarDNIFrm*>(m))
+            return kDNI;
+        if (qobject_cast<VentasCobrarNuevoCliFrm*>(m))
+            return kNuevoCliente;
+        if (qobject_cast<ArticulosBuscarFrm*>(m))
+            return kBuscar;
         return QString();
     }
 
@@ -113,7 +133,10 @@ private:
             t.antes();
         QWidget* teclado = m->focusWidget() ? m->focusWidget() : m;
         for (const QString& codigo : t.escaneos) {
-            Escanea(teclado, codigo);
+            if (escaner)
+                escaner(codigo);
+            else
+                Escanea(teclado, codigo);
             if (!m->isVisible()) {
                 fallos << QStringLiteral("%1 respondida por el escaneo %2").arg(visto, codigo);
                 return;
@@ -134,7 +157,11 @@ private:
             // The amount as offered, Enter to Aceptar and Enter on it.
             c->TxtOb[0]->setFocus();
             QTest::keyClick(c->TxtOb[0], Qt::Key_Return);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(c->focusWidget(), Qt::Key_Return);
+            return;
+        }
+        if (respuesta == vbCancel) {
+            QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
             return;
         }
         if (auto* caja = qobject_cast<QMessageBox*>(m); caja && respuesta == vbNo) {
@@ -420,6 +447,278 @@ private slots:
         QCOMPARE(caja(*w, 0)->text(), ean(2));
         QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
         QCOMPARE(cajero.vistas, (QStringList{kCobro, kTotal}));
+    }
+    // A scanner at any pace, stalled or in lumps on a loaded machine, its
+    // keys stamped by the keyboard: every article is rung up once, whether
+    // scanned into Artículo, into Cantidad (where a code never becomes a
+    // quantity), into a notice, into the amount tendered or into the total
+    // window; no amount is stored that was not typed as one.
+    void escanerConMarcas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("paso");
+        QTest::addColumn<int>("paron");
+        QTest::addColumn<int>("tanda");
+        const struct {
+            const char* nombre;
+            int paso, paron, tanda;
+        } casos[] = {
+            {"0 ms", 0, 0, 0},
+            {"15 ms", 15, 0, 0},
+            {"30 ms con paron de 135 ms", 30, 135, 0},
+            {"60 ms", 60, 0, 0},
+            {"60 ms con paron de 100 ms", 60, 100, 0},
+            {"120 ms", 120, 0, 0},
+            {"3 ms en dos tandas a 70 ms", 3, 0, 70},
+        };
+        for (const QString& m : MotoresDePrueba())
+            for (const auto& c : casos)
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(c.nombre))) << m << c.paso << c.paron << c.tanda;
+    }
+    void escanerConMarcas()
+    {
+        QFETCH(QString, motor);
+        QFETCH(int, paso);
+        QFETCH(int, paron);
+        QFETCH(int, tanda);
+        TiendaCobro t(motor);
+        gblnAvisarStock = true;
+        gblnMostrarTotal = true;
+        const QString cero = QStringLiteral("0041234000015"); // a code whose first six keys read as a quantity
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
+        t.articulo(cero, QStringLiteral("Cero"), 2, 2, 1); // at its minimum once one is sold
+        for (int i = 3; i <= 6; ++i)
+            t.articulo(ean(i), QStringLiteral("Artículo %1").arg(i), i, 50);
+        auto w = abre();
+        EscanerConMarcas escaner{paso, paron > 0 ? 6 : -1, paron, 1000000, tanda > 0 ? 5 : -1, tanda};
+        Cajero cajero(w.get());
+        cajero.escaner = [&escaner](const QString& codigo) { escaner(codigo); };
+        cajero.planea(kStockMinimo, {ean(3), ean(4)}, vbOK);
+        cajero.planea(kCobro, {ean(5)}, vbOK);
+        cajero.planea(kTotal, {ean(6)}, vbOK);
+
+        escaner(ean(1));
+        QCOMPARE(caja(*w, 0)->text(), ean(1));
+        QCOMPARE(foco(), caja(*w, 3));
+        escaner(cero); // into Cantidad
+        QCOMPARE(caja(*w, 0)->text(), cero);
+        QCOMPARE(caja(*w, 3)->text(), QStringLiteral("1"));
+        anotaPersona(*w); // its notice, scanned into
+        QTRY_VERIFY(quieta(*w));
+        anotaPersona(*w);
+        pulsa(Qt::Key_F5); // the checkout and the total window, scanned into
+        QTRY_VERIFY(quieta(*w));
+        anotaPersona(*w);
+        pulsa(Qt::Key_F5);
+        QTRY_VERIFY(quieta(*w));
+
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(cajero.vistas, (QStringList{kStockMinimo, kCobro, kTotal, kCobro, kTotal}));
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1 1:%2x1 1:%3x1 1:%4x1 2:%5x1 2:%6x1").arg(ean(1), cero, ean(3), ean(4), ean(5), ean(6)));
+        for (int ticket : {1, 2})
+            QCOMPARE(Tienda::valor(QStringLiteral("select PAGADO - TOTAL_TICKET from TICKETS where NUM_TICKET = %1").arg(ticket)).toDouble(), 0.0);
+    }
+
+    // A person's keys are never a scan nor part of one: a digit held down in
+    // Cantidad (the desktop's repeat, marked or not) is a quantity; a digit
+    // typed just before a scan stays in its box; and a code holding the
+    // signs a Spanish layout types with dead keys, or an input method
+    // composes, reaches the screen whole.
+    void teclasDeUnaPersona_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("caso");
+        const char* casos[] = {"tecla mantenida", "tecla repetida sin marca", "tecla justo antes del escaneo",
+                               "tecla muerta", "texto de un método de entrada", "letra compuesta"};
+        for (const QString& m : MotoresDePrueba())
+            for (int i = 0; i < int(std::size(casos)); ++i)
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + QString::fromUtf8(casos[i]))) << m << i;
+    }
+    void teclasDeUnaPersona()
+    {
+        QFETCH(QString, motor);
+        QFETCH(int, caso);
+        Tienda t(motor);
+        GuionMensajes guion;
+        const QString conSigno = caso == 5 ? QStringLiteral("X^A12345") : QStringLiteral("AB^12345");
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
+        t.articulo(ean(2), QStringLiteral("Dos"), 1, 50);
+        t.articulo(conSigno, QStringLiteral("Con signo"), 1, 50);
+        auto w = abre();
+        EscanerConMarcas escaner;
+        escaner(ean(1));
+        QCOMPARE(foco(), caja(*w, 3));
+        quint64 marca = escaner.marca + 1000;
+        const auto tecla = [&marca](QEvent::Type tipo, int k, const QString& texto, int despues, bool repetida = false) {
+            marca += despues;
+            TeclaConMarca(tipo, k, texto, marca, repetida);
+        };
+        QString cantidad = QStringLiteral("1");
+        QString entrada;
+        switch (caso) {
+        case 0:
+        case 1: // '2' held: the repeats every 33 ms, then Enter
+            tecla(QEvent::KeyPress, Qt::Key_2, "2", 0);
+            for (int i = 0; i < 4; ++i) {
+                if (caso == 0)
+                    tecla(QEvent::KeyRelease, Qt::Key_2, "2", i == 0 ? 500 : 33, true);
+                tecla(QEvent::KeyPress, Qt::Key_2, "2", caso == 0 ? 0 : i == 0 ? 500 : 33, caso == 0);
+            }
+            tecla(QEvent::KeyRelease, Qt::Key_2, "2", 20);
+            tecla(QEvent::KeyPress, Qt::Key_Return, "\r", 20);
+            tecla(QEvent::KeyRelease, Qt::Key_Return, "\r", 5);
+            cantidad = QStringLiteral("22222");
+            break;
+        case 2: // '3' typed, and 20 ms later a scan while it is still down
+            tecla(QEvent::KeyPress, Qt::Key_3, "3", 0);
+            for (QChar c : ean(2)) {
+                tecla(QEvent::KeyPress, TeclaDe(c), QString(c), c == ean(2).at(0) ? 20 : 3);
+                tecla(QEvent::KeyRelease, TeclaDe(c), QString(c), 0);
+                if (c == ean(2).at(5))
+                    tecla(QEvent::KeyRelease, Qt::Key_3, "3", 0); // its hand lets go meanwhile
+            }
+            tecla(QEvent::KeyPress, Qt::Key_Return, "\r", 3);
+            tecla(QEvent::KeyRelease, Qt::Key_Return, "\r", 0);
+            cantidad = QStringLiteral("3");
+            entrada = ean(2);
+            break;
+        default: // the sign a dead key, an input method's text, or one letter with the next
+            for (int i = 0; i < conSigno.size(); ++i) {
+                const QChar c = conSigno.at(i);
+                if (c == QLatin1Char('^') && caso == 3) {
+                    tecla(QEvent::KeyPress, Qt::Key_Dead_Circumflex, QString(), 3);
+                    tecla(QEvent::KeyRelease, Qt::Key_Dead_Circumflex, QString(), 0);
+                } else if (c == QLatin1Char('^')) {
+                    marca += 6; // the dead key and the next go to the method
+                    ComponeTexto(caso == 4 ? QStringLiteral("^") : QStringLiteral("Â"));
+                    if (caso == 5)
+                        ++i;
+                } else {
+                    tecla(QEvent::KeyPress, TeclaDe(c), QString(c), 3);
+                    tecla(QEvent::KeyRelease, TeclaDe(c), QString(c), 0);
+                }
+            }
+            tecla(QEvent::KeyPress, Qt::Key_Return, "\r", 3);
+            tecla(QEvent::KeyRelease, Qt::Key_Return, "\r", 0);
+            entrada = conSigno;
+        }
+        QTRY_VERIFY(quieta(*w));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(lineas(), QStringLiteral("1:%1x%2").arg(ean(1), cantidad));
+        QCOMPARE(caja(*w, 0)->text(), entrada);
+    }
+
+    // A window opened from the sale screen or the checkout never takes a
+    // scan: not the tax-id look-up, the new-customer window, the customer
+    // list's popup or the article look-up with the caret in its grid. The
+    // scan is the next article once the window has gone.
+    void ventanasDelante_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("ventana");
+        for (const QString& m : MotoresDePrueba())
+            for (const QString& v : {kDNI, kNuevoCliente, QStringLiteral("[lista de clientes]"), kBuscar})
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + v)) << m << v;
+    }
+    void ventanasDelante()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, ventana);
+        TiendaCobro t(motor);
+        gblnMostrarTotal = false;
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
+        t.articulo(ean(2), QStringLiteral("Dos"), 1, 50);
+        auto w = abre();
+        EscanerConMarcas escaner{60};
+        Cajero cajero(w.get());
+        cajero.escaner = [&escaner](const QString& codigo) { escaner(codigo); };
+        escaner(ean(1));
+        anotaPersona(*w);
+        const bool enCobro = ventana != kBuscar;
+        QWidget* cobro = nullptr;
+        if (!enCobro) {
+            cajero.planea(kBuscar, {ean(2)}, vbCancel, [] {
+                QApplication::activeModalWidget()->findChild<QTableView*>(QStringLiteral("DBGridDatos"))->setFocus();
+            });
+            PausaDeMano();
+            pulsa(Qt::Key_F3);
+        } else {
+            // The window opened from the checkout, scanned into while it is
+            // up and then closed by the cashier's Esc.
+            const auto escaneaDentro = [&] {
+                QWidget* v = QApplication::activeModalWidget();
+                if (ventana != QStringLiteral("[lista de clientes]")) {
+                    QVERIFY(v && v != cobro);
+                    QTest::qWaitFor([v] { return v->focusWidget() != nullptr; }, 1000);
+                } else {
+                    QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+                    v = QApplication::activePopupWidget();
+                }
+                escaner(ean(2));
+                QVERIFY2(v->isVisible(), "la ventana respondida por el escaneo");
+                PausaDeMano();
+                QTest::keyClick(TieneElTeclado(), Qt::Key_Escape);
+            };
+            cajero.planea(kCobro, {}, vbOK, [&] {
+                cobro = QApplication::activeModalWidget();
+                if (ventana == QStringLiteral("[lista de clientes]")) {
+                    qobject_cast<VentasCobrarFrm*>(cobro)->CmbCli->showPopup();
+                    escaneaDentro();
+                    return;
+                }
+                QTimer::singleShot(0, escaneaDentro); // once it is up: it runs its own loop
+                QTest::keyClick(cobro->focusWidget(), ventana == kDNI ? Qt::Key_F9 : Qt::Key_N,
+                                ventana == kDNI ? Qt::NoModifier : Qt::ControlModifier);
+            });
+            PausaDeMano();
+            pulsa(Qt::Key_F5);
+        }
+        QTRY_VERIFY(quieta(*w));
+        QCOMPARE(caja(*w, 0)->text(), ean(2));
+        anotaPersona(*w);
+
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1 %2:%3x1").arg(ean(1)).arg(enCobro ? 2 : 1).arg(ean(2)));
+        if (enCobro)
+            QCOMPARE(Tienda::valor(QStringLiteral("select COD_CLIENTE from TICKETS where NUM_TICKET = 1")).toString(),
+                     gstrClienteDefecto);
+    }
+
+    // A scan held while a question is up is not handed over while the line
+    // asked about waits, inside its transaction, for a price run on another
+    // till: it comes once that line is stored, with no question asked meanwhile.
+    void esperaAlCambioDePrecios_data() { FilaDelServidor(); }
+    void esperaAlCambioDePrecios()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        gblnAvisarStock = true;
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 2, 1); // at its minimum once one is sold
+        t.articulo(ean(2), QStringLiteral("Dos"), 1, 50);
+        t.articulo(ean(3), QStringLiteral("Tres"), 1, 50);
+        auto w = abre();
+        Cajero cajero(w.get());
+        cajero.planea(kStockMinimo, {ean(2), ean(3)}, vbOK);
+        escanea(ean(1));
+        Conexion cambio; // a price run on another till, ended a while after the line meets it
+        cambio.Open(t.bd.origen());
+        cambio.BeginTrans();
+        cambio.Consulta(cambio.dialecto().BloqueoTransaccion(ClaveCambioPrecios));
+        QStringList avisos;
+        InstalaAvisoEspera([&](const QString& texto) {
+            avisos << texto;
+            QTimer::singleShot(300, [&cambio] { cambio.RollbackTrans(); });
+        });
+        const auto quita = qScopeGuard([] { InstalaAvisoEspera(nullptr); });
+        anotaPersona(*w);
+        QTRY_VERIFY(quieta(*w));
+        anotaPersona(*w);
+
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(cajero.vistas, QStringList{kStockMinimo});
+        QCOMPARE(avisos, QStringList{QStringLiteral("Esperando a que termine el cambio de precios…")});
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1 1:%2x1 1:%3x1").arg(ean(1), ean(2), ean(3)));
+        QVERIFY(!gConexion->EnTransaccion());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/CandadoCaja.h"
 #include "sales/VentasFrm.h"
 #include "sales/VentasGastoFrm.h"
+#include "testsupport/Escaner.h"
 #include "testsupport/ProgramaPrueba.h"
 
 #include <QComboBox>
@@ -385,9 +386,11 @@ private slots:
         AlAbrirModal([](QWidget* m) {
             auto* g = qobject_cast<VentasGastoFrm*>(m);
             QVERIFY(g);
+            UsaRelojEscaner(); // the hand's pauses on the test's clock
             QTest::keyClicks(g->TxtOb[0], "7,5");
             QTest::keyClick(g->TxtOb[0], Qt::Key_Return);
             QTest::keyClicks(QApplication::focusWidget(), "Taxi");
+            PausaDeMano(); // typed by hand: never a scan
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });

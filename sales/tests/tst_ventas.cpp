@@ -772,6 +772,7 @@ private slots:
             auto tecla = [buscar](Qt::Key k) { QTest::keyClick(buscar->focusWidget(), k); };
             tecla(Qt::Key_Tab);
             QTest::keyClicks(buscar->focusWidget(), "AZUL");
+            PausaDeMano(); // typed by hand: never a scan
             tecla(Qt::Key_Return);
             tecla(Qt::Key_Escape);
         });
