@@ -538,8 +538,12 @@ private slots:
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("causa");
         for (const QString& m : MotoresDePrueba()) {
-            if (m == QLatin1String("postgresql"))
+            if (m == QLatin1String("postgresql")) {
                 QTest::newRow(qPrintable(m + " sesion perdida")) << m << "perdida";
+                // Article A refuses its price: the run, seeking which
+                // articles refuse, meets B held; B is no refusal of its own.
+                QTest::newRow(qPrintable(m + " rechazo y ocupada")) << m << "rechazo y ocupada";
+            }
             QTest::newRow(qPrintable(m + " ocupada")) << m << "ocupada";
         }
     }
@@ -560,6 +564,8 @@ private slots:
             t.sql(QStringLiteral("CREATE TRIGGER CORTA_PRUEBA BEFORE UPDATE OF PRECIO_VENTA ON ARTICULOS FOR EACH ROW "
                                  "WHEN (NEW.COD_ARTICULO = 'B') EXECUTE FUNCTION corta_prueba()"));
         } else {
+            if (causa == QLatin1String("rechazo y ocupada"))
+                t.fallaAlActualizar(QStringLiteral("A"), QStringLiteral("PRECIO_VENTA"));
             otra.BeginTrans();
             otra.Execute(QStringLiteral("update ARTICULOS set STOCK = 1 where COD_ARTICULO = 'B'"));
         }
