@@ -76,7 +76,6 @@ bool esDelProceso(const Conexion& c, const ErrorBD& e)
     return !c.EnTransaccion() || e.Number == 3704 || Conexion::EsOcupada(e);
 }
 
-
 // An article's refusal, told to the user once its pass has been rolled back:
 // the article, its place in the selection's code order, and the error.
 struct Rechazo {
@@ -167,8 +166,8 @@ private:
         if (l.sueltos && j == i + 1)
             return QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(l.m[i].codigo));
         QString t = QStringLiteral("COD_ARTICULO >= %1").arg(LiteralSQL(l.m[i].codigo));
-        const QString hasta = j < l.m.size() ? l.m[j].codigo : l.tope;
-        if (j < l.m.size() || !hasta.isEmpty())
+        const QString& hasta = j < l.m.size() ? l.m[j].codigo : l.tope; // never empty but for the end
+        if (!hasta.isEmpty())
             t += QStringLiteral(" and COD_ARTICULO < %1").arg(LiteralSQL(hasta));
         return t;
     }
