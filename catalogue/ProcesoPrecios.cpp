@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArticulos& s, const QString& mensajeLongitud)
@@ -74,6 +76,162 @@ bool esDelProceso(const Conexion& c, const ErrorBD& e)
     return !c.EnTransaccion() || e.Number == 3704 || Conexion::EsOcupada(e);
 }
 
+// An article's refusal, told to the user once its pass has been rolled back:
+// the article, its place in the selection's code order, and the error.
+struct Rechazo {
+    QString codigo;
+    int procesado;
+    int total;
+    ErrorBD error;
+};
+
+// A pass whose one statement was refused, written range by range of codes
+// (the key) to find the articles that refuse without writing each on its own,
+// which on a large catalogue would hold the tills past their wait: a range
+// refused is split in two and each half tried again, down to single
+// articles, which are the refusals. A refused statement changes nothing and
+// leaves the transaction usable, so every article not refused is written
+// once. The ranges are taken in one forward pass over the codes, keeping
+// one code in so many; a range of those that is refused is read in full.
+class PasePorTramos {
+public:
+    // `condicion`: the run's selection, in which the places are counted;
+    // `escribe`: the pass's update over a condition, returning the rows it
+    // changed; `rechazos` takes the refusals.
+    PasePorTramos(Conexion& c, const QString& condicion, std::function<int(const QString&)> escribe, const QSet<QString>& omitir,
+                  bool sinPrecioEsError, const std::function<void(int, int)>& progreso, std::vector<Rechazo>& rechazos)
+        : c(c)
+        , condicion(condicion)
+        , escribe(std::move(escribe))
+        , omitir(omitir)
+        , sinPrecioEsError(sinPrecioEsError)
+        , progreso(progreso)
+        , rechazos(rechazos)
+    {
+    }
+
+    // Writes the articles of `condicionPase` and returns the rows changed;
+    // `fallaEntera`: its one statement is known to be refused. The refusals
+    // are noted in code order.
+    int Escribe(const QString& condicionPase, int seleccionados, bool fallaEntera)
+    {
+        m_condicionPase = condicionPase;
+        m_reloj.start();
+        const int paso = std::max(1, int(std::sqrt(double(seleccionados))));
+        Lista marcas;
+        marcas.sueltos = paso == 1;
+        std::vector<Rechazo> sinPrecio;
+        m_total = 0;
+        c.Recorre(QStringLiteral("select COD_ARTICULO, case when PRECIO_VENTA is null then 1 else 0 end from ARTICULOS "
+                                 "where %1 order by COD_ARTICULO")
+                      .arg(condicion),
+                  [&](std::vector<QVariant>& fila) {
+                      const int lugar = ++m_total;
+                      QString codigo = fila[0].toString();
+                      if (sinPrecioEsError && fila[1].toInt() == 1 && !omitir.contains(codigo))
+                          sinPrecio.push_back({codigo, lugar, 0, ErrorBD(94, kNulo)});
+                      if ((lugar - 1) % paso == 0)
+                          marcas.m.push_back({std::move(codigo), lugar});
+                      return true;
+                  });
+        marcas.fin = m_total + 1;
+        for (Rechazo& x : sinPrecio) {
+            x.total = m_total;
+            rechazos.push_back(std::move(x));
+        }
+        m_actualizados = 0;
+        if (!marcas.m.empty())
+            prueba(marcas, 0, marcas.m.size(), fallaEntera);
+        std::stable_sort(rechazos.begin(), rechazos.end(), [](const Rechazo& a, const Rechazo& b) { return a.procesado < b.procesado; });
+        return m_actualizados;
+    }
+
+private:
+    // Codes in order with their places; a range [i, j) takes the articles
+    // from the code of i up to the one of j, or up to `tope` (none: to the
+    // end). `sueltos`: every article of the range has its own code here.
+    struct Marca {
+        QString codigo;
+        int lugar;
+    };
+    struct Lista {
+        std::vector<Marca> m;
+        QString tope;
+        int fin = 0; // the place after the last article
+        bool sueltos = false;
+    };
+
+    static QString tramo(const Lista& l, size_t i, size_t j)
+    {
+        if (l.sueltos && j == i + 1)
+            return QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(l.m[i].codigo));
+        QString t = QStringLiteral("COD_ARTICULO >= %1").arg(LiteralSQL(l.m[i].codigo));
+        const QString& hasta = j < l.m.size() ? l.m[j].codigo : l.tope; // never empty but for the end
+        if (!hasta.isEmpty())
+            t += QStringLiteral(" and COD_ARTICULO < %1").arg(LiteralSQL(hasta));
+        return t;
+    }
+
+    // Writes the range [i, j) of `l`, halving it while it is refused;
+    // `falla`: its statement is known to be refused. Returns whether an
+    // article of it refused.
+    bool prueba(const Lista& l, size_t i, size_t j, bool falla)
+    {
+        const QString donde = tramo(l, i, j);
+        const bool suelto = l.sueltos && j == i + 1;
+        if (!falla || suelto) {
+            try {
+                m_actualizados += escribe(QStringLiteral("(%1) and %2").arg(m_condicionPase, donde));
+                avisa(j < l.m.size() ? l.m[j].lugar - 1 : l.fin - 1);
+                return false;
+            } catch (const ErrorBD& e) {
+                if (esDelProceso(c, e))
+                    throw;
+                if (suelto) {
+                    rechazos.push_back({l.m[i].codigo, l.m[i].lugar, m_total, e});
+                    return true;
+                }
+            }
+        }
+        if (j == i + 1) { // a range between two codes kept: its articles are read
+            Lista bloque;
+            bloque.sueltos = true;
+            bloque.tope = j < l.m.size() ? l.m[j].codigo : l.tope;
+            bloque.fin = j < l.m.size() ? l.m[j].lugar : l.fin;
+            int lugar = l.m[i].lugar;
+            c.Recorre(QStringLiteral("select COD_ARTICULO from ARTICULOS where (%1) and %2 order by COD_ARTICULO").arg(condicion, donde),
+                      [&](std::vector<QVariant>& fila) {
+                          bloque.m.push_back({fila[0].toString(), lugar++});
+                          return true;
+                      });
+            return !bloque.m.empty() && prueba(bloque, 0, bloque.m.size(), true);
+        }
+        // When the first half is written whole, the refusal is in the second.
+        const size_t medio = i + (j - i) / 2;
+        const bool antes = prueba(l, i, medio, false);
+        return prueba(l, medio, j, !antes) || antes;
+    }
+
+    void avisa(int procesado)
+    {
+        if (progreso && m_reloj.elapsed() >= 100) {
+            progreso(procesado, m_total);
+            m_reloj.restart();
+        }
+    }
+
+    Conexion& c;
+    const QString& condicion;
+    std::function<int(const QString&)> escribe;
+    const QSet<QString>& omitir;
+    bool sinPrecioEsError;
+    const std::function<void(int, int)>& progreso;
+    std::vector<Rechazo>& rechazos;
+    QString m_condicionPase;
+    QElapsedTimer m_reloj;
+    int m_total = 0;
+    int m_actualizados = 0;
+};
 } // namespace
 
 ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, const CambioPrecio& cambio)
@@ -109,12 +267,6 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
     // the key every till's stock move waits for: a pass that meets a refusal
     // notes it and goes on, is rolled back, the questions are asked, and the
     // run starts again without the articles the user let go.
-    struct Rechazo {
-        QString codigo;
-        int procesado;
-        int total;
-        ErrorBD error;
-    };
     QSet<QString> omitir;
     for (;;) {
         QString sinPrecioFinal; // an article the run would leave at zero or below
@@ -141,45 +293,19 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
                         hecho = true;
                     } catch (const ErrorBD& e) {
                         // Some article refuses its new price; the statement
-                        // changed nothing. Each is then written on its own,
-                        // so that the user hears which one and decides. A
-                        // lost session or a busy database is no article's:
-                        // the run ends there.
+                        // changed nothing. The pass is then written by ranges
+                        // of codes to find which ones, so that the user hears
+                        // of each and decides. A lost session or a busy
+                        // database is no article's: the run ends there.
                         if (esDelProceso(c, e))
                             throw;
                     }
                 }
                 if (!hecho) {
                     r.actualizados = 0;
-                    Recordset rs(QStringLiteral("select COD_ARTICULO, PRECIO_VENTA from ARTICULOS where %1 order by COD_ARTICULO")
-                                     .arg(condicion),
-                                 c);
-                    const int total = rs.RecordCount();
-                    QElapsedTimer reloj;
-                    reloj.start();
-                    int procesado = 0;
-                    for (; !rs.Eof(); rs.MoveNext()) {
-                        ++procesado;
-                        if (Progreso && (procesado == 1 || procesado == total || reloj.elapsed() >= 100)) {
-                            Progreso(procesado, total);
-                            reloj.restart();
-                        }
-                        const QString codigo = rs.Campo(0).toString();
-                        if (omitir.contains(codigo))
-                            continue;
-                        try {
-                            if (rs.Campo(1).isNull()) {
-                                if (cambio.sinPrecioEsError)
-                                    throw ErrorBD(94, kNulo);
-                                continue; // a price that is not there stays not there
-                            }
-                            r.actualizados += c.Execute(actualiza.arg(nuevo, QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(codigo))));
-                        } catch (const ErrorBD& e) {
-                            if (esDelProceso(c, e))
-                                throw;
-                            rechazos.push_back({codigo, procesado, total, e});
-                        }
-                    }
+                    PasePorTramos pase(c, condicion, [&](const QString& donde) { return c.Execute(actualiza.arg(nuevo, donde)); },
+                                       omitir, cambio.sinPrecioEsError, Progreso, rechazos);
+                    r.actualizados = pase.Escribe(condicionPase, r.seleccionados, !sinPrecioPorPreguntar);
                 }
                 if (rechazos.empty()) {
                     if (Progreso && r.seleccionados > 0)

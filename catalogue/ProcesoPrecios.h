@@ -51,9 +51,9 @@ struct ResultadoProceso {
 class ProcesoPrecios {
 public:
     // Told with the first article once the selection has been counted, before
-    // anything is written; now and then while articles are written one by
-    // one; and with the last one when every article has been written, before
-    // the commit. The screen repaints there.
+    // anything is written; now and then while a pass that met a refusal is
+    // written range by range; and with the last one when every article has
+    // been written, before the commit. The screen repaints there.
     std::function<void(int procesado, int total)> Progreso;
     // An error: true goes on without that article, false rolls back.
     std::function<bool(const ErrorBD& error)> SiError;
@@ -61,7 +61,9 @@ public:
     // Changes the price of the articles matching `condicion` in one
     // transaction: one statement for all of them, so that their rows stay
     // locked for as short a time as the engine takes; when an article refuses
-    // its price in that statement, article by article in code order. Each
+    // its price in that statement, by ranges of codes, a refused range halved
+    // down to the articles that refuse, so that a large catalogue is not
+    // written article by article while the tills wait. Each
     // refusal is told to SiError once that pass has been rolled back (no
     // question is asked inside the transaction), and the run starts again
     // with one statement that leaves out the articles let go. A lost session, a busy database or any

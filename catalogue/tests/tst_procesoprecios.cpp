@@ -340,6 +340,81 @@ private slots:
         QCOMPARE(t.precio(QStringLiteral("A17")), QStringLiteral("10.00"));
     }
 
+    // When the one statement of the first pass is refused, the refused
+    // articles are found by ranges of codes, not by writing each article on
+    // its own while the tills wait on the run's key: each is named with its
+    // place in the selection's code order, wherever it stands and however
+    // many there are; every other article takes its new price.
+    void primerPasePorTramos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("iva");
+        QTest::addColumn<QStringList>("rechazados"); // refusing their price, in code order
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " primero")) << m << false << QStringList{"A0001"};
+            QTest::newRow(qPrintable(m + " en medio")) << m << false << QStringList{"A0517"};
+            QTest::newRow(qPrintable(m + " ultimo")) << m << false << QStringList{"A1000"};
+            QTest::newRow(qPrintable(m + " varios")) << m << false << QStringList{"A0001", "A0437", "A0438", "A0900", "A1000"};
+            QTest::newRow(qPrintable(m + " iva")) << m << true << QStringList{"A0300", "A0700"};
+        }
+    }
+    void primerPasePorTramos()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, iva);
+        QFETCH(QStringList, rechazados);
+        const int articulos = 1000;
+        TiendaPrueba t(motor);
+        // Codes outside the selection, before and after it in code order.
+        for (const char* c : {"0001", "0002", "B001"})
+            t.articulo(QString::fromLatin1(c), 10);
+        t.sql(QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) "
+                             "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
+                             "COD_IVA, BAJA, FECHA_ALTA) SELECT %2, 'X', 10, 0, 0, 0, 1, 'N', %3 FROM S")
+                  .arg(articulos)
+                  .arg(t.d().motor() == Motor::SQLite ? QStringLiteral("'A' || printf('%04d', N)")
+                                                      : QStringLiteral("'A' || lpad(N::text, 4, '0')"),
+                       t.d().Fecha(QDate(2026, 1, 1))));
+        fallaAlEscribir(t.c(), motor, QStringLiteral("ARTICULOS"), QStringLiteral("UPDATE OF PRECIO_VENTA"),
+                            QStringLiteral("fallo de prueba"),
+                            QStringLiteral("NEW.COD_ARTICULO in ('%1')").arg(rechazados.join(QStringLiteral("', '"))));
+        const std::optional<QString> condicion = CondicionSeleccion(t.d(), {false, QStringLiteral("A"), QStringLiteral("A")}, {});
+        QVERIFY(condicion);
+
+        Escucha escucha(t.bd);
+        ProcesoPrecios p;
+        QPair<int, int> progreso;
+        p.Progreso = [&](int procesado, int total) { progreso = {procesado, total}; };
+        QStringList preguntas;      // "place/total error" of each question
+        QStringList primerPase;     // the updates sent before the first question
+        bool enTransaccion = false;
+        p.SiError = [&](const ErrorBD& e) {
+            if (preguntas.isEmpty())
+                primerPase = escucha.Sentencias().filter(QStringLiteral("update ARTICULOS"), Qt::CaseInsensitive);
+            enTransaccion = enTransaccion || escucha.conexion.EnTransaccion();
+            // The trigger's text, in each engine's words.
+            const bool rechazo = e.Description.contains(QStringLiteral("fallo de prueba"));
+            preguntas << QStringLiteral("%1/%2 %3").arg(progreso.first).arg(progreso.second).arg(rechazo ? "rechazo" : e.Description);
+            return true;
+        };
+        const ResultadoProceso r = p.Ejecuta(escucha.conexion, *condicion, iva ? CambioIVA(21, 10) : CambioPorcentaje(10, true));
+
+        QStringList esperadas;
+        for (const QString& c : rechazados)
+            esperadas << QStringLiteral("%1/%2 rechazo").arg(c.mid(1).toInt()).arg(articulos);
+        QCOMPARE(preguntas, esperadas);
+        QVERIFY(!enTransaccion);
+        QVERIFY(!r.cancelado);
+        QCOMPARE(r.omitidos, int(rechazados.size()));
+        QCOMPARE(r.actualizados, articulos - int(rechazados.size()));
+        // Far fewer statements than articles found the refusals.
+        QVERIFY2(primerPase.size() <= 25 * int(rechazados.size()) + 1, qPrintable(QString::number(primerPase.size())));
+        QCOMPARE(t.valor(QStringLiteral("select count(*) from ARTICULOS where PRECIO_VENTA = 11")).toInt(), articulos - int(rechazados.size()));
+        for (const QString& c : rechazados)
+            QCOMPARE(t.precio(c), QStringLiteral("10.00"));
+        QCOMPARE(QStringList({t.precio("0001"), t.precio("B001")}), QStringList({"10.00", "10.00"}));
+    }
+
     // The prices worked out by the statement are the ones the program works
     // out itself, to the cent, half away from zero, on both engines: the
     // percentage up and down and the VAT change, over prices with every
@@ -463,8 +538,12 @@ private slots:
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("causa");
         for (const QString& m : MotoresDePrueba()) {
-            if (m == QLatin1String("postgresql"))
+            if (m == QLatin1String("postgresql")) {
                 QTest::newRow(qPrintable(m + " sesion perdida")) << m << "perdida";
+                // Article A refuses its price: the run, seeking which
+                // articles refuse, meets B held; B is no refusal of its own.
+                QTest::newRow(qPrintable(m + " rechazo y ocupada")) << m << "rechazo y ocupada";
+            }
             QTest::newRow(qPrintable(m + " ocupada")) << m << "ocupada";
         }
     }
@@ -485,6 +564,8 @@ private slots:
             t.sql(QStringLiteral("CREATE TRIGGER CORTA_PRUEBA BEFORE UPDATE OF PRECIO_VENTA ON ARTICULOS FOR EACH ROW "
                                  "WHEN (NEW.COD_ARTICULO = 'B') EXECUTE FUNCTION corta_prueba()"));
         } else {
+            if (causa == QLatin1String("rechazo y ocupada"))
+                t.fallaAlActualizar(QStringLiteral("A"), QStringLiteral("PRECIO_VENTA"));
             otra.BeginTrans();
             otra.Execute(QStringLiteral("update ARTICULOS set STOCK = 1 where COD_ARTICULO = 'B'"));
         }
