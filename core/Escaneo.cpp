@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -270,10 +271,11 @@ private:
 
         if (w != m_receptor)
             termina(); // another control: a run of its own
-        if (tecla->isAutoRepeat()) {
+        if (mantenida(tecla)) {
             termina(); // a key held down is a person's
             return false;
         }
+        m_bajadas.insert(tecla->key(), momento(tecla));
         if (const QString texto = caracterDe(tecla); !texto.isEmpty())
             return caracter(w, texto, momento(tecla), tecla);
         if (esIntro(tecla) && intro(w, momento(tecla)))
@@ -282,9 +284,21 @@ private:
         return false;
     }
 
+    // A key held down repeats a desktop's delay after it went down (some
+    // hundreds of ms). The X client library also marks as repeated a key let
+    // go and pressed again within the same millisecond, as a fast scanner
+    // types "00": that is a new press, not a hold.
+    bool mantenida(const QKeyEvent* tecla) const
+    {
+        if (!tecla->isAutoRepeat())
+            return false;
+        const auto bajada = m_bajadas.constFind(tecla->key());
+        return bajada == m_bajadas.constEnd() || entre(*bajada, momento(tecla)) > kPausaEscaneoMs;
+    }
+
     void soltada(const QKeyEvent* tecla)
     {
-        if (tecla->isAutoRepeat())
+        if (mantenida(tecla))
             return;
         for (auto c = m_tramo.rbegin(); c != m_tramo.rend(); ++c)
             if (c->abajo && c->tecla == tecla->key()) {
@@ -584,6 +598,7 @@ private:
     int m_ultimaTecla = 0;
     QString m_ultimoTexto;
     quint64 m_ultimaMarca = 0;
+    QHash<int, Momento> m_bajadas; // each key's last press that was not a hold
 
     QList<Caracter> m_tramo;      // the run under way, from where a scan may start
     QPointer<QWidget> m_receptor; // the control it is typed into

@@ -118,15 +118,20 @@ struct EscanerConMarcas {
     int tandaEn = -1;
     int tandaMs = 0;
 
+    // The X client library marks as a repeat a key let go and pressed again
+    // within one millisecond (both events), as a fast scanner types "00".
     void operator()(const QString& codigo)
     {
         marca += kParonMs * 2;
+        bool repetida = false;
         for (int i = 0; i <= codigo.size(); ++i) {
             const bool intro = i == codigo.size();
             const int tecla = intro ? int(Qt::Key_Return) : TeclaDe(codigo.at(i));
             const QString texto = intro ? QStringLiteral("\r") : QString(codigo.at(i));
-            PulsaConMarca(tecla, texto, marca);
-            SueltaConMarca(tecla, texto, marca);
+            const bool otraIgual = pasoMs == 0 && i != paronEn && i + 1 < codigo.size() && codigo.at(i + 1) == codigo.at(i);
+            PulsaConMarca(tecla, texto, marca, repetida);
+            SueltaConMarca(tecla, texto, marca, otraIgual);
+            repetida = otraIgual;
             marca += i == paronEn ? paronMs : pasoMs;
             if (i == tandaEn)
                 QTest::qWait(tandaMs);
