@@ -723,8 +723,7 @@ void VentasFrm::escaneado(const QString& leido)
     const QString codigo = leido.trimmed();
     if (!mblnAbierta || codigo.isEmpty())
         return;
-    if (!mstrCodEncontrado.isEmpty() && TxtOb[0]->text() == mstrCodEncontrado && estadoEntrada() != mEntradaRechazada)
-        BtnGrabar_Click();
+    anotaEncontrado();
     if (!mblnAbierta)
         return;
     LimpiaEntrada();
@@ -775,7 +774,9 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
         MuestraAyuda(PaginaAyudaVenta);
         return true;
     case Qt::Key_F3:
-        BuscaArticuloF3();
+        anotaEncontrado(); // the look-up's pick takes the entry's place
+        if (mblnAbierta)
+            BuscaArticuloF3();
         return true;
     case Qt::Key_F5:
     case Qt::Key_F9:
@@ -813,6 +814,14 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
     default:
         return false;
     }
+}
+
+// The article found and waiting in the entry (the last scan waits there)
+// is rung up before anything takes its place: a new scan, the look-up's pick.
+void VentasFrm::anotaEncontrado()
+{
+    if (!mstrCodEncontrado.isEmpty() && TxtOb[0]->text() == mstrCodEncontrado && estadoEntrada() != mEntradaRechazada)
+        BtnGrabar_Click();
 }
 
 // Before a checkout: the entry's article (the last scan waits there) is

@@ -71,6 +71,7 @@ protected:
 
 private:
     void Cobra(bool vale);      // F5, F9
+    void anotaEncontrado();
     bool anotaEntrada();
     void AnulaAnterior();       // F7
     void Gasto();               // F11

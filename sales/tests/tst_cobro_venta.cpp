@@ -13,6 +13,7 @@
 #include "testsupport/ProgramaPrueba.h"
 #include "testsupport/SesionCortada.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -282,6 +283,32 @@ private slots:
         QCOMPARE(Tienda::stock(QStringLiteral("8410001000035")), 48);
         QCOMPARE(w->windowTitle(), titulo(vale ? 4 : 2));
         QCOMPARE(caja(*w, 0)->text(), QString());
+    }
+
+    // F3 with an article waiting in the entry rings it up first: the
+    // look-up's pick, or its Esc, takes the entry's place.
+    void buscarConLaEntrada_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void buscarConLaEntrada()
+    {
+        QFETCH(QString, motor);
+        arranca(motor);
+        gintCantidadVentaDefecto = 1;
+        tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
+        tienda->articulo(QStringLiteral("8410001000028"), QStringLiteral("Pan"), 5, 50, 0, 3);
+        auto w = abre();
+        Escanea(foco(), QStringLiteral("8410001000011"));
+        Escanea(foco(), QStringLiteral("8410001000028"));
+        QCOMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000028"));
+        bool buscada = false;
+        QTimer::singleShot(0, [&buscada] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            buscada = true;
+            QApplication::activeModalWidget()->close(); // the look-up left with nothing picked
+        });
+        tecla(Qt::Key_F3);
+        QTRY_VERIFY(buscada);
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
+        QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000011x1 1:8410001000028x1"));
     }
 
     // An entry that cannot be rung up is told and no checkout opens: the
