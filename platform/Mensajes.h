@@ -35,5 +35,6 @@ QString DetallesMsgBox();
 // gone; a question is asked, but noted as a fault. The questions noted
 // since the last call, which forgets them (tests).
 QStringList MensajesEnTransaccion();
-// Shows the kept boxes, when no guard lives (Transaccion does it).
+// Shows the kept boxes, when no guard lives (the last guard to go posts
+// this to the event loop; a box shown after it calls it first).
 void MuestraMensajesAplazados();
