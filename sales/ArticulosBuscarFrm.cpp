@@ -48,7 +48,7 @@ QString SqlBuscaArticulos(const QString& campo, const QString& texto, bool verBa
         + (esCodigo ? campo : d.OrdenSinMayusculas(campo));
 }
 
-void BuscaArticuloEnCaja(ArticulosBuscarFrm*& buscador, QWidget* pantalla, QLineEdit* caja)
+bool BuscaArticuloEnCaja(ArticulosBuscarFrm*& buscador, QWidget* pantalla, QLineEdit* caja)
 {
     if (!buscador)
         buscador = new ArticulosBuscarFrm(pantalla);
@@ -56,6 +56,7 @@ void BuscaArticuloEnCaja(ArticulosBuscarFrm*& buscador, QWidget* pantalla, QLine
     caja->setText(buscador->mstrArt);
     if (caja->isVisible() && caja->isEnabled())
         caja->setFocus();
+    return buscador->Elegido();
 }
 
 ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
@@ -126,6 +127,7 @@ void ArticulosBuscarFrm::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     // Every showing starts afresh; only mstrArt is remembered.
+    mblnElegido = false;
     for (QLineEdit* caja : TxtOb)
         caja->clear();
     ChkBaja->setChecked(false);
@@ -195,8 +197,10 @@ int ArticulosBuscarFrm::filaActual() const
 void ArticulosBuscarFrm::Elige()
 {
     const int fila = filaActual();
-    if (fila >= 0 && fila < mModelo->rowCount())
+    if (fila >= 0 && fila < mModelo->rowCount()) {
         mstrArt = mModelo->data(mModelo->index(fila, 0), Qt::EditRole).toString();
+        mblnElegido = true;
+    }
     suelta();
     accept();
 }

@@ -19,8 +19,9 @@ class ArticulosBuscarFrm;
 
 // The look-up opened from a screen's code box: made on first use as a child
 // of `pantalla` and kept in `buscador`, then shown modally; the code picked
-// goes into the box, which gets the focus back when it can take it.
-void BuscaArticuloEnCaja(ArticulosBuscarFrm*& buscador, QWidget* pantalla, QLineEdit* caja);
+// goes into the box, which gets the focus back when it can take it. True
+// when a row was picked this time, not the code remembered from before.
+bool BuscaArticuloEnCaja(ArticulosBuscarFrm*& buscador, QWidget* pantalla, QLineEdit* caja);
 
 // The article look-up: the cashier finds an article by part of its code or
 // of its description and picks it from the list with Esc or a double click.
@@ -32,6 +33,8 @@ public:
     explicit ArticulosBuscarFrm(QWidget* parent = nullptr);
 
     QString mstrArt;
+    // True when the last showing ended with a row picked.
+    bool Elegido() const { return mblnElegido; }
 
     // Enter: lists the articles that match the box holding text.
     Q_INVOKABLE void Busca();
@@ -59,4 +62,5 @@ private:
     Recordset mRec;
     ModeloRecordset* mModelo;
     int mAnchoDescripcion = 0;
+    bool mblnElegido = false;
 };

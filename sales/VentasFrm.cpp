@@ -750,9 +750,14 @@ void VentasFrm::BtnBorrar_Click()
 
 // ---- Keys ------------------------------------------------------------------
 
+// The article picked is found at once, as its Enter would find it: it then
+// waits in the entry as a scanned one does, and the next scan (one held while
+// the look-up was up among them) rings it up instead of wiping it. A code
+// only remembered from an earlier pick stays a code to be confirmed.
 void VentasFrm::BuscaArticuloF3()
 {
-    BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]);
+    if (BuscaArticuloEnCaja(mBuscar, this, TxtOb[0]))
+        ValidaCodigo();
 }
 
 bool VentasFrm::eventFilter(QObject* objeto, QEvent* evento)

@@ -7,6 +7,7 @@
 #include "core/ReservaCaja.h"
 #include "platform/CandadoCaja.h"
 #include "platform/Ajustes.h"
+#include "sales/ArticulosBuscarFrm.h"
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
 #include "sales/VentasGastoFrm.h"
@@ -309,6 +310,46 @@ private slots:
         QTRY_VERIFY(buscada);
         QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
         QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000011x1 1:8410001000028x1"));
+    }
+
+    // The look-up's pick waits in the entry as a scan does: a scan made while
+    // the look-up is up is held, and once it is handed over it rings the pick
+    // up first. Leaving the look-up without a pick brings back the code last
+    // picked, which a scan then replaces without ringing it up again.
+    void escaneoTrasBuscar_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void escaneoTrasBuscar()
+    {
+        QFETCH(QString, motor);
+        arranca(motor);
+        gintCantidadVentaDefecto = 1;
+        tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
+        tienda->articulo(QStringLiteral("8410001000028"), QStringLiteral("Pan"), 5, 50, 0, 3);
+        tienda->articulo(QStringLiteral("8410001000035"), QStringLiteral("Sal"), 2, 50, 0, 3);
+        auto w = abre();
+        auto busca = [this](const QString& descripcion, const QString& codigo) {
+            bool hecho = false;
+            AlAbrirModal([&hecho, descripcion, codigo](QWidget* m) {
+                QVERIFY(qobject_cast<ArticulosBuscarFrm*>(m));
+                if (!descripcion.isEmpty()) {
+                    QTest::keyClick(m->focusWidget(), Qt::Key_Tab);
+                    TecleaAMano(m->focusWidget(), descripcion);
+                    PausaDeMano();
+                    QTest::keyClick(m->focusWidget(), Qt::Key_Return);
+                }
+                Escanea(m->focusWidget(), codigo); // held behind the look-up
+                QTest::keyClick(m->focusWidget(), Qt::Key_Escape);
+                hecho = true;
+            });
+            tecla(Qt::Key_F3);
+            QTRY_VERIFY(hecho);
+        };
+        busca(QStringLiteral("pan"), QStringLiteral("8410001000011"));
+        QTRY_COMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000011"));
+        QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000028x1"));
+        busca(QString(), QStringLiteral("8410001000035"));
+        QTRY_COMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000035"));
+        QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000028x1 1:8410001000011x1"));
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
     }
 
     // An entry that cannot be rung up is told and no checkout opens: the
