@@ -329,7 +329,7 @@ private:
     bool anade(QWidget* w, const QString& texto, const Momento& m, int tecla, const QKeyEvent* evento)
     {
         // What came before a pause, or before a key still held down, is a person's.
-        if (!m_tramo.isEmpty() && entre(m_tramo.last().momento, m) > kParonMs)
+        if (!m_tramo.isEmpty() && entre(m_tramo.last().momento, m) > paronAdmitido())
             parte(m_tramo.size());
         for (qsizetype i = m_tramo.size() - 1; i >= 0; --i)
             if (m_tramo.at(i).abajo) {
@@ -405,6 +405,25 @@ private:
         termina();
     }
 
+    // The longest pause the run goes on across. Once it holds
+    // kCaracteresEscaneo characters at a scanner's pace no hand typed it,
+    // so a longer stall (a loaded machine) does not cut the code in two.
+    qint64 paronAdmitido() const
+    {
+        if (m_tramo.size() < kCaracteresEscaneo)
+            return kParonMs;
+        QList<qint64> pausas;
+        for (qsizetype i = 1; i < m_tramo.size(); ++i)
+            pausas << entre(m_tramo.at(i - 1).momento, m_tramo.at(i).momento);
+        return mediana(pausas) <= kPausaEscaneoMs ? kSilencioMs : kParonMs;
+    }
+
+    static qint64 mediana(QList<qint64> pausas)
+    {
+        std::sort(pausas.begin(), pausas.end());
+        return pausas.at(pausas.size() / 2);
+    }
+
     QString codigo() const
     {
         QString r;
@@ -427,12 +446,11 @@ private:
         for (qsizetype i = 1; i < m_tramo.size(); ++i)
             pausas << entre(m_tramo.at(i - 1).momento, m_tramo.at(i).momento);
         pausas << entre(m_tramo.last().momento, m);
-        std::sort(pausas.begin(), pausas.end());
-        const qint64 mediana = pausas.at(pausas.size() / 2);
+        const qint64 ritmo = mediana(pausas);
         const qsizetype teclas = m_tramo.size();
-        if (teclas >= kCaracteresEscaneo && mediana <= kPausaEscaneoMs)
+        if (teclas >= kCaracteresEscaneo && ritmo <= kPausaEscaneoMs)
             return true;
-        if (teclas >= kCaracteresCodigo && mediana <= kPausaLentaMs)
+        if (teclas >= kCaracteresCodigo && ritmo <= kPausaLentaMs)
             return true;
         const QString leido = codigo();
         if (m_caja && teclas >= kCaracteresEscaneo && leido.size() > m_caja->maxLength())
@@ -443,7 +461,7 @@ private:
     // Enter in `w`. True when it closed a scan that was taken.
     bool intro(QWidget* w, const Momento& m)
     {
-        if (m_tramo.isEmpty() || w != m_receptor || entre(m_tramo.last().momento, m) > kParonMs || !esEscaneo(w, m))
+        if (m_tramo.isEmpty() || w != m_receptor || entre(m_tramo.last().momento, m) > paronAdmitido() || !esEscaneo(w, m))
             return false;
         return entrega(codigo(), w);
     }

@@ -11,8 +11,10 @@
 // and never repeats one, so the run starts afresh after
 // - a key held down: repeating, or still down when the next one goes down
 //   (a person's key just before a scan stays the person's);
-// - a pause longer than kParonMs (a loaded machine or a scanner stalls less).
-// What is left of the run, closed by Enter within kParonMs, is a scan when
+// - a pause longer than kParonMs (a loaded machine or a scanner stalls less),
+//   or than kSilencioMs once the run holds kCaracteresEscaneo characters at a
+//   scanner's pace (no hand typed those).
+// What is left of the run, closed by Enter within that pause, is a scan when
 // - it has kCaracteresEscaneo characters or more, half of its pauses within
 //   kPausaEscaneoMs (a scanner, stalls included);
 // - it has kCaracteresCodigo characters or more, half of its pauses within

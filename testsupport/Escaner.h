@@ -28,7 +28,7 @@ inline void UsaRelojEscaner()
 // A person's pause, longer than any scanner's stall.
 inline void PausaDeMano()
 {
-    RelojEscaner() += kParonMs * 2;
+    RelojEscaner() += kSilencioMs * 2;
 }
 
 // A scan into the widget: the characters and Enter, no pause.
@@ -122,7 +122,7 @@ struct EscanerConMarcas {
     // within one millisecond (both events), as a fast scanner types "00".
     void operator()(const QString& codigo)
     {
-        marca += kParonMs * 2;
+        marca += kSilencioMs * 2;
         bool repetida = false;
         for (int i = 0; i <= codigo.size(); ++i) {
             const bool intro = i == codigo.size();

@@ -466,6 +466,7 @@ private slots:
             {"0 ms", 0, 0, 0},
             {"15 ms", 15, 0, 0},
             {"30 ms con paron de 135 ms", 30, 135, 0},
+            {"0 ms con paron de 250 ms", 0, 250, 0},
             {"60 ms", 60, 0, 0},
             {"60 ms con paron de 100 ms", 60, 100, 0},
             {"120 ms", 120, 0, 0},
