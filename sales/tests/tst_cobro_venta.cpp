@@ -101,6 +101,17 @@ class TestCobroVenta : public QObject {
         return w;
     }
 
+    // A sale screen on `motor` with three articles in stock, one unit a scan.
+    std::unique_ptr<VentasFrm> abreConTresArticulos(const QString& motor)
+    {
+        arranca(motor);
+        gintCantidadVentaDefecto = 1;
+        tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
+        tienda->articulo(QStringLiteral("8410001000028"), QStringLiteral("Pan"), 5, 50, 0, 3);
+        tienda->articulo(QStringLiteral("8410001000035"), QStringLiteral("Queso curado 500 g"), 2, 50, 0, 3);
+        return abre();
+    }
+
     // Lines put on the screen's current ticket.
     static void lineas(VentasFrm& w)
     {
@@ -259,12 +270,7 @@ private slots:
     {
         QFETCH(QString, motor);
         QFETCH(bool, vale);
-        arranca(motor);
-        gintCantidadVentaDefecto = 1;
-        tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
-        tienda->articulo(QStringLiteral("8410001000028"), QStringLiteral("Pan"), 5, 50, 0, 3);
-        tienda->articulo(QStringLiteral("8410001000035"), QStringLiteral("Queso curado 500 g"), 2, 50, 0, 3);
-        auto w = abre();
+        auto w = abreConTresArticulos(motor);
         QLineEdit* cantidad = caja(*w, 3);
         Escanea(foco(), QStringLiteral("8410001000011"));
         Escanea(foco(), QStringLiteral("8410001000028"));
@@ -292,11 +298,7 @@ private slots:
     void buscarConLaEntrada()
     {
         QFETCH(QString, motor);
-        arranca(motor);
-        gintCantidadVentaDefecto = 1;
-        tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
-        tienda->articulo(QStringLiteral("8410001000028"), QStringLiteral("Pan"), 5, 50, 0, 3);
-        auto w = abre();
+        auto w = abreConTresArticulos(motor);
         Escanea(foco(), QStringLiteral("8410001000011"));
         Escanea(foco(), QStringLiteral("8410001000028"));
         QCOMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000028"));
@@ -320,12 +322,7 @@ private slots:
     void escaneoTrasBuscar()
     {
         QFETCH(QString, motor);
-        arranca(motor);
-        gintCantidadVentaDefecto = 1;
-        tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
-        tienda->articulo(QStringLiteral("8410001000028"), QStringLiteral("Pan"), 5, 50, 0, 3);
-        tienda->articulo(QStringLiteral("8410001000035"), QStringLiteral("Sal"), 2, 50, 0, 3);
-        auto w = abre();
+        auto w = abreConTresArticulos(motor);
         auto busca = [this](const QString& descripcion, const QString& codigo) {
             bool hecho = false;
             AlAbrirModal([&hecho, descripcion, codigo](QWidget* m) {
