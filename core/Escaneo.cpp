@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const kRetiene = "retieneEscaneos";
+const char* const kSinCodigos = "nadieTecleaCodigos";
 
 // A box a typed character goes into (and out of which a scan's characters
 // are taken back); in any other control a character acts.
@@ -277,7 +277,7 @@ private:
         }
         m_bajadas.insert(tecla->key(), momento(tecla));
         if (const QString texto = caracterDe(tecla); !texto.isEmpty())
-            return caracter(w, texto, momento(tecla), tecla);
+            return anade(w, texto, momento(tecla), tecla->key(), tecla);
         if (esIntro(tecla) && intro(w, momento(tecla)))
             return true;
         termina(); // a person's key: what was held of the run acts first, in order
@@ -318,11 +318,6 @@ private:
         // It comes with the key that completed it, which the method took.
         const Momento m{m_tramo.isEmpty() ? m_ultimaMarca : m_tramo.last().momento.marca, ahora()};
         anade(w, comoTecleado(evento->commitString()), m, 0, nullptr);
-    }
-
-    bool caracter(QWidget* w, const QString& texto, const Momento& m, const QKeyEvent* tecla)
-    {
-        return anade(w, texto, m, tecla->key(), tecla);
     }
 
     // A character typed into `w`. True when it is held.
@@ -412,10 +407,16 @@ private:
     {
         if (m_tramo.size() < kCaracteresEscaneo)
             return kParonMs;
-        QList<qint64> pausas;
+        return mediana(pausas()) <= kPausaEscaneoMs ? kSilencioMs : kParonMs;
+    }
+
+    // The pauses between the run's characters.
+    QList<qint64> pausas() const
+    {
+        QList<qint64> r;
         for (qsizetype i = 1; i < m_tramo.size(); ++i)
-            pausas << entre(m_tramo.at(i - 1).momento, m_tramo.at(i).momento);
-        return mediana(pausas) <= kPausaEscaneoMs ? kSilencioMs : kParonMs;
+            r << entre(m_tramo.at(i - 1).momento, m_tramo.at(i).momento);
+        return r;
     }
 
     static qint64 mediana(QList<qint64> pausas)
@@ -436,17 +437,13 @@ private:
     static bool sinCodigos(const QWidget* w)
     {
         const QWidget* ventana = w->window();
-        return qobject_cast<const QMessageBox*>(ventana) || ventana->property(kRetiene).toBool();
+        return qobject_cast<const QMessageBox*>(ventana) || ventana->property(kSinCodigos).toBool();
     }
 
     // Whether the run, closed by Enter at `m`, is a scan.
     bool esEscaneo(const QWidget* w, const Momento& m) const
     {
-        QList<qint64> pausas;
-        for (qsizetype i = 1; i < m_tramo.size(); ++i)
-            pausas << entre(m_tramo.at(i - 1).momento, m_tramo.at(i).momento);
-        pausas << entre(m_tramo.last().momento, m);
-        const qint64 ritmo = mediana(pausas);
+        const qint64 ritmo = mediana(pausas() << entre(m_tramo.last().momento, m));
         const qsizetype teclas = m_tramo.size();
         if (teclas >= kCaracteresEscaneo && ritmo <= kPausaEscaneoMs)
             return true;
@@ -649,9 +646,9 @@ void FijaRelojEscaneo(std::function<qint64()> reloj)
     LectorEscaneos::instancia().fijaReloj(std::move(reloj));
 }
 
-void RetieneEscaneos(QWidget* ventana)
+void NadieTecleaCodigos(QWidget* ventana)
 {
-    ventana->setProperty(kRetiene, true);
+    ventana->setProperty(kSinCodigos, true);
 }
 
 int EscaneosRetenidos(QWidget* pantalla)

@@ -21,7 +21,7 @@
 //   kPausaLentaMs (a slow scanner: no one keeps that pace typing);
 // - it is more than the box it was typed into can hold (a code into a
 //   quantity), or kCaracteresCodigo digits where no one types a code (a
-//   message box, a window marked with RetieneEscaneos: the checkout and its
+//   message box, a window marked with NadieTecleaCodigos: the checkout and its
 //   amount tendered, the total window), at whatever pace.
 // Anything else is a person: a lone Enter, Space or Esc, a letter, a key
 // held down, a quantity typed by hand, a number typed into a look-up.
@@ -63,7 +63,7 @@ void SueltaEscaneos(QWidget* pantalla);
 
 // `ventana` is where no one types a code: a run of kCaracteresCodigo digits
 // closed by Enter there is a scan at whatever pace.
-void RetieneEscaneos(QWidget* ventana);
+void NadieTecleaCodigos(QWidget* ventana);
 
 // Installs the rule for the whole program; once is enough, again does nothing.
 void InstalaEscaneo();

@@ -52,11 +52,11 @@ bool BuscaArticuloEnCaja(ArticulosBuscarFrm*& buscador, QWidget* pantalla, QLine
 {
     if (!buscador)
         buscador = new ArticulosBuscarFrm(pantalla);
-    buscador->exec();
+    const bool elegido = buscador->exec() == QDialog::Accepted;
     caja->setText(buscador->mstrArt);
     if (caja->isVisible() && caja->isEnabled())
         caja->setFocus();
-    return buscador->Elegido();
+    return elegido;
 }
 
 ArticulosBuscarFrm::ArticulosBuscarFrm(QWidget* parent)
@@ -127,7 +127,6 @@ void ArticulosBuscarFrm::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     // Every showing starts afresh; only mstrArt is remembered.
-    mblnElegido = false;
     for (QLineEdit* caja : TxtOb)
         caja->clear();
     ChkBaja->setChecked(false);
@@ -197,10 +196,11 @@ int ArticulosBuscarFrm::filaActual() const
 void ArticulosBuscarFrm::Elige()
 {
     const int fila = filaActual();
-    if (fila >= 0 && fila < mModelo->rowCount()) {
-        mstrArt = mModelo->data(mModelo->index(fila, 0), Qt::EditRole).toString();
-        mblnElegido = true;
+    if (fila < 0 || fila >= mModelo->rowCount()) {
+        reject(); // nothing marked: the code picked before stays
+        return;
     }
+    mstrArt = mModelo->data(mModelo->index(fila, 0), Qt::EditRole).toString();
     suelta();
     accept();
 }

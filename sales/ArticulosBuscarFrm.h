@@ -33,12 +33,11 @@ public:
     explicit ArticulosBuscarFrm(QWidget* parent = nullptr);
 
     QString mstrArt;
-    // True when the last showing ended with a row picked.
-    bool Elegido() const { return mblnElegido; }
 
     // Enter: lists the articles that match the box holding text.
     Q_INVOKABLE void Busca();
-    // Esc and double click: takes the current row's code, when there is one, and closes.
+    // Esc and double click: takes the current row's code and closes accepted;
+    // with no row marked, closes as the close button does.
     Q_INVOKABLE void Elige();
 
 public slots:
@@ -62,5 +61,4 @@ private:
     Recordset mRec;
     ModeloRecordset* mModelo;
     int mAnchoDescripcion = 0;
-    bool mblnElegido = false;
 };

@@ -68,7 +68,7 @@ DisplayFrm::DisplayFrm(QWidget* parent)
     capa->addWidget(LblTecla);
     setWindowState(Qt::WindowMaximized);
     // A scan is the next sale's article: the window waits for a person's key.
-    RetieneEscaneos(this);
+    NadieTecleaCodigos(this);
 }
 
 // The type keeps its own sizes while the block fits the window and shrinks
@@ -108,7 +108,7 @@ bool DisplayFrm::event(QEvent* evento)
 
 // A key that types a character (Enter, Esc, Space, Backspace, a letter, a
 // digit) closes the window; function keys and arrows do nothing. A scan
-// never reaches it (RetieneEscaneos).
+// never reaches it: it stands in front of the sale screen, which holds it.
 void DisplayFrm::keyPressEvent(QKeyEvent* evento)
 {
     if (!evento->text().isEmpty()) {

@@ -188,7 +188,7 @@ VentasCobrarFrm::VentasCobrarFrm(QWidget* parent)
     alMostrarPorPrimeraVez(this, [this] { Carga(); });
     // A scan made during the checkout is the next sale's article, never an
     // amount, a code or the Enter that accepts the checkout.
-    RetieneEscaneos(this);
+    NadieTecleaCodigos(this);
 }
 
 QString VentasCobrarFrm::ImporteEntregado() const { return TxtOb[0]->text(); }

@@ -785,8 +785,7 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
         return true;
     case Qt::Key_F5:
     case Qt::Key_F9:
-        if (cajaPropia() && anotaEntrada() && TieneLineas())
-            Cobra(tecla->key() == Qt::Key_F9);
+        Cobra(tecla->key() == Qt::Key_F9);
         return true;
     case Qt::Key_F7:
         if (!ModoModificar())
@@ -863,8 +862,9 @@ void VentasFrm::recuperaTeclado()
 
 void VentasFrm::Cobra(bool vale)
 {
-    // The total charged is that of the lines as stored.
-    if (!cajaPropia() || !releeLineas() || !TieneLineas())
+    // The article waiting in the entry is rung up first; the total charged
+    // is that of the lines as stored.
+    if (!cajaPropia() || !anotaEntrada() || !releeLineas() || !TieneLineas())
         return;
     auto cobro = std::make_unique<VentasCobrarFrm>(this);
     cobro->mblnValeDto = vale && !ModoModificar();

@@ -650,7 +650,7 @@ private slots:
                 QWidget* v = QApplication::activeModalWidget();
                 if (ventana != QStringLiteral("[lista de clientes]")) {
                     QVERIFY(v && v != cobro);
-                    QTest::qWaitFor([v] { return v->focusWidget() != nullptr; }, 1000);
+                    QVERIFY(QTest::qWaitFor([v] { return v->focusWidget() != nullptr; }));
                 } else {
                     QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
                     v = QApplication::activePopupWidget();
