@@ -302,7 +302,6 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
                     }
                 }
                 if (!hecho) {
-                    r.actualizados = 0;
                     PasePorTramos pase(c, condicion, [&](const QString& donde) { return c.Execute(actualiza.arg(nuevo, donde)); },
                                        omitir, cambio.sinPrecioEsError, Progreso, rechazos);
                     r.actualizados = pase.Escribe(condicionPase, r.seleccionados, !sinPrecioPorPreguntar);

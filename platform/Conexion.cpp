@@ -176,10 +176,7 @@ sqlite3* manejadorSQLite(const QSqlDatabase& db)
 // The server's version as server_version_num gives it (150004), 0 unknown.
 int versionServidor(const QSqlDatabase& db)
 {
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-        return 0;
-    PGconn* pg = *static_cast<PGconn* const*>(h.data());
+    PGconn* pg = ManejadorPostgres(db);
     return pg ? PQserverVersion(pg) : 0;
 }
 
@@ -455,10 +452,8 @@ void Conexion::ponPuntoSeguro(bool conId)
     if (conId) {
         // Straight through the client library, which hands over every
         // statement's result (Qt's driver only the first).
-        const QVariant h = baseDatos().driver()->handle();
-        if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
-            PGconn* pg = *static_cast<PGconn* const*>(h.data());
-            if (pg && PQstatus(pg) == CONNECTION_OK && !PQisBusy(pg)
+        if (PGconn* pg = ManejadorPostgres(baseDatos())) {
+            if (PQstatus(pg) == CONNECTION_OK && !PQisBusy(pg)
                 && PQsendQuery(pg, (sql + QStringLiteral("; select pg_current_xact_id()::text")).toUtf8().constData())) {
                 bool bien = true;
                 QString id;

@@ -107,17 +107,8 @@ Importe Importe::operator*(double factor) const
 
 Importe Importe::Porcentaje(double tasa, int decimales) const
 {
-    // Ten-thousandths times ten-thousandths of a percent: 10^10 to the unit.
-    decimales = qBound(0, decimales, 4);
-    __int128 paso = 1000000; // to a ten-thousandth
-    for (int i = decimales; i < 4; ++i)
-        paso *= 10;
-    const __int128 producto = __int128(m_d) * DeDouble(tasa).m_d;
-    const __int128 absoluto = producto < 0 ? -producto : producto;
-    __int128 pasos = (absoluto + paso / 2) / paso;
-    for (int i = decimales; i < 4; ++i)
-        pasos *= 10;
-    return DeDiezmilesimas(qint64(producto < 0 ? -pasos : pasos));
+    // A rate in ten-thousandths of a percent: 10^6 of them to the unit.
+    return Por({DeDouble(tasa).m_d, 1000000}, decimales);
 }
 
 Factor Factor::MasPorcentaje(double tasa)

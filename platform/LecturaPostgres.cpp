@@ -9,15 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-PGconn* manejador(const QSqlDatabase& db)
+PGconn* ManejadorPostgres(const QSqlDatabase& db)
 {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn* const*>(h.data());
 }
+
+namespace {
 
 // The column types read here (by their server type number) and the type
 // Qt's driver gives their values. Any other type is read as the server's
@@ -159,7 +159,7 @@ struct LectorPostgres::Estado {
 LectorPostgres::LectorPostgres(const QSqlDatabase& db)
     : m(std::make_unique<Estado>())
 {
-    m->pg = manejador(db);
+    m->pg = ManejadorPostgres(db);
 }
 
 LectorPostgres::~LectorPostgres()

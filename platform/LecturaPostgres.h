@@ -15,6 +15,12 @@
 #include <memory>
 #include <vector>
 
+typedef struct pg_conn PGconn;
+
+// The client library's session under Qt's PostgreSQL driver; nullptr for
+// any other engine.
+PGconn* ManejadorPostgres(const QSqlDatabase& db);
+
 enum class LecturaPostgres {
     Hecha,       // every row read, or the reader stopped
     NoDisponible, // nothing sent (not PostgreSQL, the session busy): read it the usual way

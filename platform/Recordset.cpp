@@ -1,6 +1,5 @@
 #include "Recordset.h"
 
-#include <QObject>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>

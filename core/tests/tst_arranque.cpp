@@ -374,7 +374,6 @@ private slots:
         QVERIFY(soloPropios(ajustes));
     }
 
-    // A stored till number start-up cannot use falls back to till 1 and says so.
     // The sale lines lack the columns of their rates and another session
     // holds them past the wait (told while it lasts): the program opens,
     // says why this till cannot sell, and keeps its sale screen shut.
@@ -422,6 +421,7 @@ private slots:
         QVERIFY(PuedeAbrirPantalla(QStringLiteral("ArticulosFrm")));
     }
 
+    // A stored till number start-up cannot use falls back to till 1 and says so.
     void numeroDeCajaGuardado_data()
     {
         QTest::addColumn<QString>("motor");

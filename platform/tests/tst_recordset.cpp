@@ -6,7 +6,6 @@
 #include "testsupport/Entorno.h"
 #include "testsupport/Escucha.h"
 #include "testsupport/PlanConsulta.h"
-#include "testsupport/PuenteCortable.h"
 #include "testsupport/PuertaCuenta.h"
 #include "testsupport/RatonBarra.h"
 #include "testsupport/SesionCortada.h"
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>

@@ -46,13 +46,13 @@ class TestRejillaRecordset : public QObject {
     ModeloRecordset* modelo = nullptr;
     QList<int> enOrden; // the IDs in the list's order
 
-    void abre(const QString& donde = QString())
+    void abre()
     {
         rs = std::make_unique<Recordset>();
         rs->ClaveFilas = QStringList{QStringLiteral("ID")};
-        rs->Open(QStringLiteral("select ID, NOMBRE from T %1 order by NOMBRE, ID").arg(donde), bd->conexion());
+        rs->Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE, ID"), bd->conexion());
         enOrden.clear();
-        for (const auto& f : bd->conexion().Consulta(QStringLiteral("select ID from T %1 order by NOMBRE, ID").arg(donde)).filas)
+        for (const auto& f : bd->conexion().Consulta(QStringLiteral("select ID from T order by NOMBRE, ID")).filas)
             enOrden << f[0].toInt();
         grid = std::make_unique<RejillaRecordset>();
         grid->resize(400, 300);
@@ -164,8 +164,7 @@ private slots:
 
     // The thumb dragged with the mouse takes the list where it is let go,
     // the first time after the list is loaded, reopened or read again:
-    // the middle, the end, back to the top. The list is longer than a
-    // view's few thousand rows of any window it might be told of.
+    // the middle, the end, back to the top.
     void elPulgarLlevaDondeSeSuelta_data()
     {
         QTest::addColumn<QString>("motor");
@@ -221,8 +220,7 @@ private slots:
         arrastres("read again");
     }
 
-    // Every row in turn, one key at a time or a page at a time, both ways,
-    // across every move of the window.
+    // Every row in turn, one key at a time or a page at a time, both ways.
     void lasTeclasRecorrenLaListaEntera_data()
     {
         QTest::addColumn<QString>("motor");
@@ -289,7 +287,7 @@ private slots:
         QTest::keyClick(grid.get(), Qt::Key_Down);
         alaPar(701);
 
-        // The wheel, a notch at a time, down past several windows.
+        // The wheel, a notch at a time, down past the first few hundred rows.
         barra->setValue(0);
         QCoreApplication::processEvents();
         int antes = 0;
