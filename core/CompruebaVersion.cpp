@@ -502,7 +502,11 @@ std::vector<TramoSinTasa> tramosSinTasa(Conexion& c)
 
 void AseguraIndices(Conexion& c)
 {
-    creaIndices(c, indicesExistentes(c));
+    const std::optional<QSet<QString>> existentes = indicesExistentes(c);
+    std::optional<AvisoEspera> aviso;
+    if (faltaAlgunIndice(c, existentes))
+        aviso.emplace(kTextoIndices);
+    creaIndices(c, existentes);
 }
 
 void CompletaTasasLineas(Conexion& c, int lote)
@@ -594,13 +598,7 @@ bool CompruebaVersion()
     } catch (const ErrorBD&) {
         // Unreadable: run the steps, which check what is really there.
     }
-    {
-        const std::optional<QSet<QString>> existentes = indicesExistentes(c);
-        std::optional<AvisoEspera> aviso;
-        if (faltaAlgunIndice(c, existentes))
-            aviso.emplace(kTextoIndices);
-        creaIndices(c, existentes);
-    }
+    AseguraIndices(c);
     CompletaTasasLineas(c);
     if (enBase == programa) {
         // A new database, or one another till has already brought up to date.

@@ -26,8 +26,9 @@ QString VersionPrograma();
 bool CompruebaVersion();
 
 class Conexion;
-// Creates the indexes of the schema the database lacks, as every start does;
-// one that cannot be made is left for the next start.
+// Creates the indexes of the schema the database lacks, as every start does,
+// with a wait notice while any is built; one that cannot be made is left for
+// the next start.
 void AseguraIndices(Conexion& c);
 
 // Gives the sale lines stored without their rates (by the version before

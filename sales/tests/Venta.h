@@ -8,12 +8,15 @@
 #include "platform/Recordset.h"
 #include "platform/Regional.h"
 #include "platform/Reloj.h"
+#include "sales/VentasFrm.h"
 #include "testsupport/BaseProgramaPrueba.h"
 #include "testsupport/Entorno.h"
 #include "testsupport/ProcesoHijo.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
@@ -28,6 +31,28 @@ inline bool CargaBibliotecaCodigos()
     const bool hay = Gen2() != nullptr;
     qputenv("TORVANELA_PROGRAMA", antes);
     return hay;
+}
+
+// The sale screen's entry box of that index (0 the code, 3 the quantity).
+inline QLineEdit* caja(VentasFrm& w, int indice)
+{
+    for (QLineEdit* c : w.findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb"))
+        if (c->property("Index").toInt() == indice)
+            return c;
+    return nullptr;
+}
+
+// The lines stored, as "ticket:codexquantity", in ticket and entry order.
+inline QString LineasGrabadas(const QString& donde = QStringLiteral("1 = 1"))
+{
+    QStringList r;
+    Recordset rs(QStringLiteral("select NUM_TICKET, COD_ARTICULO, CANTIDAD from TICKETS_ARTICULOS where %1 "
+                                "order by NUM_TICKET, ORDEN")
+                     .arg(donde),
+                 *gConexion);
+    for (; !rs.Eof(); rs.MoveNext())
+        r << QStringLiteral("%1:%2x%3").arg(rs.Campo(0).toInt()).arg(rs.Campo(1).toString()).arg(rs.Campo(2).toInt());
+    return r.join(QLatin1Char(' '));
 }
 
 struct Tienda : BaseProgramaPrueba {

@@ -120,23 +120,7 @@ class TestCobroVenta : public QObject {
         w.RefrescaLineas(true);
     }
 
-    // The lines stored, as "ticket:codexquantity", in ticket and entry order.
-    static QString lineasGrabadas()
-    {
-        QStringList r;
-        Recordset rs(QStringLiteral("select NUM_TICKET, COD_ARTICULO, CANTIDAD from TICKETS_ARTICULOS order by NUM_TICKET, ORDEN"),
-                     *gConexion);
-        for (; !rs.Eof(); rs.MoveNext())
-            r << QStringLiteral("%1:%2x%3").arg(rs.Campo(0).toInt()).arg(rs.Campo(1).toString()).arg(rs.Campo(2).toInt());
-        return r.join(QLatin1Char(' '));
-    }
-    static QLineEdit* caja(VentasFrm& w, int indice)
-    {
-        for (QLineEdit* c : w.findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb"))
-            if (c->property("Index").toInt() == indice)
-                return c;
-        return nullptr;
-    }
+    static QString lineasGrabadas() { return LineasGrabadas(); }
     static QWidget* foco() { return QApplication::focusWidget(); }
     // Enter by the cashier's hand in the box with the caret.
     void pulsaIntro()

@@ -56,13 +56,6 @@ void escanea(const QString& codigo)
     Escanea(foco(), codigo);
 }
 
-QLineEdit* caja(VentasFrm& w, int indice)
-{
-    for (QLineEdit* c : w.findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb"))
-        if (c->property("Index").toInt() == indice)
-            return c;
-    return nullptr;
-}
 
 // What a cashier does at every window that comes up in front of the sale
 // screen: the scans planned for it, each of which must leave it up, then a
@@ -202,17 +195,7 @@ class TestEscaneo : public QObject {
         return EscaneosRetenidos(&w) == 0 && !QApplication::activeModalWidget() && foco();
     }
 
-    static QString lineas(const QString& donde = QStringLiteral("1 = 1"))
-    {
-        QStringList r;
-        Recordset rs(QStringLiteral("select NUM_TICKET, COD_ARTICULO, CANTIDAD from TICKETS_ARTICULOS where %1 "
-                                    "order by NUM_TICKET, ORDEN")
-                         .arg(donde),
-                     *gConexion);
-        for (; !rs.Eof(); rs.MoveNext())
-            r << QStringLiteral("%1:%2x%3").arg(rs.Campo(0).toInt()).arg(rs.Campo(1).toString()).arg(rs.Campo(2).toInt());
-        return r.join(QLatin1Char(' '));
-    }
+    static QString lineas(const QString& donde = QStringLiteral("1 = 1")) { return LineasGrabadas(donde); }
 
     // The entry rung up by the person: Enter along the chain until it is empty.
     static void anotaPersona(VentasFrm& w)

@@ -28,13 +28,6 @@ void anota(const QString& codigo, const QString& cantidad)
     pulsa(Qt::Key_Return);
 }
 
-QLineEdit* caja(VentasFrm& w, int indice)
-{
-    for (QLineEdit* c : w.findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb"))
-        if (c->property("Index").toInt() == indice)
-            return c;
-    return nullptr;
-}
 QTableView* grid(VentasFrm& w) { return w.findChild<QTableView*>("DBGridDatos"); }
 QLabel* total(VentasFrm& w) { return w.findChild<QLabel*>("LblTotal"); }
 QString codigoActual(VentasFrm& w)

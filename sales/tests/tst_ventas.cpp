@@ -27,13 +27,6 @@
 
 namespace {
 
-QLineEdit* caja(VentasFrm& w, int indice)
-{
-    for (QLineEdit* c : w.findChild<QGroupBox*>("FraCab")->findChildren<QLineEdit*>("TxtOb"))
-        if (c->property("Index").toInt() == indice)
-            return c;
-    return nullptr;
-}
 QLineEdit* descripcion(VentasFrm& w) { return w.findChild<QLineEdit*>("TxtDescripcion"); }
 QString total(VentasFrm& w) { return w.findChild<QLabel*>("LblTotal")->text(); }
 QTableView* grid(VentasFrm& w) { return w.findChild<QTableView*>("DBGridDatos"); }
