@@ -835,8 +835,8 @@ bool VentasFrm::anotaEntrada()
 {
     if (TxtOb[0]->text().trimmed().isEmpty())
         return true;
-    // Refused as it stands (a No, a failed or unknown write): asking again
-    // could ring a line twice, and charging would drop it.
+    // Refused as it stands (a No, a failed write, one not known to be
+    // stored): asking again could ring a line twice, and charging would drop it.
     if (estadoEntrada() == mEntradaRechazada) {
         MsgBox(QStringLiteral("El artículo «%1» no se ha añadido al ticket. Añádalo o borre su código antes de cobrar.")
                    .arg(TxtOb[0]->text()),
