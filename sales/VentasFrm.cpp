@@ -609,17 +609,19 @@ void VentasFrm::BtnGrabar_Click()
     // as it stands, for a scan not to ring it up again.
     bool grabada = false;
     const auto recuerda = qScopeGuard([&] { mEntradaRechazada = grabada ? QStringList() : estadoEntrada(); });
+    // The boxes must hold the article of the code typed, never the last one
+    // found: a code not looked up yet (brought back by the look-up's Esc) is
+    // looked up first, as its Enter would, before the boxes are checked.
+    if (!TxtOb[0]->text().isEmpty() && TxtOb[0]->text() != mstrCodEncontrado && !ValidaCodigo()) {
+        TxtOb[0]->setFocus();
+        return;
+    }
     if (AvisaCampoVacio(TxtOb) || !cajaPropia())
         return;
     if (TxtDescripcion->text().isEmpty()) {
         MsgBox(QStringLiteral("No puede dejar la descripción vacía."), vbInformation);
         if (TxtDescripcion->isEnabled() && TxtDescripcion->isVisible())
             TxtDescripcion->setFocus();
-        return;
-    }
-    // The boxes must hold the article of the code typed, never the last one found.
-    if (TxtOb[0]->text() != mstrCodEncontrado && !ValidaCodigo()) {
-        TxtOb[0]->setFocus();
         return;
     }
     // Checked before any warning or write: the lines table holds whole numbers.
