@@ -285,6 +285,10 @@ bool VentasFrm::abreTicket()
         return false;
     }
     const bool reparaUltimo = estado.ultimo && estado.ultimoEnGeneracion;
+    // A sale goes on under the placeholder repaired; a ticket opened to be
+    // modified is the one worked on, and the placeholder goes whole, lines
+    // and row, so that its number is free again.
+    const bool usaUltimo = reparaUltimo && !ModoModificar();
     if (reparaUltimo || !estado.anteriores.isEmpty()) {
         MsgBox(QStringLiteral("ATENCIÓN: Se ha encontrado un ticket sin cerrar que va a ser reparado, posiblemente debido a "
                               "una terminación anormal del programa. Recuerde salir correctamente de esta pantalla "
@@ -294,11 +298,12 @@ bool VentasFrm::abreTicket()
         // back to stock and their rows go, in the same transaction. On failure
         // everything stays and the screen shows the ticket with its lines.
         QList<ClaveTicket> vaciar;
+        QList<ClaveTicket> borrar = estado.anteriores;
         if (reparaUltimo)
-            vaciar.append({mstrAnho, *estado.ultimo});
-        EliminaDatosTickets(vaciar, estado.anteriores);
+            (usaUltimo ? vaciar : borrar).append({mstrAnho, *estado.ultimo});
+        EliminaDatosTickets(vaciar, borrar);
     }
-    if (reparaUltimo) {
+    if (usaUltimo) {
         mlngNumTic = *estado.ultimo;
         return true;
     }
