@@ -16,6 +16,19 @@ QString dondeLinea(const QString& anho, qint32 numero, const QString& codigo)
     return DondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(codigo);
 }
 
+// Whether the line holds the write of `l` on top of what it held before
+// (`antes`; none when there was no line). Unreadable, the write stays
+// unknown, which is not stored for the caller.
+bool lineaConEscritura(const LineaTicket& l, std::optional<qint32> antes)
+{
+    try {
+        const std::optional<qint32> ahora = CantidadLinea(l.anho, l.numTicket, l.codArticulo);
+        return ahora && *ahora == antes.value_or(0) + l.cantidad;
+    } catch (const ErrorBD&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo)
@@ -40,18 +53,31 @@ ImportesLinea ImportesDeLinea(qint32 intCodIVA, const Importe& precio, double dt
 
 bool ExisteLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo)
 {
-    Recordset rs(QStringLiteral("select COD_ARTICULO  from ") + TablaLineas + dondeLinea(strAnho, lngNumTicket, strCodArticulo),
+    return CantidadLinea(strAnho, lngNumTicket, strCodArticulo).has_value();
+}
+
+std::optional<qint32> CantidadLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo)
+{
+    Recordset rs(QStringLiteral("select CANTIDAD  from ") + TablaLineas + dondeLinea(strAnho, lngNumTicket, strCodArticulo),
                  *gConexion);
-    return !rs.Eof();
+    if (rs.Eof())
+        return std::nullopt;
+    return rs.Campo(QStringLiteral("CANTIDAD")).toInt();
 }
 
 bool GrabaLinea(const LineaTicket& l, bool sumar)
 {
+    // Only this till writes this ticket's lines (their key holds the till),
+    // so what the line holds before the write tells, after it, whether the
+    // write is stored.
+    std::optional<qint32> antes;
+    bool confirmando = false;
     try {
-        // Only this till writes this ticket's lines (their key holds the till),
-        // so the next entry number can be had before the transaction.
+        // For the same reason the next entry number can be had before the transaction.
         qint32 orden = 0;
-        if (!sumar) {
+        if (sumar) {
+            antes = CantidadLinea(l.anho, l.numTicket, l.codArticulo);
+        } else {
             orden = gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("ORDEN"), TablaLineas, CondicionTicket(l.anho, l.numTicket));
             if (orden <= 0) // NuevoCodigo has told why; nothing is written with a made-up order
                 return false;
@@ -80,11 +106,14 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
         gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMA_VENTA = ")
                            + gConexion->dialecto().Fecha(Reloj::Hoy()) + QStringLiteral(" where COD_ARTICULO = ")
                            + LiteralSQL(l.codArticulo));
+        confirmando = true;
         t.Confirma();
         return true;
     } catch (const ErrorBD& e) {
         AvisaErrorBD(e);
-        return false;
+        // A COMMIT whose answer was lost may have been stored all the same:
+        // the line as it is stored now says, once the user has read why.
+        return confirmando && lineaConEscritura(l, antes);
     }
 }
 

@@ -40,13 +40,18 @@ struct LineaTicket {
 
 // True when the ticket already holds a line of that article. Throws ErrorBD.
 bool ExisteLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo);
+// The quantity of the article's line on the ticket as stored; none when the
+// ticket has no line of it. Throws ErrorBD.
+std::optional<qint32> CantidadLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo);
 
 // Writes the line in its own transaction, with its ORDEN the ticket's next
 // entry number, takes its quantity out of stock and stamps the article's
 // last sale date; with `sumar` the quantity is added to the article's line
 // already on the ticket, which keeps everything else. All or nothing: when
 // any step fails (the next ORDEN, the stock move, a statement) nothing of the
-// line stays, the user has been told, and the answer is false.
+// line stays, the user has been told, and the answer is false. The answer is
+// whether the line is stored: when the answer to its COMMIT is lost, the user
+// is told so and the line as then stored decides (false while unreadable).
 bool GrabaLinea(const LineaTicket& linea, bool sumar);
 
 // Removes the article's line in its own transaction, giving the quantity

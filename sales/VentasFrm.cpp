@@ -285,6 +285,10 @@ bool VentasFrm::abreTicket()
         return false;
     }
     const bool reparaUltimo = estado.ultimo && estado.ultimoEnGeneracion;
+    // A sale goes on under the placeholder repaired; a ticket opened to be
+    // modified is the one worked on, and the placeholder goes whole, lines
+    // and row, so that its number is free again.
+    const bool usaUltimo = reparaUltimo && !ModoModificar();
     if (reparaUltimo || !estado.anteriores.isEmpty()) {
         MsgBox(QStringLiteral("ATENCIÓN: Se ha encontrado un ticket sin cerrar que va a ser reparado, posiblemente debido a "
                               "una terminación anormal del programa. Recuerde salir correctamente de esta pantalla "
@@ -294,11 +298,12 @@ bool VentasFrm::abreTicket()
         // back to stock and their rows go, in the same transaction. On failure
         // everything stays and the screen shows the ticket with its lines.
         QList<ClaveTicket> vaciar;
+        QList<ClaveTicket> borrar = estado.anteriores;
         if (reparaUltimo)
-            vaciar.append({mstrAnho, *estado.ultimo});
-        EliminaDatosTickets(vaciar, estado.anteriores);
+            (usaUltimo ? vaciar : borrar).append({mstrAnho, *estado.ultimo});
+        EliminaDatosTickets(vaciar, borrar);
     }
-    if (reparaUltimo) {
+    if (usaUltimo) {
         mlngNumTic = *estado.ultimo;
         return true;
     }
@@ -609,17 +614,19 @@ void VentasFrm::BtnGrabar_Click()
     // as it stands, for a scan not to ring it up again.
     bool grabada = false;
     const auto recuerda = qScopeGuard([&] { mEntradaRechazada = grabada ? QStringList() : estadoEntrada(); });
+    // The boxes must hold the article of the code typed, never the last one
+    // found: a code not looked up yet (brought back by the look-up's Esc) is
+    // looked up first, as its Enter would, before the boxes are checked.
+    if (!TxtOb[0]->text().isEmpty() && TxtOb[0]->text() != mstrCodEncontrado && !ValidaCodigo()) {
+        TxtOb[0]->setFocus();
+        return;
+    }
     if (AvisaCampoVacio(TxtOb) || !cajaPropia())
         return;
     if (TxtDescripcion->text().isEmpty()) {
         MsgBox(QStringLiteral("No puede dejar la descripción vacía."), vbInformation);
         if (TxtDescripcion->isEnabled() && TxtDescripcion->isVisible())
             TxtDescripcion->setFocus();
-        return;
-    }
-    // The boxes must hold the article of the code typed, never the last one found.
-    if (TxtOb[0]->text() != mstrCodEncontrado && !ValidaCodigo()) {
-        TxtOb[0]->setFocus();
         return;
     }
     // Checked before any warning or write: the lines table holds whole numbers.
@@ -835,8 +842,8 @@ bool VentasFrm::anotaEntrada()
 {
     if (TxtOb[0]->text().trimmed().isEmpty())
         return true;
-    // Refused as it stands (a No, a failed or unknown write): asking again
-    // could ring a line twice, and charging would drop it.
+    // Refused as it stands (a No, a failed write, one not known to be
+    // stored): asking again could ring a line twice, and charging would drop it.
     if (estadoEntrada() == mEntradaRechazada) {
         MsgBox(QStringLiteral("El artículo «%1» no se ha añadido al ticket. Añádalo o borre su código antes de cobrar.")
                    .arg(TxtOb[0]->text()),

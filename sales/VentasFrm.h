@@ -19,9 +19,10 @@ class QTableView;
 // the caller sets mEstrAnhoTicket and mEstrNumTicket before showing it).
 //
 // The screen opens its ticket when it is first shown: a placeholder left by
-// an abnormal end is repaired and used again, otherwise the next number of
-// this till and year gets its placeholder row. When no ticket can be had the
-// cashier is told and the screen closes at once.
+// an abnormal end is repaired and, for a sale, used again (in modify mode it
+// goes, and the ticket asked for is the one worked on); otherwise the next
+// number of this till and year gets its placeholder row. When no ticket can
+// be had the cashier is told and the screen closes at once.
 class VentasFrm : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString mEstrNumTicket MEMBER mEstrNumTicket)

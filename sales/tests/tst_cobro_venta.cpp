@@ -333,6 +333,81 @@ private slots:
         QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
     }
 
+    // The look-up left without a pick brings back the code last picked, which
+    // nothing has looked up since: F5 and F9 look it up as its Enter would,
+    // then ring it up and charge, or say why not and open no checkout.
+    void cobraElCodigoDevueltoPorBuscar_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("vale");
+        QTest::addColumn<bool>("baja");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " F5")) << m << false << false;
+            QTest::newRow(qPrintable(m + " F9")) << m << true << false;
+            QTest::newRow(qPrintable(m + " F5 dado de baja")) << m << false << true;
+        }
+    }
+    void cobraElCodigoDevueltoPorBuscar()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, vale);
+        QFETCH(bool, baja);
+        const QString pan = QStringLiteral("8410001000028");
+        auto w = abreConTresArticulos(motor);
+        auto busca = [this](const QString& descripcion) {
+            bool hecho = false;
+            AlAbrirModal([&hecho, descripcion](QWidget* m) {
+                QVERIFY(qobject_cast<ArticulosBuscarFrm*>(m));
+                if (!descripcion.isEmpty()) {
+                    QTest::keyClick(m->focusWidget(), Qt::Key_Tab);
+                    TecleaAMano(m->focusWidget(), descripcion);
+                    PausaDeMano();
+                    QTest::keyClick(m->focusWidget(), Qt::Key_Return);
+                }
+                QTest::keyClick(m->focusWidget(), Qt::Key_Escape);
+                hecho = true;
+            });
+            tecla(Qt::Key_F3);
+            QTRY_VERIFY(hecho);
+        };
+        // Ticket 1: the bread picked and charged.
+        busca(QStringLiteral("pan"));
+        QTRY_COMPARE(caja(*w, 0)->text(), pan);
+        ::cobra(QStringLiteral("20"));
+        tecla(Qt::Key_F5);
+        QCOMPARE(TiendaCobro::columna(1, "DESCRIPCION").toString(), QStringLiteral("Ticket Nº: 1"));
+        // Ticket 2: the look-up left at once; its code is back in the entry.
+        QTRY_VERIFY(foco());
+        busca(QString());
+        QCOMPARE(caja(*w, 0)->text(), pan);
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
+
+        if (baja) {
+            gConexion->Execute(QStringLiteral("UPDATE ARTICULOS SET BAJA = 'S' WHERE COD_ARTICULO = '%1'").arg(pan));
+            int cobros = 0; // checkouts that opened, each closed at once
+            QTimer vigia;
+            connect(&vigia, &QTimer::timeout, this, [&cobros] {
+                if (auto* c = qobject_cast<VentasCobrarFrm*>(QApplication::activeModalWidget()); c && c->isVisible()) {
+                    ++cobros;
+                    c->reject();
+                }
+            });
+            vigia.start(5);
+            tecla(Qt::Key_F5);
+            QCOMPARE(cobros, 0);
+            QCOMPARE(guion->textos, QStringList{QStringLiteral("Ese artículo está dado de Baja.")});
+            QCOMPARE(lineasGrabadas(), QStringLiteral("1:%1x1").arg(pan));
+            QCOMPARE(TiendaCobro::columna(2, "DESCRIPCION").toString(), QStringLiteral("EN GENERACION"));
+            return;
+        }
+        ::cobra(QStringLiteral("20"), vale ? QStringLiteral("1") : QString());
+        tecla(vale ? Qt::Key_F9 : Qt::Key_F5);
+        QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
+        QCOMPARE(lineasGrabadas(), QStringLiteral("1:%1x1 2:%1x1").arg(pan));
+        QCOMPARE(TiendaCobro::columna(2, "DESCRIPCION").toString(), QStringLiteral("Ticket Nº: 2"));
+        QCOMPARE(TiendaCobro::importe(2, "TOTAL_TICKET"), 5.5);
+    }
+
     // An entry that cannot be rung up is told and no checkout opens: the
     // cashier's No to a question, then the same entry again; an article
     // waiting in the entry outlives an expense, and goes on the next ticket.

@@ -3,8 +3,9 @@
 // (the line is stored) or just before (it is not). The screen shows what
 // the database holds and says only what is true, so that the cashier never
 // rings a stored line twice nor misses one that was not.
-#include "Venta.h"
+#include "CobroPrueba.h"
 
+#include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
 #include "testsupport/PuenteCortable.h"
 #include "testsupport/Teclado.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -27,7 +29,7 @@ class TestConfirmacionCortada : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(CargaBibliotecaCodigos()); }
+    void initTestCase() { QVERIFY(CargaBibliotecasCobro()); }
 
     void lineaDeVenta_data() { FilasDeConfirmacionCortada(); }
     void lineaDeVenta()
@@ -78,12 +80,25 @@ private slots:
 
     // The server cannot be asked what became of the COMMIT (it lets no new
     // session in until the cashier has read the message): the line is
-    // stored, and the screen shows it, with the total the checkout will
-    // charge, instead of the lines it had before.
+    // stored, new or added to the article's line, and the screen takes it
+    // as stored: it shows it, with the total the checkout will charge, and
+    // F5 goes to the checkout without ringing it up again nor saying it was
+    // not added.
+    void lineaDeVentaIncierta_data()
+    {
+        QTest::addColumn<QString>("primero");
+        QTest::addColumn<int>("cantidad");
+        QTest::addColumn<QString>("esperado");
+        if (!HayServidorDePrueba())
+            return;
+        QTest::newRow("línea nueva") << QStringLiteral("B") << 4 << QStringLiteral("26,62");
+        QTest::newRow("cantidad sumada") << QStringLiteral("A") << 4 << QStringLiteral("48,40");
+    }
     void lineaDeVentaIncierta()
     {
-        if (!HayServidorDePrueba())
-            QSKIP("only a server's answer can be lost");
+        QFETCH(QString, primero);
+        QFETCH(int, cantidad);
+        QFETCH(QString, esperado);
         Tienda t(QStringLiteral("postgresql"));
         t.articulo("A", "Agua", 10, 10, 0, 2);
         t.articulo("B", "Pan", 1, 10, 0, 2);
@@ -94,9 +109,12 @@ private slots:
         const auto admite = [&servidor, base = QUrl(t.bd.origen()).path().mid(1)](bool si) {
             servidor.Execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(base, si ? "true" : "false"));
         };
+        const QString sumar = QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?");
         QStringList textos;
         InstalaRespuestas([&](const QString& texto, int, const QString&) {
             textos << texto;
+            if (texto == sumar)
+                return int(vbYes);
             admite(true); // the server is back by the time the cashier has read it
             return int(vbOK);
         });
@@ -108,24 +126,40 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
 
-        for (const char* codigo : {"B", "A"}) {
-            teclea(QLatin1String(codigo));
+        const QStringList codigos{primero, QStringLiteral("A")};
+        for (int i = 0; i < codigos.size(); ++i) {
+            teclea(codigos[i]);
             pulsa(Qt::Key_Return);
             teclea("2");
-            if (qstrcmp(codigo, "A") == 0) {
+            if (i == 1) { // the second line's answer is lost
                 puente.Arma(PuenteCortable::Corte::TrasConfirmar);
                 admite(false);
             }
             pulsa(Qt::Key_Return);
         }
         QTRY_VERIFY(puente.Cortado());
+        textos.removeAll(sumar);
         QCOMPARE(textos.size(), 1);
         QVERIFY2(textos[0].contains(QStringLiteral("no se ha podido saber si la operación en curso quedó grabada")),
                  qPrintable(textos[0]));
         Conexion& otra = t.bd.conexion();
-        QCOMPARE(otra.Consulta(QStringLiteral("select sum(CANTIDAD) from TICKETS_ARTICULOS")).filas[0][0].toInt(), 4);
-        QCOMPARE(lineas(*w), 2);
-        QCOMPARE(total(*w), QStringLiteral("26,62"));
+        const auto suma = [&otra] { return otra.Consulta(QStringLiteral("select sum(CANTIDAD) from TICKETS_ARTICULOS")).filas[0][0].toInt(); };
+        QCOMPARE(suma(), cantidad);
+        QCOMPARE(lineas(*w), primero == QLatin1String("A") ? 1 : 2);
+        QCOMPARE(total(*w), esperado);
+
+        // F5 goes to the checkout on the lines as stored.
+        QString cobrado;
+        QTimer::singleShot(0, [&cobrado] {
+            QTRY_VERIFY(qobject_cast<VentasCobrarFrm*>(QApplication::activeModalWidget()));
+            auto* cobro = qobject_cast<VentasCobrarFrm*>(QApplication::activeModalWidget());
+            cobrado = cobro->mstrTotalVenta;
+            cobro->reject();
+        });
+        pulsa(Qt::Key_F5);
+        QCOMPARE(cobrado, esperado);
+        QVERIFY2(textos.size() == 1, qPrintable(textos.join(" | ")));
+        QCOMPARE(suma(), cantidad);
         w.reset();
         gConexion->Close();
     }

@@ -6,7 +6,9 @@
 #include "core/InicioMDIFrm.h"
 #include "core/Pantallas.h"
 #include "sales/ArticulosBuscarFrm.h"
+#include "sales/VentasFrm.h"
 #include "testsupport/PlanConsulta.h"
+#include "testsupport/Teclado.h"
 #include "testsupport/ProgramaPrueba.h"
 #include "till/TicketsVerDatos.h"
 #include "till/TicketsFrm.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -373,6 +376,44 @@ private slots:
         QCOMPARE(guion->textos.size(), 1);
         QVERIFY(guion->textos[0].startsWith("Ese ticket ya no se puede modificar"));
         QVERIFY(!w->BtnModificar->isEnabled()); // the list was read again
+    }
+
+    // Modificar while an abnormal end has left a placeholder with a line as
+    // the year's last ticket: the sale screen repairs it away (its line back
+    // to stock, its row gone) and works on the ticket asked for, in modify
+    // mode, where the unit typed goes.
+    void modificaConPlaceholderSuelto_data() { FilasPorMotorYCaso("porArticulo", "por fecha", "por artículo"); }
+    void modificaConPlaceholderSuelto()
+    {
+        QFETCH(bool, porArticulo);
+        RegistraPantalla(QStringLiteral("VentasFrm"), [] { return new VentasFrm(VentanaPrincipal()); });
+        tienda->articulo(QStringLiteral("C"), QStringLiteral("Regla"), 3, 10);
+        TiendaCobro::ticket(2026, 5); // left by the crash, with a line
+        TiendaCobro::linea(2026, 5, QStringLiteral("B"), 3, 1);
+        auto w = abre(porArticulo, porArticulo ? QStringLiteral("A") : QStringLiteral("01/01/2026"));
+        QVERIFY(eligeFila(*w, 2026, 2));
+        QString titulo, leyenda;
+        AlAbrirModal([&](QWidget* m) {
+            auto* venta = qobject_cast<VentasFrm*>(m);
+            QVERIFY(venta);
+            titulo = venta->windowTitle();
+            leyenda = venta->findChild<QGroupBox*>(QStringLiteral("FraCab"))->title();
+            for (const char* texto : {"C", "1"}) {
+                teclea(QLatin1String(texto));
+                pulsa(Qt::Key_Return);
+            }
+            venta->close();
+        });
+        w->BtnModificar_Click();
+        QCOMPARE(titulo, QStringLiteral("Ventas  --  Año actual: 2026  --  Ticket actual: 2"));
+        QVERIFY(leyenda.endsWith(QStringLiteral("(Modificando el Ticket)")));
+        QCOMPARE(guion->textos.size(), 1);
+        QVERIFY(guion->textos[0].startsWith(QStringLiteral("ATENCIÓN: Se ha encontrado un ticket sin cerrar")));
+        QCOMPARE(LineasGrabadas(QStringLiteral("ANHO = 2026 and NUM_CAJA = 1")),
+                 QStringLiteral("1:Ax1 2:Ax2 2:Bx5 2:Cx1 4:Ax1"));
+        QCOMPARE(Tienda::cuenta(QStringLiteral("TICKETS"), QStringLiteral("ANHO = 2026 and NUM_CAJA = 1 and NUM_TICKET = 5")), 0);
+        QCOMPARE(Tienda::stock(QStringLiteral("B")), 5);
+        QCOMPARE(Tienda::stock(QStringLiteral("C")), 9);
     }
 
     // A list or invoice test the database refuses is reported; the screen
