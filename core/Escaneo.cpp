@@ -51,6 +51,10 @@ protected:
         case QEvent::InputMethod:
             textoDeMetodo(objeto, static_cast<QInputMethodEvent*>(evento));
             return false;
+        case QEvent::Show:
+            if (objeto->isWidgetType())
+                m_destinos.mostrada(static_cast<QWidget*>(objeto));
+            return false;
         default:
             return false;
         }

@@ -43,9 +43,9 @@
 // What a scan does:
 // - in a screen that takes scans (Recibe), the screen gets the code, the
 //   characters the scanner typed into one of its boxes taken back out;
-// - while any other window is in front of that screen (a message box, the
-//   checkout, a look-up, the new-customer window, a list's popup, the total
-//   window), the scan never reaches that
+// - while any other window is in front of that screen (a message box, a
+//   notice its opening shows, the checkout, a look-up, the new-customer
+//   window, a list's popup, the total window), the scan never reaches that
 //   window: neither its characters nor its Enter act there. It is held and handed to the screen, in the order
 //   scanned, once nothing is in front of it and the screen is idle: back in
 //   its own event loop, no wait notice up and no transaction open;

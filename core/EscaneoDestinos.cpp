@@ -42,8 +42,10 @@ int DestinosEscaneo::retenidos(QWidget* pantalla) const
 void DestinosEscaneo::teclaEn(const QWidget* w)
 {
     for (Destino& d : m_destinos)
-        if (d.pantalla && dentro(d, w))
+        if (d.pantalla && dentro(d, w)) {
             d.nivel = QThread::currentThread()->loopLevel();
+            d.abriendo = false;
+        }
 }
 
 // The keyboard moved: into a screen that takes scans, into a window in
@@ -52,17 +54,27 @@ void DestinosEscaneo::focoCambiado(QWidget* ahora)
 {
     if (!ahora)
         return; // the program lost the keyboard; where it comes back decides
-    for (const Destino& d : m_destinos)
+    for (Destino& d : m_destinos)
         if (d.pantalla && dentro(d, ahora)) {
             m_enUso = d.pantalla;
+            d.abriendo = false;
             return;
         }
     if (m_enUso && !delante(ahora->window(), m_enUso))
         m_enUso = nullptr;
 }
 
+void DestinosEscaneo::mostrada(const QWidget* w)
+{
+    for (Destino& d : m_destinos)
+        if (d.pantalla == w) {
+            m_enUso = d.pantalla;
+            d.abriendo = true;
+        }
+}
+
 // The screen that takes scans now: the one of them that last had the
-// keyboard, while only windows in front of it have had
+// keyboard (or was last shown), while only windows in front of it have had
 // it since.
 DestinosEscaneo::Destino* DestinosEscaneo::destino()
 {
@@ -112,11 +124,12 @@ bool DestinosEscaneo::tomaEscaneos() const
     return destino() != nullptr;
 }
 
-// Idle: back in its own loop, not inside its own code (a wait notice, a
-// transaction: a question asked there would wait with the locks held).
+// Idle: back in its own loop, not inside its own code (its opening, a wait
+// notice, a transaction: a question asked there would wait with the locks
+// held).
 bool DestinosEscaneo::ociosa(const Destino& d)
 {
-    return !d.ocupada && QThread::currentThread()->loopLevel() <= d.nivel && !AvisoEspera::EnCurso()
+    return !d.ocupada && !d.abriendo && QThread::currentThread()->loopLevel() <= d.nivel && !AvisoEspera::EnCurso()
            && !(gConexion && gConexion->EnTransaccion());
 }
 

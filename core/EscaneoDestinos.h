@@ -23,6 +23,10 @@ public:
     void teclaEn(const QWidget* w);
     // The keyboard moved to `ahora`.
     void focoCambiado(QWidget* ahora);
+    // `w` is being shown: a screen that takes scans takes them from now,
+    // before it has the keyboard (a notice its opening shows is in front of
+    // it), and is handed them once it has had it (its opening done).
+    void mostrada(const QWidget* w);
 
     // Whether a character typed into `w` must wait to be known as a person's:
     // `w` is in a window in front of the screen taking scans.
@@ -46,7 +50,8 @@ private:
         // scan is handed over only there, never from the loop of a window
         // in front of it (its code below that window has not finished).
         int nivel;
-        bool ocupada = false; // in the code that takes a scan
+        bool ocupada = false;  // in the code that takes a scan
+        bool abriendo = false; // shown, and no key nor the keyboard reached it yet
     };
 
     Destino* destino();

@@ -34,6 +34,10 @@ const QString kStockMinimo =
     QStringLiteral("Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor.");
 const QString kSinStock = QStringLiteral("No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?");
 const QString kYaGrabado = QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?");
+const QString kReparacion = QStringLiteral(
+    "ATENCIÓN: Se ha encontrado un ticket sin cerrar que va a ser reparado, posiblemente debido a una terminación "
+    "anormal del programa. Recuerde salir correctamente de esta pantalla presionando la tecla ESC para que esto no "
+    "ocurra de nuevo.");
 const QString kCobro = QStringLiteral("[cobro]");
 const QString kTotal = QStringLiteral("[total]");
 const QString kDNI = QStringLiteral("[dni]");
@@ -667,6 +671,31 @@ private slots:
             QCOMPARE(lineas(), QString());
         }
         QCOMPARE(caja(*w, 0)->text(), entrada);
+    }
+
+    // A scan made while the notice of a ticket left unclosed is up, as the
+    // sale screen opens, is held as at any window in front of it: the
+    // notice waits for the cashier, and the article is the first entry.
+    void escaneoEnElAvisoDeApertura_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void escaneoEnElAvisoDeApertura()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
+        t.articulo(ean(2), QStringLiteral("Dos"), 1, 50);
+        Tienda::ticket(2026, 1); // left by a crash, with a line
+        Tienda::linea(2026, 1, ean(2), 1, 1);
+        Cajero cajero(nullptr);
+        cajero.planea(kReparacion, {ean(1)}, vbOK);
+        auto w = abre();
+        QTRY_VERIFY(quieta(*w));
+        QCOMPARE(caja(*w, 0)->text(), ean(1));
+        anotaPersona(*w);
+
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(cajero.vistas, QStringList{kReparacion});
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1").arg(ean(1)));
+        QCOMPARE(Tienda::stock(ean(2)), 50);
     }
 
     // A window opened from the sale screen or the checkout never takes a
