@@ -46,9 +46,10 @@
 // - while any other window is in front of that screen (a message box, a
 //   notice its opening shows, the checkout, a look-up, the new-customer
 //   window, a list's popup, the total window), the scan never reaches that
-//   window: neither its characters nor its Enter act there. It is held and handed to the screen, in the order
-//   scanned, once nothing is in front of it and the screen is idle: back in
-//   its own event loop, no wait notice up and no transaction open;
+//   window: neither its characters nor its Enter act there. It is held and
+//   handed to the screen, in the order scanned, once nothing is in front of
+//   it and the screen is idle: its opening done, back in its own event
+//   loop, no wait notice up and no transaction open;
 // - with no such screen open a message box is never answered by a scan
 //   either; the scan is dropped with a beep. Elsewhere a scan is typing.
 //
