@@ -173,7 +173,7 @@ EntradaArticulosFrm::EntradaArticulosFrm(QWidget* parent)
     connect(TxtOb[2], &QLineEdit::textChanged, this, &EntradaArticulosFrm::previewTecleado);
 
     instalaTeclaPrevia(this);
-    RecibeEscaneos(this, [this](const QString& codigo) { escaneado(codigo); });
+    RecibeEscaneos(this, [this](const QString& codigo) { escaneado(codigo); }, EsCodigoArticulo);
     carga();
 }
 

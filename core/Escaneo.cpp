@@ -1,12 +1,10 @@
 #include "core/Escaneo.h"
 
-#include "core/ConfiguracionAplicacion.h"
-#include "platform/AvisoEspera.h"
-#include "platform/Conexion.h"
+#include "core/EscaneoDestinos.h"
+#include "core/EscaneoJuicio.h"
+#include "core/EscaneoTeclas.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QInputMethodEvent>
@@ -14,14 +12,10 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QTextEdit>
-#include <QThread>
 #include <QTimer>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -29,107 +23,9 @@ namespace {
 
 const char* const kSinCodigos = "nadieTecleaCodigos";
 
-// A box a typed character goes into (and out of which a scan's characters
-// are taken back); in any other control a character acts.
-QLineEdit* cajaDeTexto(QWidget* w)
-{
-    if (auto* l = qobject_cast<QLineEdit*>(w))
-        return l;
-    if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
-        return c->lineEdit();
-    return nullptr;
-}
-
-bool escribeTexto(QWidget* w)
-{
-    return cajaDeTexto(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w)
-           || qobject_cast<QTextEdit*>(w);
-}
-
-bool esModificador(int tecla)
-{
-    switch (tecla) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The character of a dead key, which under a Spanish layout a scanner types
-// for these signs of a code.
-QString caracterMuerto(int tecla)
-{
-    switch (tecla) {
-    case Qt::Key_Dead_Circumflex: return QStringLiteral("^");
-    case Qt::Key_Dead_Grave: return QStringLiteral("`");
-    case Qt::Key_Dead_Acute: return QStringLiteral("´");
-    case Qt::Key_Dead_Diaeresis: return QStringLiteral("¨");
-    case Qt::Key_Dead_Tilde: return QStringLiteral("~");
-    default: return {};
-    }
-}
-
-// The character a key types, a blank included: what a scanner sends for a
-// code. Empty for any other key.
-QString caracterDe(const QKeyEvent* tecla)
-{
-    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return {};
-    if (const QString muerto = caracterMuerto(tecla->key()); !muerto.isEmpty())
-        return muerto;
-    const QString texto = tecla->text();
-    return !texto.isEmpty() && (texto.at(0).isPrint() || texto.at(0) == QLatin1Char(' ')) ? texto : QString();
-}
-
-// The spacing sign of a dead key's combining mark, or empty.
-QString signoDe(QChar marca)
-{
-    switch (marca.unicode()) {
-    case 0x0300: return QStringLiteral("`");
-    case 0x0301: return QStringLiteral("´");
-    case 0x0302: return QStringLiteral("^");
-    case 0x0308: return QStringLiteral("¨");
-    default: return {};
-    }
-}
-
-// An input method's text as the keys that made it were typed: a dead key
-// and the next one make one letter (^ and A, Â; ^ and 1, ¹), which a code
-// never holds.
-QString comoTecleado(const QString& compuesto)
-{
-    static const QString superindices = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-    QString r;
-    for (QChar c : compuesto) {
-        const QString partes = c.decompositionTag() == QChar::Canonical ? c.decomposition() : QString();
-        if (const qsizetype cifra = superindices.indexOf(c); cifra >= 0)
-            r += QLatin1Char('^') + QString::number(cifra);
-        else if (partes.size() == 2 && !signoDe(partes.at(1)).isEmpty())
-            r += signoDe(partes.at(1)) + partes.at(0);
-        else
-            r += c;
-    }
-    return r;
-}
-
-bool esIntro(const QKeyEvent* tecla)
-{
-    return (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
-           && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
-bool soloCifras(const QString& texto)
-{
-    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
-}
-
+// The keys as they come: the run under way in one control, the characters
+// held where they would act, and the run's end by Enter judged
+// (core/EscaneoJuicio) and handed to the screens (core/EscaneoDestinos).
 class LectorEscaneos : public QObject {
 public:
     static LectorEscaneos& instancia()
@@ -138,29 +34,8 @@ public:
         return *lector;
     }
 
-    void recibe(QWidget* pantalla, std::function<void(const QString&)> accion)
-    {
-        suelta(pantalla);
-        // Made, then run with its own loop (exec) or shown in the caller's.
-        m_destinos.append({pantalla, std::move(accion), {}, QThread::currentThread()->loopLevel() + 1, false});
-        if (QWidget* foco = QApplication::focusWidget())
-            focoCambiado(foco);
-    }
-
-    void suelta(QWidget* pantalla)
-    {
-        m_destinos.removeIf([pantalla](const Destino& d) { return !d.pantalla || d.pantalla == pantalla; });
-    }
-
+    DestinosEscaneo& destinos() { return m_destinos; }
     void fijaReloj(std::function<qint64()> reloj) { m_relojFijo = std::move(reloj); }
-
-    int retenidos(QWidget* pantalla) const
-    {
-        for (const Destino& d : m_destinos)
-            if (d.pantalla == pantalla)
-                return int(d.cola.size());
-        return 0;
-    }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
@@ -176,28 +51,16 @@ protected:
         case QEvent::InputMethod:
             textoDeMetodo(objeto, static_cast<QInputMethodEvent*>(evento));
             return false;
+        case QEvent::Show:
+            if (objeto->isWidgetType())
+                m_destinos.mostrada(static_cast<QWidget*>(objeto));
+            return false;
         default:
             return false;
         }
     }
 
 private:
-    struct Destino {
-        QPointer<QWidget> pantalla;
-        std::function<void(const QString&)> accion;
-        QStringList cola; // the scans held, in order
-        // The depth of event loops the screen's own keys arrive at: a held
-        // scan is handed over only there, never from the loop of a window
-        // in front of it (its code below that window has not finished).
-        int nivel;
-        bool ocupada;
-    };
-    // When a key came: the keyboard's stamp (0 when it carries none) and
-    // the clock when it was read.
-    struct Momento {
-        quint64 marca = 0;
-        qint64 reloj = 0;
-    };
     // A character the control would act on at once, kept until it is known
     // to be a person's.
     struct Retenida {
@@ -216,8 +79,8 @@ private:
     struct Caracter {
         QString texto; // as the scanner typed it
         Momento momento;
-        int tecla = 0;        // 0: an input method's text
-        bool abajo = false;   // its key not let go yet
+        int tecla = 0;      // 0: an input method's text
+        bool abajo = false; // its key not let go yet
         EstadoCaja antes;
         std::optional<Retenida> retenida;
     };
@@ -227,36 +90,22 @@ private:
         m_reloj.start();
         m_silencio.setSingleShot(true);
         connect(&m_silencio, &QTimer::timeout, this, &LectorEscaneos::silencio);
-        m_entrega.setSingleShot(true);
-        connect(&m_entrega, &QTimer::timeout, this, &LectorEscaneos::entregaRetenidos);
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { focoCambiado(ahora); });
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* ahora) { m_destinos.focoCambiado(ahora); });
         if (QWidget* foco = QApplication::focusWidget())
-            focoCambiado(foco);
+            m_destinos.focoCambiado(foco);
         qApp->installEventFilter(this);
     }
 
     qint64 ahora() const { return m_relojFijo ? m_relojFijo() : m_reloj.elapsed(); }
     Momento momento(const QKeyEvent* tecla) const { return {tecla->timestamp(), ahora()}; }
 
-    // Milliseconds from one key to a later one: by the keyboard's clock when
-    // both carry it (a busy program reads a person's keys late, never closer
-    // together, and a scanner's keys queued in lumps as close as they were
-    // typed), else by when they were read.
-    static qint64 entre(const Momento& a, const Momento& b)
-    {
-        if (a.marca != 0 && b.marca != 0)
-            return qint64(quint32(b.marca - a.marca));
-        return b.reloj - a.reloj;
-    }
-
     bool pulsada(QObject* objeto, QKeyEvent* tecla)
     {
         auto* w = qobject_cast<QWidget*>(objeto);
         if (!w)
             return false; // the window's own copy of the key; its widget gets it next
-        for (Destino& d : m_destinos)
-            if (d.pantalla && dentro(d, w))
-                d.nivel = QThread::currentThread()->loopLevel();
+        m_destinos.teclaEn(w);
         // A key a control did not take goes on to its parent: seen once.
         if (tecla == m_ultimoEvento && m_ultimoReceptor && w != m_ultimoReceptor && w->isAncestorOf(m_ultimoReceptor)
             && tecla->key() == m_ultimaTecla && tecla->text() == m_ultimoTexto)
@@ -266,7 +115,7 @@ private:
         m_ultimaTecla = tecla->key();
         m_ultimoTexto = tecla->text();
         m_ultimaMarca = tecla->timestamp();
-        if (esModificador(tecla->key()))
+        if (EsModificador(tecla->key()))
             return false; // the Shift a scanner holds for a capital letter
 
         if (w != m_receptor)
@@ -276,9 +125,9 @@ private:
             return false;
         }
         m_bajadas.insert(tecla->key(), momento(tecla));
-        if (const QString texto = caracterDe(tecla); !texto.isEmpty())
+        if (const QString texto = CaracterDe(tecla); !texto.isEmpty())
             return anade(w, texto, momento(tecla), tecla->key(), tecla);
-        if (esIntro(tecla) && intro(w, momento(tecla)))
+        if (EsIntro(tecla) && intro(w, momento(tecla)))
             return true;
         termina(); // a person's key: what was held of the run acts first, in order
         return false;
@@ -287,13 +136,15 @@ private:
     // A key held down repeats a desktop's delay after it went down (some
     // hundreds of ms). The X client library also marks as repeated a key let
     // go and pressed again within the same millisecond, as a fast scanner
-    // types "00": that is a new press, not a hold.
+    // types "00": that is a new press, not a hold. A loaded desktop may
+    // deliver a repeat unmarked: it joins the run, and what the run holds
+    // tells the person's keys from a scan behind them.
     bool mantenida(const QKeyEvent* tecla) const
     {
         if (!tecla->isAutoRepeat())
             return false;
         const auto bajada = m_bajadas.constFind(tecla->key());
-        return bajada == m_bajadas.constEnd() || entre(*bajada, momento(tecla)) > kPausaEscaneoMs;
+        return bajada == m_bajadas.constEnd() || Entre(*bajada, momento(tecla)) > kPausaEscaneoMs;
     }
 
     void soltada(const QKeyEvent* tecla)
@@ -317,14 +168,15 @@ private:
             termina();
         // It comes with the key that completed it, which the method took.
         const Momento m{m_tramo.isEmpty() ? m_ultimaMarca : m_tramo.last().momento.marca, ahora()};
-        anade(w, comoTecleado(evento->commitString()), m, 0, nullptr);
+        anade(w, ComoTecleado(evento->commitString()), m, 0, nullptr);
     }
 
     // A character typed into `w`. True when it is held.
     bool anade(QWidget* w, const QString& texto, const Momento& m, int tecla, const QKeyEvent* evento)
     {
-        // What came before a pause, or before a key still held down, is a person's.
-        if (!m_tramo.isEmpty() && entre(m_tramo.last().momento, m) > paronAdmitido())
+        // What came before a pause no scanner makes, or before a key still
+        // held down, is a person's.
+        if (!m_tramo.isEmpty() && Entre(m_tramo.last().momento, m) > kSilencioMs)
             parte(m_tramo.size());
         for (qsizetype i = m_tramo.size() - 1; i >= 0; --i)
             if (m_tramo.at(i).abajo) {
@@ -333,7 +185,7 @@ private:
             }
         if (m_tramo.isEmpty()) {
             m_receptor = w;
-            m_caja = cajaDeTexto(w);
+            m_caja = CajaDeTexto(w);
         }
         Caracter c{texto, m, tecla, evento != nullptr, estadoCaja(), std::nullopt};
         const bool retener = evento && retieneCaracteres(w);
@@ -400,29 +252,11 @@ private:
         termina();
     }
 
-    // The longest pause the run goes on across. Once it holds
-    // kCaracteresEscaneo characters at a scanner's pace no hand typed it,
-    // so a longer stall (a loaded machine) does not cut the code in two.
-    qint64 paronAdmitido() const
+    // Where no one types a code.
+    static bool sinCodigos(const QWidget* w)
     {
-        if (m_tramo.size() < kCaracteresEscaneo)
-            return kParonMs;
-        return mediana(pausas()) <= kPausaEscaneoMs ? kSilencioMs : kParonMs;
-    }
-
-    // The pauses between the run's characters.
-    QList<qint64> pausas() const
-    {
-        QList<qint64> r;
-        for (qsizetype i = 1; i < m_tramo.size(); ++i)
-            r << entre(m_tramo.at(i - 1).momento, m_tramo.at(i).momento);
-        return r;
-    }
-
-    static qint64 mediana(QList<qint64> pausas)
-    {
-        std::sort(pausas.begin(), pausas.end());
-        return pausas.at(pausas.size() / 2);
+        const QWidget* ventana = w->window();
+        return qobject_cast<const QMessageBox*>(ventana) || ventana->property(kSinCodigos).toBool();
     }
 
     QString codigo() const
@@ -433,179 +267,65 @@ private:
         return r;
     }
 
-    // Where no one types a code.
-    static bool sinCodigos(const QWidget* w)
-    {
-        const QWidget* ventana = w->window();
-        return qobject_cast<const QMessageBox*>(ventana) || ventana->property(kSinCodigos).toBool();
-    }
-
-    // Whether the run, closed by Enter at `m`, is a scan.
-    bool esEscaneo(const QWidget* w, const Momento& m) const
-    {
-        const qint64 ritmo = mediana(pausas() << entre(m_tramo.last().momento, m));
-        const qsizetype teclas = m_tramo.size();
-        if (teclas >= kCaracteresEscaneo && ritmo <= kPausaEscaneoMs)
-            return true;
-        if (teclas >= kCaracteresCodigo && ritmo <= kPausaLentaMs)
-            return true;
-        const QString leido = codigo();
-        if (m_caja && teclas >= kCaracteresEscaneo && leido.size() > m_caja->maxLength())
-            return true;
-        return leido.size() >= kCaracteresCodigo && soloCifras(leido) && sinCodigos(w);
-    }
-
     // Enter in `w`. True when it closed a scan that was taken.
     bool intro(QWidget* w, const Momento& m)
     {
-        if (m_tramo.isEmpty() || w != m_receptor || entre(m_tramo.last().momento, m) > paronAdmitido() || !esEscaneo(w, m))
+        if (m_tramo.isEmpty() || w != m_receptor || Entre(m_tramo.last().momento, m) > kSilencioMs)
             return false;
-        return entrega(codigo(), w);
-    }
-
-    void devuelveCaja()
-    {
-        if (!m_caja || m_tramo.isEmpty())
-            return;
-        const EstadoCaja& e = m_tramo.first().antes;
-        m_caja->setText(e.texto);
-        if (e.largoSeleccion > 0)
-            m_caja->setSelection(e.inicioSeleccion, e.largoSeleccion);
+        QStringList caracteres;
+        QList<Momento> momentos;
+        for (const Caracter& c : m_tramo) {
+            caracteres << c.texto;
+            momentos << c.momento;
+        }
+        const LugarTramo lugar{m_caja ? m_caja->maxLength() : -1, sinCodigos(w), m_destinos.esCodigo()};
+        const std::optional<qsizetype> inicio = InicioEscaneo(caracteres, momentos, m, lugar);
+        if (!inicio)
+            return false;
+        const bool enCaja = qobject_cast<QMessageBox*>(w->window());
+        if (!m_destinos.tomaEscaneos() && !enCaja)
+            return false; // typed, as any code is
+        QPointer<QWidget> receptor = w;
+        parte(*inicio); // the person's keys before the code stay, or act, as typed
+        if (!receptor || m_tramo.isEmpty())
+            return true;
+        const QString leido = codigo();
+        descartaTramo();
+        if (m_destinos.tomaEscaneos())
+            m_destinos.entrega(leido, receptor);
         else
-            m_caja->setCursorPosition(e.cursor);
+            QApplication::beep(); // never the box's answer
+        return true;
     }
 
     // The run is a scan: none of its characters acts, none stays in its box.
     void descartaTramo()
     {
         m_silencio.stop();
-        devuelveCaja();
+        if (m_caja && !m_tramo.isEmpty()) {
+            const EstadoCaja& e = m_tramo.first().antes;
+            m_caja->setText(e.texto);
+            if (e.largoSeleccion > 0)
+                m_caja->setSelection(e.inicioSeleccion, e.largoSeleccion);
+            else
+                m_caja->setCursorPosition(e.cursor);
+        }
         m_tramo.clear();
         m_receptor = nullptr;
         m_caja = nullptr;
     }
 
-    // The screen that takes scans now: the one of them that last had the
-    // keyboard, while only windows in front of it have had it since.
-    Destino* destino()
-    {
-        for (Destino& d : m_destinos)
-            if (d.pantalla && d.pantalla == m_enUso && d.pantalla->isVisible())
-                return &d;
-        return nullptr;
-    }
-
-    static bool dentro(const Destino& d, const QWidget* w)
-    {
-        return w == d.pantalla || d.pantalla->isAncestorOf(w);
-    }
-
-    // A window opened over `pantalla` while it works: modal (a dialog, a
-    // question), a list's popup, a message box, or one it owns.
-    static bool delante(const QWidget* ventana, const QWidget* pantalla)
-    {
-        if (ventana->windowModality() != Qt::NonModal || ventana->windowType() == Qt::Popup
-            || qobject_cast<const QMessageBox*>(ventana))
-            return true;
-        for (const QWidget* p = ventana->parentWidget(); p; p = p->parentWidget())
-            if (p == pantalla || p == pantalla->window())
-                return true;
-        return false;
-    }
-
-    // The keyboard moved: into a screen that takes scans, into a window in
-    // front of it, or elsewhere.
-    void focoCambiado(QWidget* ahora)
-    {
-        if (!ahora)
-            return; // the program lost the keyboard; where it comes back decides
-        for (const Destino& d : m_destinos)
-            if (d.pantalla && dentro(d, ahora)) {
-                m_enUso = d.pantalla;
-                return;
-            }
-        if (m_enUso && !delante(ahora->window(), m_enUso))
-            m_enUso = nullptr;
-    }
-
     // Where a typed character acts at once (a message box's letter or Space,
     // a list, the total window's any key) and a scan must not reach: its
     // characters wait to be seen as a person's.
-    bool retieneCaracteres(QWidget* w)
+    bool retieneCaracteres(QWidget* w) const
     {
-        if (escribeTexto(w))
+        if (EscribeTexto(w))
             return false;
-        const Destino* d = destino();
-        return (d && !dentro(*d, w)) || qobject_cast<QMessageBox*>(w->window());
+        return m_destinos.delanteDeLaPantalla(w) || qobject_cast<QMessageBox*>(w->window());
     }
 
-    // Idle: back in its own loop, not inside its own code (a wait notice, a
-    // transaction: a question asked there would wait with the locks held).
-    static bool ociosa(const Destino& d)
-    {
-        return !d.ocupada && QThread::currentThread()->loopLevel() <= d.nivel && !AvisoEspera::EnCurso()
-               && !(gConexion && gConexion->EnTransaccion());
-    }
-
-    // A scan ended in `w`. True when it was taken (its Enter then goes no further).
-    bool entrega(const QString& leido, QWidget* w)
-    {
-        Destino* d = destino();
-        if (!d) {
-            if (!qobject_cast<QMessageBox*>(w->window()))
-                return false; // typed, as any code is
-            descartaTramo();
-            QApplication::beep(); // never the box's answer
-            return true;
-        }
-        descartaTramo();
-        if (dentro(*d, w) && d->cola.isEmpty() && ociosa(*d)) {
-            entregaA(*d, leido);
-            return true;
-        }
-        d->cola.append(leido);
-        m_entrega.start(0);
-        return true;
-    }
-
-    void entregaA(Destino& d, const QString& leido)
-    {
-        QPointer<QWidget> pantalla = d.pantalla;
-        const auto accion = d.accion; // the screen may let go of its scans meanwhile
-        d.ocupada = true;
-        accion(leido);
-        for (Destino& e : m_destinos)
-            if (e.pantalla == pantalla)
-                e.ocupada = false;
-    }
-
-    // The screen is free to take a held scan: nothing in front of it.
-    static bool libre(const Destino& d)
-    {
-        if (!d.pantalla || !d.pantalla->isVisible())
-            return false;
-        QWidget* ventana = d.pantalla->window();
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* activa = QApplication::activeWindow();
-        return (!modal || modal == ventana) && !QApplication::activePopupWidget() && (!activa || activa == ventana);
-    }
-
-    void entregaRetenidos()
-    {
-        Destino* d = destino();
-        if (!d || d->cola.isEmpty())
-            return;
-        if (!libre(*d) || !ociosa(*d)) {
-            m_entrega.start(20); // once what is in front of it has gone and its work is done
-            return;
-        }
-        entregaA(*d, d->cola.takeFirst());
-        if (Destino* siguiente = destino(); siguiente && !siguiente->cola.isEmpty())
-            m_entrega.start(0);
-    }
-
-    QList<Destino> m_destinos;
-    QPointer<QWidget> m_enUso; // the screen taking scans now
+    DestinosEscaneo m_destinos;
     QElapsedTimer m_reloj;
     std::function<qint64()> m_relojFijo; // a test's clock, instead of m_reloj
     const QEvent* m_ultimoEvento = nullptr;
@@ -620,7 +340,6 @@ private:
     QPointer<QLineEdit> m_caja;   // that control's box, if it is one
 
     QTimer m_silencio;
-    QTimer m_entrega;
     bool m_reenviando = false;
 };
 
@@ -631,14 +350,15 @@ void InstalaEscaneo()
     LectorEscaneos::instancia();
 }
 
-void RecibeEscaneos(QWidget* pantalla, std::function<void(const QString& codigo)> accion)
+void RecibeEscaneos(QWidget* pantalla, std::function<void(const QString& codigo)> accion,
+                    std::function<bool(const QString& codigo)> esCodigo)
 {
-    LectorEscaneos::instancia().recibe(pantalla, std::move(accion));
+    LectorEscaneos::instancia().destinos().recibe(pantalla, std::move(accion), std::move(esCodigo));
 }
 
 void SueltaEscaneos(QWidget* pantalla)
 {
-    LectorEscaneos::instancia().suelta(pantalla);
+    LectorEscaneos::instancia().destinos().suelta(pantalla);
 }
 
 void FijaRelojEscaneo(std::function<qint64()> reloj)
@@ -653,5 +373,5 @@ void NadieTecleaCodigos(QWidget* ventana)
 
 int EscaneosRetenidos(QWidget* pantalla)
 {
-    return LectorEscaneos::instancia().retenidos(pantalla);
+    return LectorEscaneos::instancia().destinos().retenidos(pantalla);
 }

@@ -9,39 +9,55 @@
 // them; dead keys (^ ` ´ ¨) and an input method's text are characters of it
 // as the scanner typed them. A scanner lets go of each key before the next
 // and never repeats one, so the run starts afresh after
-// - a key held down: repeating, or still down when the next one goes down
-//   (a person's key just before a scan stays the person's);
-// - a pause longer than kParonMs (a loaded machine or a scanner stalls less),
-//   or than kSilencioMs once the run holds kCaracteresEscaneo characters at a
-//   scanner's pace (no hand typed those).
-// What is left of the run, closed by Enter within that pause, is a scan when
-// - it has kCaracteresEscaneo characters or more, half of its pauses within
-//   kPausaEscaneoMs (a scanner, stalls included);
-// - it has kCaracteresCodigo characters or more, half of its pauses within
-//   kPausaLentaMs (a slow scanner: no one keeps that pace typing);
-// - it is more than the box it was typed into can hold (a code into a
-//   quantity), or kCaracteresCodigo digits where no one types a code (a
-//   message box, a window marked with NadieTecleaCodigos: the checkout and its
-//   amount tendered, the total window), at whatever pace.
-// Anything else is a person: a lone Enter, Space or Esc, a letter, a key
-// held down, a quantity typed by hand, a number typed into a look-up.
+// - a key held down: repeating (as the desktop marks it), or still down when
+//   the next one goes down (a person's key just before a scan stays the
+//   person's);
+// - a pause longer than kSilencioMs (no scanner stalls that long).
+// Timing alone cannot tell the rest apart: a code stalled on a loaded
+// machine, and a person's keys a moment before a scan, arrive alike. What
+// is typed can. Closed by Enter within kSilencioMs, the run is judged so:
+// - its longest end at a scanner's pace that is a code (of the catalogue of
+//   the screen taking scans, or with a sound EAN-13, EAN-8 or UPC-A check
+//   digit) is a scan; the characters before it are the person's (the
+//   quantity or price typed), and stay in their box or act as typed. A head
+//   across a stall belongs to the code when together they are that code. A
+//   code starts after a person's key only where a pause longer than the
+//   code's own pace parts them (longer than kPausaEscaneoMs for a code told
+//   by its check digit alone, which the end of an unknown code may hold);
+// - with no code in it, the whole run is a scan when it has
+//   kCaracteresEscaneo characters or more, half of its pauses within
+//   kPausaEscaneoMs (a scanner), or kCaracteresCodigo or more, half of them
+//   within kPausaLentaMs (a slow scanner: no one keeps that pace typing);
+// - at a person's pace throughout it is a scan only when it is a code of
+//   kCaracteresCodigo characters or more and longer than the box it went
+//   into (no hand types that into a quantity), or kCaracteresCodigo digits
+//   where no one types a code (a message box, a window marked with
+//   NadieTecleaCodigos: the checkout and its amount tendered, the total
+//   window).
+// A pace counts a run's pauses and the one before its Enter. Anything else
+// is a person: a lone Enter, Space or Esc, a letter, a key held down, a
+// quantity or a price typed by hand (too long for its box included: the box
+// refuses it), a number typed into a look-up. A quantity or a price never
+// takes its digits from a code.
 //
 // What a scan does:
 // - in a screen that takes scans (Recibe), the screen gets the code, the
 //   characters the scanner typed into one of its boxes taken back out;
-// - while any other window is in front of that screen (a message box, the
-//   checkout, a look-up, the new-customer window, a list's popup, the total
-//   window), the scan never reaches that window: neither its characters nor
-//   its Enter act there. It is held and handed to the screen, in the order
-//   scanned, once nothing is in front of it and the screen is idle: back in
-//   its own event loop, no wait notice up and no transaction open;
+// - while any other window is in front of that screen (a message box, a
+//   notice its opening shows, the checkout, a look-up, the new-customer
+//   window, a list's popup, the total window), the scan never reaches that
+//   window: neither its characters nor its Enter act there. It is held and
+//   handed to the screen, in the order scanned, once nothing is in front of
+//   it and the screen is idle: its opening done, back in its own event
+//   loop, no wait notice up and no transaction open;
 // - with no such screen open a message box is never answered by a scan
 //   either; the scan is dropped with a beep. Elsewhere a scan is typing.
 //
 // In a control where a typed character acts instead of going into a box (a
 // button, a list, the total window) in a message box or in front of a
 // screen that takes scans, characters wait until they are known to be a
-// person's: a pause, a key that is no character, or kSilencioMs with no key.
+// person's: a key that is no character, Enter closing no scan, or
+// kSilencioMs with no key.
 #include <QString>
 #include <functional>
 
@@ -51,14 +67,16 @@ inline constexpr int kCaracteresEscaneo = 4;
 inline constexpr int kCaracteresCodigo = 8;
 inline constexpr int kPausaEscaneoMs = 50;
 inline constexpr int kPausaLentaMs = 90;
-inline constexpr int kParonMs = 150;
 inline constexpr int kSilencioMs = 300;
 
 // `pantalla` takes the scans made while it is shown: `accion` gets each
 // code as the scanner read it (blanks included), one at a time and never
-// while another window is in front of the screen. Until `pantalla` goes or
-// SueltaEscaneos(pantalla). The rule is installed for the program if it was not.
-void RecibeEscaneos(QWidget* pantalla, std::function<void(const QString& codigo)> accion);
+// while another window is in front of the screen. `esCodigo` tells a code
+// of its catalogue (blanks trimmed); without it only a check digit tells a
+// code. Until `pantalla` goes or SueltaEscaneos(pantalla). The rule is
+// installed for the program if it was not.
+void RecibeEscaneos(QWidget* pantalla, std::function<void(const QString& codigo)> accion,
+                    std::function<bool(const QString& codigo)> esCodigo = nullptr);
 void SueltaEscaneos(QWidget* pantalla);
 
 // `ventana` is where no one types a code: a run of kCaracteresCodigo digits

@@ -140,6 +140,18 @@ bool AbreArticuloVendible(const QString& strCodArticulo, const QString& columnas
     return true;
 }
 
+bool EsCodigoArticulo(const QString& codigo)
+{
+    if (!gConexion)
+        return false;
+    try {
+        return !gConexion->Consulta(QStringLiteral("select COD_ARTICULO from ARTICULOS") + dondeArticulo(codigo), 1)
+                    .filas.empty();
+    } catch (const ErrorBD&) {
+        return false;
+    }
+}
+
 bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion)
 {
     Recordset rs;

@@ -50,6 +50,11 @@ bool ActualizaStock(const QString& strCodArticulo, qint32 intCantidad);
 // thrown (ErrorBD).
 bool CompruebaArticulo(const QString& strCodArticulo, QString& strDescripcion);
 
+// True when an article of that code is stored, withdrawn or not: one read
+// by the key, which a scan at the counter asks of each code it may hold.
+// False when the database cannot tell (no connection, an error), unsaid.
+bool EsCodigoArticulo(const QString& codigo);
+
 // Opens the article's row with the given columns and tells whether it can be
 // sold, with the same two messages as CompruebaArticulo. Throws ErrorBD.
 bool AbreArticuloVendible(const QString& strCodArticulo, const QString& columnas, Recordset& rs);

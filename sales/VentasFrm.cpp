@@ -231,7 +231,7 @@ VentasFrm::VentasFrm(QWidget* parent)
     // Key preview: the screen sees every key before the control with the focus.
     instalaTeclaPrevia(this);
     alMostrarPorPrimeraVez(this, [this] { Abre(); });
-    RecibeEscaneos(this, [this](const QString& codigo) { escaneado(codigo); });
+    RecibeEscaneos(this, [this](const QString& codigo) { escaneado(codigo); }, EsCodigoArticulo);
     resize(Twips::APixeles(10200), Twips::APixeles(7200));
 }
 

@@ -34,6 +34,10 @@ const QString kStockMinimo =
     QStringLiteral("Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor.");
 const QString kSinStock = QStringLiteral("No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?");
 const QString kYaGrabado = QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?");
+const QString kReparacion = QStringLiteral(
+    "ATENCIÓN: Se ha encontrado un ticket sin cerrar que va a ser reparado, posiblemente debido a una terminación "
+    "anormal del programa. Recuerde salir correctamente de esta pantalla presionando la tecla ESC para que esto no "
+    "ocurra de nuevo.");
 const QString kCobro = QStringLiteral("[cobro]");
 const QString kTotal = QStringLiteral("[total]");
 const QString kDNI = QStringLiteral("[dni]");
@@ -433,48 +437,60 @@ private slots:
     }
     // A scanner at any pace, stalled or in lumps on a loaded machine, its
     // keys stamped by the keyboard: every article is rung up once, whether
-    // scanned into Artículo, into Cantidad (where a code never becomes a
-    // quantity), into a notice, into the amount tendered or into the total
-    // window; no amount is stored that was not typed as one.
+    // scanned into Artículo, into Cantidad or Precio (where a code never
+    // becomes a quantity or a price), into a notice, into the amount tendered
+    // or into the total window; no amount is stored that was not typed as
+    // one. A stall anywhere in a code, before its Enter included, longer
+    // than a person's pause between two keys, never cuts it in two.
     void escanerConMarcas_data()
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<int>("paso");
+        QTest::addColumn<int>("paronEn");
         QTest::addColumn<int>("paron");
         QTest::addColumn<int>("tanda");
-        const struct {
-            const char* nombre;
-            int paso, paron, tanda;
-        } casos[] = {
-            {"0 ms", 0, 0, 0},
-            {"15 ms", 15, 0, 0},
-            {"30 ms con paron de 135 ms", 30, 135, 0},
-            {"0 ms con paron de 250 ms", 0, 250, 0},
-            {"60 ms", 60, 0, 0},
-            {"60 ms con paron de 100 ms", 60, 100, 0},
-            {"120 ms", 120, 0, 0},
-            {"3 ms en dos tandas a 70 ms", 3, 0, 70},
+        struct Caso {
+            QString nombre;
+            int paso, paronEn, paron, tanda;
         };
+        QList<Caso> casos{
+            {"0 ms", 0, -1, 0, 0},
+            {"15 ms", 15, -1, 0, 0},
+            {"30 ms con paron de 135 ms", 30, 6, 135, 0},
+            {"0 ms con paron de 250 ms", 0, 6, 250, 0},
+            {"60 ms", 60, -1, 0, 0},
+            {"60 ms con paron de 100 ms", 60, 6, 100, 0},
+            {"120 ms", 120, -1, 0, 0},
+            {"3 ms en dos tandas a 70 ms", 3, -1, 0, 70},
+        };
+        // Stalls over a person's pause, early in the code and before its Enter.
+        for (int paso : {0, 60})
+            for (int paron : {200, 250, 290})
+                for (int tecla : {2, 3, 6, 13})
+                    casos.append({QStringLiteral("%1 ms con paron de %2 ms tras la tecla %3").arg(paso).arg(paron).arg(tecla),
+                                  paso, tecla - 1, paron, 0});
         for (const QString& m : MotoresDePrueba())
-            for (const auto& c : casos)
-                QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(c.nombre))) << m << c.paso << c.paron << c.tanda;
+            for (const Caso& c : casos)
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + c.nombre)) << m << c.paso << c.paronEn << c.paron << c.tanda;
     }
     void escanerConMarcas()
     {
         QFETCH(QString, motor);
         QFETCH(int, paso);
+        QFETCH(int, paronEn);
         QFETCH(int, paron);
         QFETCH(int, tanda);
         TiendaCobro t(motor);
         gblnAvisarStock = true;
         gblnMostrarTotal = true;
+        gblnPrecioModificable = true;
         const QString cero = QStringLiteral("0041234000015"); // a code whose first six keys read as a quantity
         t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
         t.articulo(cero, QStringLiteral("Cero"), 2, 2, 1); // at its minimum once one is sold
-        for (int i = 3; i <= 6; ++i)
+        for (int i = 3; i <= 7; ++i)
             t.articulo(ean(i), QStringLiteral("Artículo %1").arg(i), i, 50);
         auto w = abre();
-        EscanerConMarcas escaner{paso, paron > 0 ? 6 : -1, paron, 1000000, tanda > 0 ? 5 : -1, tanda};
+        EscanerConMarcas escaner{paso, paronEn, paron, 1000000, tanda > 0 ? 5 : -1, tanda};
         Cajero cajero(w.get());
         cajero.escaner = [&escaner](const QString& codigo) { escaner(codigo); };
         cajero.planea(kStockMinimo, {ean(3), ean(4)}, vbOK);
@@ -483,12 +499,19 @@ private slots:
 
         escaner(ean(1));
         QCOMPARE(caja(*w, 0)->text(), ean(1));
-        QCOMPARE(foco(), caja(*w, 3));
+        caja(*w, 3)->setFocus();
+        caja(*w, 3)->selectAll();
         escaner(cero); // into Cantidad
         QCOMPARE(caja(*w, 0)->text(), cero);
         QCOMPARE(caja(*w, 3)->text(), QStringLiteral("1"));
         anotaPersona(*w); // its notice, scanned into
         QTRY_VERIFY(quieta(*w));
+        QCOMPARE(caja(*w, 0)->text(), ean(4));
+        caja(*w, 1)->setFocus();
+        caja(*w, 1)->selectAll();
+        escaner(ean(7)); // into Precio
+        QCOMPARE(caja(*w, 0)->text(), ean(7));
+        QCOMPARE(caja(*w, 1)->text(), QStringLiteral("7,00"));
         anotaPersona(*w);
         pulsa(Qt::Key_F5); // the checkout and the total window, scanned into
         QTRY_VERIFY(quieta(*w));
@@ -498,22 +521,33 @@ private slots:
 
         QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
         QCOMPARE(cajero.vistas, (QStringList{kStockMinimo, kCobro, kTotal, kCobro, kTotal}));
-        QCOMPARE(lineas(), QStringLiteral("1:%1x1 1:%2x1 1:%3x1 1:%4x1 2:%5x1 2:%6x1").arg(ean(1), cero, ean(3), ean(4), ean(5), ean(6)));
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1 1:%2x1 1:%3x1 1:%4x1 1:%5x1 2:%6x1 2:%7x1")
+                               .arg(ean(1), cero, ean(3), ean(4), ean(7), ean(5), ean(6)));
+        // Each line at its article's own price.
+        QCOMPARE(Tienda::cuenta(QStringLiteral("TICKETS_ARTICULOS l, ARTICULOS a"),
+                                QStringLiteral("a.COD_ARTICULO = l.COD_ARTICULO and l.IMPORTE <> a.PRECIO_VENTA")),
+                 0);
         for (int ticket : {1, 2})
             QCOMPARE(Tienda::valor(QStringLiteral("select PAGADO - TOTAL_TICKET from TICKETS where NUM_TICKET = %1").arg(ticket)).toDouble(), 0.0);
     }
 
     // A person's keys are never a scan nor part of one: a digit held down in
-    // Cantidad (the desktop's repeat, marked or not) is a quantity; a digit
-    // typed just before a scan stays in its box; and a code holding the
-    // signs a Spanish layout types with dead keys, or an input method
-    // composes, reaches the screen whole.
+    // Cantidad (the desktop's repeat, marked or not) is a quantity, and so
+    // it stays when a scan follows at once; a digit typed just before a scan
+    // stays in its box, the quantity of the article waiting; a quantity
+    // typed too long for its box is refused, whatever article has those
+    // digits for a code; and a code holding the signs a Spanish layout
+    // types with dead keys, or an input method composes, reaches the screen
+    // whole.
     void teclasDeUnaPersona_data()
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<int>("caso");
         const char* casos[] = {"tecla mantenida", "tecla repetida sin marca", "tecla justo antes del escaneo",
-                               "tecla muerta", "texto de un método de entrada", "letra compuesta"};
+                               "tecla muerta", "texto de un método de entrada", "letra compuesta",
+                               "tecla 100 ms antes del escaneo", "tecla 140 ms antes del escaneo",
+                               "tecla mantenida con repeticiones sin marca y un escaneo detrás",
+                               "cantidad de siete cifras a 120 ms"};
         for (const QString& m : MotoresDePrueba())
             for (int i = 0; i < int(std::size(casos)); ++i)
                 QTest::newRow(qPrintable(m + QLatin1Char(' ') + QString::fromUtf8(casos[i]))) << m << i;
@@ -528,6 +562,7 @@ private slots:
         t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
         t.articulo(ean(2), QStringLiteral("Dos"), 1, 50);
         t.articulo(conSigno, QStringLiteral("Con signo"), 1, 50);
+        t.articulo(QStringLiteral("1234567"), QStringLiteral("Siete cifras"), 1, 50);
         auto w = abre();
         EscanerConMarcas escaner;
         escaner(ean(1));
@@ -539,6 +574,15 @@ private slots:
         };
         QString cantidad = QStringLiteral("1");
         QString entrada;
+        QString aviso; // what the person is told, where the quantity does not fit
+        const auto escaneaTrasLaPersona = [&](const QString& codigo, int despues) {
+            for (qsizetype i = 0; i < codigo.size(); ++i) {
+                tecla(QEvent::KeyPress, TeclaDe(codigo.at(i)), QString(codigo.at(i)), i == 0 ? despues : 0);
+                tecla(QEvent::KeyRelease, TeclaDe(codigo.at(i)), QString(codigo.at(i)), 0);
+            }
+            tecla(QEvent::KeyPress, Qt::Key_Return, "\r", 0);
+            tecla(QEvent::KeyRelease, Qt::Key_Return, "\r", 0);
+        };
         switch (caso) {
         case 0:
         case 1: // '2' held: the repeats every 33 ms, then Enter
@@ -566,6 +610,37 @@ private slots:
             cantidad = QStringLiteral("3");
             entrada = ean(2);
             break;
+        case 6:
+        case 7: // '4' typed, and 100 or 140 ms later a scan
+            tecla(QEvent::KeyPress, Qt::Key_4, "4", 0);
+            tecla(QEvent::KeyRelease, Qt::Key_4, "4", 30);
+            escaneaTrasLaPersona(ean(2), caso == 6 ? 70 : 110);
+            cantidad = QStringLiteral("4");
+            entrada = ean(2);
+            break;
+        case 8: // '2' held, a loaded desktop marking some repeats and not others, then a scan
+            tecla(QEvent::KeyPress, Qt::Key_2, "2", 0);
+            for (int i = 0; i < 4; ++i) {
+                const bool marcada = i % 2 == 0;
+                tecla(QEvent::KeyRelease, Qt::Key_2, "2", i == 0 ? 500 : 33, marcada);
+                tecla(QEvent::KeyPress, Qt::Key_2, "2", 0, marcada);
+            }
+            tecla(QEvent::KeyRelease, Qt::Key_2, "2", 20);
+            escaneaTrasLaPersona(ean(2), 60);
+            cantidad = QStringLiteral("22222");
+            entrada = ean(2);
+            break;
+        case 9: // a quantity one digit longer than its box, at a person's pace
+            for (QChar c : QStringLiteral("1234567")) {
+                tecla(QEvent::KeyPress, TeclaDe(c), QString(c), 80);
+                tecla(QEvent::KeyRelease, TeclaDe(c), QString(c), 40);
+            }
+            tecla(QEvent::KeyPress, Qt::Key_Return, "\r", 80);
+            tecla(QEvent::KeyRelease, Qt::Key_Return, "\r", 20);
+            cantidad.clear();
+            entrada = ean(1);
+            aviso = QStringLiteral("La cantidad debe estar entre");
+            break;
         default: // the sign a dead key, an input method's text, or one letter with the next
             for (int i = 0; i < conSigno.size(); ++i) {
                 const QChar c = conSigno.at(i);
@@ -587,9 +662,40 @@ private slots:
             entrada = conSigno;
         }
         QTRY_VERIFY(quieta(*w));
-        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
-        QCOMPARE(lineas(), QStringLiteral("1:%1x%2").arg(ean(1), cantidad));
+        if (aviso.isEmpty()) {
+            QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+            QCOMPARE(lineas(), QStringLiteral("1:%1x%2").arg(ean(1), cantidad));
+        } else {
+            QCOMPARE(guion.textos.size(), 1);
+            QVERIFY2(guion.textos[0].startsWith(aviso), qPrintable(guion.textos[0]));
+            QCOMPARE(lineas(), QString());
+        }
         QCOMPARE(caja(*w, 0)->text(), entrada);
+    }
+
+    // A scan made while the notice of a ticket left unclosed is up, as the
+    // sale screen opens, is held as at any window in front of it: the
+    // notice waits for the cashier, and the article is the first entry.
+    void escaneoEnElAvisoDeApertura_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void escaneoEnElAvisoDeApertura()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        t.articulo(ean(1), QStringLiteral("Uno"), 1, 50);
+        t.articulo(ean(2), QStringLiteral("Dos"), 1, 50);
+        Tienda::ticket(2026, 1); // left by a crash, with a line
+        Tienda::linea(2026, 1, ean(2), 1, 1);
+        Cajero cajero(nullptr);
+        cajero.planea(kReparacion, {ean(1)}, vbOK);
+        auto w = abre();
+        QTRY_VERIFY(quieta(*w));
+        QCOMPARE(caja(*w, 0)->text(), ean(1));
+        anotaPersona(*w);
+
+        QVERIFY2(cajero.fallos.isEmpty(), qPrintable(cajero.fallos.join(" | ")));
+        QCOMPARE(cajero.vistas, QStringList{kReparacion});
+        QCOMPARE(lineas(), QStringLiteral("1:%1x1").arg(ean(1)));
+        QCOMPARE(Tienda::stock(ean(2)), 50);
     }
 
     // A window opened from the sale screen or the checkout never takes a
