@@ -118,7 +118,7 @@ private:
         if (EsModificador(tecla->key()))
             return false; // the Shift a scanner holds for a capital letter
 
-        if (w != m_receptor)
+        if (w != m_receptor && !(m_tramo.isEmpty() && w == m_receptorCabeza))
             termina(); // another control: a run of its own
         if (mantenida(tecla)) {
             termina(); // a key held down is a person's
@@ -174,10 +174,10 @@ private:
     // A character typed into `w`. True when it is held.
     bool anade(QWidget* w, const QString& texto, const Momento& m, int tecla, const QKeyEvent* evento)
     {
-        // What came before a pause no scanner makes, or before a key still
-        // held down, is a person's.
-        if (!m_tramo.isEmpty() && Entre(m_tramo.last().momento, m) > kSilencioMs)
-            parte(m_tramo.size());
+        // What came before a pause no scanner makes while typing, or before
+        // a key still held down, is a person's.
+        if (!m_tramo.isEmpty() && Entre(m_tramo.last().momento, m) > paronQueCorta())
+            cortaPorParon();
         for (qsizetype i = m_tramo.size() - 1; i >= 0; --i)
             if (m_tramo.at(i).abajo) {
                 parte(i + 1);
@@ -236,6 +236,45 @@ private:
         parte(m_tramo.size());
         m_receptor = nullptr;
         m_caja = nullptr;
+        m_cabeza.clear();
+    }
+
+    // A pause cut the run: what came before it has acted as a person's, but
+    // a loaded machine or a scanner can stall that long inside a code. It is
+    // kept, for up to kParonMaximoMs, as the head such a stall leaves; the
+    // run closed by Enter is judged with it (head and tail together may be
+    // the code).
+    void cortaPorParon()
+    {
+        QList<Caracter> cabeza = m_tramo;
+        parte(m_tramo.size());
+        for (Caracter& c : cabeza)
+            c.retenida.reset(); // they have acted
+        if (!cabezaUnida(m_receptor, cabeza.first().momento))
+            m_cabeza.clear();
+        m_cabeza += cabeza;
+        m_receptorCabeza = m_receptor;
+    }
+
+    // The pause after which the run's keys are a person's. Held keys that
+    // came at a scanner's pace, two or more, are no hand's at a message box
+    // or the total window: they wait out a scanner's longest stall, rather
+    // than act and close what they were typed into before the code's tail.
+    qint64 paronQueCorta() const
+    {
+        if (m_tramo.size() < 2 || !m_tramo.first().retenida)
+            return kSilencioMs;
+        for (qsizetype i = 1; i < m_tramo.size(); ++i)
+            if (Entre(m_tramo.at(i - 1).momento, m_tramo.at(i).momento) > kPausaLentaMs)
+                return kSilencioMs;
+        return kParonMaximoMs;
+    }
+
+    // Whether the head kept belongs with a run typed into `w` from `m`.
+    bool cabezaUnida(const QWidget* w, const Momento& m) const
+    {
+        return !m_cabeza.isEmpty() && w && w == m_receptorCabeza
+               && Entre(m_cabeza.last().momento, m) <= kParonMaximoMs;
     }
 
     // No key for a while: held characters are a person's. Measured on the
@@ -245,11 +284,13 @@ private:
         if (m_tramo.isEmpty())
             return;
         const qint64 callado = ahora() - m_tramo.last().momento.reloj;
-        if (callado < kSilencioMs) {
-            m_silencio.start(int(kSilencioMs - callado));
+        if (callado < paronQueCorta()) {
+            m_silencio.start(int(paronQueCorta() - callado));
             return;
         }
-        termina();
+        cortaPorParon();
+        m_receptor = nullptr;
+        m_caja = nullptr;
     }
 
     // Where no one types a code.
@@ -259,34 +300,65 @@ private:
         return qobject_cast<const QMessageBox*>(ventana) || ventana->property(kSinCodigos).toBool();
     }
 
-    QString codigo() const
+    static QString texto(const QList<Caracter>& caracteres)
     {
         QString r;
-        for (const Caracter& c : m_tramo)
+        for (const Caracter& c : caracteres)
             r += c.texto;
         return r;
+    }
+    QString codigo() const { return texto(m_tramo); }
+
+    static std::optional<qsizetype> juzga(const QList<Caracter>& tramo, const Momento& intro, const LugarTramo& lugar)
+    {
+        QStringList caracteres;
+        QList<Momento> momentos;
+        for (const Caracter& c : tramo) {
+            caracteres << c.texto;
+            momentos << c.momento;
+        }
+        return InicioEscaneo(caracteres, momentos, intro, lugar);
     }
 
     // Enter in `w`. True when it closed a scan that was taken.
     bool intro(QWidget* w, const Momento& m)
     {
-        if (m_tramo.isEmpty() || w != m_receptor || Entre(m_tramo.last().momento, m) > kSilencioMs)
+        if (!m_tramo.isEmpty() && w != m_receptor)
             return false;
-        QStringList caracteres;
-        QList<Momento> momentos;
-        for (const Caracter& c : m_tramo) {
-            caracteres << c.texto;
-            momentos << c.momento;
-        }
-        const LugarTramo lugar{m_caja ? m_caja->maxLength() : -1, sinCodigos(w), m_destinos.esCodigo()};
-        const std::optional<qsizetype> inicio = InicioEscaneo(caracteres, momentos, m, lugar);
+        // The head a stall left, when it belongs here, is judged with the run.
+        const QList<Caracter> cabeza =
+            cabezaUnida(w, m_tramo.isEmpty() ? m : m_tramo.first().momento) ? m_cabeza : QList<Caracter>();
+        m_cabeza.clear();
+        QLineEdit* caja = CajaDeTexto(w);
+        const LugarTramo lugar{caja ? caja->maxLength() : -1, sinCodigos(w), m_destinos.esCodigo()};
+        const QList<Caracter> todo = cabeza + m_tramo;
+        const auto codigoDesde = [&](qsizetype i) { return EsCodigoLeido(texto(todo.mid(i)), lugar); };
+        std::optional<qsizetype> inicio;
+        // A code begun before a stall, or closed by an Enter that came after
+        // one: only what was typed tells it is one.
+        const bool introTardio = !todo.isEmpty() && Entre(todo.last().momento, m) > kSilencioMs;
+        if (!todo.isEmpty() && (!cabeza.isEmpty() || introTardio) && Entre(todo.last().momento, m) <= kParonMaximoMs)
+            if (const auto i = juzga(todo, m, lugar); i && (*i < cabeza.size() || introTardio) && codigoDesde(*i))
+                inicio = i;
+        // Otherwise the run as it came, closed within a scanner's stall.
+        if (!inicio && !introTardio && !m_tramo.isEmpty())
+            if (const auto i = juzga(m_tramo, m, lugar))
+                inicio = cabeza.size() + *i;
         if (!inicio)
             return false;
         const bool enCaja = qobject_cast<QMessageBox*>(w->window());
         if (!m_destinos.tomaEscaneos() && !enCaja)
             return false; // typed, as any code is
         QPointer<QWidget> receptor = w;
-        parte(*inicio); // the person's keys before the code stay, or act, as typed
+        if (*inicio < cabeza.size()) {
+            // The code began before the stall: its head, typed into the box
+            // or acted as a person's, is the scan's again.
+            m_tramo = cabeza.mid(*inicio) + m_tramo;
+            m_receptor = w;
+            m_caja = caja;
+        } else {
+            parte(*inicio - cabeza.size()); // the person's keys before the code stay, or act, as typed
+        }
         if (!receptor || m_tramo.isEmpty())
             return true;
         const QString leido = codigo();
@@ -336,6 +408,8 @@ private:
     QHash<int, Momento> m_bajadas; // each key's last press that was not a hold
 
     QList<Caracter> m_tramo;      // the run under way, from where a scan may start
+    QList<Caracter> m_cabeza;     // what came before the last pause that cut it
+    QPointer<QWidget> m_receptorCabeza;
     QPointer<QWidget> m_receptor; // the control it is typed into
     QPointer<QLineEdit> m_caja;   // that control's box, if it is one
 

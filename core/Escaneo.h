@@ -12,10 +12,15 @@
 // - a key held down: repeating (as the desktop marks it), or still down when
 //   the next one goes down (a person's key just before a scan stays the
 //   person's);
-// - a pause longer than kSilencioMs (no scanner stalls that long).
+// - a pause longer than kSilencioMs: what came before it acts as a
+//   person's. A loaded machine or a scanner can stall that long inside a
+//   code all the same, so it is kept as the head the stall left, for up to
+//   kParonMaximoMs, and judged with the run that follows it in the same
+//   control.
 // Timing alone cannot tell the rest apart: a code stalled on a loaded
 // machine, and a person's keys a moment before a scan, arrive alike. What
-// is typed can. Closed by Enter within kSilencioMs, the run is judged so:
+// is typed can. Closed by Enter within kParonMaximoMs, the run (with the
+// head a stall left) is judged so:
 // - its longest end at a scanner's pace that is a code (of the catalogue of
 //   the screen taking scans, or with a sound EAN-13, EAN-8 or UPC-A check
 //   digit) is a scan; the characters before it are the person's (the
@@ -68,6 +73,7 @@ inline constexpr int kCaracteresCodigo = 8;
 inline constexpr int kPausaEscaneoMs = 50;
 inline constexpr int kPausaLentaMs = 90;
 inline constexpr int kSilencioMs = 300;
+inline constexpr int kParonMaximoMs = 1000;
 
 // `pantalla` takes the scans made while it is shown: `accion` gets each
 // code as the scanner read it (blanks included), one at a time and never

@@ -48,23 +48,20 @@ public:
 private:
     QString texto(qsizetype desde) const { return m_caracteres.mid(desde).join(QString()); }
 
-    bool esCodigo(const QString& leido) const
-    {
-        const QString codigo = leido.trimmed(); // blanks a scanner adds are no part of it
-        return !codigo.isEmpty() && (DigitoControlCorrecto(codigo) || (m_lugar.esCodigo && m_lugar.esCodigo(codigo)));
-    }
+    bool esCodigo(const QString& leido) const { return EsCodigoLeido(leido, m_lugar); }
 
     // Whether the run from character `desde` is a code that starts there.
     // A scanner's keys come at an even pace, so a code starts after a
-    // person's key only where a longer pause parts them; a check digit that
-    // holds by chance on the end of an unknown code needs a pause no
+    // person's key only where a clearly longer pause parts them (a loaded
+    // desktop's stamps stray by some milliseconds either way); a check digit
+    // that holds by chance on the end of an unknown code needs a pause no
     // scanner makes there.
     bool codigoDesde(qsizetype desde) const
     {
         if (desde == 0)
             return esCodigo(texto(0));
         const qint64 antes = Entre(m_momentos.at(desde - 1), m_momentos.at(desde));
-        if (antes <= ritmo(desde))
+        if (antes <= ritmo(desde) + kPausaEscaneoMs / 2)
             return false;
         const QString codigo = texto(desde).trimmed();
         return !codigo.isEmpty()
@@ -102,6 +99,12 @@ private:
 };
 
 } // namespace
+
+bool EsCodigoLeido(const QString& leido, const LugarTramo& lugar)
+{
+    const QString codigo = leido.trimmed(); // blanks a scanner adds are no part of it
+    return !codigo.isEmpty() && (DigitoControlCorrecto(codigo) || (lugar.esCodigo && lugar.esCodigo(codigo)));
+}
 
 std::optional<qsizetype> InicioEscaneo(const QStringList& caracteres, const QList<Momento>& momentos,
                                        const Momento& intro, const LugarTramo& lugar)

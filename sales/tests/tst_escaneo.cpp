@@ -469,6 +469,12 @@ private slots:
                 for (int tecla : {2, 3, 6, 13})
                     casos.append({QStringLiteral("%1 ms con paron de %2 ms tras la tecla %3").arg(paso).arg(paron).arg(tecla),
                                   paso, tecla - 1, paron, 0});
+        // A stall on top of a slow scanner's own pace: a pause past the
+        // silence that lets held keys act, which only what is typed tells.
+        for (int paron : {250, 290})
+            for (int tecla : {2, 3, 6, 13})
+                casos.append({QStringLiteral("60 ms con paron de 60 + %1 ms tras la tecla %2").arg(paron).arg(tecla), 60,
+                              tecla - 1, 60 + paron, 0});
         for (const QString& m : MotoresDePrueba())
             for (const Caso& c : casos)
                 QTest::newRow(qPrintable(m + QLatin1Char(' ') + c.nombre)) << m << c.paso << c.paronEn << c.paron << c.tanda;
