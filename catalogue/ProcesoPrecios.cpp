@@ -39,7 +39,7 @@ const QString kActualiza = QStringLiteral("update ARTICULOS set PRECIO_VENTA = %
 // (Importe::Lee), and the server's money column ends not far above.
 const QString kPrecioTope = QStringLiteral("100000000000000");
 // How many articles a write tried in search of refusals takes at most: its
-// rows are held, and the file on SQLite, for a few hundredths of a second.
+// rows are held, and the file on SQLite, for a fraction of a second.
 constexpr int kTramo = 5000;
 
 // The run's condition without the articles the user let go.
