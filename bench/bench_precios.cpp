@@ -1,14 +1,15 @@
 // Times a bulk price change of every article through the program's run
 // engine (the selection counted, the check that no price ends at zero, one
 // UPDATE, the commit) against the bare engine running the same UPDATE in one
-// transaction through its own library. The program's time bounds how long
-// the rows stay locked for the other tills. Each side runs once a round, in
-// turns; the median counts. Asserts nothing.
+// transaction through its own library. A connection of its own watches the
+// tills' key meanwhile, as a till's stock move meets it, every few
+// milliseconds: the longest stretch it was held is what a till may wait.
+// Each side runs once a round, in turns; the median counts. Asserts nothing.
 //
 // With --rechazado one article in the middle refuses its new price (a
 // trigger), the run is told to go on without it, and the figures are the
-// whole run, and its pass after the answer, against the bare engine writing
-// every other article in one transaction.
+// whole run, its pass after the answer and the key's longest hold, against
+// the bare engine writing every other article in one transaction.
 //
 //     bench_precios [articulos [vueltas]] [--rechazado]     (defaults: 100000, 3)
 
@@ -16,10 +17,15 @@
 
 #include "catalogue/ProcesoPrecios.h"
 #include "platform/Conexion.h"
+#include "sales/BDMod.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,6 +58,86 @@ void rechaza(Conexion& c, const QString& codigo)
                   .arg(codigo));
 }
 
+// The tills' key watched from a connection of its own: on the server the
+// shared key a stock move takes, on the file the write lock (BEGIN IMMEDIATE
+// without waiting), tried every 2 ms. The longest stretch found held since
+// the last Reinicia.
+class VigiaClave {
+public:
+    VigiaClave(const QString& motor, const QString& origen)
+    {
+        if (motor == QLatin1String("sqlite")) {
+            sqlite3_open(QFile::encodeName(origen).constData(), &m_sqlite);
+            sqlite3_busy_timeout(m_sqlite, 0);
+        } else {
+            m_pg = ConectaPG(origen);
+            m_prueba = gConexion->dialecto().BloqueoCompartido(ClaveCambioPrecios).toUtf8();
+        }
+        m_hilo = std::thread([this] { vigila(); });
+    }
+    ~VigiaClave()
+    {
+        m_fin = true;
+        m_hilo.join();
+        if (m_sqlite)
+            sqlite3_close(m_sqlite);
+        if (m_pg)
+            PQfinish(m_pg);
+    }
+    void Reinicia()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_maximo = 0;
+        m_desde.reset();
+    }
+    double MaximoMs()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return std::max(m_maximo, m_desde ? MsDesde(*m_desde) : 0.0);
+    }
+
+private:
+    bool libre()
+    {
+        if (m_sqlite) {
+            if (sqlite3_exec(m_sqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+            sqlite3_exec(m_sqlite, "ROLLBACK", nullptr, nullptr, nullptr);
+            return true;
+        }
+        PGresult* r = PQexec(m_pg, m_prueba.constData());
+        const bool si = PQresultStatus(r) == PGRES_TUPLES_OK && PQgetvalue(r, 0, 0)[0] == 't';
+        PQclear(r);
+        return si;
+    }
+    void vigila()
+    {
+        while (!m_fin) {
+            const auto t = Cronometro::now();
+            const bool si = libre();
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                if (!si && !m_desde)
+                    m_desde = t;
+                else if (si && m_desde) {
+                    m_maximo = std::max(m_maximo, MsDesde(*m_desde));
+                    m_desde.reset();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    sqlite3* m_sqlite = nullptr;
+    PGconn* m_pg = nullptr;
+    QByteArray m_prueba;
+    std::thread m_hilo;
+    std::atomic<bool> m_fin{false};
+    std::mutex m_mutex;
+    double m_maximo = 0;
+    std::optional<Cronometro::time_point> m_desde;
+};
+
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -77,10 +163,12 @@ int main(int argc, char** argv)
     const int vueltas = numeros.size() > 1 ? std::max(1, std::atoi(numeros[1])) : 3;
     std::printf("Cambio de precios (+10 %%) de %d artículos%s, mediana de %d vueltas\n", articulos,
                 conRechazo ? ", uno rechazado" : "", vueltas);
+    // razón: the key's longest hold over the bare UPDATE.
     if (conRechazo)
-        std::printf("%-10s %12s %14s %12s %8s\n", "motor", "programa ms", "tras responder", "desnudo ms", "razón");
+        std::printf("%-10s %12s %14s %10s %12s %8s\n", "motor", "programa ms", "tras responder", "clave ms", "desnudo ms",
+                    "razón");
     else
-        std::printf("%-10s %12s %12s %8s\n", "motor", "programa ms", "desnudo ms", "razón");
+        std::printf("%-10s %12s %10s %12s %8s\n", "motor", "programa ms", "clave ms", "desnudo ms", "razón");
     return MideEnCadaMotor([&](const QString& motor) {
         BaseMedida base(motor);
         if (!base.valida())
@@ -96,8 +184,10 @@ int main(int argc, char** argv)
                                       .arg(cambio.nuevoPrecio(gConexion->dialecto()),
                                            conRechazo ? QStringLiteral(" and COD_ARTICULO not in ('%1')").arg(rechazado) : QString());
 
-        std::vector<double> nuestros, trasRespuesta, desnudos;
+        VigiaClave vigia(motor, base.origen());
+        std::vector<double> nuestros, trasRespuesta, claves, desnudos;
         for (int v = 0; v < vueltas; ++v) {
+            vigia.Reinicia();
             auto t0 = Cronometro::now();
             Cronometro::time_point respondido{};
             ProcesoPrecios proceso;
@@ -107,6 +197,7 @@ int main(int argc, char** argv)
             };
             const ResultadoProceso r = proceso.Ejecuta(*gConexion, QStringLiteral("1 = 1"), cambio);
             nuestros.push_back(MsDesde(t0));
+            claves.push_back(vigia.MaximoMs());
             if (conRechazo)
                 trasRespuesta.push_back(MsDesde(respondido));
             if (r.actualizados != articulos - (conRechazo ? 1 : 0) || r.cancelado)
@@ -118,11 +209,10 @@ int main(int argc, char** argv)
             desnuda->ejecuta(QStringLiteral("COMMIT"));
             desnudos.push_back(MsDesde(t0));
         }
-        const double a = mediana(nuestros), b = mediana(desnudos);
+        const double a = mediana(nuestros), k = mediana(claves), b = mediana(desnudos);
         if (conRechazo)
-            std::printf("%-10s %12.0f %14.0f %12.0f %8.2f\n", qPrintable(motor), a, mediana(trasRespuesta), b,
-                        mediana(trasRespuesta) / b);
+            std::printf("%-10s %12.0f %14.0f %10.0f %12.0f %8.2f\n", qPrintable(motor), a, mediana(trasRespuesta), k, b, k / b);
         else
-            std::printf("%-10s %12.0f %12.0f %8.2f\n", qPrintable(motor), a, b, a / b);
+            std::printf("%-10s %12.0f %10.0f %12.0f %8.2f\n", qPrintable(motor), a, k, b, k / b);
     });
 }

@@ -9,12 +9,11 @@
 #include "platform/Transaccion.h"
 #include "sales/BDMod.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <vector>
 
 std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArticulos& s, const QString& mensajeLongitud)
@@ -35,25 +34,13 @@ std::optional<QString> CondicionSeleccion(const Dialecto& d, const SeleccionArti
 namespace {
 
 const QString kNulo = QStringLiteral("Uso no válido de Null");
-
-// The first article, in code order, whose price is above zero and would end
-// at zero or below; empty when there is none.
-QString articuloQueQuedaSinPrecio(Conexion& c, const QString& condicion, const QString& nuevo)
-{
-    Recordset rs(QStringLiteral("select COD_ARTICULO from ARTICULOS where (%1) and PRECIO_VENTA > 0 and %2 <= 0"
-                                " order by COD_ARTICULO limit 1")
-                     .arg(condicion, nuevo),
-                 c);
-    return rs.Eof() ? QString() : rs.Campo(0).toString();
-}
-
-// Whether an article of the pass is left without a price, which the VAT
-// change cannot work out and must ask about.
-bool hayArticuloSinPrecio(Conexion& c, const QString& condicion)
-{
-    Recordset rs(QStringLiteral("select 1 from ARTICULOS where (%1) and PRECIO_VENTA is null limit 1").arg(condicion), c);
-    return !rs.Eof();
-}
+const QString kActualiza = QStringLiteral("update ARTICULOS set PRECIO_VENTA = %1 where (%2) and PRECIO_VENTA is not null");
+// A new price from here up is refused: no amount the program takes reaches it
+// (Importe::Lee), and the server's money column ends not far above.
+const QString kPrecioTope = QStringLiteral("100000000000000");
+// How many articles a write tried in search of refusals takes at most: its
+// rows are held, and the file on SQLite, for a fraction of a second.
+constexpr int kTramo = 5000;
 
 // The run's condition without the articles the user let go.
 QString sinOmitidos(const QString& condicion, const QSet<QString>& omitir)
@@ -69,15 +56,14 @@ QString sinOmitidos(const QString& condicion, const QSet<QString>& omitir)
 
 // Whether an error is the run's rather than one article's refusal: the
 // session lost (and its transaction with it), or rows or the database held
-// by another till past the wait. Going on article by article would then
-// write outside the run's transaction, or fail again on every article.
+// by another till past the wait.
 bool esDelProceso(const Conexion& c, const ErrorBD& e)
 {
     return !c.EnTransaccion() || e.Number == 3704 || Conexion::EsOcupada(e);
 }
 
-// An article's refusal, told to the user once its pass has been rolled back:
-// the article, its place in the selection's code order, and the error.
+// An article's refusal, told to the user once nothing is held: the article,
+// its place in the selection's code order, and the error.
 struct Rechazo {
     QString codigo;
     int procesado;
@@ -85,152 +71,147 @@ struct Rechazo {
     ErrorBD error;
 };
 
-// A pass whose one statement was refused, written range by range of codes
-// (the key) to find the articles that refuse without writing each on its own,
-// which on a large catalogue would hold the tills past their wait: a range
-// refused is split in two and each half tried again, down to single
-// articles, which are the refusals. A refused statement changes nothing and
-// leaves the transaction usable, so every article not refused is written
-// once. The ranges are taken in one forward pass over the codes, keeping
-// one code in so many; a range of those that is refused is read in full.
-class PasePorTramos {
+// What the run would meet, found before anything is written.
+struct Busqueda {
+    QString sinPrecioFinal; // an article the run would leave at zero or below
+    std::vector<Rechazo> rechazos; // in code order
+};
+
+// What the columns refuse, read with the run's own expression for the new
+// price: an article above zero that would end at zero or below (which
+// refuses the whole run), one without a price where the change needs one,
+// a new price past the largest amount. Places are counted in `condicion`,
+// the run's whole selection.
+void leeRechazos(Conexion& c, const QString& condicion, const QSet<QString>& omitir, const QString& nuevo, bool sinPrecioEsError,
+                 int total, Busqueda& b)
+{
+    c.Recorre(QStringLiteral("select COD_ARTICULO, LUGAR, MOTIVO from (select COD_ARTICULO, "
+                             "row_number() over (order by COD_ARTICULO) as LUGAR, "
+                             "case when PRECIO_VENTA is null then %1 when PRECIO_VENTA > 0 and %2 <= 0 then 2 "
+                             "when abs(%2) >= %3 then 3 else 0 end as MOTIVO "
+                             "from ARTICULOS where %4) S where MOTIVO <> 0 and %5 order by COD_ARTICULO")
+                  .arg(sinPrecioEsError ? QStringLiteral("1") : QStringLiteral("0"), nuevo, kPrecioTope, condicion,
+                       sinOmitidos(QStringLiteral("1 = 1"), omitir)),
+              [&](std::vector<QVariant>& fila) {
+                  const QString codigo = fila[0].toString();
+                  switch (fila[2].toInt()) {
+                  case 1:
+                      b.rechazos.push_back({codigo, fila[1].toInt(), total, ErrorBD(94, kNulo)});
+                      return true;
+                  case 2:
+                      b.sinPrecioFinal = codigo;
+                      return false;
+                  default:
+                      b.rechazos.push_back({codigo, fila[1].toInt(), total,
+                                            ErrorBD(6, QStringLiteral("El precio nuevo del artículo %1 sería demasiado grande "
+                                                                      "para guardarlo.")
+                                                           .arg(codigo))});
+                      return true;
+                  }
+              });
+}
+
+// The articles a rule of the engine's own refuses (a trigger, a check),
+// found by trying the run's statement range by range of codes, each in a
+// transaction of its own that is rolled back: neither the tills' key nor a
+// range's rows are held longer than one short write, and the tills go on
+// selling meanwhile. A refused range is halved down to the articles that
+// refuse, so that a large catalogue is not tried article by article.
+class PruebaPorTramos {
 public:
     // `condicion`: the run's selection, in which the places are counted;
-    // `escribe`: the pass's update over a condition, returning the rows it
-    // changed; `rechazos` takes the refusals.
-    PasePorTramos(Conexion& c, const QString& condicion, std::function<int(const QString&)> escribe, const QSet<QString>& omitir,
-                  bool sinPrecioEsError, const std::function<void(int, int)>& progreso, std::vector<Rechazo>& rechazos)
+    // `condicionPase`: the articles to try.
+    PruebaPorTramos(Conexion& c, const QString& condicion, const QString& condicionPase, const QString& nuevo,
+                    const std::function<void(int, int)>& progreso, std::vector<Rechazo>& rechazos)
         : c(c)
         , condicion(condicion)
-        , escribe(std::move(escribe))
-        , omitir(omitir)
-        , sinPrecioEsError(sinPrecioEsError)
+        , condicionPase(condicionPase)
+        , nuevo(nuevo)
         , progreso(progreso)
         , rechazos(rechazos)
     {
     }
 
-    // Writes the articles of `condicionPase` and returns the rows changed;
-    // `fallaEntera`: its one statement is known to be refused. The refusals
-    // are noted in code order.
-    int Escribe(const QString& condicionPase, int seleccionados, bool fallaEntera)
+    void Busca()
     {
-        m_condicionPase = condicionPase;
-        m_reloj.start();
-        const int paso = std::max(1, int(std::sqrt(double(seleccionados))));
-        Lista marcas;
-        marcas.sueltos = paso == 1;
-        std::vector<Rechazo> sinPrecio;
-        m_total = 0;
-        c.Recorre(QStringLiteral("select COD_ARTICULO, case when PRECIO_VENTA is null then 1 else 0 end from ARTICULOS "
-                                 "where %1 order by COD_ARTICULO")
-                      .arg(condicion),
+        std::vector<Marca> marcas; // the first code of each range
+        c.Recorre(QStringLiteral("select COD_ARTICULO from ARTICULOS where %1 order by COD_ARTICULO").arg(condicion),
                   [&](std::vector<QVariant>& fila) {
-                      const int lugar = ++m_total;
-                      QString codigo = fila[0].toString();
-                      if (sinPrecioEsError && fila[1].toInt() == 1 && !omitir.contains(codigo))
-                          sinPrecio.push_back({codigo, lugar, 0, ErrorBD(94, kNulo)});
-                      if ((lugar - 1) % paso == 0)
-                          marcas.m.push_back({std::move(codigo), lugar});
+                      if (m_total++ % kTramo == 0)
+                          marcas.push_back({fila[0].toString(), m_total});
                       return true;
                   });
-        marcas.fin = m_total + 1;
-        for (Rechazo& x : sinPrecio) {
-            x.total = m_total;
-            rechazos.push_back(std::move(x));
+        for (size_t k = 0; k < marcas.size(); ++k) {
+            QString donde = QStringLiteral("COD_ARTICULO >= %1").arg(LiteralSQL(marcas[k].codigo));
+            if (k + 1 < marcas.size())
+                donde += QStringLiteral(" and COD_ARTICULO < %1").arg(LiteralSQL(marcas[k + 1].codigo));
+            if (!prueba(donde, nullptr)) {
+                std::vector<Marca> bloque;
+                int lugar = marcas[k].lugar;
+                c.Recorre(QStringLiteral("select COD_ARTICULO from ARTICULOS where (%1) and %2 order by COD_ARTICULO").arg(condicion, donde),
+                          [&](std::vector<QVariant>& fila) {
+                              bloque.push_back({fila[0].toString(), lugar++});
+                              return true;
+                          });
+                parte(bloque, 0, bloque.size(), true);
+            }
+            if (progreso)
+                progreso(k + 1 < marcas.size() ? marcas[k + 1].lugar - 1 : m_total, m_total);
         }
-        m_actualizados = 0;
-        if (!marcas.m.empty())
-            prueba(marcas, 0, marcas.m.size(), fallaEntera);
-        std::stable_sort(rechazos.begin(), rechazos.end(), [](const Rechazo& a, const Rechazo& b) { return a.procesado < b.procesado; });
-        return m_actualizados;
     }
 
 private:
-    // Codes in order with their places; a range [i, j) takes the articles
-    // from the code of i up to the one of j, or up to `tope` (none: to the
-    // end). `sueltos`: every article of the range has its own code here.
     struct Marca {
         QString codigo;
         int lugar;
     };
-    struct Lista {
-        std::vector<Marca> m;
-        QString tope;
-        int fin = 0; // the place after the last article
-        bool sueltos = false;
-    };
 
-    static QString tramo(const Lista& l, size_t i, size_t j)
+    // Whether the articles of `donde` take their new price; the write is
+    // rolled back either way. The run's own errors are thrown.
+    bool prueba(const QString& donde, std::optional<ErrorBD>* error)
     {
-        if (l.sueltos && j == i + 1)
-            return QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(l.m[i].codigo));
-        QString t = QStringLiteral("COD_ARTICULO >= %1").arg(LiteralSQL(l.m[i].codigo));
-        const QString& hasta = j < l.m.size() ? l.m[j].codigo : l.tope; // never empty but for the end
-        if (!hasta.isEmpty())
-            t += QStringLiteral(" and COD_ARTICULO < %1").arg(LiteralSQL(hasta));
-        return t;
+        Transaccion t(c);
+        try {
+            c.Execute(kActualiza.arg(nuevo, QStringLiteral("(%1) and %2").arg(condicionPase, donde)));
+            return true;
+        } catch (const ErrorBD& e) {
+            if (esDelProceso(c, e))
+                throw;
+            if (error)
+                error->emplace(e);
+            return false;
+        }
     }
 
-    // Writes the range [i, j) of `l`, halving it while it is refused;
-    // `falla`: its statement is known to be refused. Returns whether an
-    // article of it refused.
-    bool prueba(const Lista& l, size_t i, size_t j, bool falla)
+    // Tries the articles [i, j) of `v` (consecutive codes of the selection),
+    // halving while refused; `falla`: they are known to be refused. Returns
+    // whether one of them refused.
+    bool parte(const std::vector<Marca>& v, size_t i, size_t j, bool falla)
     {
-        const QString donde = tramo(l, i, j);
-        const bool suelto = l.sueltos && j == i + 1;
-        if (!falla || suelto) {
-            try {
-                m_actualizados += escribe(QStringLiteral("(%1) and %2").arg(m_condicionPase, donde));
-                avisa(j < l.m.size() ? l.m[j].lugar - 1 : l.fin - 1);
+        if (j == i + 1) {
+            std::optional<ErrorBD> e;
+            if (prueba(QStringLiteral("COD_ARTICULO = %1").arg(LiteralSQL(v[i].codigo)), &e))
                 return false;
-            } catch (const ErrorBD& e) {
-                if (esDelProceso(c, e))
-                    throw;
-                if (suelto) {
-                    rechazos.push_back({l.m[i].codigo, l.m[i].lugar, m_total, e});
-                    return true;
-                }
-            }
+            rechazos.push_back({v[i].codigo, v[i].lugar, m_total, *e});
+            return true;
         }
-        if (j == i + 1) { // a range between two codes kept: its articles are read
-            Lista bloque;
-            bloque.sueltos = true;
-            bloque.tope = j < l.m.size() ? l.m[j].codigo : l.tope;
-            bloque.fin = j < l.m.size() ? l.m[j].lugar : l.fin;
-            int lugar = l.m[i].lugar;
-            c.Recorre(QStringLiteral("select COD_ARTICULO from ARTICULOS where (%1) and %2 order by COD_ARTICULO").arg(condicion, donde),
-                      [&](std::vector<QVariant>& fila) {
-                          bloque.m.push_back({fila[0].toString(), lugar++});
-                          return true;
-                      });
-            return !bloque.m.empty() && prueba(bloque, 0, bloque.m.size(), true);
-        }
-        // When the first half is written whole, the refusal is in the second.
+        if (!falla && prueba(QStringLiteral("COD_ARTICULO >= %1 and COD_ARTICULO <= %2")
+                                 .arg(LiteralSQL(v[i].codigo), LiteralSQL(v[j - 1].codigo)),
+                             nullptr))
+            return false;
+        // When the first half takes its prices, the refusal is in the second.
         const size_t medio = i + (j - i) / 2;
-        const bool antes = prueba(l, i, medio, false);
-        return prueba(l, medio, j, !antes) || antes;
-    }
-
-    void avisa(int procesado)
-    {
-        if (progreso && m_reloj.elapsed() >= 100) {
-            progreso(procesado, m_total);
-            m_reloj.restart();
-        }
+        const bool antes = parte(v, i, medio, false);
+        return parte(v, medio, j, !antes) || antes;
     }
 
     Conexion& c;
     const QString& condicion;
-    std::function<int(const QString&)> escribe;
-    const QSet<QString>& omitir;
-    bool sinPrecioEsError;
+    const QString& condicionPase;
+    const QString& nuevo;
     const std::function<void(int, int)>& progreso;
     std::vector<Rechazo>& rechazos;
-    QString m_condicionPase;
-    QElapsedTimer m_reloj;
     int m_total = 0;
-    int m_actualizados = 0;
 };
 } // namespace
 
@@ -248,88 +229,53 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
         return r;
     };
     const QString nuevo = cambio.nuevoPrecio(c.dialecto());
-    const QString actualiza = QStringLiteral("update ARTICULOS set PRECIO_VENTA = %1 where (%2) and PRECIO_VENTA is not null");
 
-    int sinPrecio = 0;
+    // Whether the engine keeps rules of its own that may refuse a price: only
+    // writes tried, and rolled back, find what they refuse.
+    bool probar = false;
     try {
-        Recordset rs(QStringLiteral("select count(*), count(PRECIO_VENTA) from ARTICULOS where %1").arg(condicion), c);
+        Recordset rs(QStringLiteral("select count(*) from ARTICULOS where %1").arg(condicion), c);
         r.seleccionados = rs.Campo(0).toInt();
-        sinPrecio = r.seleccionados - rs.Campo(1).toInt();
+        probar = !Recordset(c.dialecto().ConsultaReglasEscritura(QStringLiteral("ARTICULOS")), c).Eof();
     } catch (const ErrorBD& e) {
         return perdido(e);
     }
-    if (r.seleccionados == 0)
+    if (r.seleccionados == 0) {
         MsgBox(QStringLiteral("No se ha seleccionado ningún dato."), vbInformation);
-    else if (Progreso)
+        return r;
+    }
+    if (Progreso)
         Progreso(1, r.seleccionados);
 
-    // No question is asked while the run holds its transaction, and with it
-    // the key every till's stock move waits for: a pass that meets a refusal
-    // notes it and goes on, is rolled back, the questions are asked, and the
-    // run starts again without the articles the user let go.
+    // What refuses is found before the tills' key is taken, and the key is
+    // taken for the one write of every other article. No question is asked
+    // while anything is held.
     QSet<QString> omitir;
     for (;;) {
-        QString sinPrecioFinal; // an article the run would leave at zero or below
-        std::vector<Rechazo> rechazos;
+        Busqueda b;
         try {
-            Transaccion t(c);
-            // The tills' stock moves wait for the run to end instead of meeting
-            // its rows past the lock wait (ActualizaStock).
-            if (const QString bloqueo = c.dialecto().BloqueoTransaccion(ClaveCambioPrecios); !bloqueo.isEmpty())
-                c.Consulta(bloqueo);
-            // Once the user has let articles go, the pass leaves them out of
-            // its one statement: written article by article, a large
-            // catalogue would hold the tills past their wait.
-            const QString condicionPase = sinOmitidos(condicion, omitir);
-            if (r.seleccionados > 0)
-                sinPrecioFinal = articuloQueQuedaSinPrecio(c, condicionPase, nuevo);
-            if (sinPrecioFinal.isEmpty()) {
-                bool hecho = false;
-                const bool sinPrecioPorPreguntar = cambio.sinPrecioEsError && sinPrecio > 0
-                                                   && (omitir.isEmpty() || hayArticuloSinPrecio(c, condicionPase));
-                if (!sinPrecioPorPreguntar) {
-                    try {
-                        r.actualizados = c.Execute(actualiza.arg(nuevo, condicionPase));
-                        hecho = true;
-                    } catch (const ErrorBD& e) {
-                        // Some article refuses its new price; the statement
-                        // changed nothing. The pass is then written by ranges
-                        // of codes to find which ones, so that the user hears
-                        // of each and decides. A lost session or a busy
-                        // database is no article's: the run ends there.
-                        if (esDelProceso(c, e))
-                            throw;
-                    }
-                }
-                if (!hecho) {
-                    PasePorTramos pase(c, condicion, [&](const QString& donde) { return c.Execute(actualiza.arg(nuevo, donde)); },
-                                       omitir, cambio.sinPrecioEsError, Progreso, rechazos);
-                    r.actualizados = pase.Escribe(condicionPase, r.seleccionados, !sinPrecioPorPreguntar);
-                }
-                if (rechazos.empty()) {
-                    if (Progreso && r.seleccionados > 0)
-                        Progreso(r.seleccionados, r.seleccionados);
-                    t.Confirma();
-                    r.omitidos = int(omitir.size());
-                    return r;
-                }
+            leeRechazos(c, condicion, omitir, nuevo, cambio.sinPrecioEsError, r.seleccionados, b);
+            if (b.sinPrecioFinal.isEmpty() && probar) {
+                QSet<QString> fuera = omitir;
+                for (const Rechazo& x : b.rechazos)
+                    fuera.insert(x.codigo);
+                const QString condicionPrueba = sinOmitidos(condicion, fuera);
+                PruebaPorTramos(c, condicion, condicionPrueba, nuevo, Progreso, b.rechazos).Busca();
+                std::stable_sort(b.rechazos.begin(), b.rechazos.end(),
+                                 [](const Rechazo& x, const Rechazo& y) { return x.procesado < y.procesado; });
             }
         } catch (const ErrorBD& e) {
-            // The transaction could not begin or commit, the session was lost,
-            // or another till held what the run had to write: nothing was kept.
             return perdido(e);
         }
-        // The pass has been rolled back: the questions hold nothing.
-        r.actualizados = 0;
-        if (!sinPrecioFinal.isEmpty()) {
+        if (!b.sinPrecioFinal.isEmpty()) {
             MsgBox(QStringLiteral("El proceso no se ha hecho: dejaría a cero o por debajo de cero el precio de venta "
                                   "del artículo %1. No se ha modificado ningún precio.")
-                       .arg(sinPrecioFinal),
+                       .arg(b.sinPrecioFinal),
                    vbExclamation);
             r.cancelado = true;
             return r;
         }
-        for (const Rechazo& x : rechazos) {
+        for (const Rechazo& x : b.rechazos) {
             if (Progreso)
                 Progreso(x.procesado, x.total); // the article the question is about
             if (!sigue(x.error)) {
@@ -338,6 +284,40 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
             }
             omitir.insert(x.codigo);
         }
+
+        std::optional<ErrorBD> rechazo;
+        try {
+            Transaccion t(c);
+            // The tills' stock moves wait for the write instead of meeting
+            // its rows past the lock wait (ActualizaStock).
+            if (const QString bloqueo = c.dialecto().BloqueoTransaccion(ClaveCambioPrecios); !bloqueo.isEmpty())
+                c.Consulta(bloqueo);
+            try {
+                r.actualizados = c.Execute(kActualiza.arg(nuevo, sinOmitidos(condicion, omitir)));
+            } catch (const ErrorBD& e) {
+                if (esDelProceso(c, e))
+                    throw;
+                rechazo = e;
+            }
+            if (!rechazo) {
+                if (Progreso)
+                    Progreso(r.seleccionados, r.seleccionados);
+                t.Confirma();
+                r.omitidos = int(omitir.size());
+                return r;
+            }
+        } catch (const ErrorBD& e) {
+            // The transaction could not begin or commit, the session was lost,
+            // or another till held what the run had to write: nothing was kept.
+            return perdido(e);
+        }
+        r.actualizados = 0;
+        // Refused all the same (a price changed since it was read, a rule
+        // not known to be there): the writes are tried to find the article.
+        // A refusal no article explains ends the run.
+        if (probar && b.rechazos.empty())
+            return perdido(*rechazo);
+        probar = true;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The price run that the bulk price change and the VAT-type change share: the
-// selected articles, one update each, all in one transaction. A failed article
+// selected articles written in one transaction. A failed article
 // is reported and the caller decides whether the run goes on without it (its
 // price stays) or everything is rolled back.
 #include "platform/ErrorBD.h"
@@ -51,27 +51,26 @@ struct ResultadoProceso {
 class ProcesoPrecios {
 public:
     // Told with the first article once the selection has been counted, before
-    // anything is written; now and then while a pass that met a refusal is
-    // written range by range; and with the last one when every article has
-    // been written, before the commit. The screen repaints there.
+    // anything is written; after each range of codes tried in search of
+    // refusals (nothing held then); before each question, with the article
+    // it is about; and with the last one when every article has been
+    // written, before the commit. The screen repaints there.
     std::function<void(int procesado, int total)> Progreso;
     // An error: true goes on without that article, false rolls back.
     std::function<bool(const ErrorBD& error)> SiError;
 
     // Changes the price of the articles matching `condicion` in one
-    // transaction: one statement for all of them, so that their rows stay
-    // locked for as short a time as the engine takes; when an article refuses
-    // its price in that statement, by ranges of codes, a refused range halved
-    // down to the articles that refuse, so that a large catalogue is not
-    // written article by article while the tills wait. Each
-    // refusal is told to SiError once that pass has been rolled back (no
-    // question is asked inside the transaction), and the run starts again
-    // with one statement that leaves out the articles let go. A lost session, a busy database or any
-    // error outside an article's refusal ends the run with nothing written
-    // (`perdido`), without a question. A run that would leave a price that
-    // is above zero at zero or below is refused, naming the article, with
-    // nothing written. While the run holds its transaction the tills' stock
-    // moves wait for it (ClaveCambioPrecios).
+    // transaction, with one statement for all of them; while it writes, the
+    // tills' stock moves wait for it (ClaveCambioPrecios). What would refuse
+    // is found first, with nothing held: what the columns refuse is read
+    // with the new price's own expression, and where the engine keeps rules
+    // of its own on the table (triggers, checks) the statement is tried range
+    // by range of codes and rolled back. Each refusal is told to SiError with
+    // nothing held, and the write leaves out the articles let go. A run that
+    // would leave a price that is above zero at zero or below is refused,
+    // naming the article, with nothing written. A lost session, a busy
+    // database, a refusal no article explains or any other error ends the
+    // run with nothing written (`perdido`), without a question.
     ResultadoProceso Ejecuta(Conexion& c, const QString& condicion, const CambioPrecio& cambio);
 };
 

@@ -203,6 +203,17 @@ QString Dialecto::BloqueoCompartido(const QString& clave) const
     return QStringLiteral("SELECT pg_try_advisory_xact_lock_shared(hashtext('%1'))").arg(claveLimpia(clave));
 }
 
+QString Dialecto::ConsultaReglasEscritura(const QString& tabla) const
+{
+    if (m_motor == Motor::SQLite)
+        return QStringLiteral("select 1 from sqlite_master where tbl_name = %1 collate nocase "
+                              "and (type = 'trigger' or (type = 'table' and upper(sql) like '%CHECK%')) limit 1")
+            .arg(LiteralSQL(tabla));
+    return QStringLiteral("select 1 from pg_trigger where tgrelid = to_regclass(%1) and not tgisinternal "
+                          "union all select 1 from pg_constraint where conrelid = to_regclass(%1) and contype = 'c' limit 1")
+        .arg(LiteralSQL(tabla));
+}
+
 QString Dialecto::TipoEntero() const { return QStringLiteral("INTEGER"); }
 QString Dialecto::TipoMoneda() const { return QStringLiteral("NUMERIC(19,4)"); }
 QString Dialecto::TipoNumero() const

@@ -89,6 +89,10 @@ public:
     // nothing, while such a transaction holds the key or waits for it.
     // Empty where BloqueoTransaccion is.
     QString BloqueoCompartido(const QString& clave) const;
+    // A query that gives a row when the engine keeps rules of its own on
+    // writes to `tabla` (triggers, checks) that may refuse a row its
+    // columns' types take: only a write tried tells what they refuse.
+    QString ConsultaReglasEscritura(const QString& tabla) const;
 
     // DDL types.
     QString TipoEntero() const;          // 32-bit integer

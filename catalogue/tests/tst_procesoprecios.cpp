@@ -340,30 +340,33 @@ private slots:
         QCOMPARE(t.precio(QStringLiteral("A17")), QStringLiteral("10.00"));
     }
 
-    // When the one statement of the first pass is refused, the refused
-    // articles are found by ranges of codes, not by writing each article on
-    // its own while the tills wait on the run's key: each is named with its
-    // place in the selection's code order, wherever it stands and however
-    // many there are; every other article takes its new price.
+    // Articles a trigger refuses are found by ranges of codes, each range
+    // tried and rolled back, not by trying each article on its own: each is named with its place in the selection's code order,
+    // wherever it stands (at either side of where one range of the search
+    // ends and the next begins) and however many there are; every other
+    // article takes its new price.
     void primerPasePorTramos_data()
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<bool>("iva");
+        QTest::addColumn<int>("articulos");
         QTest::addColumn<QStringList>("rechazados"); // refusing their price, in code order
         for (const QString& m : MotoresDePrueba()) {
-            QTest::newRow(qPrintable(m + " primero")) << m << false << QStringList{"A0001"};
-            QTest::newRow(qPrintable(m + " en medio")) << m << false << QStringList{"A0517"};
-            QTest::newRow(qPrintable(m + " ultimo")) << m << false << QStringList{"A1000"};
-            QTest::newRow(qPrintable(m + " varios")) << m << false << QStringList{"A0001", "A0437", "A0438", "A0900", "A1000"};
-            QTest::newRow(qPrintable(m + " iva")) << m << true << QStringList{"A0300", "A0700"};
+            QTest::newRow(qPrintable(m + " primero")) << m << false << 1000 << QStringList{"A00001"};
+            QTest::newRow(qPrintable(m + " en medio")) << m << false << 1000 << QStringList{"A00517"};
+            QTest::newRow(qPrintable(m + " ultimo")) << m << false << 1000 << QStringList{"A01000"};
+            QTest::newRow(qPrintable(m + " varios")) << m << false << 1000
+                                                     << QStringList{"A00001", "A00437", "A00438", "A00900", "A01000"};
+            QTest::newRow(qPrintable(m + " iva")) << m << true << 1000 << QStringList{"A00300", "A00700"};
+            QTest::newRow(qPrintable(m + " entre tramos")) << m << false << 12000 << QStringList{"A05000", "A05001", "A12000"};
         }
     }
     void primerPasePorTramos()
     {
         QFETCH(QString, motor);
         QFETCH(bool, iva);
+        QFETCH(int, articulos);
         QFETCH(QStringList, rechazados);
-        const int articulos = 1000;
         TiendaPrueba t(motor);
         // Codes outside the selection, before and after it in code order.
         for (const char* c : {"0001", "0002", "B001"})
@@ -372,8 +375,8 @@ private slots:
                              "INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, "
                              "COD_IVA, BAJA, FECHA_ALTA) SELECT %2, 'X', 10, 0, 0, 0, 1, 'N', %3 FROM S")
                   .arg(articulos)
-                  .arg(t.d().motor() == Motor::SQLite ? QStringLiteral("'A' || printf('%04d', N)")
-                                                      : QStringLiteral("'A' || lpad(N::text, 4, '0')"),
+                  .arg(t.d().motor() == Motor::SQLite ? QStringLiteral("'A' || printf('%05d', N)")
+                                                      : QStringLiteral("'A' || lpad(N::text, 5, '0')"),
                        t.d().Fecha(QDate(2026, 1, 1))));
         fallaAlEscribir(t.c(), motor, QStringLiteral("ARTICULOS"), QStringLiteral("UPDATE OF PRECIO_VENTA"),
                             QStringLiteral("fallo de prueba"),
@@ -413,6 +416,41 @@ private slots:
         for (const QString& c : rechazados)
             QCOMPARE(t.precio(c), QStringLiteral("10.00"));
         QCOMPARE(QStringList({t.precio("0001"), t.precio("B001")}), QStringList({"10.00", "10.00"}));
+    }
+
+    // A new price past the largest amount is refused by reading it with the
+    // run's own expression, before anything is written: named by its place,
+    // and every other article changed by the one write.
+    void rechazoLeido_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void rechazoLeido()
+    {
+        QFETCH(QString, motor);
+        TiendaPrueba t(motor);
+        for (const char* c : {"A", "B", "C"})
+            t.articulo(QString::fromLatin1(c), 10);
+        t.sql(QStringLiteral("update ARTICULOS set PRECIO_VENTA = 95000000000000 where COD_ARTICULO = 'B'"));
+        GuionMensajes guion;
+        Escucha escucha(t.bd);
+        ProcesoPrecios p;
+        QString lugar;
+        p.Progreso = [&](int procesado, int total) { lugar = QStringLiteral("%1/%2").arg(procesado).arg(total); };
+        QStringList preguntas;
+        QStringList antes; // the writes sent before the question
+        p.SiError = [&](const ErrorBD& e) {
+            antes = escucha.Sentencias().filter(QStringLiteral("update ARTICULOS"), Qt::CaseInsensitive);
+            preguntas << lugar + QLatin1Char(' ') + e.Description;
+            return true;
+        };
+        const ResultadoProceso r = p.Ejecuta(escucha.conexion, QStringLiteral("1 = 1"), CambioPorcentaje(10, true));
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(preguntas, QStringList{QStringLiteral("2/3 El precio nuevo del artículo B sería demasiado grande para guardarlo.")});
+        QVERIFY2(antes.isEmpty(), qPrintable(antes.join(QLatin1Char('\n'))));
+        QCOMPARE(r.actualizados, 2);
+        QCOMPARE(QStringList({t.precio("A"), t.precio("B"), t.precio("C")}), QStringList({"11.00", "95000000000000.00", "11.00"}));
     }
 
     // The prices worked out by the statement are the ones the program works

@@ -1,5 +1,6 @@
 // Orders over keys that may be empty and code ranges by prefix give the same
-// rows in the same order on every engine.
+// rows in the same order on every engine; a table's own write rules are told
+// on each.
 #include "platform/Conexion.h"
 #include "testsupport/Entorno.h"
 
@@ -81,6 +82,37 @@ private slots:
         QCOMPARE(codigos(sql.arg(d.PrefijoEntre(QStringLiteral("COD_ARTICULO"), "B", "C"))), (QStringList{"B2", "C3"}));
         // Quoted here: an apostrophe is a character like any other.
         QCOMPARE(codigos(sql.arg(d.PrefijoEntre(QStringLiteral("COD_ARTICULO"), "'", "'"))), QStringList());
+    }
+
+    // A trigger or a check on the table is a rule of its own; the key, the
+    // columns' types and another table's rules are not.
+    void reglasEscritura_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("regla"); // what is added before asking about ARTICULOS
+        QTest::addColumn<bool>("hay");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " ninguna")) << m << "" << false;
+            QTest::newRow(qPrintable(m + " disparador")) << m << "ARTICULOS" << true;
+            QTest::newRow(qPrintable(m + " disparador de otra tabla")) << m << "OTRA" << false;
+            QTest::newRow(qPrintable(m + " restriccion")) << m << "CHECK" << true;
+        }
+    }
+    void reglasEscritura()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, regla);
+        QFETCH(bool, hay);
+        Conexion& c = bd->conexion();
+        QString tabla = QStringLiteral("ARTICULOS");
+        c.Execute(QStringLiteral("CREATE TABLE OTRA (N INTEGER)"));
+        if (regla == QLatin1String("CHECK")) {
+            tabla = QStringLiteral("CONREGLA");
+            c.Execute(QStringLiteral("CREATE TABLE CONREGLA (N INTEGER CHECK (N > 0))"));
+        } else if (!regla.isEmpty()) {
+            fallaAlEscribir(c, motor, regla, QStringLiteral("UPDATE"), QStringLiteral("no"));
+        }
+        QCOMPARE(!c.Consulta(c.dialecto().ConsultaReglasEscritura(tabla)).filas.empty(), hay);
     }
 };
 
