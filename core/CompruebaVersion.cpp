@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -507,22 +508,14 @@ struct TramoSinTasa {
     std::optional<qint64> revisado;
 };
 
-std::optional<qint64> entero(Conexion& c, const QString& sql)
-{
-    const auto r = c.Consulta(sql);
-    if (r.filas.empty() || r.filas[0][0].isNull())
-        return std::nullopt;
-    return r.filas[0][0].toLongLong();
-}
-
-// Each till's year that holds lines without a rate is found by a seek
+// Each till's year that holds lines without a rate is found by seeks
 // through their index (through the key at a first start, which makes that
-// index after its walk), and within it only the tickets from the last one
-// walked: the lines no rate fits, walked once, are never read again. The
-// last ticket walked is walked again, as a till of the earlier version may
-// have been adding lines to it. The next till's year is sought first within
-// the same year, then in the next: a seek past a pair of both (a row value)
-// is served on the file by walking the year's lines from its first till.
+// index after its walk), all in one statement: the years one after another,
+// then the tills of each year (a seek past a pair of both, a row value, is
+// served on the file by walking the year's lines from its first till).
+// Within it only the tickets from the last one walked: the lines no rate
+// fits, walked once, are never read again. The last ticket walked is walked
+// again, as a till of the earlier version may have been adding lines to it.
 // `revisados` says whether the table of the tickets walked is there.
 std::vector<TramoSinTasa> tramosSinTasa(Conexion& c, bool& revisados)
 {
@@ -532,34 +525,30 @@ std::vector<TramoSinTasa> tramosSinTasa(Conexion& c, bool& revisados)
         for (const auto& f : c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, NUM_TICKET from %1").arg(QLatin1String(TablaLineasRevisadas))).filas)
             vistos.insert({f[0].toLongLong(), f[1].toLongLong()}, f[2].toLongLong());
     const QString sinTasa = QStringLiteral("from TICKETS_ARTICULOS where %1 is null").arg(QLatin1String(ColumnaPorcentajeIVA));
-    qint64 anho = 0, caja = 0;
-    const auto busca = [&](const QString& condicion) {
-        const auto r = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA %1%2 order by ANHO, NUM_CAJA limit 1").arg(sinTasa, condicion));
-        if (r.filas.empty())
-            return false;
-        anho = r.filas[0][0].toLongLong();
-        caja = r.filas[0][1].toLongLong();
-        return true;
-    };
+    const QString sql = QStringLiteral(
+        "with recursive Y(ANHO) as (select min(ANHO) %1 "
+        "union all select (select min(ANHO) %1 and ANHO > Y.ANHO) from Y where Y.ANHO is not null), "
+        "C(ANHO, NUM_CAJA) as (select ANHO, (select min(NUM_CAJA) %1 and ANHO = Y.ANHO) from Y where Y.ANHO is not null "
+        "union all select C.ANHO, (select min(NUM_CAJA) %1 and ANHO = C.ANHO and NUM_CAJA > C.NUM_CAJA) from C "
+        "where C.NUM_CAJA is not null) "
+        "select ANHO, NUM_CAJA, (select min(NUM_TICKET) %1 and ANHO = C.ANHO and NUM_CAJA = C.NUM_CAJA), "
+        "(select max(NUM_TICKET) %1 and ANHO = C.ANHO and NUM_CAJA = C.NUM_CAJA) from C where NUM_CAJA is not null")
+                            .arg(sinTasa);
     std::vector<TramoSinTasa> tramos;
-    for (bool hay = busca(QString()); hay;
-         hay = busca(QStringLiteral(" and ANHO = %1 and NUM_CAJA > %2").arg(anho).arg(caja))
-               || busca(QStringLiteral(" and ANHO > %1").arg(anho))) {
-        TramoSinTasa t{anho, caja, 0, 0, std::nullopt};
-        const QString delTramo = QStringLiteral(" and ANHO = %1 and NUM_CAJA = %2").arg(t.anho).arg(t.caja);
-        if (const auto it = vistos.constFind({t.anho, t.caja}); it != vistos.constEnd())
+    for (const auto& f : c.Consulta(sql).filas) {
+        TramoSinTasa t{f[0].toLongLong(), f[1].toLongLong(), f[2].toLongLong(), f[3].toLongLong(), std::nullopt};
+        if (const auto it = vistos.constFind({t.anho, t.caja}); it != vistos.constEnd()) {
+            // From the last ticket walked, when any line from it on lacks a rate.
+            if (t.hasta < *it)
+                continue;
             t.revisado = *it;
-        const auto hasta = entero(c, QStringLiteral("select max(NUM_TICKET) ") + sinTasa + delTramo);
-        // From the last ticket walked, when any line from it on lacks a rate.
-        const auto desde = !hasta ? std::nullopt
-                           : t.revisado ? (*hasta >= *t.revisado ? t.revisado : std::nullopt)
-                                        : entero(c, QStringLiteral("select min(NUM_TICKET) ") + sinTasa + delTramo);
-        if (desde) {
-            t.desde = *desde;
-            t.hasta = *hasta;
-            tramos.push_back(t);
+            t.desde = *it;
         }
+        tramos.push_back(t);
     }
+    std::sort(tramos.begin(), tramos.end(), [](const TramoSinTasa& a, const TramoSinTasa& b) {
+        return std::tie(a.anho, a.caja) < std::tie(b.anho, b.caja);
+    });
     return tramos;
 }
 
