@@ -44,7 +44,7 @@ void AseguraIndices(Conexion& c);
 // The others keep none (their rate is told from their amounts). In batches
 // of tickets, each a short transaction of its own, so that no till waits
 // behind one long write: the first of `lote` / 4 tickets (some `lote`
-// lines), the next ones doubled or halved to hold the lines about half a
+// lines), the next ones doubled or halved to hold the lines under half a
 // second; where a write holds the whole database, the other tills get their
 // turn between two batches. A failure leaves the rest for the next start. Each batch also records, per
 // till and year, the last ticket walked (LINEAS_SIN_TASA_REVISADAS): a later
