@@ -36,8 +36,9 @@ const QString kConfig = QStringLiteral("Config");
 
 const QString kSinColumnasDeVenta = QStringLiteral(
     "No se ha podido actualizar la base de datos: a las líneas de los tickets les faltan las columnas de los tipos de "
-    "IVA y recargo, y sin ellas no se puede grabar ninguna venta. Este puesto no abrirá la venta hasta que se "
-    "actualice: cierre el programa y vuelva a arrancarlo cuando los demás puestos no estén usando la base de datos.");
+    "IVA y recargo, y sin ellas no se puede grabar ninguna venta. Este puesto no abrirá la venta, la apertura ni el "
+    "cierre de caja hasta que se actualice; el resto del programa se puede usar. Para actualizarla, cierre el programa y "
+    "vuelva a arrancarlo cuando los demás puestos no estén usando la base de datos.");
 
 void arrancaConfig()
 {
@@ -193,7 +194,8 @@ ResultadoArranque Main()
         return ResultadoArranque::Termina;
 
     try {
-        const bool esquemaAlDia = CompruebaVersion();
+        QString porQue;
+        const bool esquemaAlDia = CompruebaVersion(&porQue);
 
         Recordset rs(QStringLiteral("select * from PARAMETROS"), *gConexion);
         if (rs.Eof()) {
@@ -212,7 +214,7 @@ ResultadoArranque Main()
         if (esquemaAlDia)
             ReservaCajaAlArrancar();
         else
-            CierraCaja(kSinColumnasDeVenta);
+            CierraCaja(kSinColumnasDeVenta, porQue);
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("Error intentando conectar con la BD. El error fue: ") + e.Description, vbCritical, QString(),
                e.Detalle);

@@ -14,9 +14,13 @@
 #include <QMap>
 #include <QPair>
 #include <QSet>
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +37,11 @@ const QString kTextoEsperaCambio = QStringLiteral(
 const QString kTextoIndices = QStringLiteral(
     "Actualizando la base de datos: creando los índices que necesita esta versión del programa. Puede tardar unos "
     "minutos; los demás puestos pueden seguir vendiendo.");
+// Where building an index holds the whole database, the other tills cannot
+// store a sale meanwhile, and the notice says so.
+const QString kTextoIndicesRetienen = QStringLiteral(
+    "Actualizando la base de datos: creando los índices que necesita esta versión del programa. Puede tardar unos "
+    "minutos, y mientras tanto los demás puestos no podrán grabar ventas.");
 const QString kTextoTasas = QStringLiteral(
     "Actualizando la base de datos: guardando en las líneas de los tickets anteriores sus tipos de IVA y recargo. "
     "Sólo se hace una vez y puede tardar unos minutos; los demás puestos pueden seguir vendiendo.");
@@ -43,6 +52,14 @@ const char* const TablaLineasRevisadas = "LINEAS_SIN_TASA_REVISADAS";
 // A walk of more tickets than this is told to the user (some tens of
 // thousands of lines: seconds on a large history).
 constexpr qint64 kTicketsSinAviso = 12500;
+// A batch of the walk holds the lines it writes (on the file, the whole
+// database) for about this long: it takes twice the tickets after a batch
+// that took less than half of it, and half after one that took more.
+constexpr qint64 kLoteMs = 400;
+// Where a write holds the whole database, the start leaves it free this long
+// between two of its writes: longer than a till waiting for the file lets go
+// by between its tries (100 ms), so that a waiting till gets its turn.
+constexpr int kTurnoMs = 120;
 
 using Valores = QList<QPair<QString, QString>>;
 
@@ -53,6 +70,9 @@ public:
     explicit Actualizador(Conexion& c) : m_c(c), m_d(c.dialecto()) {}
 
     void NuevoPaso() { m_anadidas.clear(); }
+    // Whether the database records each step it has finished (VERSION_ESQUEMA):
+    // a step then runs again only when an earlier start did not finish it.
+    void PasosEnBase(bool registrados) { m_pasosEnBase = registrados; }
 
     void AnadeColumna(const QString& tabla, const QString& columna, const QString& tipo)
     {
@@ -60,14 +80,16 @@ public:
     }
     // Several columns of one type, the table's columns read once. True when
     // all of them are there afterwards; one that could not be added stops
-    // the rest, which would wait and fail the same way.
-    bool AnadeColumnas(const QString& tabla, const QStringList& nuevas, const QString& tipo)
+    // the rest, which would wait and fail the same way. Its failure is told
+    // in the updater's boxes or, given `porQue`, written there instead for
+    // the caller to tell.
+    bool AnadeColumnas(const QString& tabla, const QStringList& nuevas, const QString& tipo, QString* porQue = nullptr)
     {
         const QStringList hay = columnas(tabla);
         for (const QString& columna : nuevas) {
             if (hay.contains(columna))
                 continue;
-            if (AnadeSiFalta(tabla, columna, tipo))
+            if (AnadeSiFalta(tabla, columna, tipo, porQue))
                 m_anadidas << tabla + QLatin1Char('.') + columna;
             else if (!columnas(tabla).contains(columna)) // else another till's
                 return false;
@@ -75,16 +97,25 @@ public:
         return true;
     }
 
-    // The first value of columns added by this step; columns that were there
-    // already keep what the shop set in them.
+    // The first value of the columns this step adds. A column and its first
+    // value are two statements, and a start cut off between them leaves the
+    // column Null: where the database records the steps it finished, the
+    // step runs again and gives the Nulls of its columns their value. A
+    // column found there otherwise keeps what the shop set in it, Null
+    // included.
     void Inicializa(const QString& tabla, const Valores& valores)
     {
-        QStringList asignaciones;
-        for (const auto& [columna, valor] : valores)
-            if (m_anadidas.contains(tabla + QLatin1Char('.') + columna))
-                asignaciones << columna + QStringLiteral(" = ") + valor;
+        QStringList asignaciones, nulas;
+        const QStringList hay = m_pasosEnBase ? columnas(tabla) : QStringList();
+        for (const auto& [columna, valor] : valores) {
+            if (m_anadidas.contains(tabla + QLatin1Char('.') + columna) || hay.contains(columna)) {
+                asignaciones << QStringLiteral("%1 = coalesce(%1, %2)").arg(columna, valor);
+                nulas << columna + QStringLiteral(" is null");
+            }
+        }
         if (!asignaciones.isEmpty())
-            Ejecuta(QStringLiteral("update %1   set %2").arg(tabla, asignaciones.join(QStringLiteral("     , "))));
+            Ejecuta(QStringLiteral("update %1   set %2 where %3")
+                        .arg(tabla, asignaciones.join(QStringLiteral("     , ")), nulas.join(QStringLiteral(" or "))));
     }
 
     void CreaTabla(const QString& tabla, const QString& definicion)
@@ -166,7 +197,7 @@ private:
     // again while the table stays held, since a till cannot sell without
     // the columns its sale lines write, and the user is told of the wait
     // (between tries, with no transaction open) until its bound.
-    bool AnadeSiFalta(const QString& tabla, const QString& columna, const QString& tipo)
+    bool AnadeSiFalta(const QString& tabla, const QString& columna, const QString& tipo, QString* porQue)
     {
         const QString sql = m_ultima = m_d.AnadeColumna(tabla, columna, tipo);
         const QString espera = m_d.EsperaBloqueoBreve(kEsperaBloqueoCambioMs);
@@ -187,7 +218,11 @@ private:
                     aviso.emplace(kTextoEsperaCambio);
                 if (!ocupada || aviso->Vencida()) {
                     aviso.reset();
-                    Informa(e, sql);
+                    if (porQue)
+                        *porQue = e.Description + (e.Detalle.isEmpty() ? QString() : QLatin1Char('\n') + e.Detalle)
+                            + QStringLiteral("\nLa última consulta ejecutada fue: ") + sql;
+                    else
+                        Informa(e, sql);
                     return false;
                 }
                 aviso->Espera(kEsperaBloqueoCambioMs);
@@ -266,6 +301,7 @@ private:
     Conexion& m_c;
     const Dialecto& m_d;
     QStringList m_anadidas; // "TABLE.COLUMN" added by the current step
+    bool m_pasosEnBase = false;
     QString m_ultima;
     bool m_claveFacturasVista = false; // checked (and mended) once a run
     bool m_sinRegistroBD = false;
@@ -362,11 +398,12 @@ const std::vector<Paso>& pasos()
 // Lines keep the VAT and surcharge percentages they were sold at. Databases
 // that already record this version were made before they did, so the columns
 // are looked for at every start, whatever the record says; the lines such a
-// database holds keep no percentage (Null). False when they are not there.
-bool AseguraTasasLineas(Actualizador& a, const Dialecto& d)
+// database holds keep no percentage (Null). False when they are not there,
+// why in `porQue`.
+bool AseguraTasasLineas(Actualizador& a, const Dialecto& d, QString* porQue)
 {
     return a.AnadeColumnas(QStringLiteral("TICKETS_ARTICULOS"),
-                           {QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE)}, d.TipoMoneda());
+                           {QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE)}, d.TipoMoneda(), porQue);
 }
 
 // Runs the steps of every version after versionAnterior, recording each
@@ -387,6 +424,17 @@ void ActualizaBD(Actualizador& a, const Dialecto& d, const QString& versionAnter
     // Earlier versions of the updater could leave FACTURAS keyed without its
     // series (when the table was made by version 1.3); mend it whatever the record says.
     a.AseguraClaveFacturas();
+}
+
+// Between two writes of the start, the other tills' turn (see kTurnoMs);
+// the notice, when one is up, is repainted meanwhile.
+void cedeTurno(Conexion& c, std::optional<AvisoEspera>& aviso)
+{
+    const int ms = c.dialecto().EscrituraRetieneLaBase() ? kTurnoMs : 0;
+    if (aviso)
+        aviso->Espera(ms);
+    else if (ms > 0)
+        QThread::msleep(ms);
 }
 
 // The names of the indexes the database has, upper case; none when they
@@ -425,12 +473,15 @@ bool faltaAlgunIndice(Conexion& c, const std::optional<QSet<QString>>& existente
 // table's lock behind any till writing to it, and holds every till that
 // writes next behind itself. A missing one is built without holding the
 // tills that write to its table for as long as a large table takes.
-void creaIndices(Conexion& c, const std::optional<QSet<QString>>& existentes)
+void creaIndices(Conexion& c, const std::optional<QSet<QString>>& existentes, std::optional<AvisoEspera>& aviso)
 {
+    bool primero = true;
     for (const QString& sql : IndicesEsquema(c.dialecto())) {
         const QString nombre = nombreIndice(sql);
         if (existentes && existentes->contains(nombre.toUpper()))
             continue;
+        if (!std::exchange(primero, false))
+            cedeTurno(c, aviso);
         QStringList pasos = c.dialecto().CreaIndiceSinBloquear(sql, nombre);
         // With the list unread, what a name stands for is not known: nothing
         // is dropped, and an index that is there stays as it is.
@@ -457,45 +508,48 @@ struct TramoSinTasa {
     std::optional<qint64> revisado;
 };
 
-std::optional<qint64> entero(Conexion& c, const QString& sql)
+// Each till's year that holds lines without a rate is found by seeks
+// through their index (through the key at a first start, which makes that
+// index after its walk), all in one statement: the years one after another,
+// then the tills of each year (a seek past a pair of both, a row value, is
+// served on the file by walking the year's lines from its first till).
+// Within it only the tickets from the last one walked: the lines no rate
+// fits, walked once, are never read again. The last ticket walked is walked
+// again, as a till of the earlier version may have been adding lines to it.
+// `revisados` says whether the table of the tickets walked is there.
+std::vector<TramoSinTasa> tramosSinTasa(Conexion& c, bool& revisados)
 {
-    const auto r = c.Consulta(sql);
-    if (r.filas.empty() || r.filas[0][0].isNull())
-        return std::nullopt;
-    return r.filas[0][0].toLongLong();
-}
-
-// Each till's year that holds lines without a rate is found by a seek
-// through their index, and within it only the tickets from the last one
-// walked: the lines no rate fits, walked once, are never read again. The
-// last ticket walked is walked again, as a till of the earlier version may
-// have been adding lines to it.
-std::vector<TramoSinTasa> tramosSinTasa(Conexion& c)
-{
-    QMap<QPair<qint64, qint64>, qint64> revisados;
-    if (c.Tablas().contains(QLatin1String(TablaLineasRevisadas)))
+    QMap<QPair<qint64, qint64>, qint64> vistos;
+    revisados = c.Tablas().contains(QLatin1String(TablaLineasRevisadas));
+    if (revisados)
         for (const auto& f : c.Consulta(QStringLiteral("select ANHO, NUM_CAJA, NUM_TICKET from %1").arg(QLatin1String(TablaLineasRevisadas))).filas)
-            revisados.insert({f[0].toLongLong(), f[1].toLongLong()}, f[2].toLongLong());
+            vistos.insert({f[0].toLongLong(), f[1].toLongLong()}, f[2].toLongLong());
     const QString sinTasa = QStringLiteral("from TICKETS_ARTICULOS where %1 is null").arg(QLatin1String(ColumnaPorcentajeIVA));
+    const QString sql = QStringLiteral(
+        "with recursive Y(ANHO) as (select min(ANHO) %1 "
+        "union all select (select min(ANHO) %1 and ANHO > Y.ANHO) from Y where Y.ANHO is not null), "
+        "C(ANHO, NUM_CAJA) as (select ANHO, (select min(NUM_CAJA) %1 and ANHO = Y.ANHO) from Y where Y.ANHO is not null "
+        "union all select C.ANHO, (select min(NUM_CAJA) %1 and ANHO = C.ANHO and NUM_CAJA > C.NUM_CAJA) from C "
+        "where C.NUM_CAJA is not null) "
+        "select ANHO, NUM_CAJA, (select min(NUM_TICKET) %1 and ANHO = C.ANHO and NUM_CAJA = C.NUM_CAJA), "
+        "(select max(NUM_TICKET) %1 and ANHO = C.ANHO and NUM_CAJA = C.NUM_CAJA) from C where NUM_CAJA is not null")
+                            .arg(sinTasa);
     std::vector<TramoSinTasa> tramos;
-    QString despues;
-    for (;;) {
-        const auto r = c.Consulta(QStringLiteral("select ANHO, NUM_CAJA %1%2 order by ANHO, NUM_CAJA limit 1").arg(sinTasa, despues));
-        if (r.filas.empty())
-            return tramos;
-        TramoSinTasa t{r.filas[0][0].toLongLong(), r.filas[0][1].toLongLong(), 0, 0, std::nullopt};
-        despues = QStringLiteral(" and (ANHO, NUM_CAJA) > (%1, %2)").arg(t.anho).arg(t.caja);
-        const QString delTramo = QStringLiteral(" and ANHO = %1 and NUM_CAJA = %2").arg(t.anho).arg(t.caja);
-        if (const auto it = revisados.constFind({t.anho, t.caja}); it != revisados.constEnd())
+    for (const auto& f : c.Consulta(sql).filas) {
+        TramoSinTasa t{f[0].toLongLong(), f[1].toLongLong(), f[2].toLongLong(), f[3].toLongLong(), std::nullopt};
+        if (const auto it = vistos.constFind({t.anho, t.caja}); it != vistos.constEnd()) {
+            // From the last ticket walked, when any line from it on lacks a rate.
+            if (t.hasta < *it)
+                continue;
             t.revisado = *it;
-        const auto desde = entero(c, QStringLiteral("select min(NUM_TICKET) ") + sinTasa + delTramo
-                                         + (t.revisado ? QStringLiteral(" and NUM_TICKET >= %1").arg(*t.revisado) : QString()));
-        if (!desde)
-            continue;
-        t.desde = *desde;
-        t.hasta = entero(c, QStringLiteral("select max(NUM_TICKET) ") + sinTasa + delTramo).value_or(t.desde);
+            t.desde = *it;
+        }
         tramos.push_back(t);
     }
+    std::sort(tramos.begin(), tramos.end(), [](const TramoSinTasa& a, const TramoSinTasa& b) {
+        return std::tie(a.anho, a.caja) < std::tie(b.anho, b.caja);
+    });
+    return tramos;
 }
 
 } // namespace
@@ -505,8 +559,8 @@ void AseguraIndices(Conexion& c)
     const std::optional<QSet<QString>> existentes = indicesExistentes(c);
     std::optional<AvisoEspera> aviso;
     if (faltaAlgunIndice(c, existentes))
-        aviso.emplace(kTextoIndices);
-    creaIndices(c, existentes);
+        aviso.emplace(c.dialecto().EscrituraRetieneLaBase() ? kTextoIndicesRetienen : kTextoIndices);
+    creaIndices(c, existentes, aviso);
 }
 
 void CompletaTasasLineas(Conexion& c, int lote)
@@ -528,21 +582,30 @@ void CompletaTasasLineas(Conexion& c, int lote)
                        "and TICKETS_ARTICULOS.NUM_TICKET between %9 and %10")
             .arg(QLatin1String(ColumnaPorcentajeIVA), QLatin1String(ColumnaPorcentajeRE), tasa("IVA"), cabe("IMPORTE_RE", "RE"),
                  tasa("RE"), cabe("IMPORTE_IVA", "IVA"));
-    // A batch is a range of ticket numbers of one till and year: every
-    // engine reads just that range of the key, whatever it knows (or does
-    // not) of the table, and a batch holds some thousands of lines. It
-    // records how far the walk has gone in the same transaction.
-    const qint64 tickets = std::max(lote / 4, 1);
+    // A batch is ranges of ticket numbers of a till and year: every engine
+    // reads just those ranges of the key, whatever it knows (or does not) of
+    // the table. It records how far the walk has gone in the same
+    // transaction, never moving back what another till starting meanwhile
+    // recorded past it. The short ranges of a later start (the last ticket
+    // walked of each till's year) go in one batch.
+    qint64 tickets = std::max(lote / 4, 1);
     const QString revisado = QStringLiteral("insert into %1 (ANHO, NUM_CAJA, NUM_TICKET) values (%2, %3, %4) "
-                                            "on conflict (ANHO, NUM_CAJA) do update set NUM_TICKET = excluded.NUM_TICKET")
+                                            "on conflict (ANHO, NUM_CAJA) do update set NUM_TICKET = excluded.NUM_TICKET "
+                                            "where %1.NUM_TICKET < excluded.NUM_TICKET")
                                  .arg(QLatin1String(TablaLineasRevisadas));
+    struct Pieza {
+        qint64 anho, caja, desde, hasta;
+        bool registra; // past the last ticket recorded as walked
+    };
     try {
-        const std::vector<TramoSinTasa> tramos = tramosSinTasa(c);
+        bool hayRevisados = false;
+        const std::vector<TramoSinTasa> tramos = tramosSinTasa(c, hayRevisados);
         if (tramos.empty())
             return;
-        c.Execute(QStringLiteral("create table if not exists %1 (ANHO %2 not null, NUM_CAJA %2 not null, NUM_TICKET %2 not null, "
-                                 "constraint \"PK_%1\" primary key (ANHO, NUM_CAJA))")
-                      .arg(QLatin1String(TablaLineasRevisadas), d.TipoEntero()));
+        if (!hayRevisados)
+            c.Execute(QStringLiteral("create table if not exists %1 (ANHO %2 not null, NUM_CAJA %2 not null, NUM_TICKET %2 not null, "
+                                     "constraint \"PK_%1\" primary key (ANHO, NUM_CAJA))")
+                          .arg(QLatin1String(TablaLineasRevisadas), d.TipoEntero()));
         qint64 total = 0;
         for (const TramoSinTasa& t : tramos)
             total += t.hasta - t.desde + 1;
@@ -550,20 +613,42 @@ void CompletaTasasLineas(Conexion& c, int lote)
         std::optional<AvisoEspera> aviso;
         if (total > kTicketsSinAviso)
             aviso.emplace(kTextoTasas);
-        for (const TramoSinTasa& t : tramos) {
-            for (qint64 n = t.desde; n <= t.hasta; n += tickets) {
-                const qint64 hasta = std::min(n + tickets - 1, t.hasta);
-                {
-                    Transaccion tx(c);
-                    c.Execute(actualiza.arg(t.anho).arg(t.caja).arg(n).arg(hasta));
-                    if (!t.revisado || hasta > *t.revisado)
-                        c.Execute(revisado.arg(t.anho).arg(t.caja).arg(hasta));
-                    tx.Confirma();
+        std::vector<Pieza> piezas;
+        qint64 enLote = 0;
+        bool primero = true;
+        const auto graba = [&] {
+            if (!std::exchange(primero, false))
+                cedeTurno(c, aviso);
+            QElapsedTimer reloj;
+            reloj.start();
+            {
+                Transaccion tx(c);
+                for (const Pieza& t : piezas) {
+                    c.Execute(actualiza.arg(t.anho).arg(t.caja).arg(t.desde).arg(t.hasta));
+                    if (t.registra)
+                        c.Execute(revisado.arg(t.anho).arg(t.caja).arg(t.hasta));
                 }
-                if (aviso)
-                    aviso->Espera(0);
+                tx.Confirma();
+            }
+            if (reloj.elapsed() > kLoteMs)
+                tickets = std::max<qint64>(tickets / 2, 1);
+            else if (reloj.elapsed() < kLoteMs / 2 && enLote == tickets)
+                tickets = std::min<qint64>(tickets * 2, qint64(1) << 24);
+            piezas.clear();
+            enLote = 0;
+        };
+        for (const TramoSinTasa& t : tramos) {
+            for (qint64 n = t.desde; n <= t.hasta;) {
+                const qint64 hasta = std::min(n + (tickets - enLote) - 1, t.hasta);
+                piezas.push_back({t.anho, t.caja, n, hasta, !t.revisado || hasta > *t.revisado});
+                enLote += hasta - n + 1;
+                n = hasta + 1;
+                if (enLote >= tickets)
+                    graba();
             }
         }
+        if (!piezas.empty())
+            graba();
     } catch (const ErrorBD&) {
         // The lines left are given theirs at a later start; meanwhile their
         // rate is told from their amounts.
@@ -576,7 +661,7 @@ QString VersionPrograma()
     return QLatin1String(VersionEsquemaActual);
 }
 
-bool CompruebaVersion()
+bool CompruebaVersion(QString* porQue)
 {
     if (!gConexion)
         return true;
@@ -584,8 +669,12 @@ bool CompruebaVersion()
     // Every sale line writes its percentages, so a till cannot sell without
     // their columns: even one run from a network share makes sure of them.
     Actualizador a(c);
-    if (!AseguraTasasLineas(a, c.dialecto()))
+    QString motivo;
+    if (!AseguraTasasLineas(a, c.dialecto(), &motivo)) {
+        if (porQue)
+            *porQue = motivo;
         return false;
+    }
     // Otherwise a program run from a network share leaves the database to
     // the tills that run it locally.
     if (gstrRuta.startsWith(QLatin1String("//")))
@@ -598,8 +687,12 @@ bool CompruebaVersion()
     } catch (const ErrorBD&) {
         // Unreadable: run the steps, which check what is really there.
     }
-    AseguraIndices(c);
+    // The lines without rates are walked by their key before the indexes
+    // are made: the index of those lines, built first, would cover every
+    // old line, and where a build holds the whole database it would hold
+    // every till for as long; built after, it covers the few no rate fits.
     CompletaTasasLineas(c);
+    AseguraIndices(c);
     if (enBase == programa) {
         // A new database, or one another till has already brought up to date.
         if (GetSetting(kSeccion, kClave) != programa)
@@ -608,6 +701,7 @@ bool CompruebaVersion()
     }
 
     const QString anterior = enBase.isEmpty() ? GetSetting(kSeccion, kClave, QStringLiteral("1.0")) : enBase;
+    a.PasosEnBase(!enBase.isEmpty());
     ActualizaBD(a, c.dialecto(), anterior);
     a.Registra(programa);
     return true;

@@ -65,10 +65,10 @@ bool PuedeAbrirPantalla(const QString& pantalla)
     return !deCaja.contains(pantalla) || PuedeEscribirEnCaja();
 }
 
-void CierraCaja(const QString& motivo)
+void CierraCaja(const QString& motivo, const QString& detalles)
 {
     g_motivoCerrada = motivo;
-    MsgBox(motivo, vbExclamation);
+    MsgBox(motivo, vbExclamation, QString(), detalles);
 }
 
 bool PuedeEscribirEnCaja()

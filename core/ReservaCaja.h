@@ -15,8 +15,8 @@ bool ReservaCajaAlArrancar();
 // Keeps the till's screens shut for this run, whether its number is held or
 // not: the cashier is told `motivo` now and whenever one of them is asked for
 // (a database this program could not bring up to date, where every sale line
-// would fail).
-void CierraCaja(const QString& motivo);
+// would fail); `detalles`, shown only on asking, the first time.
+void CierraCaja(const QString& motivo, const QString& detalles = QString());
 
 // True when `pantalla` may open: any screen but the till's, or the till's
 // while its number is held (or was never asked for). Otherwise tells the

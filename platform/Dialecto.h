@@ -114,6 +114,10 @@ public:
     // that writes to the table waiting behind itself; empty where a writer
     // holds the whole file anyway.
     QString EsperaBloqueoBreve(int ms) const;
+    // Whether one session's write holds the whole database until it ends
+    // (SQLite's file has one writer at a time), so that every other till's
+    // write waits for it; on the server a write holds only what it writes.
+    bool EscrituraRetieneLaBase() const { return m_motor == Motor::SQLite; }
 
     // A query giving, in key order, the columns of a table's primary key
     // (COLUMNA, upper case) and the name of its constraint (RESTRICCION,

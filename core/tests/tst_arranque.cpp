@@ -407,14 +407,19 @@ private slots:
         QCOMPARE(r, ResultadoArranque::Continua);
         QCOMPARE(avisos, QStringList{QStringLiteral("Esperando a que otro puesto deje libres las líneas de los tickets para "
                                                     "actualizar la base de datos…")});
+        // One box: what this till will not do and what it will; the engine's
+        // answer and the statement under its details.
         const QString motivo = QStringLiteral(
             "No se ha podido actualizar la base de datos: a las líneas de los tickets les faltan las columnas de los tipos de "
-            "IVA y recargo, y sin ellas no se puede grabar ninguna venta. Este puesto no abrirá la venta hasta que se "
-            "actualice: cierre el programa y vuelva a arrancarlo cuando los demás puestos no estén usando la base de datos.");
-        QCOMPARE(guion->textos.size(), 4); // the statement's three boxes, then why the till stays shut
-        QVERIFY2(guion->textos[0].startsWith(QStringLiteral("Se produjo un error intentando actualizar la Base de Datos")),
-                 qPrintable(guion->textos[0]));
-        QCOMPARE(guion->textos[3], motivo);
+            "IVA y recargo, y sin ellas no se puede grabar ninguna venta. Este puesto no abrirá la venta, la apertura ni el "
+            "cierre de caja hasta que se actualice; el resto del programa se puede usar. Para actualizarla, cierre el programa y "
+            "vuelva a arrancarlo cuando los demás puestos no estén usando la base de datos.");
+        QCOMPARE(guion->textos, QStringList{motivo});
+        QVERIFY2(guion->detalles.value(0).contains(QStringLiteral("La última consulta ejecutada fue: ")
+                                                   + c.dialecto().AnadeColumna(QStringLiteral("TICKETS_ARTICULOS"),
+                                                                               QLatin1String(ColumnaPorcentajeIVA),
+                                                                               c.dialecto().TipoMoneda())),
+                 qPrintable(guion->detalles.value(0)));
         guion->textos.clear();
         QVERIFY(!PuedeAbrirPantalla(QStringLiteral("VentasFrm")));
         QCOMPARE(guion->textos, QStringList{motivo});

@@ -170,6 +170,25 @@ QString lineaSinTasa(int ticket, const QString& articulo, qint64 cantidad, const
         .arg(ticket).arg(articulo).arg(cantidad).arg(importe, iva, re);
 }
 
+// `tickets` tickets of till `caja`'s year `anho`, four lines each as a till
+// of the version before lines kept their rates wrote them: gum, a bread
+// roll and sweets at their article's rates, and the pen at the 18 % of
+// other times, which no rate of its type fits.
+void historiaSinTasas(Conexion& c, int anho, int caja, int tickets)
+{
+    const QString serie = QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) ").arg(tickets);
+    c.Execute(serie + QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
+                                     "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
+                                     "select %1, %2, N, %3, 'Ticket', 0, 1, 1, 0, 0, 0, 'C', 'P' from S")
+                          .arg(anho).arg(caja).arg(c.dialecto().Fecha(QDate(anho, 3, 7))));
+    c.Execute(serie + QStringLiteral("insert into TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, CANTIDAD, "
+                                     "IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN) "
+                                     "select %1, %2, N, L.C, L.C, 1, 1, L.V, 0, 0, 1 + L.V, L.O from S, "
+                                     "(select 'CHICLE' as C, 0.21 as V, 1 as O union all select 'PAN', 0.04, 2 "
+                                     "union all select 'GOLOSINA', 0.10, 3 union all select 'X', 0.18, 4) L")
+                          .arg(anho).arg(caja));
+}
+
 // Notes when this till's connection, on SQLite, begins a write: while
 // another till holds the database's write lock it waits there.
 class EscrituraSQLite {
@@ -707,6 +726,171 @@ private slots:
         QVERIFY2(avisos.filter(QStringLiteral("tipos de IVA y recargo")).size() == 1, qPrintable(avisos.join(QLatin1Char('|'))));
         QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where PORCENTAJE_IVA is null"), QStringLiteral("0"));
         QCOMPARE(guion->textos, QStringList());
+    }
+
+    // A first start over a long history of lines without their rates, on
+    // the file, where each of its writes holds the whole database: another
+    // till selling all along gets its turn between the start's writes and
+    // is never refused. It gives up here after two seconds' wait (the
+    // program waits five): the walk alone, its batches back to back, holds
+    // the file longer. The index build, which holds the file while it runs,
+    // is told as doing so.
+    void otraCajaVendeDuranteUnRecorridoLargo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+    void otraCajaVendeDuranteUnRecorridoLargo()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        tiposYArticulos(c);
+        historiaSinTasas(c, 2025, 1, 300000);
+        // The columns are there (the other till writes them), its old lines without rates.
+        for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
+            c.Execute(c.dialecto().AnadeColumna("TICKETS_ARTICULOS", QLatin1String(columna), c.dialecto().TipoMoneda()));
+        abreConexion();
+        QStringList avisos;
+        InstalaAvisoEspera([&avisos](const QString& texto) { avisos << texto; });
+
+        std::atomic<bool> fin{false};
+        std::atomic<int> vendidos{0};
+        QStringList rechazos;
+        std::promise<void> abierta;
+        std::thread otraCaja([&] {
+            Conexion caja;
+            caja.Open(bd->origen());
+            sqlite3_busy_timeout(*static_cast<sqlite3* const*>(caja.baseDatos().driver()->handle().data()), 1000);
+            abierta.set_value();
+            for (int n = 1; !fin; ++n) {
+                try {
+                    caja.Execute(QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
+                                                "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
+                                                "values (2026, 2, %1, %2, 'Ticket', 0, 1, 1, 1.21, 1.21, 0, 'C', 'P')")
+                                     .arg(n).arg(caja.dialecto().Fecha(QDate(2026, 3, 7))));
+                    caja.Execute(QStringLiteral("insert into TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, "
+                                                "CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN, PORCENTAJE_IVA, "
+                                                "PORCENTAJE_RE) values (2026, 2, %1, 'CHICLE', 'CHICLE', 1, 1, 0.21, 0, 0, 1.21, 1, 21, 0)")
+                                     .arg(n));
+                    ++vendidos;
+                } catch (const ErrorBD& e) {
+                    rechazos << e.Description;
+                }
+                QThread::msleep(20);
+            }
+        });
+        abierta.get_future().wait();
+        const bool alDia = CompruebaVersion();
+        fin = true;
+        otraCaja.join();
+        InstalaAvisoEspera(nullptr);
+
+        QVERIFY(alDia);
+        QVERIFY2(rechazos.isEmpty(), qPrintable(QStringLiteral("%1 rechazadas de %2: %3")
+                                                    .arg(rechazos.size()).arg(rechazos.size() + vendidos).arg(rechazos.value(0))));
+        QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where PORCENTAJE_IVA is null"), QStringLiteral("300000"));
+        QVERIFY2(avisos.contains(QStringLiteral("Actualizando la base de datos: creando los índices que necesita esta versión del "
+                                                 "programa. Puede tardar unos minutos, y mientras tanto los demás puestos no podrán "
+                                                 "grabar ventas.")),
+                 qPrintable(avisos.join(QLatin1Char('|'))));
+        QCOMPARE(guion->textos, QStringList());
+    }
+
+    // Two tills starting together walk the same lines: what one recorded
+    // as walked, the other, further behind, never moves back.
+    void dosArranquesNoRetrasanLoRevisado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void dosArranquesNoRetrasanLoRevisado()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        tiposYArticulos(c);
+        for (int n : {1, 40000}) {
+            c.Execute(insertaTicket(c.dialecto(), n));
+            c.Execute(lineaSinTasa(n, "X", 1, "10", "1.80"));
+        }
+        abreConexion();
+        InstalaAvisoEspera([](const QString&) {});
+        // While this start walks, the other records a ticket sold since.
+        QTimer::singleShot(0, [&c] {
+            c.Execute(QStringLiteral("insert into LINEAS_SIN_TASA_REVISADAS (ANHO, NUM_CAJA, NUM_TICKET) values (2026, 1, 40001) "
+                                     "on conflict (ANHO, NUM_CAJA) do update set NUM_TICKET = 40001"));
+        });
+        CompruebaVersion();
+        InstalaAvisoEspera(nullptr);
+        QCOMPARE(valor(c, "select NUM_TICKET from LINEAS_SIN_TASA_REVISADAS where ANHO = 2026 and NUM_CAJA = 1"),
+                 QStringLiteral("40001"));
+        QCOMPARE(guion->textos, QStringList());
+    }
+
+    // A later start over several tills' years of lines no rate fits walks
+    // the last ticket of each again, all in one transaction.
+    void arranqueSiguienteDeVariasCajasEnUnaTransaccion_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void arranqueSiguienteDeVariasCajasEnUnaTransaccion()
+    {
+        Conexion& c = bd->conexion();
+        CreaEsquema(c);
+        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+        tiposYArticulos(c);
+        for (int anho : {2024, 2025})
+            for (int caja : {1, 2, 3})
+                historiaSinTasas(c, anho, caja, 10);
+        abreConexion();
+        QVERIFY(CompruebaVersion());
+        QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where PORCENTAJE_IVA is null"), QStringLiteral("60"));
+
+        Escucha escucha(*bd);
+        escucha.Olvida();
+        CompletaTasasLineas(escucha.conexion);
+        const QStringList s = escucha.Sentencias();
+        const auto cuantas = [&s](const char* patron) {
+            return s.filter(QRegularExpression(QLatin1String(patron), QRegularExpression::CaseInsensitiveOption)).size();
+        };
+        QCOMPARE(cuantas("^\\s*update TICKETS_ARTICULOS"), 6);
+        QCOMPARE(cuantas("^\\s*commit"), 1);
+        QCOMPARE(valor(c, "select count(*) from TICKETS_ARTICULOS where PORCENTAJE_IVA is null"), QStringLiteral("60"));
+    }
+
+    // A start cut off between adding a settings column and giving it its
+    // first value left the column Null. Where the database records the
+    // steps it finished, the next start runs that step again and gives the
+    // Nulls their value; where it does not (the step may have run long ago,
+    // and the shop emptied the box since), the column keeps what it has.
+    void pasoCortadoDaSuValorALaColumna_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("pasosEnBase");
+        for (const QString& m : MotoresDePrueba()) {
+            QTest::newRow(qPrintable(m + " pasos en la base")) << m << true;
+            QTest::newRow(qPrintable(m + " sin registro")) << m << false;
+        }
+    }
+    void pasoCortadoDaSuValorALaColumna()
+    {
+        QFETCH(bool, pasosEnBase);
+        Conexion& c = bd->conexion();
+        baseVersion182(c);
+        c.Execute(c.dialecto().AnadeColumna("PARAMETROS", "OPCION_TICKET", c.dialecto().TipoTexto(40)));
+        if (pasosEnBase)
+            GrabaVersionEsquema(c, "1.8.3");
+        else
+            SaveSetting("Config", "Version", "1.8.3");
+        abreConexion();
+        CompruebaVersion();
+        QCOMPARE(guion->textos, QStringList());
+        QCOMPARE(valor(c, "select OPCION_TICKET from PARAMETROS"), pasosEnBase ? QStringLiteral("Factura Simplificada") : QString());
+        QCOMPARE(valor(c, "select OPCION_CIF from PARAMETROS"), QStringLiteral("CIF"));
+        QCOMPARE(valor(c, "select OPCION_IVA from PARAMETROS"), QStringLiteral("IGIC"));
+        compruebaVersion194(c);
     }
 
     void versionAnteriorDesconocida_data()
