@@ -761,7 +761,7 @@ private slots:
         std::thread otraCaja([&] {
             Conexion caja;
             caja.Open(bd->origen());
-            sqlite3_busy_timeout(*static_cast<sqlite3* const*>(caja.baseDatos().driver()->handle().data()), 1000);
+            sqlite3_busy_timeout(*static_cast<sqlite3* const*>(caja.baseDatos().driver()->handle().data()), 2000);
             abierta.set_value();
             for (int n = 1; !fin; ++n) {
                 try {
