@@ -325,6 +325,11 @@ void ModeloRecordset::sigueDesplazamientos()
     const auto desplazamientos = std::exchange(m_desplazamientos, {});
     if (!m_grid || desplazamientos.empty() || m_filas == 0)
         return;
+    // A bar the mouse holds shows where its thumb is: the rows there are
+    // being read for the first time, and moving it would take the user past
+    // rows never shown (off the top of the list).
+    if (m_grid->verticalScrollBar()->isSliderDown())
+        return;
     // The rows just told of in the grid's scroll range first: a place
     // beyond a stale range would be cut to it.
     m_grid->doItemsLayout();

@@ -431,6 +431,46 @@ private slots:
                 QVERIFY2(vistas.contains(id), qPrintable(QStringLiteral("ID %1 never shown").arg(id)));
     }
 
+    // The thumb held at the top of a long list while the rows there are
+    // read, after another till stored rows before those held: let go, the
+    // list shows its first row.
+    void elPulgarArribaMuestraLaPrimera_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void elPulgarArribaMuestraLaPrimera()
+    {
+        constexpr int filas = 20000;
+        bd->conexion().Execute(QStringLiteral("INSERT INTO T (ID, NOMBRE) WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
+                                              "WHERE i < %2) SELECT i, 'M' || i FROM n")
+                                   .arg(kFilas + 1)
+                                   .arg(filas));
+        abre();
+        // Far from the top, the first rows out of those held: the current
+        // row among them, then places further down, the last near the top.
+        QScrollBar* barra = grid->verticalScrollBar();
+        barra->setValue(10000);
+        QCoreApplication::processEvents();
+        grid->setCurrentIndex(grid->indexAt(QPoint(1, 1)));
+        for (int valor : {2000, 4000, 6000, 8000, 12000, 14000, 16000, 18000, 3000, 5000, 850}) {
+            barra->setValue(valor);
+            QCoreApplication::processEvents();
+        }
+        {
+            Conexion otra;
+            otra.Open(bd->origen());
+            otra.Execute(QStringLiteral("INSERT INTO T VALUES (30001, 'A1'), (30002, 'A2')"));
+        }
+        RatonBarra::ArrastraPulgar(*RatonBarra::BarraArriba(*grid), 0.0, [] {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(barra->value(), 0);
+        QCOMPARE(idArriba(), 30001);
+    }
+
     // A move of the recordset (a find, a bookmark) far from the rows shown
     // takes the grid there.
     void laRejillaVaDondeVaElRecordset_data()
