@@ -4,6 +4,7 @@
 // or deleted by others before rows held, those rows move whole.
 #include "Recordset.h"
 
+#include <QSet>
 #include <climits>
 
 void Recordset::cuentaRetenidas() const
@@ -93,35 +94,139 @@ void Recordset::guarda(int inicio, Filas filas, bool alReves) const
         std::reverse(filas.begin(), filas.end());
     const int fin = inicio + int(filas.size());
     // What was held at those places is replaced.
-    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
-        if (it->fin() <= inicio || it->inicio >= fin) {
-            ++it;
-        } else if (it->inicio >= inicio && it->fin() <= fin) {
-            it = m_bloques.erase(it);
-        } else if (it->inicio < inicio) {
-            Bloque resto{fin, {}};
-            if (it->fin() > fin)
-                resto.filas.assign(it->filas.begin() + (fin - it->inicio), it->filas.end());
-            it->filas.resize(size_t(inicio - it->inicio));
-            ++it;
-            if (!resto.filas.empty())
-                m_bloques.insert(it, std::move(resto));
-        } else {
-            it->filas.erase(it->filas.begin(), it->filas.begin() + (fin - it->inicio));
-            it->inicio = fin;
-            ++it;
-        }
-    }
+    quitaEntre(inicio, fin);
+    quitaRepetidas(inicio, filas);
     for (int desde = 0; desde < int(filas.size()); desde += FilasPorBloque) {
         const int hasta = std::min(int(filas.size()), desde + FilasPorBloque);
         Bloque b{inicio + desde, {}};
         b.filas.assign(std::make_move_iterator(filas.begin() + desde), std::make_move_iterator(filas.begin() + hasta));
         m_bloques.push_front(std::move(b));
     }
-    while (int(m_bloques.size()) > BloquesRetenidos)
-        m_bloques.pop_back();
+    recorta();
     m_conocidas = std::max(m_conocidas, fin);
     cuentaRetenidas();
+    sigueActual();
+}
+
+// The rows held at places [desde, hasta) go; the blocks around them keep
+// the rest.
+void Recordset::quitaEntre(int desde, int hasta) const
+{
+    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
+        if (it->fin() <= desde || it->inicio >= hasta) {
+            ++it;
+        } else if (it->inicio >= desde && it->fin() <= hasta) {
+            it = m_bloques.erase(it);
+        } else if (it->inicio < desde) {
+            Bloque resto{hasta, {}};
+            if (it->fin() > hasta)
+                resto.filas.assign(it->filas.begin() + (hasta - it->inicio), it->filas.end());
+            it->filas.resize(size_t(desde - it->inicio));
+            ++it;
+            if (!resto.filas.empty())
+                m_bloques.insert(it, std::move(resto));
+        } else {
+            it->filas.erase(it->filas.begin(), it->filas.begin() + (hasta - it->inicio));
+            it->inicio = hasta;
+            ++it;
+        }
+    }
+}
+
+// A row just read that is still held at another place was moved there by
+// another till since (its sort value changed): the copy held is old, and so
+// are the places of the rows held between it and the rows read. Those rows
+// go, to be read again by key from the rows beside them, which places them
+// and moves the rows after them as any read that meets rows held does.
+void Recordset::quitaRepetidas(int inicio, const Filas& filas) const
+{
+    if (filas.empty() || m_columnasClave.empty())
+        return;
+    const auto clave = [this](const Fila_& f) {
+        QString c;
+        for (int k : m_columnasClave)
+            c += (f[size_t(k)].isNull() ? QStringLiteral("\N") : f[size_t(k)].toString()) + QChar(0x1f);
+        return c;
+    };
+    QSet<QString> leidas;
+    for (const Fila_& f : filas)
+        leidas.insert(clave(f));
+    const int fin = inicio + int(filas.size());
+    int primera = INT_MAX, ultima = -1;
+    for (const Bloque& b : m_bloques)
+        for (size_t k = 0; k < b.filas.size(); ++k)
+            if (leidas.contains(clave(b.filas[k]))) {
+                primera = std::min(primera, b.inicio + int(k));
+                ultima = std::max(ultima, b.inicio + int(k));
+            }
+    if (ultima < 0)
+        return;
+    if (primera < inicio)
+        quitaEntre(primera, inicio);
+    if (ultima >= fin)
+        quitaEntre(fin, ultima + 1);
+    // The grid reads again the rows it shows.
+    avisaCuenta();
+}
+
+// The least used blocks go beyond those retained, never the current row's:
+// rows read near the current row are placed from it, by key.
+void Recordset::recorta() const
+{
+    while (int(m_bloques.size()) > BloquesRetenidos) {
+        auto ultimo = std::prev(m_bloques.end());
+        if (ultimo->inicio <= m_pos && m_pos < ultimo->fin())
+            --ultimo;
+        m_bloques.erase(ultimo);
+    }
+}
+
+bool Recordset::mismaFila(const Fila_& a, const Fila_& b) const
+{
+    for (int k : m_columnasClave)
+        if (a[size_t(k)] != b[size_t(k)])
+            return false;
+    return true;
+}
+
+// Read by key, the current row is a row, not a place: its values are kept
+// as it becomes current, or when first read there.
+void Recordset::recuerdaActual() const
+{
+    m_filaActual.clear();
+    if (m_columnasClave.empty() || m_pos < 0)
+        return;
+    for (const Bloque& b : m_bloques)
+        if (b.inicio <= m_pos && m_pos < b.fin())
+            m_filaActual = b.filas[size_t(m_pos - b.inicio)];
+}
+
+// Rows just placed may hold the current row at another place (read from
+// the end by a count taken before other tills stored rows, or moved by
+// them): the current place goes with it. When another row now stands at the
+// current place and the current row is held nowhere (another till deleted
+// it), the row there is the current one. Either way the grid is told, from
+// its own events, and goes with the current row.
+void Recordset::sigueActual() const
+{
+    if (m_filaActual.empty() || m_pos < 0)
+        return;
+    const Fila_* aqui = nullptr;
+    int donde = -1;
+    for (const Bloque& b : m_bloques)
+        for (size_t k = 0; k < b.filas.size(); ++k) {
+            if (b.inicio + int(k) == m_pos)
+                aqui = &b.filas[k];
+            if (donde < 0 && mismaFila(b.filas[k], m_filaActual))
+                donde = b.inicio + int(k);
+        }
+    if (donde == m_pos || (donde < 0 && !aqui))
+        return;
+    if (donde >= 0)
+        m_pos = donde;
+    else
+        m_filaActual = *aqui;
+    avisaCuenta();
 }
 
 void Recordset::quitaDesde(int posicion) const
