@@ -5,6 +5,7 @@
 #include "Recordset.h"
 
 #include <QSet>
+#include <algorithm>
 #include <climits>
 
 void Recordset::cuentaRetenidas() const
@@ -95,13 +96,13 @@ void Recordset::guarda(int inicio, Filas filas, bool alReves) const
     const int fin = inicio + int(filas.size());
     // What was held at those places is replaced.
     quitaEntre(inicio, fin);
-    quitaRepetidas(inicio, filas);
     for (int desde = 0; desde < int(filas.size()); desde += FilasPorBloque) {
         const int hasta = std::min(int(filas.size()), desde + FilasPorBloque);
         Bloque b{inicio + desde, {}};
         b.filas.assign(std::make_move_iterator(filas.begin() + desde), std::make_move_iterator(filas.begin() + hasta));
         m_bloques.push_front(std::move(b));
     }
+    quitaRepetidas(inicio, fin);
     recorta();
     m_conocidas = std::max(m_conocidas, fin);
     cuentaRetenidas();
@@ -133,40 +134,37 @@ void Recordset::quitaEntre(int desde, int hasta) const
     }
 }
 
-// A row just read that is still held at another place was moved there by
-// another till since (its sort value changed): the copy held is old, and so
-// are the places of the rows held between it and the rows read. Those rows
-// go, to be read again by key from the rows beside them, which places them
-// and moves the rows after them as any read that meets rows held does.
-void Recordset::quitaRepetidas(int inicio, const Filas& filas) const
+// A row just read (at places [inicio, fin)) that is still held at another
+// place was moved there by another till since (its sort value changed):
+// the copy held is old, and goes as a row deleted there does, moving the
+// rows after it (the rows shown with them).
+void Recordset::quitaRepetidas(int inicio, int fin) const
 {
-    if (filas.empty() || m_columnasClave.empty())
+    if (inicio >= fin || m_columnasClave.empty())
         return;
     const auto clave = [this](const Fila_& f) {
         QString c;
         for (int k : m_columnasClave)
-            c += (f[size_t(k)].isNull() ? QStringLiteral("\N") : f[size_t(k)].toString()) + QChar(0x1f);
+            c += (f[size_t(k)].isNull() ? QString(QChar(0x1e)) : f[size_t(k)].toString()) + QChar(0x1f);
         return c;
     };
     QSet<QString> leidas;
-    for (const Fila_& f : filas)
-        leidas.insert(clave(f));
-    const int fin = inicio + int(filas.size());
-    int primera = INT_MAX, ultima = -1;
     for (const Bloque& b : m_bloques)
-        for (size_t k = 0; k < b.filas.size(); ++k)
-            if (leidas.contains(clave(b.filas[k]))) {
-                primera = std::min(primera, b.inicio + int(k));
-                ultima = std::max(ultima, b.inicio + int(k));
-            }
-    if (ultima < 0)
-        return;
-    if (primera < inicio)
-        quitaEntre(primera, inicio);
-    if (ultima >= fin)
-        quitaEntre(fin, ultima + 1);
-    // The grid reads again the rows it shows.
-    avisaCuenta();
+        if (b.inicio >= inicio && b.fin() <= fin)
+            for (const Fila_& f : b.filas)
+                leidas.insert(clave(f));
+    std::vector<int> viejas;
+    for (const Bloque& b : m_bloques)
+        if (b.fin() <= inicio || b.inicio >= fin)
+            for (size_t k = 0; k < b.filas.size(); ++k)
+                if (leidas.contains(clave(b.filas[k])))
+                    viejas.push_back(b.inicio + int(k));
+    // From the last, so that each place is still where it was found.
+    std::sort(viejas.rbegin(), viejas.rend());
+    for (int vieja : viejas) {
+        quitaEntre(vieja, vieja + 1);
+        desplaza(vieja + 1, -1);
+    }
 }
 
 // The least used blocks go beyond those retained, never the current row's:
@@ -202,30 +200,39 @@ void Recordset::recuerdaActual() const
 }
 
 // Rows just placed may hold the current row at another place (read from
-// the end by a count taken before other tills stored rows, or moved by
-// them): the current place goes with it. When another row now stands at the
-// current place and the current row is held nowhere (another till deleted
-// it), the row there is the current one. Either way the grid is told, from
-// its own events, and goes with the current row.
+// the end by a count taken before other tills stored rows): the current
+// place goes with it. When another row now stands at the current place and
+// the current row is held nowhere with its sort values (another till
+// deleted it, or re-sorted it elsewhere in the list), the row there is the
+// current one: the rows on screen stay, and paging goes on from them.
+// Either way the grid is told, from its own events, and goes with the
+// current row.
 void Recordset::sigueActual() const
 {
     if (m_filaActual.empty() || m_pos < 0)
         return;
     const Fila_* aqui = nullptr;
+    const Fila_* alli = nullptr;
     int donde = -1;
     for (const Bloque& b : m_bloques)
         for (size_t k = 0; k < b.filas.size(); ++k) {
             if (b.inicio + int(k) == m_pos)
                 aqui = &b.filas[k];
-            if (donde < 0 && mismaFila(b.filas[k], m_filaActual))
+            if (!alli && mismaFila(b.filas[k], m_filaActual)) {
+                alli = &b.filas[k];
                 donde = b.inicio + int(k);
+            }
         }
-    if (donde == m_pos || (donde < 0 && !aqui))
+    if (donde == m_pos)
         return;
-    if (donde >= 0)
+    if (alli && mismaClave(*alli, m_filaActual)) {
         m_pos = donde;
-    else
+        m_filaActual = *alli;
+    } else if (aqui) {
         m_filaActual = *aqui;
+    } else {
+        return;
+    }
     avisaCuenta();
 }
 
