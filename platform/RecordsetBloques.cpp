@@ -4,8 +4,6 @@
 // or deleted by others before rows held, those rows move whole.
 #include "Recordset.h"
 
-#include <QSet>
-#include <algorithm>
 #include <climits>
 
 void Recordset::cuentaRetenidas() const
@@ -102,7 +100,6 @@ void Recordset::guarda(int inicio, Filas filas, bool alReves) const
         b.filas.assign(std::make_move_iterator(filas.begin() + desde), std::make_move_iterator(filas.begin() + hasta));
         m_bloques.push_front(std::move(b));
     }
-    quitaRepetidas(inicio, fin);
     recorta();
     m_conocidas = std::max(m_conocidas, fin);
     cuentaRetenidas();
@@ -131,39 +128,6 @@ void Recordset::quitaEntre(int desde, int hasta) const
             it->inicio = hasta;
             ++it;
         }
-    }
-}
-
-// A row just read (at places [inicio, fin)) that is still held at another
-// place was moved there by another till since (its sort value changed):
-// the copy held is old, and goes as a row deleted there does, moving the
-// rows after it (the rows shown with them).
-void Recordset::quitaRepetidas(int inicio, int fin) const
-{
-    if (inicio >= fin || m_columnasClave.empty())
-        return;
-    const auto clave = [this](const Fila_& f) {
-        QString c;
-        for (int k : m_columnasClave)
-            c += (f[size_t(k)].isNull() ? QString(QChar(0x1e)) : f[size_t(k)].toString()) + QChar(0x1f);
-        return c;
-    };
-    QSet<QString> leidas;
-    for (const Bloque& b : m_bloques)
-        if (b.inicio >= inicio && b.fin() <= fin)
-            for (const Fila_& f : b.filas)
-                leidas.insert(clave(f));
-    std::vector<int> viejas;
-    for (const Bloque& b : m_bloques)
-        if (b.fin() <= inicio || b.inicio >= fin)
-            for (size_t k = 0; k < b.filas.size(); ++k)
-                if (leidas.contains(clave(b.filas[k])))
-                    viejas.push_back(b.inicio + int(k));
-    // From the last, so that each place is still where it was found.
-    std::sort(viejas.rbegin(), viejas.rend());
-    for (int vieja : viejas) {
-        quitaEntre(vieja, vieja + 1);
-        desplaza(vieja + 1, -1);
     }
 }
 
