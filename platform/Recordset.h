@@ -32,7 +32,8 @@ class QObject;
 // (which the order's index holds), and reads the rows from it by key. The
 // end is where the rows end when read, not where the count put it: rows
 // beyond the count are read on, and a count found short or long is mended.
-// The current row is a row, not a place: it is always held, and rows read
+// A row read at one place while held at another (re-sorted by another till)
+// is held only where read. The current row is a row, not a place: it is always held, and rows read
 // that put it at another place take the current place with it (AlContar
 // told). Other statements are read by position.
 //
@@ -197,6 +198,7 @@ private:
     bool saltaA(int salto, bool alReves, Fila_& fila) const;
     void guarda(int inicio, Filas filas, bool alReves = false) const;
     void quitaEntre(int desde, int hasta) const;
+    void quitaRepetidas(int inicio, int fin) const;
     void recorta() const;
     bool mismaFila(const Fila_& a, const Fila_& b) const;
     void recuerdaActual() const;

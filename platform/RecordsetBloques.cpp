@@ -4,6 +4,8 @@
 // or deleted by others before rows held, those rows move whole.
 #include "Recordset.h"
 
+#include <QSet>
+#include <algorithm>
 #include <climits>
 
 void Recordset::cuentaRetenidas() const
@@ -100,6 +102,7 @@ void Recordset::guarda(int inicio, Filas filas, bool alReves) const
         b.filas.assign(std::make_move_iterator(filas.begin() + desde), std::make_move_iterator(filas.begin() + hasta));
         m_bloques.push_front(std::move(b));
     }
+    quitaRepetidas(inicio, fin);
     recorta();
     m_conocidas = std::max(m_conocidas, fin);
     cuentaRetenidas();
@@ -129,6 +132,54 @@ void Recordset::quitaEntre(int desde, int hasta) const
             ++it;
         }
     }
+}
+
+// A row just read (at places [inicio, fin)) that is still held at another
+// place was moved there by another till since (its sort value changed): the
+// copy held is old and goes, the rows on its far side from the row being
+// read for the grid (or the current row) moving one place towards it, so
+// that the rows shown stay where they are. The current row's own copy stays
+// until the user leaves it.
+void Recordset::quitaRepetidas(int inicio, int fin) const
+{
+    if (m_columnasClave.empty() || inicio >= fin)
+        return;
+    const auto clave = [this](const Fila_& f) {
+        QString c;
+        for (int k : m_columnasClave)
+            c += (f[size_t(k)].isNull() ? QString(QChar(0x1e)) : f[size_t(k)].toString()) + QChar(0x1f);
+        return c;
+    };
+    QSet<QString> leidas;
+    for (const Bloque& b : m_bloques)
+        if (b.inicio >= inicio && b.fin() <= fin)
+            for (const Fila_& f : b.filas)
+                leidas.insert(clave(f));
+    const int referencia = m_filaPedida >= 0 ? m_filaPedida : m_pos;
+    std::vector<int> antes, despues;
+    for (const Bloque& b : m_bloques)
+        if (b.fin() <= inicio || b.inicio >= fin)
+            for (size_t k = 0; k < b.filas.size(); ++k)
+                if (const int p = b.inicio + int(k); p != m_pos && leidas.contains(clave(b.filas[k])))
+                    (p < referencia ? antes : despues).push_back(p);
+    // Each from the one nearest that row, so that the places of the
+    // others are still where they were found.
+    std::sort(antes.begin(), antes.end());
+    std::sort(despues.rbegin(), despues.rend());
+    for (int vieja : antes) {
+        quitaEntre(vieja, vieja + 1);
+        for (Bloque& b : m_bloques)
+            if (b.fin() <= vieja)
+                ++b.inicio;
+        if (m_pos >= 0 && m_pos < vieja)
+            ++m_pos;
+    }
+    for (int vieja : despues) {
+        quitaEntre(vieja, vieja + 1);
+        desplaza(vieja + 1, -1);
+    }
+    if (!antes.empty())
+        avisaCuenta();
 }
 
 // The least used blocks go beyond those retained, never the current row's:

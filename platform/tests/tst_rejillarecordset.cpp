@@ -471,6 +471,45 @@ private slots:
         QCOMPARE(idArriba(), 30001);
     }
 
+    // Another till re-sorts a row held a little above the end of the rows
+    // held; the pages read after it show it once, where it now sorts.
+    void unaFilaReordenadaSeVeUnaVez_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void unaFilaReordenadaSeVeUnaVez()
+    {
+        abre();
+        rs->Move(85);
+        QCoreApplication::processEvents();
+        alaPar(85);
+        const int movida = enOrden.at(96);
+        {
+            Conexion otra;
+            otra.Open(bd->origen());
+            const QString tras = otra.Consulta(QStringLiteral("SELECT NOMBRE FROM T WHERE ID = %1").arg(enOrden.at(101))).filas[0][0].toString()
+                + QLatin1Char('X');
+            otra.Execute(QStringLiteral("UPDATE T SET NOMBRE = '%1' WHERE ID = %2").arg(tras).arg(movida));
+        }
+        int vecesMovida = 0;
+        for (int pagina = 0; pagina < 4; ++pagina) {
+            QTest::keyClick(grid.get(), Qt::Key_PageDown);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            QList<int> vistos;
+            for (int y = 1; y < grid->viewport()->height(); y += grid->verticalHeader()->defaultSectionSize()) {
+                const QModelIndex i = grid->indexAt(QPoint(1, y));
+                if (i.isValid())
+                    vistos << modelo->data(i.siblingAtColumn(0), Qt::EditRole).toInt();
+            }
+            const QSet<int> distintos(vistos.begin(), vistos.end());
+            QVERIFY2(distintos.size() == vistos.size(), qPrintable(QStringLiteral("page %1 shows a row twice").arg(pagina)));
+            vecesMovida += int(vistos.contains(movida));
+        }
+        QVERIFY(vecesMovida >= 1);
+    }
+
     // A move of the recordset (a find, a bookmark) far from the rows shown
     // takes the grid there.
     void laRejillaVaDondeVaElRecordset_data()
