@@ -124,6 +124,7 @@ void ModeloRecordset::alContar()
     if (m_filas > 0 && m_columnas > 0)
         emit dataChanged(index(0, 0), index(m_filas - 1, m_columnas - 1));
     sigueRecordset(aLaVista);
+    diceSiOtraFila();
     if (m_rs->CuentaConocida())
         emit CuentaLlegada();
 }
@@ -174,6 +175,7 @@ void ModeloRecordset::EnlazaGrid(QTableView* grid)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ModeloRecordset::alCambiarFilaGrid,
             Qt::UniqueConnection);
+    connect(grid, &QAbstractItemView::clicked, this, &ModeloRecordset::alPulsarFila, Qt::UniqueConnection);
     sigueRecordset();
 }
 
@@ -325,6 +327,11 @@ void ModeloRecordset::sigueDesplazamientos()
     const auto desplazamientos = std::exchange(m_desplazamientos, {});
     if (!m_grid || desplazamientos.empty() || m_filas == 0)
         return;
+    // A bar the mouse holds shows where its thumb is: the rows there are
+    // being read for the first time, and moving it would take the user past
+    // rows never shown (off the top of the list).
+    if (m_grid->verticalScrollBar()->isSliderDown())
+        return;
     // The rows just told of in the grid's scroll range first: a place
     // beyond a stale range would be cut to it.
     m_grid->doItemsLayout();
@@ -351,5 +358,42 @@ void ModeloRecordset::alCambiarFilaGrid(const QModelIndex& actual, const QModelI
         m_rs->Move(actual.row());
         m_sincronizando = false;
     }
+    diceFila();
+}
+
+void ModeloRecordset::diceFila()
+{
+    m_marcaDicha.clear();
+    if (m_rs && m_rs->MarcaPorClave() && !m_rs->Bof() && !m_rs->Eof()) {
+        try {
+            m_marcaDicha = m_rs->Bookmark();
+        } catch (const ErrorBD&) {
+        }
+    }
     emit FilaCambiada();
+}
+
+// The grid's row holds another record than the one last told (the one there
+// was deleted by another till, and the row now in its place is the current
+// one): it is told, so that what the screen shows is the row highlighted.
+void ModeloRecordset::diceSiOtraFila()
+{
+    if (!m_rs || !m_grid || !m_rs->MarcaPorClave() || m_rs->Bof() || m_rs->Eof()
+        || m_grid->currentIndex().row() != m_rs->AbsolutePosition() - 1)
+        return;
+    try {
+        if (m_rs->Bookmark() == m_marcaDicha)
+            return;
+    } catch (const ErrorBD&) {
+        return;
+    }
+    diceFila();
+}
+
+// A click on the grid's own row sends no row change: the row is told when
+// it is not the one told last.
+void ModeloRecordset::alPulsarFila(const QModelIndex& fila)
+{
+    if (m_grid && fila.row() == m_grid->currentIndex().row())
+        diceSiOtraFila();
 }

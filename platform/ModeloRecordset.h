@@ -14,8 +14,10 @@
 // A data grid bound to a recordset: the rows are read from the recordset as
 // the grid shows them (nothing is copied), and the grid's current row and
 // the recordset's current row stay in step both ways. `FilaCambiada` is the
-// grid's row change: it is emitted when the user picks another row and when
-// the recordset moves, is reopened or is requeried onto another row.
+// grid's row change: it is emitted when the user picks another row, when
+// the recordset moves, is reopened or is requeried onto another row, and
+// when the grid's row comes to hold another record than the one told (a
+// click on it included).
 //
 //     auto* modelo = new ModeloRecordset(&mRecDatos, this);
 //     connect(modelo, &ModeloRecordset::FilaCambiada, this, &ClientesFrm::DBGridDatos_RowColChange);
@@ -74,6 +76,9 @@ private:
     bool actualALaVista() const;
     void sigueDesplazamientos();
     void sueltaRecordset();
+    void diceFila();
+    void diceSiOtraFila();
+    void alPulsarFila(const QModelIndex& fila);
 
     Recordset* m_rs;
     QPointer<QTableView> m_grid;
@@ -81,6 +86,7 @@ private:
     int m_filas = 0;
     int m_columnas = 0;
     bool m_sincronizando = false;
+    Recordset::Marca m_marcaDicha; // the row FilaCambiada told last (read by key)
     std::vector<std::pair<int, int>> m_desplazamientos; // told by the recordset, not yet followed by the grid
     std::shared_ptr<std::atomic<bool>> m_cuentaVigente; // the count asked for last, while it is wanted
 };

@@ -325,13 +325,17 @@ const std::vector<QVariant>& Recordset::Fila(int i) const
     // The reads may have moved the row asked for (rows stored or deleted
     // before it): it is handed over from its new place.
     i = std::exchange(m_filaPedida, -1);
-    if (const Fila_* f = retenida(i))
+    if (const Fila_* f = retenida(i)) {
+        if (i == m_pos && m_filaActual.empty())
+            m_filaActual = *f;
         return *f;
+    }
     return m_vacia;
 }
 
 void Recordset::avisa(bool filasNuevas) const
 {
+    recuerdaActual();
     if (AlCambiar && !m_callado)
         AlCambiar(filasNuevas);
 }

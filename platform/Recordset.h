@@ -32,7 +32,10 @@ class QObject;
 // (which the order's index holds), and reads the rows from it by key. The
 // end is where the rows end when read, not where the count put it: rows
 // beyond the count are read on, and a count found short or long is mended.
-// Other statements are read by position.
+// A row read at one place while held at another (re-sorted by another till)
+// is held only where read. The current row is a row, not a place: it is always held, and rows read
+// that put it at another place take the current place with it (AlContar
+// told). Other statements are read by position.
 //
 // The count is not taken at open: RecordCount takes it when first asked (or
 // knows it already when the rows ended within the blocks read), so a list
@@ -194,6 +197,12 @@ private:
     void leeSalto(int i) const;
     bool saltaA(int salto, bool alReves, Fila_& fila) const;
     void guarda(int inicio, Filas filas, bool alReves = false) const;
+    void quitaEntre(int desde, int hasta) const;
+    void quitaRepetidas(int inicio, int fin) const;
+    void recorta() const;
+    bool mismaFila(const Fila_& a, const Fila_& b) const;
+    void recuerdaActual() const;
+    void sigueActual() const;
     void quitaDesde(int posicion) const;
     void quitaAntes(int posicion) const;
     void desplaza(int desde, int delta) const;
@@ -230,6 +239,9 @@ private:
     bool m_primeroSinNulos = false;  // by key: the first term of the order held no Null when opened
     mutable int m_ultimoSinNulos = -1; // by key, Nulls last: the last row's first term was no Null (-1 until asked)
     mutable int m_filaPedida = -1; // the row Fila is handing over, moved with the rows around it
+    // By key: the current row, whose key the current place follows when rows
+    // read put it elsewhere; empty when not read yet.
+    mutable Fila_ m_filaActual;
     // By key: a row placed at a guess while its place is counted elsewhere;
     // its place and the count of all the rows, as they come, are taken
     // together once both are in.

@@ -4,6 +4,8 @@
 // or deleted by others before rows held, those rows move whole.
 #include "Recordset.h"
 
+#include <QSet>
+#include <algorithm>
 #include <climits>
 
 void Recordset::cuentaRetenidas() const
@@ -93,35 +95,160 @@ void Recordset::guarda(int inicio, Filas filas, bool alReves) const
         std::reverse(filas.begin(), filas.end());
     const int fin = inicio + int(filas.size());
     // What was held at those places is replaced.
-    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
-        if (it->fin() <= inicio || it->inicio >= fin) {
-            ++it;
-        } else if (it->inicio >= inicio && it->fin() <= fin) {
-            it = m_bloques.erase(it);
-        } else if (it->inicio < inicio) {
-            Bloque resto{fin, {}};
-            if (it->fin() > fin)
-                resto.filas.assign(it->filas.begin() + (fin - it->inicio), it->filas.end());
-            it->filas.resize(size_t(inicio - it->inicio));
-            ++it;
-            if (!resto.filas.empty())
-                m_bloques.insert(it, std::move(resto));
-        } else {
-            it->filas.erase(it->filas.begin(), it->filas.begin() + (fin - it->inicio));
-            it->inicio = fin;
-            ++it;
-        }
-    }
+    quitaEntre(inicio, fin);
     for (int desde = 0; desde < int(filas.size()); desde += FilasPorBloque) {
         const int hasta = std::min(int(filas.size()), desde + FilasPorBloque);
         Bloque b{inicio + desde, {}};
         b.filas.assign(std::make_move_iterator(filas.begin() + desde), std::make_move_iterator(filas.begin() + hasta));
         m_bloques.push_front(std::move(b));
     }
-    while (int(m_bloques.size()) > BloquesRetenidos)
-        m_bloques.pop_back();
+    quitaRepetidas(inicio, fin);
+    recorta();
     m_conocidas = std::max(m_conocidas, fin);
     cuentaRetenidas();
+    sigueActual();
+}
+
+// The rows held at places [desde, hasta) go; the blocks around them keep
+// the rest.
+void Recordset::quitaEntre(int desde, int hasta) const
+{
+    for (auto it = m_bloques.begin(); it != m_bloques.end();) {
+        if (it->fin() <= desde || it->inicio >= hasta) {
+            ++it;
+        } else if (it->inicio >= desde && it->fin() <= hasta) {
+            it = m_bloques.erase(it);
+        } else if (it->inicio < desde) {
+            Bloque resto{hasta, {}};
+            if (it->fin() > hasta)
+                resto.filas.assign(it->filas.begin() + (hasta - it->inicio), it->filas.end());
+            it->filas.resize(size_t(desde - it->inicio));
+            ++it;
+            if (!resto.filas.empty())
+                m_bloques.insert(it, std::move(resto));
+        } else {
+            it->filas.erase(it->filas.begin(), it->filas.begin() + (hasta - it->inicio));
+            it->inicio = hasta;
+            ++it;
+        }
+    }
+}
+
+// A row just read (at places [inicio, fin)) that is still held at another
+// place was moved there by another till since (its sort value changed): the
+// copy held is old and goes, the rows on its far side from the row being
+// read for the grid (or the current row) moving one place towards it, so
+// that the rows shown stay where they are. The current row's own copy stays
+// until the user leaves it.
+void Recordset::quitaRepetidas(int inicio, int fin) const
+{
+    if (m_columnasClave.empty() || inicio >= fin)
+        return;
+    const auto clave = [this](const Fila_& f) {
+        QString c;
+        for (int k : m_columnasClave)
+            c += (f[size_t(k)].isNull() ? QString(QChar(0x1e)) : f[size_t(k)].toString()) + QChar(0x1f);
+        return c;
+    };
+    QSet<QString> leidas;
+    for (const Bloque& b : m_bloques)
+        if (b.inicio >= inicio && b.fin() <= fin)
+            for (const Fila_& f : b.filas)
+                leidas.insert(clave(f));
+    const int referencia = m_filaPedida >= 0 ? m_filaPedida : m_pos;
+    std::vector<int> antes, despues;
+    for (const Bloque& b : m_bloques)
+        if (b.fin() <= inicio || b.inicio >= fin)
+            for (size_t k = 0; k < b.filas.size(); ++k)
+                if (const int p = b.inicio + int(k); p != m_pos && leidas.contains(clave(b.filas[k])))
+                    (p < referencia ? antes : despues).push_back(p);
+    // Each from the one nearest that row, so that the places of the
+    // others are still where they were found.
+    std::sort(antes.begin(), antes.end());
+    std::sort(despues.rbegin(), despues.rend());
+    for (int vieja : antes) {
+        quitaEntre(vieja, vieja + 1);
+        for (Bloque& b : m_bloques)
+            if (b.fin() <= vieja)
+                ++b.inicio;
+        if (m_pos >= 0 && m_pos < vieja)
+            ++m_pos;
+    }
+    for (int vieja : despues) {
+        quitaEntre(vieja, vieja + 1);
+        desplaza(vieja + 1, -1);
+    }
+    if (!antes.empty())
+        avisaCuenta();
+}
+
+// The least used blocks go beyond those retained, never the current row's:
+// rows read near the current row are placed from it, by key.
+void Recordset::recorta() const
+{
+    while (int(m_bloques.size()) > BloquesRetenidos) {
+        auto ultimo = std::prev(m_bloques.end());
+        if (ultimo->inicio <= m_pos && m_pos < ultimo->fin())
+            --ultimo;
+        m_bloques.erase(ultimo);
+    }
+}
+
+bool Recordset::mismaFila(const Fila_& a, const Fila_& b) const
+{
+    for (int k : m_columnasClave)
+        if (a[size_t(k)] != b[size_t(k)])
+            return false;
+    return true;
+}
+
+// Read by key, the current row is a row, not a place: its values are kept
+// as it becomes current, or when first read there.
+void Recordset::recuerdaActual() const
+{
+    m_filaActual.clear();
+    if (m_columnasClave.empty() || m_pos < 0)
+        return;
+    for (const Bloque& b : m_bloques)
+        if (b.inicio <= m_pos && m_pos < b.fin())
+            m_filaActual = b.filas[size_t(m_pos - b.inicio)];
+}
+
+// Rows just placed may hold the current row at another place (read from
+// the end by a count taken before other tills stored rows): the current
+// place goes with it. When another row now stands at the current place and
+// the current row is held nowhere with its sort values (another till
+// deleted it, or re-sorted it elsewhere in the list), the row there is the
+// current one: the rows on screen stay, and paging goes on from them.
+// Either way the grid is told, from its own events, and goes with the
+// current row.
+void Recordset::sigueActual() const
+{
+    if (m_filaActual.empty() || m_pos < 0)
+        return;
+    const Fila_* aqui = nullptr;
+    const Fila_* alli = nullptr;
+    int donde = -1;
+    for (const Bloque& b : m_bloques)
+        for (size_t k = 0; k < b.filas.size(); ++k) {
+            if (b.inicio + int(k) == m_pos)
+                aqui = &b.filas[k];
+            if (!alli && mismaFila(b.filas[k], m_filaActual)) {
+                alli = &b.filas[k];
+                donde = b.inicio + int(k);
+            }
+        }
+    if (donde == m_pos)
+        return;
+    if (alli && mismaClave(*alli, m_filaActual)) {
+        m_pos = donde;
+        m_filaActual = *alli;
+    } else if (aqui) {
+        m_filaActual = *aqui;
+    } else {
+        return;
+    }
+    avisaCuenta();
 }
 
 void Recordset::quitaDesde(int posicion) const

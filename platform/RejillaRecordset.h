@@ -7,9 +7,13 @@
 // view's own, stands for the whole list from the first page on. Its rows
 // are all alike and never sized to their contents (ConfiguraGrid gives them
 // one line), and the bar's places are rows of the list whatever a desktop
-// style would choose for item views.
+// style would choose for item views. Ctrl+End goes to the list's last row,
+// counted or not.
 class RejillaRecordset : public QTableView {
     Q_OBJECT
 public:
     explicit RejillaRecordset(QWidget* parent = nullptr);
+
+protected:
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
 };

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <functional>
 
 // The mouse on a list's vertical scroll bar as the user meets it: the bar
 // is the widget on top at the list's right edge (whatever lies under it),
@@ -44,8 +45,9 @@ inline void envia(QScrollBar& barra, QEvent::Type tipo, QPoint donde, Qt::MouseB
 }
 
 // The thumb dragged until its top lies at `fraccion` of the way down the
-// groove it moves in (0: the top, 1: the bottom).
-inline void ArrastraPulgar(QScrollBar& barra, double fraccion)
+// groove it moves in (0: the top, 1: the bottom); `sostenido`, when given,
+// runs while the mouse still holds it there.
+inline void ArrastraPulgar(QScrollBar& barra, double fraccion, const std::function<void()>& sostenido = {})
 {
     const QRect pulgar = Parte(barra, QStyle::SC_ScrollBarSlider);
     const QRect surco = Parte(barra, QStyle::SC_ScrollBarGroove);
@@ -55,6 +57,8 @@ inline void ArrastraPulgar(QScrollBar& barra, double fraccion)
     envia(barra, QEvent::MouseButtonPress, desde, Qt::LeftButton);
     envia(barra, QEvent::MouseMove, (desde + hasta) / 2, Qt::LeftButton);
     envia(barra, QEvent::MouseMove, hasta, Qt::LeftButton);
+    if (sostenido)
+        sostenido();
     envia(barra, QEvent::MouseButtonRelease, hasta, Qt::NoButton);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/LiteralesSQL.h"
 #include "testsupport/PlanConsulta.h"
 #include "testsupport/PuertaCuenta.h"
+#include "testsupport/RatonBarra.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -798,6 +800,80 @@ private slots:
         QCOMPARE(apellidosEn(999), apellidos.isEmpty() ? QString("APELLIDO 1001") : QString("APELLIDO 1002"));
         QCOMPARE(apellidosEn(1500), QString("VARIOS"));
         QVERIFY(t.guion.textos.isEmpty());
+    }
+
+    // A long list: the user stands on a customer near the end, drags the
+    // thumb through the list to its middle (the rows of that customer long
+    // out of sight), another till stores customers after it meanwhile, and
+    // the user drags back to the end. The highlighted row, the current
+    // record and the boxes stay one customer: a click on the highlighted
+    // row shows it, and Editar and Grabar store that customer.
+    void laFilaMarcadaEsLaQueSeGraba_data() { motores(); }
+    void laFilaMarcadaEsLaQueSeGraba()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        gintMaxRows = 0;
+        constexpr int filas = 100000;
+        t.ejecuta(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) "
+                                 "with recursive n(i) as (select 2 union all select i + 1 from n where i < %1) "
+                                 "select i, 'APELLIDO ' || (i + 1000000), 'B' || i, '2026-01-01', 'N' from n")
+                      .arg(filas + 1));
+        auto w = abre("ClientesFrm");
+        QVERIFY(Muestra(*w));
+        QTRY_COMPARE_WITH_TIMEOUT(Estado(*w), QStringLiteral(" Registro: 1 de %1").arg(filas + 1), 20000);
+        QTableView* g = grid(*w);
+        const int codigo = w->recordset().IndiceCampo("COD_CLIENTE");
+        const auto marcada = [&] { return g->model()->index(g->currentIndex().row(), codigo).data(Qt::EditRole).toInt(); };
+        const auto arrastra = [&](double fraccion) {
+            QScrollBar* barra = RatonBarra::BarraArriba(*g);
+            QVERIFY(barra);
+            RatonBarra::ArrastraPulgar(*barra, fraccion);
+            QCoreApplication::processEvents();
+        };
+        const auto pulsa = [&](const QRect& fila) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fila.center());
+            QCoreApplication::processEvents();
+        };
+
+        arrastra(1.0);
+        pulsa(g->visualRect(g->indexAt(QPoint(1, g->viewport()->height() / 2))));
+        const int elegido = w->caja("COD_CLIENTE")->text().toInt();
+        QVERIFY(elegido > filas - 100);
+        QCOMPARE(marcada(), elegido);
+
+        // To the middle a stop at a time, as a drag reads the rows it passes.
+        for (int paso = 19; paso >= 10; --paso)
+            arrastra(paso / 20.0);
+        {
+            Conexion otra;
+            otra.Open(t.bd.origen());
+            for (int tanda = 0; tanda < 3; ++tanda)
+                otra.Execute(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) "
+                                            "with recursive n(i) as (select %1 union all select i + 1 from n where i < %2) "
+                                            "select i, 'APELLIDO ' || (i + 1000000), 'B' || i, '2026-01-01', 'N' from n")
+                                 .arg(200000 + tanda * 50)
+                                 .arg(200049 + tanda * 50));
+        }
+        for (int paso = 12; paso <= 20; paso += 2)
+            arrastra(paso / 20.0);
+        QTRY_COMPARE(w->caja("COD_CLIENTE")->text().toInt(), marcada());
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), marcada());
+        QVERIFY(g->viewport()->rect().intersects(g->visualRect(g->currentIndex())));
+
+        pulsa(g->visualRect(g->currentIndex()));
+        const int enPantalla = marcada();
+        QCOMPARE(w->caja("COD_CLIENTE")->text().toInt(), enPantalla);
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), enPantalla);
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        EscribeEn(*w, "DIRECCION", "Calle Marcada 1");
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(t.valor("select COD_CLIENTE from CLIENTES where DIRECCION = 'Calle Marcada 1'").toInt(), enPantalla);
+        QCOMPARE(t.cuenta("CLIENTES", "DIRECCION = 'Calle Marcada 1'"), 1);
+        QCOMPARE(marcada(), enPantalla);
     }
 
     // A search the database refuses is reported, and the list stays.

@@ -431,6 +431,85 @@ private slots:
                 QVERIFY2(vistas.contains(id), qPrintable(QStringLiteral("ID %1 never shown").arg(id)));
     }
 
+    // The thumb held at the top of a long list while the rows there are
+    // read, after another till stored rows before those held: let go, the
+    // list shows its first row.
+    void elPulgarArribaMuestraLaPrimera_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void elPulgarArribaMuestraLaPrimera()
+    {
+        constexpr int filas = 20000;
+        bd->conexion().Execute(QStringLiteral("INSERT INTO T (ID, NOMBRE) WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
+                                              "WHERE i < %2) SELECT i, 'M' || i FROM n")
+                                   .arg(kFilas + 1)
+                                   .arg(filas));
+        abre();
+        // Far from the top, the first rows out of those held: the current
+        // row among them, then places further down, the last near the top.
+        QScrollBar* barra = grid->verticalScrollBar();
+        barra->setValue(10000);
+        QCoreApplication::processEvents();
+        grid->setCurrentIndex(grid->indexAt(QPoint(1, 1)));
+        for (int valor : {2000, 4000, 6000, 8000, 12000, 14000, 16000, 18000, 3000, 5000, 850}) {
+            barra->setValue(valor);
+            QCoreApplication::processEvents();
+        }
+        {
+            Conexion otra;
+            otra.Open(bd->origen());
+            otra.Execute(QStringLiteral("INSERT INTO T VALUES (30001, 'A1'), (30002, 'A2')"));
+        }
+        RatonBarra::ArrastraPulgar(*RatonBarra::BarraArriba(*grid), 0.0, [] {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(barra->value(), 0);
+        QCOMPARE(idArriba(), 30001);
+    }
+
+    // Another till re-sorts a row held a little above the end of the rows
+    // held; the pages read after it show it once, where it now sorts.
+    void unaFilaReordenadaSeVeUnaVez_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void unaFilaReordenadaSeVeUnaVez()
+    {
+        abre();
+        rs->Move(85);
+        QCoreApplication::processEvents();
+        alaPar(85);
+        const int movida = enOrden.at(96);
+        {
+            Conexion otra;
+            otra.Open(bd->origen());
+            const QString tras = otra.Consulta(QStringLiteral("SELECT NOMBRE FROM T WHERE ID = %1").arg(enOrden.at(101))).filas[0][0].toString()
+                + QLatin1Char('X');
+            otra.Execute(QStringLiteral("UPDATE T SET NOMBRE = '%1' WHERE ID = %2").arg(tras).arg(movida));
+        }
+        int vecesMovida = 0;
+        for (int pagina = 0; pagina < 4; ++pagina) {
+            QTest::keyClick(grid.get(), Qt::Key_PageDown);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            QList<int> vistos;
+            for (int y = 1; y < grid->viewport()->height(); y += grid->verticalHeader()->defaultSectionSize()) {
+                const QModelIndex i = grid->indexAt(QPoint(1, y));
+                if (i.isValid())
+                    vistos << modelo->data(i.siblingAtColumn(0), Qt::EditRole).toInt();
+            }
+            const QSet<int> distintos(vistos.begin(), vistos.end());
+            QVERIFY2(distintos.size() == vistos.size(), qPrintable(QStringLiteral("page %1 shows a row twice").arg(pagina)));
+            vecesMovida += int(vistos.contains(movida));
+        }
+        QVERIFY(vecesMovida >= 1);
+    }
+
     // A move of the recordset (a find, a bookmark) far from the rows shown
     // takes the grid there.
     void laRejillaVaDondeVaElRecordset_data()

@@ -10,6 +10,7 @@
 #include "testsupport/PlanConsulta.h"
 #include "testsupport/Teclado.h"
 #include "testsupport/ProgramaPrueba.h"
+#include "testsupport/PuertaCuenta.h"
 #include "till/TicketsVerDatos.h"
 #include "till/TicketsFrm.h"
 #include "till/TicketsPorArticuloFrm.h"
@@ -433,6 +434,40 @@ private slots:
         QVERIFY(listados(*w).isEmpty());
         QVERIFY(!w->BtnFactura->isEnabled());
         QVERIFY(!w->BtnModificar->isEnabled());
+    }
+
+    // Ctrl+End typed in the date browser before its count lands ends on the
+    // year's last ticket, not on the last of the rows read so far.
+    void finAntesDeLaCuenta_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void finAntesDeLaCuenta()
+    {
+        gConexion->Execute(QStringLiteral("INSERT INTO TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
+                                          "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
+                                          "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                          "SELECT 2026, 1, i, %1, 'T', 0, 1, 1, 0, 0, 0, 'C', 'C' FROM n")
+                               .arg(gConexion->dialecto().Fecha(QDate(2026, 3, 5))));
+        PuertaCuenta puerta;
+        auto w = abre(false, QString());
+        QCoreApplication::processEvents();
+        const int antes = puerta.Llegadas();
+        puerta.Abre(antes);
+        w->TxtOb[0]->setFocus();
+        w->TxtOb[0]->selectAll();
+        QTest::keyClicks(w->TxtOb[0], "1.1.26");
+        QTest::keyClick(w->TxtOb[0], Qt::Key_Return);
+        QTRY_VERIFY(puerta.Llegadas() > antes);
+        QTest::qWait(100);
+        QVERIFY(!w->lista().CuentaConocida());
+        QTest::keyClick(w->DBGridDatos, Qt::Key_End, Qt::ControlModifier);
+        puerta.Abre(puerta.Llegadas());
+        QTRY_VERIFY(w->lista().CuentaConocida());
+        QCoreApplication::processEvents();
+        const int ultima = w->lista().RecordCount() - 1;
+        QCOMPARE(ultima, 4 + 391 - 1);
+        QCOMPARE(w->DBGridDatos->currentIndex().row(), ultima);
+        QCOMPARE(w->lista().AbsolutePosition(), ultima + 1);
+        QCOMPARE(w->lista().Campo(QStringLiteral("NUM_TICKET")).toInt(), 400);
+        QVERIFY(w->DBGridDatos->viewport()->rect().intersects(w->DBGridDatos->visualRect(w->DBGridDatos->currentIndex())));
     }
 
     // Two tills selling and invoicing their earlier tickets from their
