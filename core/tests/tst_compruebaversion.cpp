@@ -667,6 +667,21 @@ private slots:
         QCOMPARE(guion->textos, QStringList());
     }
 
+    // Till 2's ticket `n`, with one line of its rates: what another till
+    // sells while a start walks the old lines.
+    static void vendeTicketDeOtraCaja(Conexion& caja, int n)
+    {
+        caja.Execute(QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
+                                    "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
+                                    "values (2026, 2, %1, %2, 'Ticket', 0, 1, 1, 1.21, 1.21, 0, 'C', 'P')")
+                         .arg(n)
+                         .arg(caja.dialecto().Fecha(QDate(2026, 3, 7))));
+        caja.Execute(QStringLiteral("insert into TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, "
+                                    "CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN, PORCENTAJE_IVA, "
+                                    "PORCENTAJE_RE) values (2026, 2, %1, 'CHICLE', 'CHICLE', 1, 1, 0.21, 0, 0, 1.21, 1, 21, 0)")
+                         .arg(n));
+    }
+
     // A first start with a long walk says so, and gives way between its
     // batches: another till sells meanwhile (each time the notice is
     // repainted, which is when the start holds nothing) and is never refused.
@@ -700,14 +715,7 @@ private slots:
             const int n = vendidos + 1;
             try {
                 Transaccion t(otra);
-                otra.Execute(QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
-                                            "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
-                                            "values (2026, 2, %1, %2, 'Ticket', 0, 1, 1, 1.21, 1.21, 0, 'C', 'P')")
-                                 .arg(n).arg(otra.dialecto().Fecha(QDate(2026, 3, 7))));
-                otra.Execute(QStringLiteral("insert into TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, "
-                                            "CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN, PORCENTAJE_IVA, "
-                                            "PORCENTAJE_RE) values (2026, 2, %1, 'CHICLE', 'CHICLE', 1, 1, 0.21, 0, 0, 1.21, 1, 21, 0)")
-                                 .arg(n));
+                vendeTicketDeOtraCaja(otra, n);
                 t.Confirma();
                 vendidos = n;
             } catch (const ErrorBD& e) {
@@ -765,14 +773,7 @@ private slots:
             abierta.set_value();
             for (int n = 1; !fin; ++n) {
                 try {
-                    caja.Execute(QStringLiteral("insert into TICKETS (ANHO, NUM_CAJA, NUM_TICKET, FECHA, DESCRIPCION, COD_DEPENDIENTE, "
-                                                "COD_FORMA_PAGO, COD_CLIENTE, TOTAL_TICKET, PAGADO, VALE_DTO, TIPO, ESTADO) "
-                                                "values (2026, 2, %1, %2, 'Ticket', 0, 1, 1, 1.21, 1.21, 0, 'C', 'P')")
-                                     .arg(n).arg(caja.dialecto().Fecha(QDate(2026, 3, 7))));
-                    caja.Execute(QStringLiteral("insert into TICKETS_ARTICULOS (ANHO, NUM_CAJA, NUM_TICKET, COD_ARTICULO, DESCRIPCION, "
-                                                "CANTIDAD, IMPORTE, IMPORTE_IVA, IMPORTE_RE, DTO, IMPORTE_TOTAL, ORDEN, PORCENTAJE_IVA, "
-                                                "PORCENTAJE_RE) values (2026, 2, %1, 'CHICLE', 'CHICLE', 1, 1, 0.21, 0, 0, 1.21, 1, 21, 0)")
-                                     .arg(n));
+                    vendeTicketDeOtraCaja(caja, n);
                     ++vendidos;
                 } catch (const ErrorBD& e) {
                     rechazos << e.Description;

@@ -46,6 +46,15 @@ class TestRejillaRecordset : public QObject {
     ModeloRecordset* modelo = nullptr;
     QList<int> enOrden; // the IDs in the list's order
 
+    // The table grown to `filas` rows in one statement.
+    void llenaHasta(int filas)
+    {
+        bd->conexion().Execute(QStringLiteral("INSERT INTO T (ID, NOMBRE) WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
+                                              "WHERE i < %2) SELECT i, 'M' || i FROM n")
+                                   .arg(kFilas + 1)
+                                   .arg(filas));
+    }
+
     void abre()
     {
         rs = std::make_unique<Recordset>();
@@ -173,10 +182,7 @@ private slots:
     void elPulgarLlevaDondeSeSuelta()
     {
         constexpr int filas = 20000;
-        bd->conexion().Execute(QStringLiteral("INSERT INTO T (ID, NOMBRE) WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
-                                              "WHERE i < %2) SELECT i, 'M' || i FROM n")
-                                   .arg(kFilas + 1)
-                                   .arg(filas));
+        llenaHasta(filas);
         abre();
         QCOMPARE(enOrden.size(), filas);
         grid->resize(800, 500);
@@ -442,10 +448,7 @@ private slots:
     void elPulgarArribaMuestraLaPrimera()
     {
         constexpr int filas = 20000;
-        bd->conexion().Execute(QStringLiteral("INSERT INTO T (ID, NOMBRE) WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
-                                              "WHERE i < %2) SELECT i, 'M' || i FROM n")
-                                   .arg(kFilas + 1)
-                                   .arg(filas));
+        llenaHasta(filas);
         abre();
         // Far from the top, the first rows out of those held: the current
         // row among them, then places further down, the last near the top.

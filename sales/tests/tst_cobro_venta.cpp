@@ -23,9 +23,26 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// Counts the checkouts that open, and closes each at once: where none may open.
+struct CobrosCerrados {
+    int abiertos = 0;
+    QTimer vigia;
+    CobrosCerrados()
+    {
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            if (auto* c = qobject_cast<VentasCobrarFrm*>(QApplication::activeModalWidget()); c && c->isVisible()) {
+                ++abiertos;
+                c->reject();
+            }
+        });
+        vigia.start(5);
+    }
+};
 
 QString titulo(int numero)
 {
@@ -384,17 +401,9 @@ private slots:
 
         if (baja) {
             gConexion->Execute(QStringLiteral("UPDATE ARTICULOS SET BAJA = 'S' WHERE COD_ARTICULO = '%1'").arg(pan));
-            int cobros = 0; // checkouts that opened, each closed at once
-            QTimer vigia;
-            connect(&vigia, &QTimer::timeout, this, [&cobros] {
-                if (auto* c = qobject_cast<VentasCobrarFrm*>(QApplication::activeModalWidget()); c && c->isVisible()) {
-                    ++cobros;
-                    c->reject();
-                }
-            });
-            vigia.start(5);
+            CobrosCerrados cobros;
             tecla(Qt::Key_F5);
-            QCOMPARE(cobros, 0);
+            QCOMPARE(cobros.abiertos, 0);
             QCOMPARE(guion->textos, QStringList{QStringLiteral("Ese artículo está dado de Baja.")});
             QCOMPARE(lineasGrabadas(), QStringLiteral("1:%1x1").arg(pan));
             QCOMPARE(TiendaCobro::columna(2, "DESCRIPCION").toString(), QStringLiteral("EN GENERACION"));
@@ -421,15 +430,7 @@ private slots:
         tienda->articulo(QStringLiteral("8410001000011"), QStringLiteral("Leche"), 10, 50, 0, 3);
         tienda->articulo(QStringLiteral("8410001000042"), QStringLiteral("Agotado"), 1, 0, 0, 3);
         auto w = abre();
-        int cobros = 0; // checkouts that opened, each closed at once
-        QTimer vigia;
-        connect(&vigia, &QTimer::timeout, this, [&cobros] {
-            if (auto* c = qobject_cast<VentasCobrarFrm*>(QApplication::activeModalWidget()); c && c->isVisible()) {
-                ++cobros;
-                c->reject();
-            }
-        });
-        vigia.start(5);
+        CobrosCerrados cobros;
         Escanea(foco(), QStringLiteral("8410001000011"));
         Escanea(foco(), QStringLiteral("8410001000042"));
         guion->Responde(vbNo);
@@ -444,7 +445,7 @@ private slots:
         TecleaAMano(caja(*w, 3), QStringLiteral("-"));
         tecla(Qt::Key_F9);
         QCOMPARE(guion->textos.value(2), QStringLiteral("La cantidad debe ser un número entero."));
-        QCOMPARE(cobros, 0);
+        QCOMPARE(cobros.abiertos, 0);
         QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000011x1"));
         QCOMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000042"));
         // The cashier sells it after all, and charges.
@@ -452,7 +453,7 @@ private slots:
         TecleaAMano(caja(*w, 3), QStringLiteral("1"));
         guion->Responde(vbYes);
         pulsaIntro();
-        vigia.stop();
+        cobros.vigia.stop();
         ::cobra(QStringLiteral("20"));
         tecla(Qt::Key_F5);
         QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000011x1 1:8410001000042x1"));
