@@ -11,6 +11,15 @@
 
 // The one database connection: an SQLite file, or a PostgreSQL server given
 // as "postgresql://user:password@host:port/db".
+//
+// Beside Conexion.cpp (opening, a lost session opened anew, statements run
+// and rows read), each of its jobs is a file of its own: the program's SQL
+// functions on SQLite (FuncionesSQLite.cpp), engine errors told in the
+// program's words (ConexionErrores.cpp), which reference a write broke
+// (ConexionRelacion.cpp), what a statement leaves behind, told from its text
+// (ConexionAlcance.cpp), and the transaction with the fate of a COMMIT whose
+// answer was lost (ConexionConfirmacion.cpp). ConexionInterna.h is what they
+// share.
 class Conexion {
 public:
     // How long a statement waits for a row or table another till holds
