@@ -1,6 +1,6 @@
 #pragma once
 // What the files of the connection share (Conexion.h names them): not for
-// use outside them.
+// use outside them and their tests.
 #include "Conexion.h"
 
 #include <QString>
