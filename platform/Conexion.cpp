@@ -9,6 +9,7 @@
 #include "VersionServidor.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -164,6 +165,10 @@ void Conexion::abre(const QString& origen)
         throw conExplicacion(Motor::SQLite, QString::number(SQLITE_CANTOPEN), error.text(), -1);
     }
     registraFunciones(db);
+    // In place of the driver's plain busy timeout (the same bound), a wait
+    // that tells the cashier when it lasts.
+    if (sqlite3* h = manejadorSQLite(db))
+        EsperaFicheroOcupado(h, m_esperaFichero);
     QSqlError error;
     {
         QSqlQuery q(db);
@@ -334,6 +339,7 @@ int Conexion::Execute(const QString& sql, const QVariantList& valores)
 
 int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
 {
+    const auto finEspera = qScopeGuard([this] { TerminaEsperaFichero(m_esperaFichero); });
     if (tieneControl(sql))
         throw ErrorBD(-1, kTextoConControl);
     if (valores)
@@ -479,6 +485,7 @@ void Conexion::Recorre(const QString& sql, const LectorFilas& lector)
 
 void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringList* campos, bool* rechazada)
 {
+    const auto finEspera = qScopeGuard([this] { TerminaEsperaFichero(m_esperaFichero); });
     // The statement itself refused: SQLite's plain error (an unknown column,
     // a syntax error), the server's class 42.
     const auto rechazo = [&](const QSqlError& e) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class QSqlError;
 
@@ -43,3 +44,10 @@ Alcance alcanceSinTransaccion(const Conexion& c, const QString& sql);
 
 // The transaction and its COMMIT (ConexionConfirmacion.cpp).
 extern const QString kTransaccionPerdida;
+
+// The wait for the file another till holds (ConexionEspera.cpp): waits up
+// to Conexion::EsperaBloqueoMs, with a notice once it passes a second.
+struct sqlite3;
+void EsperaFicheroOcupado(sqlite3* manejador, std::shared_ptr<EsperaFichero>& espera);
+// Takes the notice down once the statement that waited has gone through.
+void TerminaEsperaFichero(const std::shared_ptr<EsperaFichero>& espera);

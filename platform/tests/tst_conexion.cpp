@@ -1,3 +1,4 @@
+#include "platform/AvisoEspera.h"
 #include "platform/Conexion.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Recordset.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -523,6 +525,52 @@ private slots:
         c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1"));
         Recordset rs(QStringLiteral("select NOMBRE from CLIENTES where COD_CLIENTE = 1"), c);
         QCOMPARE(rs.Campo(0).toString(), QStringLiteral("y"));
+    }
+
+    // A till that finds the file held by another till waits for it, and
+    // says so once the wait passes a second: a short hold passes in
+    // silence. The notice goes with the wait, and the statement goes through.
+    void esperaLargaLoDice_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("retenidaMs");
+        QTest::addColumn<bool>("avisa");
+        QTest::newRow("sqlite breve") << QStringLiteral("sqlite") << 300 << false;
+        QTest::newRow("sqlite larga") << QStringLiteral("sqlite") << 1500 << true;
+    }
+    void esperaLargaLoDice()
+    {
+        QFETCH(int, retenidaMs);
+        QFETCH(bool, avisa);
+        QStringList avisos;
+        InstalaAvisoEspera([&](const QString& texto) { avisos << texto; });
+        const auto quita = qScopeGuard([] { InstalaAvisoEspera(nullptr); });
+        const QString origen = bd->origen();
+        std::promise<void> tomada;
+        std::thread otra([&] {
+            Conexion c;
+            c.Open(origen);
+            c.BeginTrans(); // holds the file
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (9, 'Otro puesto')"));
+            tomada.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(retenidaMs));
+            c.CommitTrans();
+        });
+        tomada.get_future().wait();
+        Conexion& c = bd->conexion();
+        QString error;
+        bool avisoTrasGrabar = true;
+        try {
+            c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1"));
+            avisoTrasGrabar = AvisoEspera::EnCurso();
+        } catch (const ErrorBD& e) {
+            error = e.Description;
+        }
+        otra.join();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(avisos, avisa ? QStringList{QStringLiteral("Esperando a que otro puesto termine de grabar…")} : QStringList{});
+        QVERIFY(!avisoTrasGrabar);
+        QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 3);
     }
 
     // On the file database, the order that ignores case puts plain letters,
