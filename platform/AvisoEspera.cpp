@@ -34,7 +34,7 @@ void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso, int pla
     g_plazoMs = g_aviso ? plazoMs : 0;
 }
 
-AvisoEspera::AvisoEspera(const QString& texto)
+AvisoEspera::AvisoEspera(const QString& texto, Eventos eventos)
     : m_inicio(ahoraMs())
 {
     ++g_enCurso;
@@ -53,7 +53,10 @@ AvisoEspera::AvisoEspera(const QString& texto)
     if (QWidget* activa = QApplication::activeWindow())
         l.move(activa->geometry().center() - l.rect().center());
     l.show();
-    Espera(0);
+    if (eventos == AtiendeEventos)
+        Espera(0);
+    else
+        l.repaint();
 }
 
 AvisoEspera::~AvisoEspera()

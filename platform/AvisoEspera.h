@@ -17,7 +17,12 @@ public:
     // customer at the till.
     static constexpr int PlazoMs = 30000;
 
-    explicit AvisoEspera(const QString& texto);
+    // How the window is painted: by handling the events that come meanwhile
+    // (all but keys and clicks), or, where nothing else may run (inside a
+    // call of the database engine's), by painting it alone.
+    enum Eventos { AtiendeEventos, SinAtenderEventos };
+
+    explicit AvisoEspera(const QString& texto, Eventos eventos = AtiendeEventos);
     ~AvisoEspera();
     AvisoEspera(const AvisoEspera&) = delete;
     AvisoEspera& operator=(const AvisoEspera&) = delete;

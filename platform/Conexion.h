@@ -9,13 +9,26 @@
 #include <optional>
 #include <vector>
 
+struct EsperaFichero;
+
 // The one database connection: an SQLite file, or a PostgreSQL server given
 // as "postgresql://user:password@host:port/db".
+//
+// Beside Conexion.cpp (opening, a lost session opened anew, statements run
+// and rows read), each of its jobs is a file of its own: the program's SQL
+// functions on SQLite (FuncionesSQLite.cpp), engine errors told in the
+// program's words (ConexionErrores.cpp), which reference a write broke
+// (ConexionRelacion.cpp), what a statement leaves behind, told from its text
+// (ConexionAlcance.cpp), the transaction with the fate of a COMMIT whose
+// answer was lost (ConexionConfirmacion.cpp), and the wait for the file
+// another till holds (ConexionEspera.cpp). ConexionInterna.h is what they
+// share.
 class Conexion {
 public:
     // How long a statement waits for a row or table another till holds
     // before it fails with the busy-database message, so that a till never
-    // freezes without a word behind a long write of another.
+    // freezes without a word behind a long write of another. On the file
+    // database a wait past a second puts up a notice that says so.
     static constexpr int EsperaBloqueoMs = 5000;
     // How long opening a server session waits for the server to answer.
     static constexpr int EsperaConexionS = 10;
@@ -190,4 +203,5 @@ private:
     bool m_escrituraSinId = false; // the transaction may have written before its id was taken
     std::function<void(Conexion&)> m_alReconectar;
     std::shared_ptr<SesionGuardada> m_sesionLectura;
+    std::shared_ptr<EsperaFichero> m_esperaFichero; // the file database's wait for another till
 };

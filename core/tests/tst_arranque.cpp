@@ -405,6 +405,9 @@ private slots:
         otra.RollbackTrans();
 
         QCOMPARE(r, ResultadoArranque::Continua);
+        // On the file, each statement that waits for it past a second says
+        // so as well.
+        avisos.removeAll(QStringLiteral("Esperando a que otro puesto termine de grabar…"));
         QCOMPARE(avisos, QStringList{QStringLiteral("Esperando a que otro puesto deje libres las líneas de los tickets para "
                                                     "actualizar la base de datos…")});
         // One box: what this till will not do and what it will; the engine's

@@ -1,3 +1,4 @@
+#include "platform/AvisoEspera.h"
 #include "platform/Conexion.h"
 #include "platform/LiteralesSQL.h"
 #include "platform/Recordset.h"
@@ -11,6 +12,7 @@
 #include "testsupport/SesionCortada.h"
 
 #include <QCollator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -524,6 +527,52 @@ private slots:
         QCOMPARE(rs.Campo(0).toString(), QStringLiteral("y"));
     }
 
+    // A till that finds the file held by another till waits for it, and
+    // says so once the wait passes a second: a short hold passes in
+    // silence. The notice goes with the wait, and the statement goes through.
+    void esperaLargaLoDice_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("retenidaMs");
+        QTest::addColumn<bool>("avisa");
+        QTest::newRow("sqlite breve") << QStringLiteral("sqlite") << 300 << false;
+        QTest::newRow("sqlite larga") << QStringLiteral("sqlite") << 1500 << true;
+    }
+    void esperaLargaLoDice()
+    {
+        QFETCH(int, retenidaMs);
+        QFETCH(bool, avisa);
+        QStringList avisos;
+        InstalaAvisoEspera([&](const QString& texto) { avisos << texto; });
+        const auto quita = qScopeGuard([] { InstalaAvisoEspera(nullptr); });
+        const QString origen = bd->origen();
+        std::promise<void> tomada;
+        std::thread otra([&] {
+            Conexion c;
+            c.Open(origen);
+            c.BeginTrans(); // holds the file
+            c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (9, 'Otro puesto')"));
+            tomada.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(retenidaMs));
+            c.CommitTrans();
+        });
+        tomada.get_future().wait();
+        Conexion& c = bd->conexion();
+        QString error;
+        bool avisoTrasGrabar = true;
+        try {
+            c.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'y' WHERE COD_CLIENTE = 1"));
+            avisoTrasGrabar = AvisoEspera::EnCurso();
+        } catch (const ErrorBD& e) {
+            error = e.Description;
+        }
+        otra.join();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(avisos, avisa ? QStringList{QStringLiteral("Esperando a que otro puesto termine de grabar…")} : QStringList{});
+        QVERIFY(!avisoTrasGrabar);
+        QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 3);
+    }
+
     // On the file database, the order that ignores case puts plain letters,
     // digits and spaces where the Spanish collator does, shortcut or not;
     // mixed with accented names.
@@ -913,6 +962,68 @@ private slots:
         };
         QTRY_COMPARE(guardadas(bd->conexion()), filas);
         QCOMPARE(guardadas(c), filas); // and the connection goes on
+    }
+
+    // A search whose typed text holds a write's word is a read: sent alone,
+    // with no transaction around it, and with its answer lost it is run
+    // again on the new session without a word.
+    void busquedaConPalabraDeEscritura_data() { FilaDelServidor(); }
+    void busquedaConPalabraDeEscritura()
+    {
+        bd->conexion().Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (3, 'Update y Cía')"));
+        PuenteCortable puente(bd->origen());
+        Conexion c;
+        c.Open(puente.origen());
+        const QString busca = QStringLiteral("select COD_CLIENTE from CLIENTES where ")
+            + c.dialecto().ContieneSinMayusculas(QStringLiteral("NOMBRE"), QStringLiteral("update"));
+        const auto encuentra = [&] {
+            const auto r = c.Consulta(busca);
+            return r.filas.size() == 1 && r.filas[0][0].toInt() == 3;
+        };
+        puente.OlvidaSentencias();
+        QVERIFY(encuentra());
+        QCOMPARE(puente.Sentencias(), QStringList{busca});
+
+        puente.Arma(PuenteCortable::Corte::TrasConfirmar, QStringLiteral("update"));
+        try {
+            QVERIFY(encuentra());
+        } catch (const ErrorBD& e) {
+            QFAIL(qPrintable(e.Description));
+        }
+        QVERIFY(puente.Cortado());
+        const QStringList enviadas = puente.Sentencias();
+        QCOMPARE(enviadas.count(busca), 3);
+        QVERIFY2(enviadas.filter(QRegularExpression(QStringLiteral("^\\s*(BEGIN|COMMIT|SAVEPOINT)"),
+                                                    QRegularExpression::CaseInsensitiveOption)).isEmpty(),
+                 qPrintable(enviadas.join(QLatin1Char('\n'))));
+    }
+
+    // A transaction whose one write is a read calling a function that writes:
+    // its COMMIT cut off before it reaches the server is never told as done.
+    void lecturaQueEscribeConConfirmacionCortada_data() { FilaDelServidor(); }
+    void lecturaQueEscribeConConfirmacionCortada()
+    {
+        Conexion& admin = bd->conexion();
+        admin.Execute(QStringLiteral("CREATE TABLE COLA (COD varchar(20))"));
+        admin.Execute(QStringLiteral("CREATE FUNCTION ANOTA(c varchar) RETURNS integer AS $$ "
+                                     "INSERT INTO COLA VALUES (c) RETURNING 1 $$ LANGUAGE sql"));
+        PuenteCortable puente(bd->origen());
+        Conexion c;
+        c.Open(puente.origen());
+        {
+            Transaccion t(c);
+            QCOMPARE(c.Consulta(QStringLiteral("select ANOTA('A')")).filas.size(), size_t(1));
+            puente.Arma(PuenteCortable::Corte::AntesDeConfirmar);
+            try {
+                t.Confirma();
+                QFAIL("a transaction rolled back was told as committed");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(e.Description.contains(QStringLiteral("La operación en curso no se ha grabado: repítala.")),
+                         qPrintable(e.Description));
+            }
+        }
+        QTRY_VERIFY(puente.Cortado());
+        QCOMPARE(admin.Consulta(QStringLiteral("select count(*) from COLA")).filas[0][0].toInt(), 0);
     }
 
     // A server too old to be asked what became of a COMMIT whose answer was
