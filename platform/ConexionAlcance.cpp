@@ -145,10 +145,14 @@ bool lecturaQueEscribe(const QString& sentencia)
                                               QRegularExpression::CaseInsensitiveOption);
     if (escritura.match(sentencia).hasMatch())
         return true;
+    // A WITH's tables with their columns, "C(A, B) as (", call nothing.
+    static const QRegularExpression tablaDeWith(QStringLiteral(R"(\b[A-Za-z_][\w$]*\s*\([^()]*\)\s*(AS\s*(NOT\s+)?(MATERIALIZED\s*)?\())"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString sinTablas = QString(sentencia).replace(tablaDeWith, QStringLiteral("\\1"));
     // A word before "(": a call, unless a clause, a type, or a name being
     // given (an alias's columns after AS, a WITH's own name).
     static const QRegularExpression llamada(QStringLiteral(R"((\b\w+\s+)?\b([A-Za-z_][\w$]*)\s*\()"));
-    for (auto it = llamada.globalMatch(sentencia); it.hasNext();) {
+    for (auto it = llamada.globalMatch(sinTablas); it.hasNext();) {
         const auto m = it.next();
         const QString nombre = m.captured(2).toUpper();
         const QString antes = m.captured(1).trimmed().toUpper();

@@ -35,6 +35,8 @@ private slots:
         fila("paréntesis y blancos delante", QStringLiteral("\n\t ((select 1) union (select 2))"), lee);
         fila("varias lecturas", QStringLiteral("select 'update'; select 2"), lee);
         fila("with que lee", QStringLiteral("with t(n) as (select 1) select n from t"), lee);
+        fila("with de varias tablas con columnas",
+             QStringLiteral("with recursive Y(A) as (select min(A) from T), C(A, B) as (select A, 1 from Y) select A, B from C"), lee);
         fila("clave primaria del servidor", pg.ConsultaClavePrimaria(QStringLiteral("CLIENTES")), lee);
         fila("precio redondeado", QStringLiteral("select ") + pg.RedondeaPor(QStringLiteral("PRECIO"), Factor{21, 100}, 2)
              + QStringLiteral(" from ARTICULOS"), lee);
