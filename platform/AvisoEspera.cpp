@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -24,8 +25,9 @@ qint64 ahoraMs()
 }
 
 struct AvisoEspera::Ventana {
-    QLabel etiqueta;
+    QPointer<QLabel> etiqueta; // the window it lies on may go first
     CursorEspera cursor;
+    ~Ventana() { delete etiqueta; }
 };
 
 void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso, int plazoMs)
@@ -43,16 +45,30 @@ AvisoEspera::AvisoEspera(const QString& texto, Eventos eventos)
         return;
     }
     m_ventana = std::make_unique<Ventana>();
-    QLabel& l = m_ventana->etiqueta;
+    QWidget* activa = QApplication::activeWindow();
+    // Where no event may be handled, a window of its own is never painted
+    // (the desktop has to show it first, which is an event): the notice
+    // lies inside the active window, which is on screen and paints at once.
+    const bool dentro = eventos == SinAtenderEventos && activa;
+    m_ventana->etiqueta = new QLabel(dentro ? activa : nullptr);
+    QLabel& l = *m_ventana->etiqueta;
     l.setText(texto);
-    l.setWindowTitle(QApplication::applicationDisplayName());
-    l.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     l.setMargin(24);
     l.setAlignment(Qt::AlignCenter);
+    if (dentro) {
+        l.setFrameStyle(QFrame::Box | QFrame::Raised);
+        l.setAutoFillBackground(true);
+    } else {
+        l.setWindowTitle(QApplication::applicationDisplayName());
+        l.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    }
     l.adjustSize();
-    if (QWidget* activa = QApplication::activeWindow())
+    if (dentro)
+        l.move(activa->rect().center() - l.rect().center());
+    else if (activa)
         l.move(activa->geometry().center() - l.rect().center());
     l.show();
+    l.raise();
     if (eventos == AtiendeEventos)
         Espera(0);
     else
