@@ -159,6 +159,15 @@ void tiposYArticulos(Conexion& c)
                                  "COD_IVA, FECHA_ALTA) VALUES ('%1', '%1', 1, 0, 5, 0, %2, %3)").arg(codigo).arg(tipo).arg(alta));
 }
 
+// The shop's schema as the version before lines kept their rates left it
+// (no rate columns on the lines), with its VAT types and articles.
+void tiendaDeVersionAnterior(Conexion& c)
+{
+    CreaEsquema(c);
+    quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
+    tiposYArticulos(c);
+}
+
 // A sale line as a till of the version before lines kept their rates
 // writes it: no percentage.
 QString lineaSinTasa(int ticket, const QString& articulo, qint64 cantidad, const QString& importe, const QString& iva,
@@ -535,9 +544,7 @@ private slots:
     {
         QFETCH(int, lote);
         Conexion& c = bd->conexion();
-        CreaEsquema(c);
-        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
-        tiposYArticulos(c);
+        tiendaDeVersionAnterior(c);
         for (int n : {1, 2, 3})
             c.Execute(insertaTicket(c.dialecto(), n));
         // Ticket 1: gum and a pen at 21 %, a drink at 10 % with its 1,4 %
@@ -616,9 +623,7 @@ private slots:
     void arranqueSiguienteNoRecorreLasLineasYaVistas()
     {
         Conexion& c = bd->conexion();
-        CreaEsquema(c);
-        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
-        tiposYArticulos(c);
+        tiendaDeVersionAnterior(c);
         // The pen at the 18 % of other times in every ticket, beside gum that fits.
         for (int n = 1; n <= 30; ++n) {
             c.Execute(insertaTicket(c.dialecto(), n));
@@ -693,9 +698,7 @@ private slots:
     void otraCajaVendeDuranteElPrimerArranque()
     {
         Conexion& c = bd->conexion();
-        CreaEsquema(c);
-        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
-        tiposYArticulos(c);
+        tiendaDeVersionAnterior(c);
         // Years of tickets: the first and the last of a long numbering.
         for (int n : {1, 40000}) {
             c.Execute(insertaTicket(c.dialecto(), n));
@@ -751,9 +754,7 @@ private slots:
     void otraCajaVendeDuranteUnRecorridoLargo()
     {
         Conexion& c = bd->conexion();
-        CreaEsquema(c);
-        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
-        tiposYArticulos(c);
+        tiendaDeVersionAnterior(c);
         historiaSinTasas(c, 2025, 1, 300000);
         // The columns are there (the other till writes them), its old lines without rates.
         for (const char* columna : {ColumnaPorcentajeIVA, ColumnaPorcentajeRE})
@@ -808,9 +809,7 @@ private slots:
     void dosArranquesNoRetrasanLoRevisado()
     {
         Conexion& c = bd->conexion();
-        CreaEsquema(c);
-        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
-        tiposYArticulos(c);
+        tiendaDeVersionAnterior(c);
         for (int n : {1, 40000}) {
             c.Execute(insertaTicket(c.dialecto(), n));
             c.Execute(lineaSinTasa(n, "X", 1, "10", "1.80"));
@@ -839,9 +838,7 @@ private slots:
     void arranqueSiguienteDeVariasCajasEnUnaTransaccion()
     {
         Conexion& c = bd->conexion();
-        CreaEsquema(c);
-        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
-        tiposYArticulos(c);
+        tiendaDeVersionAnterior(c);
         for (int anho : {2024, 2025})
             for (int caja : {1, 2, 3})
                 historiaSinTasas(c, anho, caja, 10);
@@ -1199,9 +1196,7 @@ private slots:
     void cambioQueEsperaNoDetieneLasCajas()
     {
         Conexion& c = bd->conexion();
-        CreaEsquema(c);
-        quitaColumnas(c, "TICKETS_ARTICULOS", {ColumnaPorcentajeIVA, ColumnaPorcentajeRE});
-        tiposYArticulos(c);
+        tiendaDeVersionAnterior(c);
         c.Execute(insertaTicket(c.dialecto(), 1));
         abreConexion();
         std::promise<void> leyendo;

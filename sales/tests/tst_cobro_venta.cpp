@@ -147,6 +147,28 @@ class TestCobroVenta : public QObject {
     }
 
     QWidget* pantalla = nullptr;
+    // F3, and in the look-up: the description searched for (if any) and its
+    // first row marked, a code scanned while it is up (if any), then Esc.
+    void buscaConF3(const QString& descripcion, const QString& escaneado = QString())
+    {
+        bool hecho = false;
+        AlAbrirModal([&hecho, descripcion, escaneado](QWidget* m) {
+            QVERIFY(qobject_cast<ArticulosBuscarFrm*>(m));
+            if (!descripcion.isEmpty()) {
+                QTest::keyClick(m->focusWidget(), Qt::Key_Tab);
+                TecleaAMano(m->focusWidget(), descripcion);
+                PausaDeMano();
+                QTest::keyClick(m->focusWidget(), Qt::Key_Return);
+            }
+            if (!escaneado.isEmpty())
+                Escanea(m->focusWidget(), escaneado); // held behind the look-up
+            QTest::keyClick(m->focusWidget(), Qt::Key_Escape);
+            hecho = true;
+        });
+        tecla(Qt::Key_F3);
+        QTRY_VERIFY(hecho);
+    }
+
     void tecla(Qt::Key k)
     {
         // Back on the sale screen, as after a dialog closes.
@@ -324,27 +346,10 @@ private slots:
     {
         QFETCH(QString, motor);
         auto w = abreConTresArticulos(motor);
-        auto busca = [this](const QString& descripcion, const QString& codigo) {
-            bool hecho = false;
-            AlAbrirModal([&hecho, descripcion, codigo](QWidget* m) {
-                QVERIFY(qobject_cast<ArticulosBuscarFrm*>(m));
-                if (!descripcion.isEmpty()) {
-                    QTest::keyClick(m->focusWidget(), Qt::Key_Tab);
-                    TecleaAMano(m->focusWidget(), descripcion);
-                    PausaDeMano();
-                    QTest::keyClick(m->focusWidget(), Qt::Key_Return);
-                }
-                Escanea(m->focusWidget(), codigo); // held behind the look-up
-                QTest::keyClick(m->focusWidget(), Qt::Key_Escape);
-                hecho = true;
-            });
-            tecla(Qt::Key_F3);
-            QTRY_VERIFY(hecho);
-        };
-        busca(QStringLiteral("pan"), QStringLiteral("8410001000011"));
+        buscaConF3(QStringLiteral("pan"), QStringLiteral("8410001000011"));
         QTRY_COMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000011"));
         QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000028x1"));
-        busca(QString(), QStringLiteral("8410001000035"));
+        buscaConF3(QString(), QStringLiteral("8410001000035"));
         QTRY_COMPARE(caja(*w, 0)->text(), QStringLiteral("8410001000035"));
         QCOMPARE(lineasGrabadas(), QStringLiteral("1:8410001000028x1 1:8410001000011x1"));
         QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
@@ -371,31 +376,15 @@ private slots:
         QFETCH(bool, baja);
         const QString pan = QStringLiteral("8410001000028");
         auto w = abreConTresArticulos(motor);
-        auto busca = [this](const QString& descripcion) {
-            bool hecho = false;
-            AlAbrirModal([&hecho, descripcion](QWidget* m) {
-                QVERIFY(qobject_cast<ArticulosBuscarFrm*>(m));
-                if (!descripcion.isEmpty()) {
-                    QTest::keyClick(m->focusWidget(), Qt::Key_Tab);
-                    TecleaAMano(m->focusWidget(), descripcion);
-                    PausaDeMano();
-                    QTest::keyClick(m->focusWidget(), Qt::Key_Return);
-                }
-                QTest::keyClick(m->focusWidget(), Qt::Key_Escape);
-                hecho = true;
-            });
-            tecla(Qt::Key_F3);
-            QTRY_VERIFY(hecho);
-        };
         // Ticket 1: the bread picked and charged.
-        busca(QStringLiteral("pan"));
+        buscaConF3(QStringLiteral("pan"));
         QTRY_COMPARE(caja(*w, 0)->text(), pan);
         ::cobra(QStringLiteral("20"));
         tecla(Qt::Key_F5);
         QCOMPARE(TiendaCobro::columna(1, "DESCRIPCION").toString(), QStringLiteral("Ticket Nº: 1"));
         // Ticket 2: the look-up left at once; its code is back in the entry.
         QTRY_VERIFY(foco());
-        busca(QString());
+        buscaConF3(QString());
         QCOMPARE(caja(*w, 0)->text(), pan);
         QVERIFY2(guion->textos.isEmpty(), qPrintable(guion->textos.join(" | ")));
 
