@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -309,6 +310,18 @@ private:
     }
     QString codigo() const { return texto(m_tramo); }
 
+    // The catalogue asked once a code while one Enter is judged: the run,
+    // its head and its tail may hold the same code.
+    static std::function<bool(const QString&)> unaVezCadaCodigo(std::function<bool(const QString&)> esCodigo)
+    {
+        if (!esCodigo)
+            return nullptr;
+        return [esCodigo = std::move(esCodigo), vistos = std::make_shared<QHash<QString, bool>>()](const QString& codigo) {
+            const auto visto = vistos->constFind(codigo);
+            return visto != vistos->constEnd() ? *visto : *vistos->insert(codigo, esCodigo(codigo));
+        };
+    }
+
     static std::optional<qsizetype> juzga(const QList<Caracter>& tramo, const Momento& intro, const LugarTramo& lugar)
     {
         QStringList caracteres;
@@ -330,7 +343,7 @@ private:
             cabezaUnida(w, m_tramo.isEmpty() ? m : m_tramo.first().momento) ? m_cabeza : QList<Caracter>();
         m_cabeza.clear();
         QLineEdit* caja = CajaDeTexto(w);
-        const LugarTramo lugar{caja ? caja->maxLength() : -1, sinCodigos(w), m_destinos.esCodigo()};
+        const LugarTramo lugar{caja ? caja->maxLength() : -1, sinCodigos(w), unaVezCadaCodigo(m_destinos.esCodigo())};
         const QList<Caracter> todo = cabeza + m_tramo;
         const auto codigoDesde = [&](qsizetype i) { return EsCodigoLeido(texto(todo.mid(i)), lugar); };
         std::optional<qsizetype> inicio;
