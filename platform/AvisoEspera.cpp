@@ -3,8 +3,10 @@
 #include "Sistema.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QThread>
 
@@ -25,10 +27,40 @@ qint64 ahoraMs()
 }
 
 struct AvisoEspera::Ventana {
-    QPointer<QLabel> etiqueta; // the window it lies on may go first
+    QLabel etiqueta;
+    // Where the notice was painted over another window without being one
+    // of its widgets (which may go first): it is painted anew there once
+    // the notice goes.
+    QPointer<QWidget> sobre;
+    QRect zona;
     CursorEspera cursor;
-    ~Ventana() { delete etiqueta; }
+    ~Ventana()
+    {
+        if (sobre)
+            sobre->update(zona);
+    }
 };
+
+namespace {
+// Puts the label's own pixels on the window at `zona`, and nothing else:
+// the window's widgets, whose pending regions a repaint would paint, may
+// read what they show from where the program is waiting.
+void pintaSobre(QLabel& etiqueta, QWidget& ventana, const QRect& zona)
+{
+    QBackingStore* almacen = ventana.backingStore();
+    const QRect dentro = zona & ventana.rect();
+    if (!almacen || !ventana.windowHandle() || dentro.isEmpty())
+        return;
+    almacen->beginPaint(dentro);
+    {
+        QPainter pintor(almacen->paintDevice());
+        pintor.setClipRect(dentro);
+        etiqueta.render(&pintor, zona.topLeft());
+    }
+    almacen->endPaint();
+    almacen->flush(dentro, ventana.windowHandle());
+}
+}
 
 void InstalaAvisoEspera(std::function<void(const QString& texto)> aviso, int plazoMs)
 {
@@ -45,34 +77,36 @@ AvisoEspera::AvisoEspera(const QString& texto, Eventos eventos)
         return;
     }
     m_ventana = std::make_unique<Ventana>();
-    QWidget* activa = QApplication::activeWindow();
-    // Where no event may be handled, a window of its own is never painted
-    // (the desktop has to show it first, which is an event): the notice
-    // lies inside the active window, which is on screen and paints at once.
-    const bool dentro = eventos == SinAtenderEventos && activa;
-    m_ventana->etiqueta = new QLabel(dentro ? activa : nullptr);
-    QLabel& l = *m_ventana->etiqueta;
+    QLabel& l = m_ventana->etiqueta;
     l.setText(texto);
     l.setMargin(24);
     l.setAlignment(Qt::AlignCenter);
-    if (dentro) {
+    QWidget* activa = QApplication::activeWindow();
+    // Where no event may be handled, a window of its own is never painted
+    // (the desktop has to show it first, which is an event): the notice is
+    // painted over the active window, which is on screen, in its font and
+    // colours (with no window active, the hourglass alone tells the wait).
+    if (eventos == SinAtenderEventos) {
+        if (!activa)
+            return;
+        l.setFont(activa->font());
+        l.setPalette(activa->palette());
         l.setFrameStyle(QFrame::Box | QFrame::Raised);
         l.setAutoFillBackground(true);
-    } else {
-        l.setWindowTitle(QApplication::applicationDisplayName());
-        l.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        l.adjustSize();
+        m_ventana->sobre = activa;
+        m_ventana->zona = QRect(activa->rect().center() - l.rect().center(), l.size());
+        pintaSobre(l, *activa, m_ventana->zona);
+        return;
     }
+    l.setWindowTitle(QApplication::applicationDisplayName());
+    l.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     l.adjustSize();
-    if (dentro)
-        l.move(activa->rect().center() - l.rect().center());
-    else if (activa)
+    if (activa)
         l.move(activa->geometry().center() - l.rect().center());
     l.show();
     l.raise();
-    if (eventos == AtiendeEventos)
-        Espera(0);
-    else
-        l.repaint();
+    Espera(0);
 }
 
 AvisoEspera::~AvisoEspera()

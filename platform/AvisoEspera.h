@@ -19,7 +19,8 @@ public:
 
     // How the window is painted: by handling the events that come meanwhile
     // (all but keys and clicks), or, where nothing else may run (inside a
-    // call of the database engine's), by painting it alone.
+    // call of the database engine's), by painting its own pixels alone over
+    // the active window, without anything of that window being painted.
     enum Eventos { AtiendeEventos, SinAtenderEventos };
 
     explicit AvisoEspera(const QString& texto, Eventos eventos = AtiendeEventos);

@@ -34,7 +34,8 @@ bool enHiloDePantalla()
 // before for the same statement: nonzero to try again. It runs inside the
 // engine's call on this connection, which must not be entered again: the
 // notice is shown without handling any event (no timer, no queued call, no
-// key can reach the connection meanwhile).
+// key can reach the connection meanwhile), and only its own pixels are
+// painted (a list's rows waiting to be painted would be read).
 int esperaFichero(void* dato, int veces)
 {
     auto& espera = *static_cast<std::shared_ptr<EsperaFichero>*>(dato);

@@ -8,6 +8,8 @@
 
 #include <QHeaderView>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QSqlDriver>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -15,6 +17,9 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QWheelEvent>
+#include <future>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 // A desktop style that scrolls item views a pixel at a time, as several do.
@@ -552,6 +557,91 @@ private slots:
         ultimaAlLlegarLaCuenta(rejilla, r, leidas);
         QVERIFY2(leidas <= 3 * Recordset::FilasPorBloque, qPrintable(QString::number(leidas)));
         QVERIFY(rejilla.viewport()->rect().intersects(rejilla.visualRect(rejilla.currentIndex())));
+    }
+
+    // Another till holds the file past a second while a write waits for it,
+    // and the list was scrolled in the same pass: the notice is painted on
+    // the window, but nothing of the window reads its rows meanwhile (the
+    // engine leaves any use of the connection from inside its wait
+    // undefined), and the write goes through once the file is free.
+    void elAvisoDeEsperaNoLeeLaLista_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+    void elAvisoDeEsperaNoLeeLaLista()
+    {
+        Conexion& c = bd->conexion();
+        c.Execute(QStringLiteral("CREATE TABLE OTRA (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER)"));
+        c.Execute(QStringLiteral("INSERT INTO OTRA VALUES (1, 0)"));
+        llenaHasta(20000);
+        abre();
+        grid->resize(700, 400); // room for the notice inside the window
+        grid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+        QCoreApplication::processEvents();
+        // What the window shows (its backing store, which is the screen here).
+        const auto pantalla = [&] { return grid->screen()->grabWindow(grid->winId()).toImage(); };
+        const QImage antes = pantalla();
+
+        // Every statement the connection starts while the write is running.
+        static const QByteArray escritura = "UPDATE OTRA SET N = 1 WHERE ID = 1";
+        struct Traza {
+            bool enEscritura = false;
+            QStringList dentro;
+        } traza;
+        sqlite3* h = *static_cast<sqlite3* const*>(c.baseDatos().driver()->handle().data());
+        sqlite3_trace_v2(h, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, [](unsigned suceso, void* dato, void* p, void*) {
+            auto& t = *static_cast<Traza*>(dato);
+            const QByteArray sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+            if (sql == escritura)
+                t.enEscritura = suceso == SQLITE_TRACE_STMT;
+            else if (suceso == SQLITE_TRACE_STMT && t.enEscritura)
+                t.dentro << QString::fromUtf8(sql);
+            return 0;
+        }, &traza);
+        const auto sinTraza = qScopeGuard([h] { sqlite3_trace_v2(h, 0, nullptr, nullptr); });
+
+        std::promise<void> tomada;
+        std::thread otra([&] {
+            Conexion o;
+            o.Open(bd->origen());
+            o.BeginTrans(); // holds the file
+            o.Execute(QStringLiteral("UPDATE OTRA SET N = 2 WHERE ID = 1"));
+            tomada.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            o.CommitTrans();
+        });
+        tomada.get_future().wait();
+        // Rows never read brought into view, and painted only once events
+        // are handled: the write comes first.
+        grid->verticalScrollBar()->setValue(12000);
+        QString error;
+        try {
+            c.Execute(QString::fromLatin1(escritura));
+        } catch (const ErrorBD& e) {
+            error = e.Description;
+        }
+        const QImage conAviso = pantalla(); // before any event is handled
+        otra.join();
+        QVERIFY2(traza.dentro.isEmpty(), qPrintable(traza.dentro.join(QLatin1Char('\n'))));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(c.Consulta(QStringLiteral("select N from OTRA")).filas[0][0].toInt(), 1);
+        // The notice was painted, over the middle of the window and nowhere
+        // else.
+        QCOMPARE(conAviso.size(), antes.size());
+        QRect pintado;
+        for (int y = 0; y < antes.height(); ++y)
+            for (int x = 0; x < antes.width(); ++x)
+                if (antes.pixel(x, y) != conAviso.pixel(x, y))
+                    pintado |= QRect(x, y, 1, 1);
+        QVERIFY(!pintado.isEmpty());
+        QVERIFY2(antes.rect().adjusted(50, 50, -50, -50).contains(pintado), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                     .arg(pintado.x()).arg(pintado.y()).arg(pintado.width()).arg(pintado.height())));
+        QVERIFY(qAbs(pintado.center().x() - antes.rect().center().x()) <= 2);
+        // Once events are handled, the list shows the rows scrolled to.
+        QCoreApplication::processEvents();
+        QCOMPARE(idArriba(), enOrden.at(12000));
     }
 };
 
