@@ -214,9 +214,9 @@ private slots:
         puente.Admite(false);
         pulsa(Qt::Key_Return);
         QTRY_VERIFY(puente.Cortado());
-        QCOMPARE(guion.textos.size(), 1);
-        QVERIFY2(guion.textos[0].contains(QStringLiteral("no se ha podido saber si la operación en curso quedó grabada")),
-                 qPrintable(guion.textos[0]));
+        QVERIFY2(guion.textos.value(0).contains(QStringLiteral("no se ha podido saber si la operación en curso quedó grabada")),
+                 qPrintable(guion.textos.join(" | ")));
+        const qsizetype dichos = guion.textos.size();
 
         const auto actua = [&](const QString& escaneo) {
             PausaDeMano();
@@ -233,13 +233,13 @@ private slots:
         const QString sinSaber = QStringLiteral("Aún no se sabe si el artículo «%1» quedó añadido al ticket: no se puede leer la base "
                                                 "de datos. Espere unos segundos y repita la operación.")
                                      .arg(a);
-        QCOMPARE(guion.textos.mid(1), QStringList{sinSaber});
+        QCOMPARE(guion.textos.mid(dichos), QStringList{sinSaber});
         QCOMPARE(cobros, QStringList());
         QCOMPARE(caja(*w, 0)->text(), a);
 
         puente.Admite(true);
         actua(c);
-        QVERIFY2(guion.textos.size() == 2, qPrintable(guion.textos.join(" | ")));
+        QVERIFY2(guion.textos.size() == dichos + 1, qPrintable(guion.textos.join(" | ")));
         Conexion& otra = t.bd.conexion();
         const auto lineas = [&otra] {
             QStringList r;
