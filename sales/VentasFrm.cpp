@@ -864,8 +864,9 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
         MuestraAyuda(PaginaAyudaVenta);
         return true;
     case Qt::Key_F3:
-        // The look-up's pick takes the entry's place.
-        if (aclaraLinea() && (anotaEncontrado(), mblnAbierta))
+        // The look-up's pick takes the entry's place: an article whose line
+        // is refused stays there instead.
+        if (aclaraLinea() && anotaEncontrado() != Anotacion::Rechazada && mblnAbierta)
             BuscaArticuloF3();
         return true;
     case Qt::Key_F5:
@@ -927,8 +928,8 @@ bool VentasFrm::anotaEntrada()
             tomaAplazados(); // the next one into the entry
             continue;
         }
-        // Refused as it stands (a No, a check, one not known to be stored):
-        // asking again could ring a line twice, and charging would drop it.
+        // Refused as it stands (a No, a check): asking again could ring a
+        // line twice, and charging would drop it.
         if (estadoEntrada() == mEntradaRechazada) {
             MsgBox(QStringLiteral("El artículo «%1» no se ha añadido al ticket. Añádalo o borre su código antes de cobrar.")
                        .arg(TxtOb[0]->text()),
