@@ -621,6 +621,40 @@ private slots:
         QCOMPARE(guion.textos.size(), 1);
     }
 
+    // F3 rings up the article waiting in the entry before the look-up's pick
+    // takes its place; when its line is refused the article stays, and no
+    // look-up opens to take its place. The next F3 opens it.
+    void buscarConUnaLineaRechazada_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void buscarConUnaLineaRechazada()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        auto w = abre();
+        teclea("A");
+        pulsa(Qt::Key_Return);
+        teclea("-");
+        int busquedas = 0;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&busquedas] {
+            if (auto* buscar = qobject_cast<ArticulosBuscarFrm*>(QApplication::activeModalWidget()); buscar && buscar->isVisible()) {
+                ++busquedas;
+                buscar->reject();
+            }
+        });
+        vigia.start(5);
+        pulsa(Qt::Key_F3);
+        QCOMPARE(guion.textos, QStringList{QStringLiteral("La cantidad debe ser un número entero.")});
+        QCOMPARE(busquedas, 0);
+        QCOMPARE(caja(*w, 0)->text(), QStringLiteral("A"));
+        QCOMPARE(caja(*w, 3)->text(), QStringLiteral("-"));
+        pulsa(Qt::Key_F3);
+        QCOMPARE(busquedas, 1);
+        QCOMPARE(guion.textos.size(), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
+    }
+
     // A scan made while the minimum-stock notice is up is rung up once the
     // notice goes: the scanner's Enter does not answer the notice and its
     // code is not lost; the cashier's own Enter still answers it.
