@@ -16,19 +16,6 @@ QString dondeLinea(const QString& anho, qint32 numero, const QString& codigo)
     return DondeTicket(anho, numero) + QStringLiteral("   and COD_ARTICULO = ") + LiteralSQL(codigo);
 }
 
-// Whether the line holds the write of `l` on top of what it held before
-// (`antes`; none when there was no line). Unreadable, the write stays
-// unknown, which is not stored for the caller.
-bool lineaConEscritura(const LineaTicket& l, std::optional<qint32> antes)
-{
-    try {
-        const std::optional<qint32> ahora = CantidadLinea(l.anho, l.numTicket, l.codArticulo);
-        return ahora && *ahora == antes.value_or(0) + l.cantidad;
-    } catch (const ErrorBD&) {
-        return false;
-    }
-}
-
 } // namespace
 
 bool LeeArticuloVenta(const QString& strCodArticulo, ArticuloVenta& articulo)
@@ -65,12 +52,28 @@ std::optional<qint32> CantidadLinea(const QString& strAnho, qint32 lngNumTicket,
     return rs.Campo(QStringLiteral("CANTIDAD")).toInt();
 }
 
-bool GrabaLinea(const LineaTicket& l, bool sumar)
+Grabacion EscrituraLinea::Averigua() const
 {
-    // Only this till writes this ticket's lines (their key holds the till),
-    // so what the line holds before the write tells, after it, whether the
+    try {
+        const std::optional<qint32> ahora = CantidadLinea(linea.anho, linea.numTicket, linea.codArticulo);
+        return ahora && *ahora == antes.value_or(0) + linea.cantidad ? Grabacion::Grabada : Grabacion::NoGrabada;
+    } catch (const ErrorBD&) {
+        return Grabacion::Incierta;
+    }
+}
+
+bool GrabaLinea(const LineaTicket& linea, bool sumar)
+{
+    EscrituraLinea escritura;
+    return EscribeLinea(linea, sumar, escritura) == Grabacion::Grabada;
+}
+
+Grabacion EscribeLinea(const LineaTicket& l, bool sumar, EscrituraLinea& escritura)
+{
+    // What the line holds before the write tells, after it, whether the
     // write is stored.
-    std::optional<qint32> antes;
+    escritura = {l, std::nullopt};
+    std::optional<qint32>& antes = escritura.antes;
     bool confirmando = false;
     try {
         // For the same reason the next entry number can be had before the transaction.
@@ -80,7 +83,7 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
         } else {
             orden = gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("ORDEN"), TablaLineas, CondicionTicket(l.anho, l.numTicket));
             if (orden <= 0) // NuevoCodigo has told why; nothing is written with a made-up order
-                return false;
+                return Grabacion::NoGrabada;
         }
         Transaccion t(*gConexion);
         if (sumar) {
@@ -102,18 +105,18 @@ bool GrabaLinea(const LineaTicket& l, bool sumar)
         }
         // A line never stays without its stock move: sales and stock agree.
         if (!ActualizaStock(l.codArticulo, -l.cantidad))
-            return false;
+            return Grabacion::NoGrabada;
         gConexion->Execute(QStringLiteral("update ARTICULOS   set FECHA_ULTIMA_VENTA = ")
                            + gConexion->dialecto().Fecha(Reloj::Hoy()) + QStringLiteral(" where COD_ARTICULO = ")
                            + LiteralSQL(l.codArticulo));
         confirmando = true;
         t.Confirma();
-        return true;
+        return Grabacion::Grabada;
     } catch (const ErrorBD& e) {
         AvisaErrorBD(e);
         // A COMMIT whose answer was lost may have been stored all the same:
         // the line as it is stored now says, once the user has read why.
-        return confirmando && lineaConEscritura(l, antes);
+        return confirmando ? escritura.Averigua() : Grabacion::NoGrabada;
     }
 }
 

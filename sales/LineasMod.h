@@ -44,14 +44,31 @@ bool ExisteLinea(const QString& strAnho, qint32 lngNumTicket, const QString& str
 // ticket has no line of it. Throws ErrorBD.
 std::optional<qint32> CantidadLinea(const QString& strAnho, qint32 lngNumTicket, const QString& strCodArticulo);
 
+// What became of a line's write.
+enum class Grabacion { Grabada, NoGrabada, Incierta };
+
+// A line's write, with the quantity of the article's line on the ticket
+// before it (none: no line). Only this till writes this ticket's lines (their
+// key holds the till), so the line as stored tells whether the write is in.
+struct EscrituraLinea {
+    LineaTicket linea;
+    std::optional<qint32> antes;
+    // Reads the line again, telling no one: Grabada or NoGrabada, Incierta
+    // while it cannot be read.
+    Grabacion Averigua() const;
+};
+
 // Writes the line in its own transaction, with its ORDEN the ticket's next
 // entry number, takes its quantity out of stock and stamps the article's
 // last sale date; with `sumar` the quantity is added to the article's line
 // already on the ticket, which keeps everything else. All or nothing: when
 // any step fails (the next ORDEN, the stock move, a statement) nothing of the
-// line stays, the user has been told, and the answer is false. The answer is
-// whether the line is stored: when the answer to its COMMIT is lost, the user
-// is told so and the line as then stored decides (false while unreadable).
+// line stays, the user has been told, and the answer is NoGrabada. When the
+// answer to its COMMIT is lost, the user is told so and the line as then
+// stored decides; Incierta while it cannot be read, `escritura` then holding
+// what Averigua needs to tell later.
+Grabacion EscribeLinea(const LineaTicket& linea, bool sumar, EscrituraLinea& escritura);
+// The same, true when the line is known to be stored.
 bool GrabaLinea(const LineaTicket& linea, bool sumar);
 
 // Removes the article's line in its own transaction, giving the quantity

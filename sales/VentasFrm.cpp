@@ -608,26 +608,44 @@ void VentasFrm::siguienteTrasCodigo()
         TxtOb[3]->setFocus();
 }
 
+// The line stored, or declined by the cashier: the scans set aside behind
+// it come into the entry.
 void VentasFrm::BtnGrabar_Click()
 {
-    // A line refused (by a check, a database failure or a No) is remembered
-    // as it stands, for a scan not to ring it up again.
-    bool grabada = false;
-    const auto recuerda = qScopeGuard([&] { mEntradaRechazada = grabada ? QStringList() : estadoEntrada(); });
+    if (const Anotacion a = anota(); a == Anotacion::Grabada || a == Anotacion::Declinada)
+        tomaAplazados();
+}
+
+VentasFrm::Anotacion VentasFrm::anota()
+{
+    // A line whose outcome is not known is told first: it may be this one.
+    const bool conEntrada = !TxtOb[0]->text().isEmpty();
+    if (!aclaraLinea())
+        return Anotacion::Rechazada;
+    if (conEntrada && TxtOb[0]->text().isEmpty())
+        return Anotacion::Grabada; // it was this one, and it is stored
+    // A line refused by a check, a No or a write not known to be stored is
+    // remembered as it stands, for a scan not to ring it up again; one the
+    // database refused whole (nothing written) is rung up again as any entry.
+    Anotacion resultado = Anotacion::Rechazada;
+    bool recordada = true;
+    const auto recuerda = qScopeGuard([&] {
+        mEntradaRechazada = resultado == Anotacion::Grabada || !recordada ? QStringList() : estadoEntrada();
+    });
     // The boxes must hold the article of the code typed, never the last one
     // found: a code not looked up yet (brought back by the look-up's Esc) is
     // looked up first, as its Enter would, before the boxes are checked.
     if (!TxtOb[0]->text().isEmpty() && TxtOb[0]->text() != mstrCodEncontrado && !ValidaCodigo()) {
         TxtOb[0]->setFocus();
-        return;
+        return resultado;
     }
     if (AvisaCampoVacio(TxtOb) || !cajaPropia())
-        return;
+        return resultado;
     if (TxtDescripcion->text().isEmpty()) {
         MsgBox(QStringLiteral("No puede dejar la descripción vacía."), vbInformation);
         if (TxtDescripcion->isEnabled() && TxtDescripcion->isVisible())
             TxtDescripcion->setFocus();
-        return;
+        return resultado;
     }
     // Checked before any warning or write: the lines table holds whole numbers.
     const std::optional<qint32> cantidad = leeCantidad(TxtOb[3]->text());
@@ -635,7 +653,7 @@ void VentasFrm::BtnGrabar_Click()
         MsgBox(QStringLiteral("La cantidad debe ser un número entero."), vbInformation);
         TxtOb[3]->setFocus();
         SeleccionaTexto(TxtOb[3]);
-        return;
+        return resultado;
     }
     // Refused before any question: the lines table holds 16-bit quantities.
     if (*cantidad > kCantidadMaxima || *cantidad < kCantidadMinima) {
@@ -645,14 +663,14 @@ void VentasFrm::BtnGrabar_Click()
                vbInformation);
         TxtOb[3]->setFocus();
         SeleccionaTexto(TxtOb[3]);
-        return;
+        return resultado;
     }
     if (gblnAvisarStock) {
         const qint64 stock = TxtStock->text().toLongLong();
         if (*cantidad > stock) {
             if (MsgBox(QStringLiteral("No dispone de tanto stock para ese artículo. ¿Seguro que la cantidad es correcta?"), vbYesNo)
                 == vbNo)
-                return;
+                return resultado = Anotacion::Declinada;
         } else if (stock - *cantidad <= mintStockMin) {
             MsgBox(QStringLiteral("Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor."),
                    vbInformation);
@@ -671,14 +689,14 @@ void VentasFrm::BtnGrabar_Click()
                        .arg(QString::fromUtf8(nombre), caja->text()),
                    vbExclamation);
             caja->setFocus();
-            return;
+            return resultado;
         }
     }
     // More than the whole price off would pay the customer for the article.
     if (dto > 100) {
         MsgBox(QStringLiteral("El descuento no puede ser mayor del 100%."), vbExclamation);
         TxtOb[2]->setFocus();
-        return;
+        return resultado;
     }
     {
         CursorEspera reloj;
@@ -692,25 +710,39 @@ void VentasFrm::BtnGrabar_Click()
             linea.dto = dto;
             linea.importes = ImportesDeLinea(mintCodIVA, *precio, dto);
             const bool existe = ExisteLinea(mstrAnho, mlngNumTic, linea.codArticulo);
-            if (!existe
-                || MsgBox(QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"),
+            if (existe
+                && MsgBox(QStringLiteral("El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"),
                           vbYesNo)
-                       == vbYes) {
-                grabada = GrabaLinea(linea, existe);
-                // Read again whatever the answer: a write whose COMMIT went
-                // unanswered may be stored, and the total shown must be the
-                // one the checkout will charge.
-                RefrescaLineas(false);
-                if (grabada) {
-                    vaALinea(mRecLineas, linea.codArticulo); // the cashier sees the line just rung up
+                       != vbYes) {
+                resultado = Anotacion::Declinada;
+            } else {
+                EscrituraLinea escritura;
+                const Grabacion g = EscribeLinea(linea, existe, escritura);
+                recordada = g == Grabacion::Incierta;
+                if (g == Grabacion::Grabada) {
+                    resultado = Anotacion::Grabada;
                     LimpiaEntrada();
+                }
+                if (g == Grabacion::Incierta) {
+                    // Read again before the screen next speaks of its lines.
+                    mLineaIncierta = escritura;
+                } else {
+                    // Read again whatever the answer: a write whose COMMIT
+                    // went unanswered may be stored, and the total shown
+                    // must be the one the checkout will charge.
+                    RefrescaLineas(false);
+                    if (g == Grabacion::Grabada)
+                        vaALinea(mRecLineas, linea.codArticulo); // the cashier sees the line just rung up
                 }
             }
         } catch (const ErrorBD& e) {
+            // A read, before the write or after it: the write's fate is known.
+            recordada = false;
             AvisaErrorBD(e);
         }
     }
     TxtOb[0]->setFocus();
+    return resultado;
 }
 
 QStringList VentasFrm::estadoEntrada() const
@@ -724,20 +756,66 @@ QStringList VentasFrm::estadoEntrada() const
 // A code scanned is the next article, whichever box has the caret. The
 // article standing in the entry (found and not refused as it stands) is
 // rung up first, with its quantity as typed; the code then starts a fresh
-// entry, whatever became of that line.
+// entry.
 void VentasFrm::escaneado(const QString& leido)
 {
     const QString codigo = leido.trimmed();
     if (!mblnAbierta || codigo.isEmpty())
         return;
-    anotaEncontrado();
-    if (!mblnAbierta)
-        return;
-    LimpiaEntrada();
-    TxtOb[0]->setFocus();
-    TxtOb[0]->setText(codigo);
-    if (ValidaCodigo())
-        siguienteTrasCodigo();
+    mEscaneosAplazados << codigo;
+    tomaAplazados();
+}
+
+// The scans set aside, in order, each the next article once the one in the
+// entry is dealt with: rung up, or declined by the cashier. When its line is
+// refused otherwise (a check, the database, an outcome not known) it stays
+// in the entry, and the scans wait behind it as behind a box, for the
+// cashier's Enter on it, the next scan or the checkout.
+void VentasFrm::tomaAplazados()
+{
+    while (mblnAbierta && !mEscaneosAplazados.isEmpty()) {
+        if (!aclaraLinea() || anotaEncontrado() == Anotacion::Rechazada || !mblnAbierta)
+            return;
+        const QString codigo = mEscaneosAplazados.takeFirst();
+        LimpiaEntrada();
+        TxtOb[0]->setFocus();
+        TxtOb[0]->setText(codigo);
+        if (ValidaCodigo())
+            siguienteTrasCodigo();
+    }
+}
+
+// A line whose write's outcome was not known (the answer to its COMMIT
+// lost, and the line unreadable since) is read again before the screen goes
+// by its lines or its entry. Stored, its entry goes as after any line rung
+// up; not stored, the entry stays, to be rung up as any other. False, the
+// cashier told, while it still cannot be read: nothing may be said of it.
+bool VentasFrm::aclaraLinea()
+{
+    if (!mLineaIncierta)
+        return true;
+    const QString codigo = mLineaIncierta->linea.codArticulo;
+    const Grabacion g = mLineaIncierta->Averigua();
+    if (g == Grabacion::Incierta) {
+        MsgBox(QStringLiteral("Aún no se sabe si el artículo «%1» quedó añadido al ticket: no se puede leer la base de datos. "
+                              "Espere unos segundos y repita la operación.")
+                   .arg(codigo),
+               vbExclamation);
+        return false;
+    }
+    mLineaIncierta.reset();
+    const bool enEntrada = !mEntradaRechazada.isEmpty() && estadoEntrada() == mEntradaRechazada;
+    mEntradaRechazada.clear();
+    if (g == Grabacion::Grabada && enEntrada)
+        LimpiaEntrada();
+    try {
+        RefrescaLineas(false);
+        if (g == Grabacion::Grabada)
+            vaALinea(mRecLineas, codigo);
+    } catch (const ErrorBD& e) {
+        AvisaErrorBD(e);
+    }
+    return true;
 }
 
 void VentasFrm::BtnBorrar_Click()
@@ -786,8 +864,9 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
         MuestraAyuda(PaginaAyudaVenta);
         return true;
     case Qt::Key_F3:
-        anotaEncontrado(); // the look-up's pick takes the entry's place
-        if (mblnAbierta)
+        // The look-up's pick takes the entry's place: an article whose line
+        // is refused stays there instead.
+        if (aclaraLinea() && anotaEncontrado() != Anotacion::Rechazada && mblnAbierta)
             BuscaArticuloF3();
         return true;
     case Qt::Key_F5:
@@ -829,31 +908,40 @@ bool VentasFrm::teclaPantalla(QObject* objeto, QKeyEvent* tecla)
 
 // The article found and waiting in the entry (the last scan waits there)
 // is rung up before anything takes its place: a new scan, the look-up's pick.
-void VentasFrm::anotaEncontrado()
+VentasFrm::Anotacion VentasFrm::anotaEncontrado()
 {
     if (!mstrCodEncontrado.isEmpty() && TxtOb[0]->text() == mstrCodEncontrado && estadoEntrada() != mEntradaRechazada)
-        BtnGrabar_Click();
+        return anota();
+    return Anotacion::Nada;
 }
 
 // Before a checkout: the entry's article (the last scan waits there) is
-// rung up with its quantity as typed, or the checkout would leave it out.
-// False, the cashier told, while something stays in the entry.
+// rung up with its quantity as typed, and so is each scan set aside behind
+// it, or the checkout would leave them out. False, the cashier told, while
+// something stays in the entry.
 bool VentasFrm::anotaEntrada()
 {
-    if (TxtOb[0]->text().trimmed().isEmpty())
-        return true;
-    // Refused as it stands (a No, a failed write, one not known to be
-    // stored): asking again could ring a line twice, and charging would drop it.
-    if (estadoEntrada() == mEntradaRechazada) {
-        MsgBox(QStringLiteral("El artículo «%1» no se ha añadido al ticket. Añádalo o borre su código antes de cobrar.")
-                   .arg(TxtOb[0]->text()),
-               vbInformation);
-        TxtOb[0]->setFocus();
-        SeleccionaTexto(TxtOb[0]);
-        return false;
+    while (mblnAbierta && aclaraLinea()) {
+        if (TxtOb[0]->text().trimmed().isEmpty()) {
+            if (mEscaneosAplazados.isEmpty())
+                return true;
+            tomaAplazados(); // the next one into the entry
+            continue;
+        }
+        // Refused as it stands (a No, a check): asking again could ring a
+        // line twice, and charging would drop it.
+        if (estadoEntrada() == mEntradaRechazada) {
+            MsgBox(QStringLiteral("El artículo «%1» no se ha añadido al ticket. Añádalo o borre su código antes de cobrar.")
+                       .arg(TxtOb[0]->text()),
+                   vbInformation);
+            TxtOb[0]->setFocus();
+            SeleccionaTexto(TxtOb[0]);
+            return false;
+        }
+        if (anota() != Anotacion::Grabada) // tells why when it rings nothing
+            return false;
     }
-    BtnGrabar_Click(); // tells why when it rings nothing
-    return TxtOb[0]->text().trimmed().isEmpty();
+    return false;
 }
 
 // The sale window active again and the caret in the code box, for the

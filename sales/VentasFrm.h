@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/Recordset.h"
+#include "sales/LineasMod.h"
 
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 class ArticulosBuscarFrm;
 class ModeloRecordset;
@@ -71,8 +73,18 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // What became of the entry's article when its line was rung up.
+    enum class Anotacion {
+        Nada,      // no article to ring up, or one refused as it stands
+        Grabada,   // its line is stored (the entry emptied)
+        Declinada, // the cashier's No
+        Rechazada, // refused otherwise (a check, a failure, an outcome not known): it stays in the entry
+    };
+    Anotacion anota();
+    Anotacion anotaEncontrado();
+    bool aclaraLinea();
+    void tomaAplazados();
     void Cobra(bool vale);      // F5, F9
-    void anotaEncontrado();
     bool anotaEntrada();
     void AnulaAnterior();       // F7
     void Gasto();               // F11
@@ -119,6 +131,8 @@ private:
     qint32 mintStockMin = 0;            // minimum stock of the last article found
     QString mstrCodEncontrado;          // the code whose article fills the entry boxes
     QStringList mEntradaRechazada;      // the entry as its line was last refused
+    QStringList mEscaneosAplazados;     // scans waiting behind an article whose line was refused
+    std::optional<EscrituraLinea> mLineaIncierta; // a line written whose outcome is not known yet
     bool mblnAbierta = false;
     bool mblnValidando = false;
 };

@@ -7,6 +7,7 @@
 
 #include "sales/VentasCobrarFrm.h"
 #include "sales/VentasFrm.h"
+#include "testsupport/Escaner.h"
 #include "testsupport/PuenteCortable.h"
 #include "testsupport/Teclado.h"
 
@@ -160,6 +161,101 @@ private slots:
         QCOMPARE(cobrado, esperado);
         QVERIFY2(textos.size() == 1, qPrintable(textos.join(" | ")));
         QCOMPARE(suma(), cantidad);
+        w.reset();
+        gConexion->Close();
+    }
+
+    // The answer to a line's COMMIT lost after the server stored it, and no
+    // new session let in for a moment after: what became of the line cannot
+    // be known. F5, the quantity's Enter and the next scan each read the
+    // line again before anything else: while it cannot be read the cashier
+    // is told so and nothing more happens (the scan waits); once it can, the
+    // line is stored, once, and the screen goes on as after any line.
+    void lineaInciertaHastaQueVuelve_data()
+    {
+        QTest::addColumn<QString>("accion");
+        if (!HayServidorDePrueba())
+            return;
+        for (const char* accion : {"F5", "Intro", "escaneo"})
+            QTest::newRow(accion) << QString::fromLatin1(accion);
+    }
+    void lineaInciertaHastaQueVuelve()
+    {
+        QFETCH(QString, accion);
+        UsaRelojEscaner();
+        const auto reloj = qScopeGuard([] { FijaRelojEscaneo(nullptr); });
+        const QString a = QStringLiteral("8410001000011"), b = QStringLiteral("8410001000028"),
+                      c = QStringLiteral("8410001000035");
+        Tienda t(QStringLiteral("postgresql"));
+        t.articulo(a, "Agua", 10, 10, 0, 2);
+        t.articulo(b, "Pan", 1, 10, 0, 2);
+        t.articulo(c, "Sal", 1, 10, 0, 2);
+        PuenteCortable puente(t.bd.origen());
+        gConexion->Open(puente.origen());
+        GuionMensajes guion;
+        auto w = std::make_unique<VentasFrm>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // Each checkout that opens, with the total it would charge, and closed.
+        QStringList cobros;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&cobros] {
+            if (auto* cobro = qobject_cast<VentasCobrarFrm*>(QApplication::activeModalWidget()); cobro && cobro->isVisible()) {
+                cobros << cobro->mstrTotalVenta;
+                cobro->reject();
+            }
+        });
+        vigia.start(5);
+
+        Escanea(foco(), a);
+        caja(*w, 3)->selectAll();
+        TecleaAMano(foco(), QStringLiteral("2"));
+        puente.Arma(PuenteCortable::Corte::TrasConfirmar);
+        puente.Admite(false);
+        pulsa(Qt::Key_Return);
+        QTRY_VERIFY(puente.Cortado());
+        QVERIFY2(guion.textos.value(0).contains(QStringLiteral("no se ha podido saber si la operación en curso quedó grabada")),
+                 qPrintable(guion.textos.join(" | ")));
+        const qsizetype dichos = guion.textos.size();
+
+        const auto actua = [&](const QString& escaneo) {
+            PausaDeMano();
+            if (accion == QLatin1String("F5")) {
+                pulsa(Qt::Key_F5);
+            } else if (accion == QLatin1String("Intro")) {
+                caja(*w, 3)->setFocus();
+                pulsa(Qt::Key_Return);
+            } else {
+                Escanea(foco(), escaneo);
+            }
+        };
+        actua(b); // the server still lets no one in
+        const QString sinSaber = QStringLiteral("Aún no se sabe si el artículo «%1» quedó añadido al ticket: no se puede leer la base "
+                                                "de datos. Espere unos segundos y repita la operación.")
+                                     .arg(a);
+        QCOMPARE(guion.textos.mid(dichos), QStringList{sinSaber});
+        QCOMPARE(cobros, QStringList());
+        QCOMPARE(caja(*w, 0)->text(), a);
+
+        puente.Admite(true);
+        actua(c);
+        QVERIFY2(guion.textos.size() == dichos + 1, qPrintable(guion.textos.join(" | ")));
+        Conexion& otra = t.bd.conexion();
+        const auto lineas = [&otra] {
+            QStringList r;
+            for (const auto& f : otra.Consulta(QStringLiteral("select COD_ARTICULO, CANTIDAD from TICKETS_ARTICULOS order by ORDEN")).filas)
+                r << f[0].toString() + QLatin1Char('x') + f[1].toString();
+            return r.join(QLatin1Char(' '));
+        };
+        if (accion == QLatin1String("escaneo")) {
+            QCOMPARE(lineas(), QStringLiteral("%1x2 %2x1").arg(a, b));
+            QCOMPARE(caja(*w, 0)->text(), c);
+        } else {
+            QCOMPARE(lineas(), QStringLiteral("%1x2").arg(a));
+            QCOMPARE(caja(*w, 0)->text(), QString());
+        }
+        QCOMPARE(cobros, accion == QLatin1String("F5") ? QStringList{QStringLiteral("24,20")} : QStringList());
+        QCOMPARE(total(*w), accion == QLatin1String("escaneo") ? QStringLiteral("25,41") : QStringLiteral("24,20"));
         w.reset();
         gConexion->Close();
     }

@@ -24,6 +24,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -556,6 +558,101 @@ private slots:
                  (QStringList{"Ha alcanzado el stock mínimo para este artículo. Recuerde pedir más cantidad a su proveedor.",
                               "El artículo ya está grabado en el ticket actual. ¿Desea añadir la cantidad al total?"}));
         QCOMPARE(Tienda::stock("B"), 3);
+    }
+
+    // Another till holds the file past the wait's bound as a scan rings up
+    // the article waiting in the entry: its line is refused with the
+    // database's message, and nothing is lost. The article stays in the
+    // entry and the scan waits behind it: both are rung up once the cashier
+    // rings the article up again, or with the next scan.
+    void escaneoConLaBaseOcupada_data()
+    {
+        QTest::addColumn<bool>("escanea");
+        QTest::newRow("Intro del cajero") << false;
+        QTest::newRow("otro escaneo") << true;
+    }
+    void escaneoConLaBaseOcupada()
+    {
+        QFETCH(bool, escanea);
+        Tienda t(QStringLiteral("sqlite"));
+        GuionMensajes guion;
+        const QString a = QStringLiteral("8410001000011"), b = QStringLiteral("8410001000028"), c = QStringLiteral("8410001000035");
+        t.articulo(a, "Leche", 1, 10);
+        t.articulo(b, "Pan", 1, 10);
+        t.articulo(c, "Queso", 1, 10);
+        auto w = abre();
+        Escanea(foco(), a);
+        QCOMPARE(caja(*w, 0)->text(), a);
+
+        std::promise<void> tomada;
+        std::thread otra([&tomada, origen = t.bd.origen()] {
+            Conexion otro;
+            otro.Open(origen);
+            otro.BeginTrans(); // the file's write lock
+            tomada.set_value();
+            std::this_thread::sleep_for(std::chrono::seconds(7));
+            otro.Deshaz();
+        });
+        const auto suelta = qScopeGuard([&otra] {
+            if (otra.joinable())
+                otra.join();
+        });
+        tomada.get_future().wait();
+        Escanea(foco(), b);
+        QCOMPARE(guion.textos.size(), 1);
+        QVERIFY2(guion.textos[0].endsWith(QStringLiteral("La base de datos está ocupada por otro puesto: no se ha grabado nada. "
+                                                         "Espere unos segundos y repita la operación.")),
+                 qPrintable(guion.textos[0]));
+        QCOMPARE(caja(*w, 0)->text(), a);
+        QCOMPARE(LineasGrabadas(), QString());
+        otra.join();
+
+        if (escanea) {
+            Escanea(foco(), c);
+            QCOMPARE(caja(*w, 0)->text(), c);
+        } else {
+            for (int i = 0; i < 4 && !caja(*w, 0)->text().isEmpty(); ++i) {
+                PausaDeMano();
+                pulsa(Qt::Key_Return);
+            }
+            QVERIFY(caja(*w, 0)->text().isEmpty());
+        }
+        QCOMPARE(LineasGrabadas(), QStringLiteral("1:%1x1 1:%2x1").arg(a, b));
+        QCOMPARE(guion.textos.size(), 1);
+    }
+
+    // F3 rings up the article waiting in the entry before the look-up's pick
+    // takes its place; when its line is refused the article stays, and no
+    // look-up opens to take its place. The next F3 opens it.
+    void buscarConUnaLineaRechazada_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void buscarConUnaLineaRechazada()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        GuionMensajes guion;
+        t.articulo("A", "Lápiz", 1, 10);
+        auto w = abre();
+        teclea("A");
+        pulsa(Qt::Key_Return);
+        teclea("-");
+        int busquedas = 0;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&busquedas] {
+            if (auto* buscar = qobject_cast<ArticulosBuscarFrm*>(QApplication::activeModalWidget()); buscar && buscar->isVisible()) {
+                ++busquedas;
+                buscar->reject();
+            }
+        });
+        vigia.start(5);
+        pulsa(Qt::Key_F3);
+        QCOMPARE(guion.textos, QStringList{QStringLiteral("La cantidad debe ser un número entero.")});
+        QCOMPARE(busquedas, 0);
+        QCOMPARE(caja(*w, 0)->text(), QStringLiteral("A"));
+        QCOMPARE(caja(*w, 3)->text(), QStringLiteral("-"));
+        pulsa(Qt::Key_F3);
+        QCOMPARE(busquedas, 1);
+        QCOMPARE(guion.textos.size(), 1);
+        QCOMPARE(Tienda::cuenta("TICKETS_ARTICULOS"), 0);
     }
 
     // A scan made while the minimum-stock notice is up is rung up once the
