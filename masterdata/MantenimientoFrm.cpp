@@ -528,8 +528,12 @@ void MantenimientoFrm::recuerdaFilaLeida()
     m_claveLeida = mRecDatos.Campo(m_diseno.clave().columna);
     m_mostrado.clear();
     for (const QString& columna : m_diseno.soloSiTecleadas)
-        if (const QWidget* c = controlDeColumna(columna))
+        if (QWidget* c = controlDeColumna(columna)) {
             m_mostrado.insert(columna, textoControl(c));
+            // Typed means typed in this edit.
+            if (auto* linea = qobject_cast<QLineEdit*>(c))
+                linea->setModified(false);
+        }
 }
 
 // The key of the row being edited, as it was read; the key box's text where
