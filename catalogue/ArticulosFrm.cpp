@@ -71,11 +71,11 @@ DisenoMantenimiento disenoArticulos()
                   {QStringLiteral("Stock M."), QStringLiteral("STOCK_MIN"), QStringLiteral("#,##0"), derecha},
                   {QStringLiteral("IVA"), QStringLiteral("COD_IVA")},
                   {QStringLiteral("Baja"), QStringLiteral("BAJA"), {}, Qt::AlignHCenter}};
-    // Sales and receipts move the stock, and the price and VAT runs the sale
-    // price, by statements of their own while a row is being edited: a value
-    // left as shown is not written back over them. One typed over (a count,
-    // a new price, another VAT type) is stored as typed.
-    d.soloSiTecleadas = {QStringLiteral("STOCK"), kVenta, QStringLiteral("COD_IVA")};
+    // Sales and receipts move the stock, receipts the prices, and the price
+    // and VAT runs the sale price, by statements of their own while a row is
+    // being edited: a value left as shown is not written back over them. One
+    // typed over (a count, a new price, another VAT type) is stored as typed.
+    d.soloSiTecleadas = {QStringLiteral("STOCK"), kCompra, kVenta, QStringLiteral("COD_IVA")};
     d.paginaAyuda = 6;
     d.claveEnSuOrden = true;
     return d;
