@@ -71,6 +71,11 @@ DisenoMantenimiento disenoArticulos()
                   {QStringLiteral("Stock M."), QStringLiteral("STOCK_MIN"), QStringLiteral("#,##0"), derecha},
                   {QStringLiteral("IVA"), QStringLiteral("COD_IVA")},
                   {QStringLiteral("Baja"), QStringLiteral("BAJA"), {}, Qt::AlignHCenter}};
+    // Sales and receipts move the stock, receipts the prices, and the price
+    // and VAT runs the sale price, by statements of their own while a row is
+    // being edited: a value left as shown is not written back over them. One
+    // typed over (a count, a new price, another VAT type) is stored as typed.
+    d.soloSiTecleadas = {QStringLiteral("STOCK"), kCompra, kVenta, QStringLiteral("COD_IVA")};
     d.paginaAyuda = 6;
     d.claveEnSuOrden = true;
     return d;
@@ -398,7 +403,7 @@ void ArticulosFrm::quitaImpuestos()
     }
     if (mblnCtrlDPulsado)
         MsgBox(QStringLiteral("Atención, ha presionado 2 veces CTRL+D, compruebe que el precio de venta es el correcto."), vbInformation);
-    caja(kVenta)->setText(Formato::Formatea(QuitaImpuestos(precioVenta(), mIVA, mRE), QStringLiteral("0.00")));
+    poneVenta(Formato::Formatea(QuitaImpuestos(precioVenta(), mIVA, mRE), QStringLiteral("0.00")));
     muestraFinalTecleo();
     mblnCtrlDPulsado = true;
 }
@@ -436,8 +441,8 @@ bool ArticulosFrm::Valida(QLineEdit* c)
     if (columna == kCompra) {
         double compra = 0;
         if (LeeNumero(c->text(), &compra))
-            caja(kVenta)->setText(QString::number(PrecioVentaDeCompra(compra, gsngCoefVenta, gblnCoefVentaRedondeo), 'g', 15)
-                                      .replace(QLatin1Char('.'), Regional::SeparadorDecimal()));
+            poneVenta(QString::number(PrecioVentaDeCompra(compra, gsngCoefVenta, gblnCoefVentaRedondeo), 'g', 15)
+                          .replace(QLatin1Char('.'), Regional::SeparadorDecimal()));
         return true;
     }
     if (columna == kVenta) {
@@ -457,12 +462,13 @@ bool ArticulosFrm::Valida(QLineEdit* c)
     return MantenimientoFrm::Valida(c);
 }
 
-bool ArticulosFrm::stockTecleado() const
+// A sale price the screen's rules work out is the user's as if typed: stored,
+// even when it equals the price shown.
+void ArticulosFrm::poneVenta(const QString& precio)
 {
-    bool ok = false;
-    const qint64 tecleado = caja(QStringLiteral("STOCK"))->text().trimmed().toLongLong(&ok);
-    const QVariant guardado = mRecDatos.Campo(QStringLiteral("STOCK"));
-    return !ok || guardado.isNull() || tecleado != guardado.toLongLong();
+    QLineEdit* venta = caja(kVenta);
+    venta->setText(precio);
+    venta->setModified(true);
 }
 
 void ArticulosFrm::Grabar()
@@ -501,12 +507,6 @@ void ArticulosFrm::PreparaRegistro(RegistroMantenimiento& r, QStringList& ademas
     r.obligatorios << ValorCampo{QStringLiteral("COD_IVA"), CmbCodIVA->currentText(), TipoCampo::Entero};
     // The delisting is written with its date, and only when an edit changed it.
     r.opcionales.removeIf([](const ValorCampo& v) { return v.columna == QLatin1String("BAJA"); });
-    if (blnModificando && !stockTecleado()) {
-        // Sales and receipts move the stock by relative statements while the
-        // row is being edited: a stock left as shown is not written back
-        // over them. One typed over is a count, and is stored as typed.
-        r.obligatorios.removeIf([](const ValorCampo& v) { return v.columna == QLatin1String("STOCK"); });
-    }
     if (blnModificando) {
         const bool antes = mRecDatos.Campo(QStringLiteral("BAJA")).toString() == QLatin1String("S");
         const bool ahora = casilla(QStringLiteral("BAJA"))->isChecked();

@@ -59,8 +59,7 @@ private:
     double precioVenta(bool* hay = nullptr) const;
     void activaImprimirCB();
     void muestraAyudaIVA(bool ayuda);
-    // While editing: the stock box no longer holds the stock of the row shown.
-    bool stockTecleado() const;
+    void poneVenta(const QString& precio);
 
     QComboBox* CmbCodIVA = nullptr;
     QComboBox* CmbCodProv = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct CampoMantenimiento {
     enum Clase { Obligatorio, Opcional, Combo, Casilla };
@@ -63,6 +64,11 @@ struct DisenoMantenimiento {
     // After a save the screen shows the rows of its query again (no reload
     // on the new row only), and an edit writes nothing (its only box is the key).
     bool soloInserta = false;
+    // Columns that other work changes while a row is being edited (a sale or a
+    // receipt moves the stock, a price run the price): an edit writes one only
+    // when its control was typed over or given a new value, never the value it
+    // only showed, which would undo that work.
+    QStringList soloSiTecleadas;
     int paginaAyuda = 2; // the help page F1 opens
     QString ayudaImprimir;   // the "Imprimir" button's own tool tip, when it has one
 

@@ -1,5 +1,6 @@
 #include "masterdata/DisenoTerceros.h"
 
+#include "core/CifrasCodigo.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "masterdata/CamposMantenimiento.h"
 
@@ -23,7 +24,7 @@ DisenoMantenimiento DisenoTercero(const Tercero& t)
     CampoMantenimiento mail = ConAviso(Opcional(7, QStringLiteral("MAIL"), QStringLiteral("e-Mail"), 40), QStringLiteral("Ese e-mail ya existe."), true);
     // In the order the Tab key walks them: who, where, how to reach them,
     // the comments, and last the dates and the delisting.
-    d.campos = {Obligatorio(0, t.clave, QStringLiteral("Código"), 6, TipoCampo::Entero), nombre};
+    d.campos = {Obligatorio(0, t.clave, QStringLiteral("Código"), CifrasCodigoTercero, TipoCampo::Entero), nombre};
     if (t.conNombrePila)
         d.campos << Opcional(8, QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 30);
     d.campos << campoCif << Opcional(1, QStringLiteral("DIRECCION"), QStringLiteral("Dirección"), 80)

@@ -1,6 +1,7 @@
 #include "masterdata/MantenimientoFrm.h"
 
 #include "core/AyudaFrm.h"
+#include "core/CifrasCodigo.h"
 #include "core/CajaFecha.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
@@ -56,6 +57,20 @@ const BotonBarra kBotones[] = {
     {"Buscar", "B&uscar", "Buscar Registro"},     {"Imprimir", "&Imprimir", "Imprimir la selección actual"},
 };
 const char* const kMovimientos[] = {"|<", "<", ">", ">|"};
+
+// A control's value as the save reads it.
+QString textoControl(const QWidget* c)
+{
+    if (const auto* linea = qobject_cast<const QLineEdit*>(c))
+        return linea->text();
+    if (const auto* lineas = qobject_cast<const QPlainTextEdit*>(c))
+        return lineas->toPlainText();
+    if (const auto* lista = qobject_cast<const QComboBox*>(c))
+        return lista->currentText();
+    if (const auto* casilla = qobject_cast<const QCheckBox*>(c))
+        return casilla->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    return {};
+}
 }
 
 MantenimientoFrm::MantenimientoFrm(DisenoMantenimiento diseno, QWidget* parent)
@@ -252,6 +267,18 @@ QString MantenimientoFrm::textoCaja(const QString& columna) const
     return caja(columna)->text();
 }
 
+// The control bound to a column: a box of the design, or another control of
+// the screen whose Tag names it (the article's hidden list of VAT codes).
+QWidget* MantenimientoFrm::controlDeColumna(const QString& columna) const
+{
+    if (QWidget* c = m_porColumna.value(columna))
+        return c;
+    for (QWidget* c : findChildren<QWidget*>())
+        if (c->property("Tag").toString() == columna)
+            return c;
+    return nullptr;
+}
+
 QLineEdit* MantenimientoFrm::caja(const QString& columna) const { return qobject_cast<QLineEdit*>(m_porColumna.value(columna)); }
 QComboBox* MantenimientoFrm::combo(const QString& columna) const { return qobject_cast<QComboBox*>(m_porColumna.value(columna)); }
 QCheckBox* MantenimientoFrm::casilla(const QString& columna) const { return qobject_cast<QCheckBox*>(m_porColumna.value(columna)); }
@@ -436,8 +463,8 @@ bool MantenimientoFrm::puedeCambiar(const QString& mensaje) const
 {
     if (m_diseno.protegidasHasta < 0 || mRecDatos.Bof() || mRecDatos.Eof())
         return true;
-    const QLineEdit* clave = TxtOb.value(0);
-    if (clave->text().toLongLong() > m_diseno.protegidasHasta)
+    // The row's own key: its box may show a code cut.
+    if (mRecDatos.Campo(m_diseno.clave().columna).toLongLong() > m_diseno.protegidasHasta)
         return true;
     MsgBox(mensaje, vbInformation);
     return false;
@@ -451,6 +478,7 @@ void MantenimientoFrm::activaBotonCombo(bool activo)
 
 void MantenimientoFrm::Nuevo()
 {
+    m_claveSinCabida = 0;
     gclsTeln->NuevoForm(this);
     // The key box may have taken the focus while the grid was being
     // disabled, before the boxes were emptied: the new key comes now.
@@ -467,6 +495,7 @@ void MantenimientoFrm::Editar()
     // Without a row there is nothing to edit.
     if (mRecDatos.Bof() || mRecDatos.Eof() || !puedeCambiar(m_diseno.noSePuedeEditar))
         return;
+    recuerdaFilaLeida();
     gclsTeln->EditarForm(this);
     activaBotonCombo(true);
 }
@@ -492,6 +521,42 @@ void MantenimientoFrm::Anular()
 {
     gclsTeln->AnularForm(this, mRecDatos);
     activaBotonCombo(false);
+}
+
+void MantenimientoFrm::recuerdaFilaLeida()
+{
+    m_claveLeida = mRecDatos.Campo(m_diseno.clave().columna);
+    m_mostrado.clear();
+    for (const QString& columna : m_diseno.soloSiTecleadas)
+        if (QWidget* c = controlDeColumna(columna)) {
+            m_mostrado.insert(columna, textoControl(c));
+            // Typed means typed in this edit.
+            if (auto* linea = qobject_cast<QLineEdit*>(c))
+                linea->setModified(false);
+        }
+}
+
+// The key of the row being edited, as it was read; the key box's text where
+// the screen read none (a screen that keeps its own states).
+QString MantenimientoFrm::claveEditada() const
+{
+    return m_claveLeida.isNull() ? TxtOb.value(0)->text() : m_claveLeida.toString();
+}
+
+// An edit leaves out a column of soloSiTecleadas whose control still shows
+// what it showed when the edit began and was not typed into, so that what
+// other work wrote meanwhile stays. A value typed, even the same one, or put
+// in the box by a rule of the screen (which marks the box as typed) is stored.
+void MantenimientoFrm::dejaLoSoloMostrado(RegistroMantenimiento& r) const
+{
+    const auto soloMostrado = [this](const ValorCampo& v) {
+        if (!m_mostrado.contains(v.columna))
+            return false;
+        const auto* linea = qobject_cast<const QLineEdit*>(controlDeColumna(v.columna));
+        return !(linea && linea->isModified()) && v.texto == m_mostrado.value(v.columna);
+    };
+    r.obligatorios.removeIf(soloMostrado);
+    r.opcionales.removeIf(soloMostrado);
 }
 
 bool MantenimientoFrm::GrabarRegistro()
@@ -547,8 +612,14 @@ bool MantenimientoFrm::GrabarRegistro()
         else
             r.opcionales << v;
     }
+    // The row updated is the row read, by its key as read: a key box that
+    // shows a long code cut would name another row.
+    if (blnModificando)
+        r.clave.texto = claveEditada();
     QStringList ademas;
     PreparaRegistro(r, ademas);
+    if (blnModificando)
+        dejaLoSoloMostrado(r);
     try {
         GrabaRegistro(*gConexion, r, ademas);
     } catch (const ErrorBD& e) {
@@ -625,7 +696,21 @@ bool MantenimientoFrm::ClaveAutomatica() const { return m_diseno.claveNumerica()
 
 QString MantenimientoFrm::NuevaClave()
 {
-    return QString::number(gclsGen2->NuevoCodigo(*gConexion, m_diseno.clave().columna, m_diseno.tabla));
+    const CampoMantenimiento& clave = m_diseno.clave();
+    const qint32 codigo = gclsGen2->NuevoCodigo(*gConexion, clave.columna, m_diseno.tabla);
+    // A code its box cannot show whole is not proposed: stored, it would show
+    // cut, and a save from the box would name another row. The user may type
+    // a free one. Told once an insert: the box is entered again after the message.
+    if (!CodigoCabe(codigo, clave.ancho)) {
+        if (codigo != m_claveSinCabida) {
+            m_claveSinCabida = codigo;
+            MsgBox(SiguienteCodigoNoCabe(codigo, clave.ancho, clave.titulo)
+                       + QStringLiteral(" Escriba a mano un código libre de %1 cifras como máximo.").arg(clave.ancho),
+                   vbExclamation);
+        }
+        return QString();
+    }
+    return QString::number(codigo);
 }
 
 void MantenimientoFrm::proponeClave()
@@ -681,7 +766,7 @@ bool MantenimientoFrm::Valida(QLineEdit* caja)
         caja->setText(caja->text().toLower());
     if (!campo->avisoRepetido.isEmpty() && (blnInsertando || campo->avisaEditando)) {
         QString otra;
-        const QString clave = TxtOb.value(0)->text();
+        const QString clave = blnModificando ? claveEditada() : TxtOb.value(0)->text();
         if (campo->otraFila && m_diseno.claveNumerica() && EsNumerico(clave, false) && !clave.isEmpty())
             otra = m_diseno.clave().columna + QStringLiteral(" <> ") + NumeroSQL(clave);
         if (gclsGen2->Busca(*gConexion, caja->text(), columna, m_diseno.tabla, false, otra))

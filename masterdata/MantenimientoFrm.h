@@ -124,6 +124,10 @@ private:
     void muestraFechaBaja();
     QWidget* creaCajaLineas(const CampoMantenimiento& c);
     QString textoCaja(const QString& columna) const;
+    QWidget* controlDeColumna(const QString& columna) const;
+    void recuerdaFilaLeida();
+    void dejaLoSoloMostrado(RegistroMantenimiento& registro) const;
+    QString claveEditada() const;
 
     DisenoMantenimiento m_diseno;
     ModeloRecordset* m_modelo = nullptr;
@@ -132,4 +136,10 @@ private:
     QPushButton* BtnCmb = nullptr;
     QMap<QString, QWidget*> m_porColumna;
     bool m_validando = false;
+    // The row being edited as Editar found it: its key as read, the row the
+    // save updates whatever the key box can show, and what the controls of
+    // the design's soloSiTecleadas showed.
+    QVariant m_claveLeida;
+    QMap<QString, QString> m_mostrado;
+    qint64 m_claveSinCabida = 0; // the next key refused, told once an insert
 };

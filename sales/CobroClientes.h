@@ -19,7 +19,8 @@ struct NuevoCliente {
 // Stores the customer in one transaction under a fresh code (the highest
 // plus one, taken inside the transaction) and answers that code. Typed texts
 // go into SQL with their apostrophes doubled. No value when nothing was
-// stored: no code could be had (the next-code step has told the user), or a
+// stored: no code could be had (the next-code step has told the user), the
+// next code is longer than the customer boxes show (told, naming it), or a
 // database error, which has been shown and rolled back. `intentado` gets the
 // code that was tried.
 std::optional<qint32> GrabaNuevoCliente(const NuevoCliente& c, qint32* intentado = nullptr);

@@ -1,6 +1,7 @@
 #include "sales/VentasCobrarNuevoCliFrm.h"
 
 #include "core/CajaFecha.h"
+#include "core/CifrasCodigo.h"
 #include "core/ConfiguracionAplicacion.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
@@ -59,7 +60,7 @@ VentasCobrarNuevoCliFrm::VentasCobrarNuevoCliFrm(QWidget* parent)
     setObjectName(QStringLiteral("VentasCobrarNuevoCliFrm"));
     setWindowTitle(QStringLiteral("Crear un NUEVO CLIENTE"));
 
-    TxtOb << caja("TxtOb", 0, "COD_CLIENTE", 6) << caja("TxtOb", 1, "APELLIDOS", 60) << caja("TxtOb", 2, "CIF", 15)
+    TxtOb << caja("TxtOb", 0, "COD_CLIENTE", CifrasCodigoTercero) << caja("TxtOb", 1, "APELLIDOS", 60) << caja("TxtOb", 2, "CIF", 15)
           << caja("TxtOb", 3, "FECHA_ALTA", 10);
     for (QLineEdit* c : TxtOb)
         c->setStyleSheet(kAmarillo);
@@ -191,9 +192,15 @@ void VentasCobrarNuevoCliFrm::Carga()
 // The code shown is a preview: "C&rear" takes a fresh one.
 void VentasCobrarNuevoCliFrm::MuestraCodigo()
 {
-    const qint32 codigo = gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("COD_CLIENTE"), QStringLiteral("CLIENTES"));
-    TxtOb[0]->setText(QString::number(codigo));
+    ponCodigo(gclsGen2->NuevoCodigo(*gConexion, QStringLiteral("COD_CLIENTE"), QStringLiteral("CLIENTES")));
     SeleccionaTexto(TxtOb[0]);
+}
+
+// A code the box cannot show whole shows no code at all, never one cut to
+// another customer's ("C&rear" refuses it, saying so).
+void VentasCobrarNuevoCliFrm::ponCodigo(qint32 codigo)
+{
+    TxtOb[0]->setText(CodigoCabe(codigo, CifrasCodigoTercero) ? QString::number(codigo) : QString());
 }
 
 bool VentasCobrarNuevoCliFrm::eventFilter(QObject* objeto, QEvent* evento)
@@ -296,7 +303,7 @@ void VentasCobrarNuevoCliFrm::BtnAceptar_Click()
     qint32 intentado = 0;
     const auto codigo = GrabaNuevoCliente(c, &intentado);
     mblnValidando = true; // the code box shows what was stored or tried, not a new preview
-    TxtOb[0]->setText(QString::number(codigo ? *codigo : intentado));
+    ponCodigo(codigo ? *codigo : intentado);
     mblnValidando = false;
     if (!codigo)
         return;

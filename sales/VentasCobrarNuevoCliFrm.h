@@ -47,6 +47,7 @@ protected:
 private:
     void Carga();
     void MuestraCodigo();
+    void ponCodigo(qint32 codigo);
     bool Valida(QWidget* caja);
     QString textoPres(int indice) const;
 

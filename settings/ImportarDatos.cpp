@@ -1,5 +1,6 @@
 #include "settings/ImportarDatos.h"
 
+#include "core/CifrasCodigo.h"
 #include "core/Esquema.h"
 #include "platform/ErrorFichero.h"
 #include "platform/LiteralesSQL.h"
@@ -137,6 +138,12 @@ LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacio
                 if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
                     return falla(campo, QStringLiteral("El campo %1 debe llevar un número entero y lleva %2.")
                                             .arg(campo.nombre, cita(pieza)));
+                // A customer's or supplier's code its screen's box would show
+                // cut: a save from there would name another row.
+                if (campo.columna == ClaveTraspaso(tabla) && !CodigoCabe(n, CifrasCodigoTercero))
+                    return falla(campo, QStringLiteral("El código %1 del campo %2 tiene más de %3 cifras y no cabe en la "
+                                                       "casilla «Código» de la pantalla.")
+                                            .arg(cita(QString::number(n)), campo.nombre, QString::number(CifrasCodigoTercero)));
                 r.valores << QVariant(n);
             } else {
                 const auto m = reDecimal.match(pieza);

@@ -44,7 +44,8 @@ struct LineaComprobada {
 // each piece as the database would: the field count, a Number with a point
 // or a comma for decimals, as an export writes it, and no grouping (whole for
 // a whole-number column), a day-first date, a text no
-// longer than its column, a required column not left empty, no NUL anywhere.
+// longer than its column, a required column not left empty, no NUL anywhere,
+// and a customer's or supplier's code no longer than its screen's box.
 // Blanks around a Number or Date piece are dropped. An empty piece is Null
 // where its column takes Null; every Text piece is kept exactly as written.
 LineaComprobada CompruebaLinea(const QString& tabla, const QList<CampoImportacion>& campos, const QString& linea,

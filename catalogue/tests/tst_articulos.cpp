@@ -207,6 +207,77 @@ private slots:
         QCOMPARE(stock(), 25);
     }
 
+    // Another till's price run (+10 %) commits while an article is being
+    // edited, and meanwhile a receipt elsewhere gives it a purchase price and
+    // its VAT type is changed. The save writes the prices and the VAT type
+    // only when they were typed over or worked out by a rule of the screen:
+    // one left as shown does not undo the other work; one typed, even the
+    // price shown, is stored as typed.
+    void edicionConservaElPrecioDeOtraCaja_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("precio");
+        QTest::addColumn<int>("iva");
+        QTest::addColumn<QString>("compra");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "left as shown") << m << "" << "11.00" << 2 << "4.00";
+            QTest::newRow(p + "price typed over") << m << "precio 12,5" << "12.50" << 2 << "4.00";
+            QTest::newRow(p + "price shown typed again") << m << "precio 10" << "10.00" << 2 << "4.00";
+            QTest::newRow(p + "price from the purchase price") << m << "compra 9" << "9.00" << 2 << "9.00";
+            QTest::newRow(p + "taxes taken out (Ctrl+D)") << m << "ctrl+d" << "8.62" << 2 << "4.00";
+            QTest::newRow(p + "VAT type chosen") << m << "iva" << "11.00" << 3 << "4.00";
+        }
+    }
+    void edicionConservaElPrecioDeOtraCaja()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, accion);
+        QFETCH(QString, precio);
+        QFETCH(int, iva);
+        QFETCH(QString, compra);
+        Tienda t(motor);
+        tiposIva();
+        Tienda::ejecuta("insert into TIPOS_IVA (COD_IVA, DESCRIPCION, IVA, RE) values (3, 'Superreducido', 4, 0.5)");
+        for (const char* codigo : {"A1", "A2", "A3"})
+            articulo(codigo);
+        Tienda::ejecuta("update ARTICULOS set PRECIO_VENTA = 10");
+        ArticulosFrm w;
+        QVERIFY(Muestra(w));
+        QCOMPARE(w.caja("COD_ARTICULO")->text(), QString("A1"));
+
+        Tecla(w, Qt::Key_E);
+        QVERIFY(w.blnModificando);
+        EscribeEn(w, "DESCRIPCION", "Tuerca");
+        const QString valor = accion.section(' ', 1);
+        if (accion.startsWith("precio")) {
+            EscribeEn(w, "PRECIO_VENTA", valor);
+        } else if (accion.startsWith("compra")) {
+            EscribeEn(w, "PRECIO_COMPRA", valor);
+        } else if (accion == "ctrl+d") {
+            w.CmbIVA->setFocus(Qt::MouseFocusReason);
+            Tecla(w, Qt::Key_D, Qt::ControlModifier);
+        } else if (accion == "iva") {
+            w.CmbIVA->setFocus(Qt::MouseFocusReason);
+            w.CmbIVA->setCurrentIndex(w.CmbIVA->findText("Superreducido"));
+        }
+        // Meanwhile, at other tills: the price run, a receipt and a change of VAT type.
+        t.bd.conexion().Execute("update ARTICULOS set PRECIO_VENTA = round(PRECIO_VENTA * 1.1, 2)");
+        t.bd.conexion().Execute("update ARTICULOS set PRECIO_COMPRA = 4 where COD_ARTICULO = 'A1'");
+        t.bd.conexion().Execute("update ARTICULOS set COD_IVA = 2 where COD_ARTICULO = 'A1'");
+        Tecla(w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QVERIFY(!w.blnModificando);
+
+        Recordset rs("select DESCRIPCION, PRECIO_COMPRA, PRECIO_VENTA, COD_IVA from ARTICULOS where COD_ARTICULO = 'A1'", *gConexion);
+        QCOMPARE(rs.Campo("DESCRIPCION").toString(), QString("Tuerca"));
+        QCOMPARE(Importe::DeColumna(rs.Campo("PRECIO_VENTA")).SQL(), precio);
+        QCOMPARE(rs.Campo("COD_IVA").toInt(), iva);
+        QCOMPARE(Importe::DeColumna(rs.Campo("PRECIO_COMPRA")).SQL(), compra);
+        QCOMPARE(Tienda::cuenta("ARTICULOS", "PRECIO_VENTA = 11 and COD_ARTICULO <> 'A1'"), 2);
+    }
+
     // A discount above 100% would sell the article below zero at the till:
     // the save refuses it; 100% itself is kept.
     void descuentoMayorDelCien_data()

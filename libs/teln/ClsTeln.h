@@ -79,8 +79,10 @@ public:
     virtual void NuevoForm(QObject* frmForm) = 0;
     virtual void EditarForm(QObject* frmForm) = 0;
     // Asks strMensaje (title "Borrar datos", Yes/No, No by default) and deletes
-    // the record of the key box from Tabla, then refreshes. A numeric key must
-    // read as a number; a text key is quoted, so only the row shown can go.
+    // the current record of RecDatos from Tabla by its key as read (the key
+    // box's column; its text only when there is no current record), then
+    // refreshes. A numeric key must read as a number; a text key is quoted,
+    // so only the row shown can go.
     virtual void BorrarForm(QObject* frmForm, Conexion& conexion, const QString& Tabla, Recordset& RecDatos,
                             const QString& strMensaje, bool blnIDNumerico = false) = 0;
     // Leaves insert or edit without writing, back to the remembered record.

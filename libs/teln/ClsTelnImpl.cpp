@@ -407,9 +407,11 @@ void ClsTelnImpl::BorrarForm(QObject* frmForm, Conexion& conexion, const QString
         const QString columna = Tag(clave);
         if (columna.isEmpty())
             throw ErrorBD(3265, QStringLiteral("El cuadro de la clave no tiene columna (Tag)."));
-        const QString texto = Texto(clave);
-        // The key goes in quoted (text) or checked (number), so that nothing
-        // but the row shown can match.
+        // The row shown goes, by its key as read: the key box may show a long
+        // code cut, which would name another row. The key goes in quoted
+        // (text) or checked (number), so that nothing but that row can match.
+        const bool hayFila = !RecDatos.Bof() && !RecDatos.Eof();
+        const QString texto = hayFila ? RecDatos.Campo(columna).toString() : Texto(clave);
         const QString valor = blnIDNumerico ? NumeroSQL(texto) : LiteralSQL(texto);
         const int posicion = RecDatos.Bof() || RecDatos.Eof() ? 1 : RecDatos.AbsolutePosition();
         conexion.Execute(QStringLiteral("delete from %1 where %2 = %3").arg(Tabla, columna, valor));

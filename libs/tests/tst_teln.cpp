@@ -482,14 +482,26 @@ private slots:
         QCOMPARE(p.clave->text(), QStringLiteral("BURGOS"));
     }
 
-    void borrarClaveNumericaQueNoEsNumero()
+    // The row shown goes, by its key as read, whatever the key box holds: a
+    // long code its box shows cut names another row, and a text that is no
+    // key reaches no statement.
+    void borrarLaFilaLeida_data()
     {
+        QTest::addColumn<QString>("caja");
+        QTest::newRow("another row's key") << QStringLiteral("2");
+        QTest::newRow("no number") << QStringLiteral("1 or 1=1");
+    }
+    void borrarLaFilaLeida()
+    {
+        QFETCH(QString, caja);
         PantallaPrueba& p = abre();
-        p.clave->setText(QStringLiteral("1 or 1=1"));
+        p.clave->setText(caja);
         tecla(Qt::Key_B);
-        QCOMPARE(guion->textos.size(), 2);
-        QVERIFY2(guion->textos[1].startsWith(QLatin1String("Se produjo un error: ")), qPrintable(guion->textos[1]));
-        QCOMPARE(Recordset(QStringLiteral("select * from CLIENTES"), con()).RecordCount(), 3);
+        QCOMPARE(guion->textos.size(), 1); // the question only
+        QStringList quedan;
+        for (Recordset r(QStringLiteral("select COD_CLIENTE from CLIENTES order by COD_CLIENTE"), con()); !r.Eof(); r.MoveNext())
+            quedan << r.Campo(QStringLiteral("COD_CLIENTE")).toString();
+        QCOMPARE(quedan, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
     }
 
     void movimientosDeUnRecordsetCerrado()

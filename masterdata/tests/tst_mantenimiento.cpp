@@ -1288,6 +1288,96 @@ private slots:
         QVERIFY(!w->blnModificando);
     }
 
+    // A customer whose code is longer than the "Código" box (stored before
+    // such codes were refused) shows it cut, as another customer's code:
+    // Grabar updates, and Borrar deletes, the customer read, never that one.
+    void codigoLargoEsLaFilaLeida_data() { motores(); }
+    void codigoLargoEsLaFilaLeida()
+    {
+        QFETCH(QString, motor);
+        Tienda t(motor);
+        for (const auto& [codigo, nombre] : {std::pair{"100004", "Abad"}, std::pair{"1000043", "Zurita"}})
+            t.ejecuta(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (%1, '%2', 'B%1', %3, 'N')")
+                          .arg(QLatin1String(codigo), QLatin1String(nombre), gConexion->dialecto().Fecha(QDate(2026, 1, 2))));
+        auto w = abre("ClientesFrm");
+        QVERIFY(Muestra(*w));
+        Tecla(*w, Qt::Key_End);
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), 1000043);
+        QCOMPARE(w->caja("COD_CLIENTE")->maxLength(), 6);
+        QCOMPARE(w->caja("COD_CLIENTE")->text(), QString("100004"));
+
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        EscribeEn(*w, "APELLIDOS", "Zurita Largo");
+        EscribeEn(*w, "DIRECCION", "Calle Larga");
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QVERIFY(!w->blnModificando);
+        Recordset largo("select APELLIDOS, DIRECCION from CLIENTES where COD_CLIENTE = 1000043", *gConexion);
+        QCOMPARE(largo.Campo("APELLIDOS").toString(), QString("Zurita Largo"));
+        QCOMPARE(largo.Campo("DIRECCION").toString(), QString("Calle Larga"));
+        Recordset corto("select APELLIDOS, DIRECCION from CLIENTES where COD_CLIENTE = 100004", *gConexion);
+        QCOMPARE(corto.Campo("APELLIDOS").toString(), QString("Abad"));
+        QVERIFY(corto.Campo("DIRECCION").isNull());
+
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), 1000043);
+        t.guion.Responde(vbYes);
+        Tecla(*w, Qt::Key_B);
+        QCOMPARE(t.guion.textos.size(), 1); // the question only
+        QCOMPARE(t.cuenta("CLIENTES", "COD_CLIENTE = 1000043"), 0);
+        QCOMPARE(t.cuenta("CLIENTES", "COD_CLIENTE = 100004"), 1);
+    }
+
+    // A numbering past what the key box shows proposes no code, and says
+    // which one it would be, once an insert; a code typed is the user's.
+    void numeracionMasAllaDeLaCasilla_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("alta");
+        QTest::addColumn<QString>("mensaje");
+        for (const QString& m : MotoresDePrueba()) {
+            const QByteArray p = m.toLatin1() + ": ";
+            QTest::newRow(p + "customer") << m << "ClientesFrm"
+                << "insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) values (999999, 'Último', 'B9', %1, 'N')"
+                << "El siguiente código sería el 1000000, que tiene más de 6 cifras y no cabe en la casilla «Código». "
+                   "Escriba a mano un código libre de 6 cifras como máximo.";
+            QTest::newRow(p + "supplier") << m << "ProveedoresFrm"
+                << "insert into PROVEEDORES (COD_PROVEEDOR, RAZON_SOCIAL, CIF, FECHA_ALTA, BAJA) values (999999, 'Último', 'B9', %1, 'N')"
+                << "El siguiente código sería el 1000000, que tiene más de 6 cifras y no cabe en la casilla «Código». "
+                   "Escriba a mano un código libre de 6 cifras como máximo.";
+            QTest::newRow(p + "payment method") << m << "FormasPagoFrm"
+                << "insert into FORMAS_PAGO (COD_FORMA_PAGO, DESCRIPCION) values (99, 'Último')"
+                << "El siguiente código sería el 100, que tiene más de 2 cifras y no cabe en la casilla «Código». "
+                   "Escriba a mano un código libre de 2 cifras como máximo.";
+        }
+    }
+    void numeracionMasAllaDeLaCasilla()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, pantalla);
+        QFETCH(QString, alta);
+        QFETCH(QString, mensaje);
+        Tienda t(motor);
+        t.ejecuta(alta.contains("%1") ? alta.arg(gConexion->dialecto().Fecha(QDate(2026, 1, 2))) : alta);
+        auto w = abre(pantalla);
+        QVERIFY(Muestra(*w));
+        const QString clave = w->diseno().clave().columna;
+        Tecla(*w, Qt::Key_N);
+        QVERIFY(w->blnInsertando);
+        QCOMPARE(t.guion.textos, QStringList{mensaje});
+        QCOMPARE(w->caja(clave)->text(), QString());
+
+        EscribeEn(*w, clave, "7");
+        Tecla(*w, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w->caja(clave));
+        w->caja(clave)->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(t.guion.textos.size(), 1);
+        QCOMPARE(w->caja(clave)->text(), QString());
+        Tecla(*w, Qt::Key_Escape);
+        QVERIFY(!w->blnInsertando);
+    }
+
     // Another till stores a customer under the code this one proposed: the
     // save is refused as a duplicate, nothing half-written, the typing kept.
     void mismoCodigoEnDosCajas_data() { motores(); }

@@ -145,6 +145,32 @@ private slots:
         QCOMPARE(Tienda::cuenta("CLIENTES"), 4);
     }
 
+    // The next code past what the code box shows: the box shows none, never
+    // one cut to another customer's, and "C&rear" stores nothing, naming it.
+    void codigoQueNoCabe_data() { QTest::addColumn<QString>("motor"); FilasPorMotor(); }
+    void codigoQueNoCabe()
+    {
+        QFETCH(QString, motor);
+        TiendaCobro t(motor);
+        GuionMensajes guion;
+        gConexion->Execute(QStringLiteral("INSERT INTO CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA) VALUES (999999, 'ÚLTIMO', 'Z', %1)")
+                               .arg(gConexion->dialecto().Fecha(QDate(2026, 3, 10))));
+        auto w = abre();
+        QCOMPARE(w->TxtOb[0]->text(), QString());
+        escribe(w->TxtOb[1], "PEREZ");
+        escribe(w->TxtOb[2], "9");
+        w->BtnAceptar->click();
+        QTRY_COMPARE(guion.textos.size(), 1);
+        QCOMPARE(guion.textos[0], QString("No se ha creado el cliente. El siguiente código sería el 1000000, que tiene más de 6 "
+                                          "cifras y no cabe en la casilla «Código». Dé de alta el cliente en la pantalla de "
+                                          "clientes, con un código libre."));
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->mblnNuevo);
+        QCOMPARE(w->TxtOb[0]->text(), QString());
+        QCOMPARE(Tienda::cuenta("CLIENTES"), 4);
+        QVERIFY(!gConexion->EnTransaccion());
+    }
+
     // Towns: none is read at opening, they are found as the cashier types;
     // "N" adds one in capitals that stays even when the customer is not
     // created; a double click on the label clears the choice.

@@ -195,6 +195,15 @@ private slots:
         QTest::newRow("cif largo") << "CLIENTES" << QStringList{"COD_CLIENTE", "APELLIDOS", "CIF", "FECHA_ALTA"}
                                    << "7;Pérez;1234567890123456;01/01/2024" << "CIF"
                                    << "El texto del campo CIF tiene 16 caracteres y el campo admite 15.";
+        QTest::newRow("código de cliente largo") << "CLIENTES" << QStringList{"COD_CLIENTE", "APELLIDOS", "CIF", "FECHA_ALTA"}
+                                                 << "1000043;Pérez;B1;01/01/2024" << "COD_CLIENTE"
+                                                 << "El código «1000043» del campo COD_CLIENTE tiene más de 6 cifras y no cabe "
+                                                    "en la casilla «Código» de la pantalla.";
+        QTest::newRow("código de proveedor largo, con ceros") << "PROVEEDORES"
+                                                              << QStringList{"COD_PROVEEDOR", "RAZON_SOCIAL", "CIF", "FECHA_ALTA"}
+                                                              << "0001000043;Pérez;B1;01/01/2024" << "COD_PROVEEDOR"
+                                                              << "El código «1000043» del campo COD_PROVEEDOR tiene más de 6 "
+                                                                 "cifras y no cabe en la casilla «Código» de la pantalla.";
     }
     void compruebaLineasMalFormadas()
     {
@@ -352,6 +361,26 @@ private slots:
             const QString carpetaNativa = QDir::toNativeSeparators(QDir::cleanPath(carpeta) + QLatin1Char('/'));
             QCOMPARE(e.Description, QStringLiteral("No se puede abrir el fichero %1: ").arg(ruta) + QString(motivo).replace(QStringLiteral("%1"), carpetaNativa));
         }
+    }
+
+    // A customer's code longer than the screen's "Código" box is refused
+    // where it enters, naming it; the longest the box holds goes in.
+    void codigoMasLargoQueSuCasilla_data()
+    {
+        QTest::addColumn<QString>("motor");
+        FilasPorMotor();
+    }
+    void codigoMasLargoQueSuCasilla()
+    {
+        QFETCH(QString, motor);
+        BaseAjustes b(motor);
+        const QStringList lineas{"999999;García;Ana;B1;01/02/2024", "1000043;Largo;Eva;B2;01/02/2024"};
+        const ResultadoImportacion r = ImportaLineas(*gConexion, "CLIENTES", camposClientes(kColumnasCliente), lineas, ";",
+                                                     ModoErrorImportacion::Descartar);
+        QCOMPARE(clientes(b), QStringList{"999999|García|Ana|B1"});
+        QCOMPARE(r.fallos.size(), 1);
+        QCOMPARE(r.fallos[0].linea, 2);
+        QVERIFY2(r.fallos[0].error.Description.contains("«1000043»"), qPrintable(r.fallos[0].error.Description));
     }
 
     void tresModos_data()
