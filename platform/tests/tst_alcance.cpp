@@ -44,6 +44,9 @@ private slots:
         fila("with dentro de una lectura", QStringLiteral("select * from (with t(n) as (select 1) select n from t) s"), lee);
         // The program's own reads: each function they call is known.
         fila("reglas de escritura del servidor", pg.ConsultaReglasEscritura(QStringLiteral("ARTICULOS")), lee);
+        fila("índices del servidor", pg.ConsultaIndices(), lee);
+        fila("clave compartida", pg.BloqueoCompartido(QStringLiteral("precios")), lee);
+        fila("caja suelta", pg.SueltaCajaEnSesion(3), lee);
         fila("lugar de cada rechazo", QStringLiteral("select COD_ARTICULO, LUGAR from (select COD_ARTICULO, "
                                                      "row_number() over (order by COD_ARTICULO) as LUGAR from ARTICULOS) S "
                                                      "where LUGAR > 1"), lee);
