@@ -285,8 +285,10 @@ QString Conexion::describeFkSQLite(const QString& sql)
     // may have broken are known from the schema: a child's own when it
     // writes values, those of the tables that point at it when it deletes or
     // changes a key. One is the answer; of several, each is asked by a read
-    // of the rows the write touched. A read holds no lock on the file, so
-    // other tills write meanwhile.
+    // of the rows the write touched. A read holds no lock on the file (its
+    // journal is a write-ahead log), so other tills write meanwhile: the
+    // refusal holds the file as long as the refused write did. Only a write
+    // whose parts cannot be read is done again to find it.
     const Destino destino = destinoDe(sql);
     if (destino.operacion.isEmpty())
         return {};
