@@ -120,9 +120,9 @@ const QSet<QString>& funcionesDeSesion()
         QStringLiteral("MIN"), QStringLiteral("NULLIF"), QStringLiteral("PG_BACKEND_PID"),
         QStringLiteral("PG_CURRENT_XACT_ID_IF_ASSIGNED"), QStringLiteral("PG_SLEEP"), QStringLiteral("PG_XACT_STATUS"),
         QStringLiteral("PRAGMA_TABLE_INFO"), QStringLiteral("PRINTF"), QStringLiteral("REPLACE"), QStringLiteral("ROUND"),
-        QStringLiteral("RTRIM"), QStringLiteral("STRFTIME"), QStringLiteral("SUBSTR"), QStringLiteral("SUBSTRING"),
-        QStringLiteral("SUM"), QStringLiteral("TO_CHAR"), QStringLiteral("TRANSLATE"), QStringLiteral("TRIM"),
-        QStringLiteral("UNNEST"), QStringLiteral("UPPER"),
+        QStringLiteral("ROW_NUMBER"), QStringLiteral("RTRIM"), QStringLiteral("STRFTIME"), QStringLiteral("SUBSTR"),
+        QStringLiteral("SUBSTRING"), QStringLiteral("SUM"), QStringLiteral("TO_CHAR"), QStringLiteral("TO_REGCLASS"),
+        QStringLiteral("TRANSLATE"), QStringLiteral("TRIM"), QStringLiteral("UNNEST"), QStringLiteral("UPPER"),
         // the program's own on the file database
         QStringLiteral("MAYUS"), QStringLiteral("PLIEGA"), QStringLiteral("REDONDEA"),
         // the session's settings and locks
@@ -136,6 +136,40 @@ const QSet<QString>& funcionesDeSesion()
     return s;
 }
 
+// The text with the column lists of a WITH's tables blanked out: "C(A, B)"
+// in "WITH C(A, B) AS (" names columns and calls nothing. Only the tables a
+// WITH defines, one after another with commas between them, are taken: the
+// same shape elsewhere, "f(1) AS (A int)" after FROM, is a function's call
+// with the names and types of what it returns.
+QString sinColumnasDeWith(QString s)
+{
+    static const QRegularExpression with(QStringLiteral(R"(\bWITH(\s+RECURSIVE)?\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tabla(
+        QStringLiteral(R"(\s*[A-Za-z_][\w$]*\s*(\(\s*[A-Za-z_][\w$]*(\s*,\s*[A-Za-z_][\w$]*)*\s*\))?\s*AS\b\s*((NOT\s+)?MATERIALIZED\b\s*)?\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression coma(QStringLiteral(R"(\s*,)"));
+    for (auto it = with.globalMatch(s); it.hasNext();) {
+        qsizetype desde = it.next().capturedEnd();
+        for (;;) {
+            const auto m = tabla.match(s, desde, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch())
+                break;
+            if (m.capturedLength(1) > 0)
+                s.replace(m.capturedStart(1), m.capturedLength(1), QString(m.capturedLength(1), QLatin1Char(' ')));
+            // Past the table's own parenthesis, to a comma and the next one.
+            qsizetype i = m.capturedEnd();
+            for (int nivel = 1; i < s.size() && nivel > 0; ++i)
+                nivel += s[i] == QLatin1Char('(') ? 1 : s[i] == QLatin1Char(')') ? -1 : 0;
+            const auto c = coma.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!c.hasMatch())
+                break;
+            desde = c.capturedEnd();
+        }
+    }
+    return s;
+}
+
 // Whether a read's text (literals left out) may write all the same: a
 // write inside it (a WITH of an UPDATE, SELECT ... INTO a new table, a row
 // lock FOR UPDATE) or a call of a function not known to leave nothing.
@@ -145,12 +179,9 @@ bool lecturaQueEscribe(const QString& sentencia)
                                               QRegularExpression::CaseInsensitiveOption);
     if (escritura.match(sentencia).hasMatch())
         return true;
-    // A WITH's tables with their columns, "C(A, B) as (", call nothing.
-    static const QRegularExpression tablaDeWith(QStringLiteral(R"(\b[A-Za-z_][\w$]*\s*\([^()]*\)\s*(AS\s*(NOT\s+)?(MATERIALIZED\s*)?\())"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QString sinTablas = QString(sentencia).replace(tablaDeWith, QStringLiteral("\\1"));
-    // A word before "(": a call, unless a clause, a type, or a name being
-    // given (an alias's columns after AS, a WITH's own name).
+    const QString sinTablas = sinColumnasDeWith(sentencia);
+    // A word before "(": a call, unless a clause, a type, or an alias's
+    // columns after AS.
     static const QRegularExpression llamada(QStringLiteral(R"((\b\w+\s+)?\b([A-Za-z_][\w$]*)\s*\()"));
     for (auto it = llamada.globalMatch(sinTablas); it.hasNext();) {
         const auto m = it.next();
@@ -158,7 +189,7 @@ bool lecturaQueEscribe(const QString& sentencia)
         const QString antes = m.captured(1).trimmed().toUpper();
         if (palabrasAntesDeParentesis().contains(nombre) || funcionesDeSesion().contains(nombre))
             continue;
-        if (antes == QLatin1String("AS") || antes == QLatin1String("WITH") || antes == QLatin1String("RECURSIVE"))
+        if (antes == QLatin1String("AS"))
             continue;
         return true;
     }

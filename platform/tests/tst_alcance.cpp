@@ -41,6 +41,15 @@ private slots:
         fila("precio redondeado", QStringLiteral("select ") + pg.RedondeaPor(QStringLiteral("PRECIO"), Factor{21, 100}, 2)
              + QStringLiteral(" from ARTICULOS"), lee);
         fila("explain", QStringLiteral("explain (costs off) select 1"), lee);
+        fila("with dentro de una lectura", QStringLiteral("select * from (with t(n) as (select 1) select n from t) s"), lee);
+        // The program's own reads: each function they call is known.
+        fila("reglas de escritura del servidor", pg.ConsultaReglasEscritura(QStringLiteral("ARTICULOS")), lee);
+        fila("índices del servidor", pg.ConsultaIndices(), lee);
+        fila("clave compartida", pg.BloqueoCompartido(QStringLiteral("precios")), lee);
+        fila("caja suelta", pg.SueltaCajaEnSesion(3), lee);
+        fila("lugar de cada rechazo", QStringLiteral("select COD_ARTICULO, LUGAR from (select COD_ARTICULO, "
+                                                     "row_number() over (order by COD_ARTICULO) as LUGAR from ARTICULOS) S "
+                                                     "where LUGAR > 1"), lee);
 
         // What leaves only the session's settings and locks behind.
         fila("begin", QStringLiteral("BEGIN"), lee);
@@ -60,6 +69,13 @@ private slots:
         fila("nextval", QStringLiteral("select nextval('contador')"), escribe);
         fila("función propia", QStringLiteral("select anota_venta(1, 'x') from T"), escribe);
         fila("función entre comillas", QStringLiteral("select \"nextval\"('contador')"), escribe);
+        // A function's rows with their columns named: a call, not a WITH's table.
+        fila("función con sus columnas", QStringLiteral("select * from crea_filas(2) as (A integer, B text)"), escribe);
+        fila("función con sus columnas tras otra tabla",
+             QStringLiteral("select * from T, crea_filas(2) AS (A int)"), escribe);
+        fila("función con sus columnas tras un with",
+             QStringLiteral("with a(x) as (select 1), b(y) as (select x from a) select * from b, crea_filas(2) as (z int)"),
+             escribe);
         fila("explain analyze", QStringLiteral("explain analyze delete from T"), escribe);
         // Not to be told: a literal or comment left open, comments nested.
         fila("literal abierto", QStringLiteral("select 'abc"), escribe);

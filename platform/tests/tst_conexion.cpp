@@ -16,12 +16,14 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -48,6 +50,26 @@ class TestConexion : public QObject {
         c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (1, 'MUÑOZ')"));
         c.Execute(QStringLiteral("INSERT INTO CLIENTES VALUES (2, 'Álvarez')"));
         c.Execute(QStringLiteral("INSERT INTO TICKETS VALUES (1, 1, %1, 12.5)").arg(d.FechaHora(QDateTime(QDate(2026, 3, 7), QTime(14, 5)))));
+    }
+
+    // A ticket's lines and invoice: a table pointed at by two others, and
+    // one that points at two.
+    void creaLineas(Conexion& c)
+    {
+        const Dialecto& d = c.dialecto();
+        c.Execute(QStringLiteral("CREATE TABLE ARTICULOS (COD_ARTICULO %1 NOT NULL, CONSTRAINT \"PK_ARTICULOS\" PRIMARY KEY (COD_ARTICULO))")
+                      .arg(d.TipoTexto(20)));
+        c.Execute(QStringLiteral("CREATE TABLE LINEAS (NUM_TICKET %1 NOT NULL, NUM_LINEA %1 NOT NULL, COD_ARTICULO %2 NOT NULL, "
+                                 "CONSTRAINT \"PK_LINEAS\" PRIMARY KEY (NUM_TICKET, NUM_LINEA), "
+                                 "CONSTRAINT \"FK_LINEAS__TICKETS\" FOREIGN KEY (NUM_TICKET) REFERENCES TICKETS (NUM_TICKET), "
+                                 "CONSTRAINT \"FK_LINEAS__ARTICULOS\" FOREIGN KEY (COD_ARTICULO) REFERENCES ARTICULOS (COD_ARTICULO))")
+                      .arg(d.TipoEntero(), d.TipoTexto(20)));
+        c.Execute(QStringLiteral("CREATE INDEX IX_LINEAS_ARTICULO ON LINEAS (COD_ARTICULO)"));
+        c.Execute(QStringLiteral("CREATE TABLE FACTURAS (NUM_FACTURA %1 NOT NULL, NUM_TICKET %1 NOT NULL, "
+                                 "CONSTRAINT \"PK_FACTURAS\" PRIMARY KEY (NUM_FACTURA), "
+                                 "CONSTRAINT \"FK_FACTURAS__TICKETS\" FOREIGN KEY (NUM_TICKET) REFERENCES TICKETS (NUM_TICKET))")
+                      .arg(d.TipoEntero()));
+        c.Execute(QStringLiteral("CREATE INDEX IX_FACTURAS_TICKET ON FACTURAS (NUM_TICKET)"));
     }
 
     // The program's sessions on the test database end, as in a server
@@ -652,6 +674,121 @@ private slots:
         // Nothing of the failed statements stayed behind.
         Recordset rs(QStringLiteral("select count(*) as N from TICKETS"), c);
         QCOMPARE(rs.Campo(QStringLiteral("n")).toInt(), 1);
+
+        // Of several references a write may break, the one it broke: ticket
+        // 1 has lines and no invoice, ticket 2 an invoice and no lines.
+        creaLineas(c);
+        c.Execute(QStringLiteral("INSERT INTO TICKETS VALUES (2, 2, NULL, 1)"));
+        c.Execute(QStringLiteral("INSERT INTO ARTICULOS VALUES ('A')"));
+        c.Execute(QStringLiteral("INSERT INTO LINEAS VALUES (1, 1, 'A')"));
+        c.Execute(QStringLiteral("INSERT INTO FACTURAS VALUES (1, 2)"));
+        const auto padreDe = [](const char* fk, const char* tabla) {
+            return QStringLiteral("No existe el registro padre que pide la relación (%1) en la tabla %2.")
+                .arg(QLatin1String(fk), QLatin1String(tabla));
+        };
+        const auto hijoDe = [](const char* fk, const char* tabla) {
+            return QStringLiteral("La fila tiene registros hijo por la relación (%1) de la tabla %2.")
+                .arg(QLatin1String(fk), QLatin1String(tabla));
+        };
+        const std::pair<QString, QString> casos[] = {
+            {QStringLiteral("DELETE FROM TICKETS WHERE NUM_TICKET = 1"), hijoDe("FK_LINEAS__TICKETS", "LINEAS")},
+            {QStringLiteral("delete from \"tickets\" where \"num_ticket\" in (select 2) ;"), hijoDe("FK_FACTURAS__TICKETS", "FACTURAS")},
+            {QStringLiteral("DELETE FROM TICKETS WHERE NUM_TICKET = 1 -- la 2 no"), hijoDe("FK_LINEAS__TICKETS", "LINEAS")},
+            {QStringLiteral("DELETE FROM TICKETS AS T WHERE T.NUM_TICKET = 2"), hijoDe("FK_FACTURAS__TICKETS", "FACTURAS")},
+            {QStringLiteral("DELETE FROM ARTICULOS WHERE COD_ARTICULO = 'A'"), hijoDe("FK_LINEAS__ARTICULOS", "LINEAS")},
+            {QStringLiteral("UPDATE TICKETS SET TOTAL = 2, NUM_TICKET = 50 WHERE NUM_TICKET = 2"), hijoDe("FK_FACTURAS__TICKETS", "FACTURAS")},
+            {QStringLiteral("UPDATE TICKETS SET COD_CLIENTE = 77, NUM_TICKET = 1 WHERE NUM_TICKET = 1"),
+             padreDe("FK_TICKETS__CLIENTES", "TICKETS")},
+            {QStringLiteral("INSERT INTO LINEAS VALUES (1, 2, 'NO')"), padreDe("FK_LINEAS__ARTICULOS", "LINEAS")},
+            {QStringLiteral("INSERT INTO LINEAS (COD_ARTICULO, NUM_LINEA, NUM_TICKET) VALUES ('A', 3, 99)"),
+             padreDe("FK_LINEAS__TICKETS", "LINEAS")},
+            {QStringLiteral("INSERT INTO LINEAS (NUM_TICKET, NUM_LINEA, COD_ARTICULO) select NUM_TICKET, 7, 'X, y' from TICKETS"),
+             padreDe("FK_LINEAS__ARTICULOS", "LINEAS")},
+            {QStringLiteral("UPDATE LINEAS SET COD_ARTICULO = 'A', NUM_TICKET = NUM_TICKET + 98 WHERE NUM_LINEA = 1"),
+             padreDe("FK_LINEAS__TICKETS", "LINEAS")},
+            {QStringLiteral("UPDATE LINEAS SET NUM_TICKET = 2, COD_ARTICULO = upper('a') || 'b'"), padreDe("FK_LINEAS__ARTICULOS", "LINEAS")},
+        };
+        for (const auto& [sql, texto] : casos)
+            QCOMPARE(descripcion(sql), texto);
+        QCOMPARE(c.Consulta(QStringLiteral("select count(*) from LINEAS")).filas[0][0].toInt(), 1);
+    }
+
+    // On the file, a write refused by a reference holds the file no longer
+    // than the write itself: telling which reference refused it reads the
+    // rows by their key and checks no whole table, so another till writing
+    // meanwhile is not refused. At a million lines, checking them all took
+    // most of a second here; the other till is given a quarter of one, far
+    // more than a refused delete by its key holds the file.
+    void relacionRotaSinRetenerElFichero_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    }
+    void relacionRotaSinRetenerElFichero()
+    {
+        Conexion& c = bd->conexion();
+        creaLineas(c);
+        c.BeginTrans();
+        c.Execute(QStringLiteral("INSERT INTO ARTICULOS WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                                 "SELECT 'A' || I FROM N"));
+        c.Execute(QStringLiteral("INSERT INTO TICKETS WITH RECURSIVE N(I) AS (SELECT 2 UNION ALL SELECT I + 1 FROM N WHERE I < 200001) "
+                                 "SELECT I, 1, NULL, 1 FROM N"));
+        c.Execute(QStringLiteral("INSERT INTO LINEAS WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < 999999) "
+                                 "SELECT I / 5 + 1, I % 5, 'A' || (I % 1000 + 1) FROM N"));
+        c.Execute(QStringLiteral("INSERT INTO FACTURAS VALUES (1, 200001)"));
+        c.CommitTrans();
+
+        QStringList avisos;
+        InstalaAvisoEspera([&](const QString& texto) { avisos << texto; });
+        const auto quita = qScopeGuard([] { InstalaAvisoEspera(nullptr); });
+        const QString origen = bd->origen();
+        std::atomic<bool> basta = false;
+        std::promise<void> primera;
+        QString rechazo;
+        int grabadas = 0;
+        std::thread otra([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro_puesto"));
+                db.setDatabaseName(origen);
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
+                db.open();
+                QSqlQuery q(db);
+                while (!basta && rechazo.isEmpty()) {
+                    if (!q.exec(QStringLiteral("INSERT INTO CLIENTES VALUES (%1, 'Otro puesto')").arg(100 + grabadas)))
+                        rechazo = q.lastError().text();
+                    else if (++grabadas == 1)
+                        primera.set_value();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                if (grabadas == 0)
+                    primera.set_value();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("otro_puesto"));
+        });
+        primera.get_future().wait();
+        QString ticket, articulo, clave;
+        try {
+            c.Execute(QStringLiteral("DELETE FROM TICKETS WHERE NUM_TICKET = 100000"));
+        } catch (const ErrorBD& e) {
+            ticket = e.Description;
+        }
+        try {
+            c.Execute(QStringLiteral("DELETE FROM ARTICULOS WHERE COD_ARTICULO = 'A7'"));
+        } catch (const ErrorBD& e) {
+            articulo = e.Description;
+        }
+        try {
+            c.Execute(QStringLiteral("UPDATE TICKETS SET NUM_TICKET = 0 WHERE NUM_TICKET = 200000"));
+        } catch (const ErrorBD& e) {
+            clave = e.Description;
+        }
+        basta = true;
+        otra.join();
+        QVERIFY2(rechazo.isEmpty(), qPrintable(rechazo));
+        QVERIFY(grabadas > 0);
+        QCOMPARE(ticket, QStringLiteral("La fila tiene registros hijo por la relación (FK_LINEAS__TICKETS) de la tabla LINEAS."));
+        QCOMPARE(articulo, QStringLiteral("La fila tiene registros hijo por la relación (FK_LINEAS__ARTICULOS) de la tabla LINEAS."));
+        QCOMPARE(clave, QStringLiteral("La fila tiene registros hijo por la relación (FK_LINEAS__TICKETS) de la tabla LINEAS."));
     }
 
     void transaccionSigueUsableTrasUnFallo_data()
