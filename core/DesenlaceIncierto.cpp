@@ -5,6 +5,8 @@
 
 Conexion::Desenlace AveriguaDesenlace(Conexion& c)
 {
+    if (!c.IncertidumbreAveriguable())
+        return Conexion::Desenlace::Incierta; // nothing to ask the server by: asking again would tell nothing
     const QString pregunta = QStringLiteral(
         "Se ha perdido la conexión con el servidor de la base de datos justo al grabar, y todavía no se sabe si la "
         "operación quedó grabada.\r\n\r\n¿Desea comprobarlo de nuevo? Conteste Sí cuando el servidor y la red vuelvan a "

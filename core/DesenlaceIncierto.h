@@ -10,7 +10,7 @@
 // Tells the user that it is not yet known whether the operation was saved
 // and offers to ask the server again; each Yes asks it (for a few seconds
 // at most). Grabada or NoGrabada as soon as the server tells; Incierta when
-// the user stops asking.
+// the user stops asking, or at once when there is nothing to ask it by.
 Conexion::Desenlace AveriguaDesenlace(Conexion& c);
 
 // For an operation that failed with `e`: nothing when it was saved all the

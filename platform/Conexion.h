@@ -109,6 +109,8 @@ public:
     // server cannot be reached or cannot tell yet, and for a write whose
     // transaction had no id to ask by.
     Desenlace AveriguaIncierta();
+    // Whether that last write has a transaction id to ask by.
+    bool IncertidumbreAveriguable() const { return !m_idIncierta.isEmpty(); }
 
     // Called after a lost server connection has been opened anew, to put
     // back what lived in the old session (its locks).
