@@ -1,6 +1,7 @@
 #include "catalogue/PantallaProcesoPrecios.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/DesenlaceIncierto.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/Pantalla.h"
@@ -165,6 +166,13 @@ void PantallaProcesoPrecios::lanza(const QString& pregunta, const CambioPrecio& 
         mResultado = proceso.Ejecuta(*gConexion, *condicion, cambio);
     }
     enMarcha(false);
+    if (mResultado.incierto)
+        mResultado = ConDesenlace(mResultado, AveriguaDesenlace(*gConexion));
+    if (mResultado.incierto) {
+        LblMsg->setText(QStringLiteral("Proceso sin confirmar"));
+        MsgBox(MensajeFinProceso(mResultado), vbExclamation, QStringLiteral("Error con la Base de Datos"));
+        return;
+    }
     if (mResultado.perdido) {
         LblMsg->setText(QStringLiteral("Proceso no realizado"));
         MsgBox(MensajeFinProceso(mResultado), vbExclamation, QStringLiteral("Error con la Base de Datos"));

@@ -302,11 +302,16 @@ ResultadoProceso ProcesoPrecios::Ejecuta(Conexion& c, const QString& condicion, 
             if (!rechazo) {
                 if (Progreso)
                     Progreso(r.seleccionados, r.seleccionados);
-                t.Confirma();
                 r.omitidos = int(omitir.size());
+                t.Confirma();
                 return r;
             }
         } catch (const ErrorBD& e) {
+            if (Conexion::EsIncierta(e)) { // the COMMIT was sent: it may have been stored
+                r.incierto = true;
+                r.motivo = e.Description;
+                return r;
+            }
             // The transaction could not begin or commit, the session was lost,
             // or another till held what the run had to write: nothing was kept.
             return perdido(e);
@@ -337,8 +342,29 @@ CambioPrecio CambioIVA(double ivaActual, double ivaNuevo)
             true};
 }
 
+ResultadoProceso ConDesenlace(ResultadoProceso r, Conexion::Desenlace d)
+{
+    if (!r.incierto || d == Conexion::Desenlace::Incierta)
+        return r;
+    r.incierto = false;
+    r.motivo.clear();
+    if (d == Conexion::Desenlace::NoGrabada) {
+        r.cancelado = true;
+        r.perdido = true;
+        r.motivo = QStringLiteral("Se perdió la conexión con el servidor de la base de datos al grabar, y el proceso no "
+                                  "llegó a grabarse.");
+        r.actualizados = 0;
+        r.omitidos = 0;
+    }
+    return r;
+}
+
 QString MensajeFinProceso(const ResultadoProceso& r)
 {
+    if (r.incierto)
+        return QStringLiteral("No se ha podido saber si el proceso se ha hecho: puede que los precios se hayan "
+                              "modificado o no. Compruebe los precios antes de repetirlo.\r\n\r\n%1")
+            .arg(r.motivo);
     if (r.perdido)
         return QStringLiteral("El proceso no se ha hecho: no se ha modificado ningún precio. Repítalo cuando se haya "
                               "resuelto el problema.\r\n\r\n%1")

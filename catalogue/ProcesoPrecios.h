@@ -3,13 +3,13 @@
 // selected articles written in one transaction. A failed article
 // is reported and the caller decides whether the run goes on without it (its
 // price stays) or everything is rolled back.
+#include "platform/Conexion.h"
 #include "platform/ErrorBD.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
-class Conexion;
 class Dialecto;
 
 // Which articles a run takes: those whose code begins with a text between
@@ -45,6 +45,10 @@ struct ResultadoProceso {
     // article was held by another till, or the commit failed. `motivo` says
     // what happened, in the database error's words.
     bool perdido = false;
+    // The COMMIT was sent and its answer lost: the server may have stored
+    // the run or not (Conexion::EsIncierta). The counts are what it wrote
+    // if it was stored; `motivo` holds the database error's words.
+    bool incierto = false;
     QString motivo;
 };
 
@@ -70,7 +74,8 @@ public:
     // would leave a price that is above zero at zero or below is refused,
     // naming the article, with nothing written. A lost session, a busy
     // database, a refusal no article explains or any other error ends the
-    // run with nothing written (`perdido`), without a question.
+    // run with nothing written (`perdido`), without a question; a commit
+    // whose outcome could not be told ends it `incierto`.
     ResultadoProceso Ejecuta(Conexion& c, const QString& condicion, const CambioPrecio& cambio);
 };
 
@@ -80,6 +85,11 @@ CambioPrecio CambioPorcentaje(double porcentaje, bool aumento);
 // `ivaNuevo`, to cents; an article without a price is an error.
 CambioPrecio CambioIVA(double ivaActual, double ivaNuevo);
 
+// A run that ended `incierto`, once the server has told what became of it
+// (Conexion::AveriguaIncierta): stored, it is a run done; not stored, a run
+// lost; still unknown, it stays as it was.
+ResultadoProceso ConDesenlace(ResultadoProceso r, Conexion::Desenlace d);
+
 // The end message of a run; for a run that was lost, what happened and that
-// no price was changed.
+// no price was changed; for one whose outcome is not known, that it is not.
 QString MensajeFinProceso(const ResultadoProceso& r);

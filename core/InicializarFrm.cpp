@@ -1,6 +1,7 @@
 #include "core/InicializarFrm.h"
 #include "core/AyudaFrm.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/DesenlaceIncierto.h"
 #include "core/GeneralMod.h"
 #include "core/Pantalla.h"
 #include "core/ReinicioDatos.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <optional>
+#include <type_traits>
 
 namespace {
 enum { PaginaAyuda = 10 };
@@ -53,14 +55,20 @@ QString PreguntaBorrado(const SeleccionReinicio& s)
         .arg(lista);
 }
 
-template <class F>
-auto ejecuta(F&& paso) -> std::optional<decltype(paso())>
+// A step, its error told. A step whose commit's answer was lost is asked
+// about again: stored all the same, it is done, with `sinRespuesta` for the
+// result it could not hand back.
+template <class F, class T = std::invoke_result_t<F&>>
+std::optional<T> ejecuta(F&& paso, T sinRespuesta = T{})
 {
     try {
         CursorEspera reloj;
         return paso();
     } catch (const ErrorBD& e) {
-        MuestraErrorCapturado(e);
+        const std::optional<ErrorBD> fallo = ErrorSiNoGrabada(*gConexion, e);
+        if (!fallo)
+            return sinRespuesta;
+        MuestraErrorCapturado(*fallo);
         return std::nullopt;
     }
 }
@@ -188,10 +196,12 @@ void InicializarFrm::BtnGrabar_Click()
     // Nothing is emptied without a deliberate Yes: Enter or a slip answers No.
     if (MsgBox(PreguntaBorrado(s), vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
         return;
-    const auto hecho = ejecuta([&] {
-        BorraSeleccion(*gConexion, s);
-        return true;
-    });
+    const auto hecho = ejecuta(
+        [&] {
+            BorraSeleccion(*gConexion, s);
+            return true;
+        },
+        true);
     if (!hecho)
         return; // nothing deleted; the screen stays open
     MsgBox(QStringLiteral("Proceso terminado."), vbInformation);
@@ -202,8 +212,10 @@ void InicializarFrm::reinicia(const ReinicioArticulos& r)
 {
     if (MsgBox(r.pregunta, vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
         return;
-    const auto filas = ejecuta([&] { return ReiniciaArticulos(*gConexion, r.clausula); });
-    if (filas)
+    const auto filas = ejecuta([&] { return ReiniciaArticulos(*gConexion, r.clausula); }, -1);
+    if (filas && *filas < 0) // stored, its answer lost: how many rows is not known
+        MsgBox(QStringLiteral("Proceso terminado."), vbInformation);
+    else if (filas)
         MsgBox(QStringLiteral("Proceso terminado. %1 registros afectados.").arg(*filas), vbInformation);
 }
 

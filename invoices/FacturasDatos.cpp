@@ -1,6 +1,7 @@
 #include "invoices/FacturasDatos.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/DesenlaceIncierto.h"
 #include "core/Esquema.h"
 #include "core/GeneralDatos.h"
 #include "platform/Recordset.h"
@@ -75,7 +76,11 @@ ResultadoAnulacion AnulaUltimaFactura(int anho, qint64 numero, const QString& se
         t.Confirma();
         return ResultadoAnulacion::Anulada;
     } catch (const ErrorBD& e) {
-        MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando anular una factura: "), e);
+        // A cancelling whose commit's answer was lost may stand all the same.
+        const std::optional<ErrorBD> fallo = ErrorSiNoGrabada(*gConexion, e);
+        if (!fallo)
+            return ResultadoAnulacion::Anulada;
+        MuestraErrorCapturado(QStringLiteral("Se produjo un error intentando anular una factura: "), *fallo);
         return ResultadoAnulacion::Error;
     }
 }

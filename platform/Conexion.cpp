@@ -385,7 +385,7 @@ int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
         if (enTransaccion)
             throw perdidaEnCurso(error);
         if (alcance == Alcance::SinTransaccion)
-            throw resultadoIncierto(error);
+            throw incierta(error, {}); // no id to ask its fate by
         if (corre(filas, error))
             return filas;
     }
@@ -556,7 +556,7 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
         if (enTransaccion)
             throw perdidaEnCurso(error);
         if (alcance == Alcance::SinTransaccion)
-            throw resultadoIncierto(error);
+            throw incierta(error, {}); // no id to ask its fate by
     }
     vuelveAlPuntoSeguro();
     if (rechazo(error))

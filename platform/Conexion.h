@@ -86,6 +86,9 @@ public:
     // CommitTrans returns as after any commit; rolled back, and it throws
     // the lost-session error that asks to repeat the operation; still not
     // known, and it throws one that asks to check before repeating.
+    //
+    // That last error is told by EsIncierta, and the server can be asked
+    // again later, once it can be reached (AveriguaIncierta).
     void BeginTrans(bool instantanea = false);
     void CommitTrans();
     void RollbackTrans();
@@ -94,6 +97,20 @@ public:
     // made it undo, and that is the one worth reporting.
     void Deshaz() noexcept;
     bool EnTransaccion() const { return m_enTransaccion; }
+
+    // What became of a write whose answer was lost with the session.
+    enum class Desenlace { Grabada, NoGrabada, Incierta };
+    // Whether the error says that what became of a write could not be told:
+    // the server may have stored it or not. Every caller tells it by this.
+    static bool EsIncierta(const ErrorBD& e);
+    // Asks the server again, for up to EsperaBloqueoMs, what became of the
+    // last write that ended with that error (the id of its transaction is
+    // kept), opening the session anew when it was lost. Incierta while the
+    // server cannot be reached or cannot tell yet, and for a write whose
+    // transaction had no id to ask by.
+    Desenlace AveriguaIncierta();
+    // Whether that last write has a transaction id to ask by.
+    bool IncertidumbreAveriguable() const { return !m_idIncierta.isEmpty(); }
 
     // Called after a lost server connection has been opened anew, to put
     // back what lived in the old session (its locks).
@@ -182,6 +199,13 @@ private:
     // What the server says of the transaction once its COMMIT was cut off:
     // returns when it was committed, throws otherwise.
     void averiguaConfirmacion(const QString& id, const class QSqlError& error);
+    // The server's word on the transaction `id` (pg_xact_status), waiting up
+    // to EsperaBloqueoMs while it is still "in progress" (the server has not
+    // yet seen the old session gone); empty when it cannot be asked.
+    QString estadoTransaccion(const QString& id);
+    // The error of a write whose fate is not known; `id`: its transaction's,
+    // kept for AveriguaIncierta (empty: none to ask by).
+    ErrorBD incierta(const class QSqlError& error, const QString& id);
     void vuelveAlPuntoSeguro();
     // A lost server connection: whether the error says so, and opening it
     // anew (ErrorBD when the server still cannot be reached).
@@ -201,6 +225,7 @@ private:
     bool m_transaccionPerdida = false; // lost with its session, and its guard has not ended it
     QString m_idTransaccion;     // the server's id of the transaction in course, once taken
     bool m_escrituraSinId = false; // the transaction may have written before its id was taken
+    QString m_idIncierta;        // the transaction of the last write whose fate was not known
     std::function<void(Conexion&)> m_alReconectar;
     std::shared_ptr<SesionGuardada> m_sesionLectura;
     std::shared_ptr<EsperaFichero> m_esperaFichero; // the file database's wait for another till

@@ -141,16 +141,24 @@ void Conexion::CommitTrans()
 
 void Conexion::averiguaConfirmacion(const QString& id, const QSqlError& error)
 {
-    const ErrorBD incierta = resultadoIncierto(error);
+    const QString porPreguntar = id == QLatin1String("?") ? QString() : id; // "?": not known
     try {
         reconecta();
     } catch (const ErrorBD&) {
-        throw incierta;
+        throw incierta(error, porPreguntar); // asked again once the server is back
     }
     if (id.isEmpty())
         return; // nothing was written: nothing was lost
-    if (id == QLatin1String("?"))
-        throw incierta;
+    const QString estado = porPreguntar.isEmpty() ? QString() : estadoTransaccion(porPreguntar);
+    if (estado == QLatin1String("committed"))
+        return;
+    if (estado == QLatin1String("aborted"))
+        throw perdidaEnCurso(error);
+    throw incierta(error, porPreguntar);
+}
+
+QString Conexion::estadoTransaccion(const QString& id)
+{
     // The server ends the old session's transaction as soon as it sees the
     // session gone, a moment after: until then it is still "in progress".
     QElapsedTimer reloj;
@@ -160,14 +168,35 @@ void Conexion::averiguaConfirmacion(const QString& id, const QSqlError& error)
         QSqlQuery q(baseDatos());
         if (q.exec(QStringLiteral("select pg_xact_status(%1::xid8)").arg(LiteralSQL(id))) && q.next())
             estado = q.value(0).toString();
-        if (estado == QLatin1String("committed"))
-            return;
-        if (estado == QLatin1String("aborted"))
-            throw perdidaEnCurso(error);
+        else if (seHaPerdido(q.lastError()))
+            marcaPerdida(); // the next ask opens it anew
         if (estado != QLatin1String("in progress") || reloj.elapsed() > EsperaBloqueoMs)
-            throw incierta;
+            return estado;
         QThread::msleep(20);
     }
+}
+
+ErrorBD Conexion::incierta(const QSqlError& error, const QString& id)
+{
+    m_idIncierta = id;
+    return resultadoIncierto(error);
+}
+
+Conexion::Desenlace Conexion::AveriguaIncierta()
+{
+    if (m_idIncierta.isEmpty())
+        return Desenlace::Incierta;
+    try {
+        aseguraSesion();
+    } catch (const ErrorBD&) {
+        return Desenlace::Incierta; // the server is still out of reach
+    }
+    const QString estado = estadoTransaccion(m_idIncierta);
+    if (estado == QLatin1String("committed"))
+        return Desenlace::Grabada;
+    if (estado == QLatin1String("aborted"))
+        return Desenlace::NoGrabada;
+    return Desenlace::Incierta;
 }
 
 void Conexion::RollbackTrans()

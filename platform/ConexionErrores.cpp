@@ -149,12 +149,13 @@ ErrorBD perdidaEnCurso(const QSqlError& error)
 
 // A write whose answer was lost with the session, and what became of it
 // could not be asked: the server may have stored it or not.
+const QString kIncierta = QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos justo al grabar, y no "
+                                         "se ha podido saber si la operación en curso quedó grabada. Compruebe los datos "
+                                         "antes de repetirla.");
+
 ErrorBD resultadoIncierto(const QSqlError& error)
 {
-    return ErrorBD(3704, QStringLiteral("Se ha perdido la conexión con el servidor de la base de datos justo al grabar, y no "
-                                        "se ha podido saber si la operación en curso quedó grabada. Compruebe los datos "
-                                        "antes de repetirla."),
-                   detalleMotor(error.nativeErrorCode(), error.text()));
+    return ErrorBD(3704, kIncierta, detalleMotor(error.nativeErrorCode(), error.text()));
 }
 
 ErrorBD Conexion::TraduceError(const QSqlError& error, const QString& sql)
@@ -171,6 +172,8 @@ ErrorBD Conexion::TraduceError(const QSqlError& error, const QString& sql)
 }
 
 bool Conexion::EsOcupada(const ErrorBD& e) { return e.Description == kOcupada; }
+
+bool Conexion::EsIncierta(const ErrorBD& e) { return e.Description == kIncierta; }
 
 ErrorBD Conexion::traduce(const QSqlError& error, const QString& sql)
 {

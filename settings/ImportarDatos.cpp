@@ -341,7 +341,13 @@ ResultadoImportacion ImportaLineas(Conexion& c, const QString& tabla, const QLis
         r.insertadas = 0;
         return r; // the guard rolls everything back
     }
-    t.Confirma();
+    try {
+        t.Confirma();
+    } catch (const ErrorBD& e) {
+        if (!Conexion::EsIncierta(e))
+            throw;
+        r.sinRespuesta = e; // asked about once the transaction is over
+    }
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 // One field a file may hold: the column it goes to, the name the lists show
 // (the tax id goes under the shop's own word for it) and its kind, "Text",
@@ -66,6 +67,10 @@ QString MensajeFalloImportacion(const FalloImportacion& fallo);
 struct ResultadoImportacion {
     int insertadas = 0;              // rows kept in the database
     QList<FalloImportacion> fallos;  // in line order
+    // The commit's answer was lost and what became of it was not known
+    // (Conexion::EsIncierta): that error, to be asked about again once the
+    // transaction is over. The rest is what was kept if it was stored.
+    std::optional<ErrorBD> sinRespuesta;
 };
 
 // Inserts the lines into the table, all in one transaction on `c`, with bound
@@ -73,7 +78,8 @@ struct ResultadoImportacion {
 // lines before it (DejarHastaError); Descartar skips each failing line. The
 // failures come back in the result, to be shown once the transaction is over
 // so that no message waits with the database locked. Throws ErrorBD when the
-// transaction itself cannot begin or commit (then nothing is kept).
+// transaction itself cannot begin or commit (then nothing is kept), but for a
+// commit whose outcome is not known (`sinRespuesta`).
 ResultadoImportacion ImportaLineas(Conexion& c, const QString& tabla, const QList<CampoImportacion>& campos,
                                    const QStringList& lineas, const QString& separador, ModoErrorImportacion modo);
 

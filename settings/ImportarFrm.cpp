@@ -1,6 +1,7 @@
 #include "settings/ImportarFrm.h"
 
 #include "core/ConfiguracionAplicacion.h"
+#include "core/DesenlaceIncierto.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/Pantalla.h"
@@ -162,6 +163,11 @@ void ImportarFrm::BtnImportar_Click()
     else if (Opt[2]->isChecked())
         modo = ModoErrorImportacion::Descartar;
 
+    const auto muestra = [](const ErrorBD& e) {
+        Err::Set(e);
+        MuestraErrorBD(true, e.Description + QStringLiteral("\r\n\r\n"));
+        Err::Clear();
+    };
     ResultadoImportacion r;
     try {
         CursorEspera espera;
@@ -170,10 +176,14 @@ void ImportarFrm::BtnImportar_Click()
     } catch (const ErrorBD& e) {
         if (e.Number == ErrorFicheroVacio)
             Opt[0]->setChecked(true);
-        Err::Set(e);
-        MuestraErrorBD(true, e.Description + QStringLiteral("\r\n\r\n"));
-        Err::Clear();
+        muestra(e);
         return;
+    }
+    if (r.sinRespuesta) {
+        if (const std::optional<ErrorBD> fallo = ErrorSiNoGrabada(*gConexion, *r.sinRespuesta)) {
+            muestra(*fallo);
+            return;
+        }
     }
     for (const FalloImportacion& f : r.fallos) {
         Err::Set(f.error);

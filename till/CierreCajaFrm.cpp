@@ -2,6 +2,7 @@
 
 #include "core/AyudaFrm.h"
 #include "core/ConfiguracionAplicacion.h"
+#include "core/DesenlaceIncierto.h"
 #include "core/FiltrosTeclado.h"
 #include "core/GeneralMod.h"
 #include "core/Pantalla.h"
@@ -339,8 +340,13 @@ void CierreCajaFrm::BtnAceptar_Click()
         CursorEspera espera;
         grabado = GrabaCierre(*gConexion, gbytNumCaja, momento, m_filas);
     } catch (const ErrorBD& e) {
-        MuestraErrorCapturado(e);
-        return;
+        // A closing whose commit's answer was lost may stand all the same.
+        const std::optional<ErrorBD> fallo = ErrorSiNoGrabada(*gConexion, e);
+        if (fallo) {
+            MuestraErrorCapturado(*fallo);
+            return;
+        }
+        grabado = true;
     }
     if (!grabado) {
         MsgBox(QStringLiteral("Se han cobrado tickets mientras se hacía el cierre. Se han vuelto a leer los importes: "

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <cmath>
 
 class TestProcesoPrecios : public QObject {
@@ -769,6 +771,112 @@ private slots:
                      qPrintable(guion.textos[1]));
             QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LblMsg"))->text(), QStringLiteral("Proceso no realizado"));
         }
+        gConexion->Close();
+    }
+
+    // 12,000 articles, one refused by a trigger, the run's COMMIT cut after
+    // it reached the server, and the server out of reach for a moment: the
+    // run is never told as not done while that is not known. Asked again
+    // once the server is back (a first ask before that still cannot tell),
+    // it is told as done, with its count; not asked again, as not known;
+    // a COMMIT that never reached the server, as not done. On both runs.
+    void confirmacionIncierta_data()
+    {
+        QTest::addColumn<QString>("pantalla");
+        QTest::addColumn<QString>("caso");
+        if (!HayServidorDePrueba())
+            return;
+        for (const char* pantalla : {"precios", "iva"})
+            for (const char* caso : {"vuelve", "no se pregunta", "no llega"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(pantalla), QLatin1String(caso))))
+                    << QString::fromLatin1(pantalla) << QString::fromLatin1(caso);
+    }
+    void confirmacionIncierta()
+    {
+        QFETCH(QString, pantalla);
+        QFETCH(QString, caso);
+        constexpr int Articulos = 12000;
+        TiendaPrueba t(QStringLiteral("postgresql"));
+        t.sql(QStringLiteral("INSERT INTO ARTICULOS (COD_ARTICULO, DESCRIPCION, PRECIO_VENTA, DTO, STOCK, STOCK_MIN, COD_IVA, "
+                             "BAJA, FECHA_ALTA) SELECT 'A' || lpad(N::text, 5, '0'), 'X', 10, 0, 100, 0, 1, 'N', %1 "
+                             "FROM generate_series(1, %2) AS N")
+                  .arg(t.d().Fecha(QDate(2026, 1, 1)))
+                  .arg(Articulos));
+        t.fallaAlActualizar(QStringLiteral("A07000"), QStringLiteral("PRECIO_VENTA"));
+        PuenteCortable puente(t.bd.origen());
+        gConexion->Open(puente.origen());
+
+        const QString comprobar = QStringLiteral("¿Desea comprobarlo de nuevo?");
+        QStringList textos;
+        int preguntas = 0;
+        InstalaRespuestas([&](const QString& texto, int botones, const QString&) {
+            textos << texto;
+            if (!texto.contains(comprobar))
+                return (botones & 7) == vbYesNo ? int(vbYes) : int(vbOK);
+            if (caso == QLatin1String("no se pregunta"))
+                return int(vbNo);
+            if (++preguntas == 2 || caso == QLatin1String("no llega"))
+                puente.Admite(true); // the server is back
+            return int(vbYes);
+        });
+        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+
+        std::unique_ptr<PantallaProcesoPrecios> w;
+        if (pantalla == QLatin1String("precios"))
+            w = std::make_unique<ArticulosPreciosFrm>();
+        else
+            w = std::make_unique<ArticulosPreciosIVAFrm>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        todos(*w);
+        if (pantalla == QLatin1String("precios")) {
+            escribe(w->findChild<QLineEdit*>(QStringLiteral("TxtCtd")), QStringLiteral("10"));
+        } else {
+            escribe(caja(*w, "TxtValor", 0), QStringLiteral("10"));
+            escribe(caja(*w, "TxtValor", 1), QStringLiteral("0"));
+        }
+        // Cut at the run's own COMMIT: the next once the tills' key is taken
+        // for the write (the run repaints its progress before committing).
+        const bool llega = caso != QLatin1String("no llega");
+        QTimer armador;
+        armador.callOnTimeout([&] {
+            if (!puente.Sentencias().filter(QStringLiteral("pg_advisory_xact_lock")).isEmpty()) {
+                puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+                puente.Admite(false);
+                armador.stop();
+            }
+        });
+        armador.start(0);
+        QTest::mouseClick(w->findChild<QPushButton*>(pantalla == QLatin1String("precios") ? "BtnAumen" : "BtnAplicar"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(puente.Cortado());
+        puente.Admite(true);
+
+        const int nuevos = t.valor(QStringLiteral("select count(*) from ARTICULOS where PRECIO_VENTA = 11")).toInt();
+        QCOMPARE(nuevos, llega ? Articulos - 1 : 0);
+        QCOMPARE(t.precio(QStringLiteral("A07000")), QStringLiteral("10.00"));
+        QCOMPARE(preguntas, caso == QLatin1String("vuelve") ? 2 : caso == QLatin1String("no llega") ? 1 : 0);
+        QVERIFY2(textos.size() >= 2 && textos.contains(QStringLiteral("¿Desea continuar el proceso igualmente?")),
+                 qPrintable(textos.join(" | ")));
+        const QString dicho = textos.last();
+        const QString lbl = w->findChild<QLabel*>(QStringLiteral("LblMsg"))->text();
+        if (caso == QLatin1String("vuelve")) {
+            QCOMPARE(dicho, QStringLiteral("Proceso terminado. Los precios han sido actualizados.\r\n\r\n"
+                                           "Un total de 11999 artículos han sido modificados.\r\n"
+                                           "1 artículos no se han modificado por errores."));
+            QCOMPARE(lbl, QStringLiteral("Proceso Terminado"));
+        } else if (caso == QLatin1String("no se pregunta")) {
+            QVERIFY2(dicho.startsWith(QStringLiteral("No se ha podido saber si el proceso se ha hecho"))
+                         && !dicho.contains(QStringLiteral("no se ha modificado ningún precio")),
+                     qPrintable(dicho));
+            QCOMPARE(lbl, QStringLiteral("Proceso sin confirmar"));
+        } else {
+            QVERIFY2(dicho.startsWith(QStringLiteral("El proceso no se ha hecho: no se ha modificado ningún precio.")),
+                     qPrintable(dicho));
+            QCOMPARE(lbl, QStringLiteral("Proceso no realizado"));
+        }
+        QVERIFY(!gConexion->EnTransaccion());
+        w.reset();
         gConexion->Close();
     }
 };

@@ -3,12 +3,14 @@
 #include "core/InicializarFrm.h"
 #include "platform/Recordset.h"
 #include "testsupport/Entorno.h"
+#include "testsupport/PuenteCortable.h"
 
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -348,6 +350,56 @@ private slots:
         pulsa("BtnStats");
         QCOMPARE(cuenta(QStringLiteral("ARTICULOS"), QStringLiteral("FECHA_ULTIMA_VENTA is not null")), 0);
         QVERIFY(frm->isVisible());
+    }
+
+    // The commit of a deletion, or of a reset of every article, cut after
+    // it reached the server (or before), the server out of reach for a
+    // moment: asked again once it is back, a stored one is told as done and
+    // one not stored as not done; never the error alone over work done.
+    void respuestaPerdida_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<bool>("llega");
+        if (!HayServidorDePrueba())
+            return;
+        for (const char* boton : {"BtnGrabar", "BtnStocks"})
+            for (bool llega : {true, false})
+                QTest::addRow("%s %s", boton, llega ? "llega" : "no llega") << QString::fromLatin1(boton) << llega;
+    }
+    void respuestaPerdida()
+    {
+        QFETCH(QString, boton);
+        QFETCH(bool, llega);
+        const bool borrado = boton == QLatin1String("BtnGrabar");
+        abreConCasillas(QStringLiteral("postgresql"), borrado ? QList<int>{4} : QList<int>{});
+        PuenteCortable puente(bd->origen());
+        gConexion->Open(puente.origen());
+        QStringList textos;
+        InstalaRespuestas([&](const QString& texto, int, const QString&) {
+            textos << texto;
+            if (texto.contains(QStringLiteral("¿Desea comprobarlo de nuevo?")))
+                puente.Admite(true); // the server is back
+            return int(vbYes);
+        });
+        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+        puente.Admite(false);
+        pulsa(qPrintable(boton));
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
+        puente.Admite(true);
+
+        QCOMPARE(textos.size(), 3);
+        QVERIFY2(textos[1].contains(QStringLiteral("¿Desea comprobarlo de nuevo?")), qPrintable(textos[1]));
+        if (llega)
+            QCOMPARE(textos[2], QStringLiteral("Proceso terminado."));
+        else
+            QVERIFY2(textos[2].contains(QStringLiteral("no llegó a grabarse: repítala")), qPrintable(textos[2]));
+        if (borrado)
+            QCOMPARE(cuenta(QStringLiteral("FACTURAS")), llega ? 0 : 1);
+        else
+            QCOMPARE(cuenta(QStringLiteral("ARTICULOS"), QStringLiteral("STOCK = 0")), llega ? 3 : 1);
+        QCOMPARE(frm->isVisible(), !(borrado && llega));
+        gConexion->Close();
     }
 };
 

@@ -6,11 +6,13 @@
 #include "invoices/FacturasAnularFrm.h"
 #include "invoices/InfFacturaFrm.h"
 #include "sales/BDFacturas.h"
+#include "testsupport/PuenteCortable.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 namespace {
@@ -165,6 +167,46 @@ private slots:
                                           "No se ha anulado nada."));
         QCOMPARE(Tienda::cuenta("FACTURAS"), antes);
         QCOMPARE(f.lista().Fila(0)[1].toInt(), caso == 0 ? 17 : 50);
+    }
+
+    // The cancelling's COMMIT cut after it reached the server (or before),
+    // the server out of reach for a moment: asked again once it is back, a
+    // stored cancelling is taken as done (the list reloads without it) and
+    // one not stored is told as not done.
+    void respuestaPerdida_data() { FilasDeConfirmacionCortada(); }
+    void respuestaPerdida()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, llega);
+        TiendaAnular t(motor);
+        PuenteCortable puente(t.bd.origen());
+        gConexion->Open(puente.origen());
+        QStringList textos;
+        InstalaRespuestas([&](const QString& texto, int, const QString&) {
+            textos << texto;
+            if (texto.contains(QStringLiteral("¿Desea comprobarlo de nuevo?")))
+                puente.Admite(true); // the server is back
+            return int(vbYes);
+        });
+        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        FacturasAnularFrm f;
+        QCOMPARE(numeros(f).first(), 7);
+        puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+        puente.Admite(false);
+        f.findChild<QPushButton*>("BtnAceptar")->click();
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
+        puente.Admite(true);
+
+        QCOMPARE(textos.size(), llega ? 2 : 3);
+        QVERIFY2(textos[1].contains(QStringLiteral("¿Desea comprobarlo de nuevo?")), qPrintable(textos[1]));
+        QCOMPARE(Tienda::cuenta("FACTURAS", "ANHO = 2026 and SERIE = 'A' and NUM_FACTURA = 7"), llega ? 0 : 1);
+        if (llega) {
+            QCOMPARE(numeros(f), (QList<qint64>{6, 5, 4, 3, 2}));
+        } else {
+            QVERIFY2(textos[2].contains(QStringLiteral("no llegó a grabarse: repítala")), qPrintable(textos[2]));
+            QCOMPARE(numeros(f).first(), 7);
+        }
+        gConexion->Close();
     }
 
     // Keyboard only: Enter on a focused "&Anular Última" asks, and Enter on

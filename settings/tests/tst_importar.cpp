@@ -6,6 +6,7 @@
 #include "core/Pantallas.h"
 #include "settings/ImportarFrm.h"
 #include "settings/tests/BaseAjustes.h"
+#include "testsupport/PuenteCortable.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -505,6 +507,58 @@ private slots:
         const auto fechas = b.filas(QStringLiteral("select count(*) from CLIENTES where FECHA_ALTA = %1")
                                         .arg(gConexion->dialecto().Fecha(QDate(2025, 3, 7))));
         QCOMPARE(fechas[0][0].toInt(), 2);
+    }
+
+    // The import's COMMIT cut after it reached the server (or before), the
+    // server out of reach for a moment: asked again once it is back, a
+    // stored import is told as completed and one not stored as not done.
+    void respuestaPerdida_data() { FilasDeConfirmacionCortada(); }
+    void respuestaPerdida()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, llega);
+        BaseAjustes b(motor);
+        gstrRuta = b.entorno.carpeta();
+        PuenteCortable puente(b.bd->origen());
+        gConexion->Open(puente.origen());
+        ImportarFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        preparaPantalla(frm, QStringLiteral("PROVEEDORES"), QStringLiteral("|"));
+        auto* incluidos = control<QListWidget>(&frm, "LstCampos2");
+        while (incluidos->count() > 3) {
+            incluidos->setCurrentRow(3);
+            Pulsa(control<QPushButton>(&frm, "BtnCampos", 2));
+        }
+        auto* posibles = control<QListWidget>(&frm, "LstCampos1");
+        posibles->setCurrentRow(8);
+        Pulsa(control<QPushButton>(&frm, "BtnCampos", 1));
+        QCOMPARE(incluidos->item(3)->text(), QStringLiteral("FECHA_ALTA"));
+        escribeFichero(FicheroTraspaso(gstrRuta, "PROVEEDORES"), QByteArray("5|Uno|B-1|01/01/2024\r\n6|Dos|B-2|02/01/2024"));
+
+        QStringList textos;
+        InstalaRespuestas([&](const QString& texto, int, const QString&) {
+            textos << texto;
+            if (texto.contains(QStringLiteral("¿Desea comprobarlo de nuevo?")))
+                puente.Admite(true); // the server is back
+            return int(vbYes);
+        });
+        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+        puente.Admite(false);
+        Pulsa(control<QPushButton>(&frm, "BtnImportar"));
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
+        puente.Admite(true);
+
+        QCOMPARE(textos.size(), 3);
+        QCOMPARE(textos[0], QStringLiteral("¿Seguro que desea comenzar la importación?"));
+        QVERIFY2(textos[1].contains(QStringLiteral("¿Desea comprobarlo de nuevo?")), qPrintable(textos[1]));
+        if (llega)
+            QCOMPARE(textos[2], QStringLiteral("Proceso de importación completado."));
+        else
+            QVERIFY2(textos[2].contains(QStringLiteral("no llegó a grabarse: repítala")), qPrintable(textos[2]));
+        QCOMPARE(b.filas("select count(*) from PROVEEDORES")[0][0].toInt(), llega ? 2 : 0);
+        gConexion->Close();
     }
 
     // The tax id is offered under the shop's word and stored in CIF; the

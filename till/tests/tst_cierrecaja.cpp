@@ -10,10 +10,12 @@
 #include "till/CierresVerDatos.h"
 #include "core/DatosImpresion.h"
 #include "core/ImpresionMod.h"
+#include "testsupport/PuenteCortable.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QThread>
 #include <condition_variable>
@@ -536,6 +538,52 @@ private slots:
         QCOMPARE(cierres(), 0);
         QCOMPARE(pendientes(1), 5);
         QVERIFY(caja->impreso().isEmpty());
+    }
+
+    // The closing's COMMIT cut after it reached the server (or before), the
+    // server out of reach for a moment: asked again once it is back, a
+    // stored closing is taken as made (its report printed, the screen
+    // closed) and one not stored is told as not made; never the error that
+    // leaves the screen open over a closing already made.
+    void cierreConRespuestaPerdida_data() { FilasDeConfirmacionCortada(); }
+    void cierreConRespuestaPerdida()
+    {
+        QFETCH(bool, llega);
+        dia();
+        PuenteCortable puente(caja->bd.origen());
+        gConexion->Open(puente.origen());
+        QStringList textos;
+        InstalaRespuestas([&](const QString& texto, int, const QString&) {
+            textos << texto;
+            if (texto.contains(QStringLiteral("¿Desea comprobarlo de nuevo?")))
+                puente.Admite(true); // the server is back
+            return int(vbYes);
+        });
+        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        CierreCajaFrm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
+        puente.Admite(false);
+        QTest::keyClick(w.findChild<QTableWidget*>(QStringLiteral("Flx")), Qt::Key_F12);
+        QTRY_VERIFY(puente.Cortado()); // the relay lets the server finish with the cut session
+        puente.Admite(true);
+
+        QCOMPARE(textos.size(), llega ? 2 : 3);
+        QCOMPARE(textos[0], QStringLiteral("¿Seguro que desea Cerrar Caja?"));
+        QVERIFY2(textos[1].contains(QStringLiteral("¿Desea comprobarlo de nuevo?")), qPrintable(textos[1]));
+        QCOMPARE(cierres(), llega ? 3 : 0);
+        QCOMPARE(pendientes(1), llega ? 0 : 5);
+        if (llega) {
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+            QVERIFY(caja->impreso().startsWith(" Cierre de Caja -- 07/03/2026 21:30:00\r\r\n"));
+        } else {
+            QVERIFY2(textos[2].contains(QStringLiteral("no llegó a grabarse: repítala")), qPrintable(textos[2]));
+            QVERIFY(w.isVisible());
+            QVERIFY(caja->impreso().isEmpty());
+        }
+        w.close();
+        gConexion->Close();
     }
 
     // A whole day: the float typed on opening, two sales, the closing with its
