@@ -142,14 +142,19 @@ void ModeloRecordset::MuestraRegistro(QLabel* etiqueta)
     if (!m_rs)
         return;
     etiqueta->setText(TextoRegistro(*m_rs));
-    if (m_rs->CuentaConocida())
-        return;
-    // Once: the text is set again only while it still shows this row's place.
-    const QString texto = etiqueta->text();
-    connect(this, &ModeloRecordset::CuentaLlegada, etiqueta, [this, etiqueta, texto] {
-        if (m_rs && etiqueta->text() == texto)
-            etiqueta->setText(TextoRegistro(*m_rs));
-    }, Qt::SingleShotConnection);
+    // Set again as the count lands, and as rows read change it (rows other
+    // tills stored after the last), only while it still shows this row's
+    // place.
+    if (m_etiqueta != etiqueta) {
+        m_etiqueta = etiqueta;
+        connect(this, &ModeloRecordset::CuentaLlegada, etiqueta, [this, etiqueta] {
+            if (m_rs && m_etiqueta == etiqueta && etiqueta->text() == m_textoEtiqueta) {
+                m_textoEtiqueta = TextoRegistro(*m_rs);
+                etiqueta->setText(m_textoEtiqueta);
+            }
+        });
+    }
+    m_textoEtiqueta = etiqueta->text();
 }
 
 // The recordset may already be gone; nothing of it is touched here.

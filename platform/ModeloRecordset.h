@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
 
 // A data grid bound to a recordset: the rows are read from the recordset as
 // the grid shows them (nothing is copied), and the grid's current row and
@@ -89,4 +90,6 @@ private:
     Recordset::Marca m_marcaDicha; // the row FilaCambiada told last (read by key)
     std::vector<std::pair<int, int>> m_desplazamientos; // told by the recordset, not yet followed by the grid
     std::shared_ptr<std::atomic<bool>> m_cuentaVigente; // the count asked for last, while it is wanted
+    QPointer<QLabel> m_etiqueta; // where MuestraRegistro shows the row's place
+    QString m_textoEtiqueta;     // and what it showed there last
 };

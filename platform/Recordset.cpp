@@ -385,6 +385,7 @@ bool Recordset::Eof() const { return m_total == 0 || (m_pos >= 0 && !existe(m_po
 
 void Recordset::MoveFirst()
 {
+    LeeInicio();
     m_pos = m_total == 0 ? -1 : 0;
     avisa(false);
 }
@@ -393,6 +394,7 @@ void Recordset::MoveLast()
     if (!m_orden.empty() && !CuentaConocida() && MaxRecords <= 0 && m_conexion) {
         ultimaSinCuenta();
     } else {
+        LeeFin();
         // Rows found beyond the count: counted again to find the end.
         if (m_masAlla && m_conexion) {
             m_masAlla = false;
@@ -411,12 +413,17 @@ void Recordset::MoveLast()
 }
 void Recordset::MoveNext()
 {
+    // From the last row of a list counted (not read on anyway).
+    if (m_pos >= 0 && m_pos == FilasConocidas() - 1 && CuentaConocida() && !m_masAlla)
+        LeeFin();
     if (!Eof())
         ++m_pos;
     avisa(false);
 }
 void Recordset::MovePrevious()
 {
+    if (m_pos == 0)
+        LeeInicio();
     if (m_pos >= 0)
         --m_pos;
     avisa(false);

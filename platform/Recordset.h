@@ -35,7 +35,9 @@ class QObject;
 // A row read at one place while held at another (re-sorted by another till)
 // is held only where read. The current row is a row, not a place: it is always held, and rows read
 // that put it at another place take the current place with it (AlContar
-// told). Other statements are read by position.
+// told). Since the rows held at an end are never read again by themselves,
+// the moves to an end read beyond them first (LeeInicio, LeeFin). Other
+// statements are read by position.
 //
 // The count is not taken at open: RecordCount takes it when first asked (or
 // knows it already when the rows ended within the blocks read), so a list
@@ -66,6 +68,16 @@ public:
     void MoveNext();
     void MoveLast();
     void Move(int posicion); // 0-based
+    // Read by key, the rows held at an end of the list are not all there
+    // may be: other tills may have stored rows before the first row held or
+    // after the last since. These read that end again, by key from the row
+    // held there, in one statement (the rows held move with the rows read,
+    // as in any read); true when rows came, and then the grid is told. A
+    // move to an end (MoveFirst, MoveLast, MovePrevious at the first row,
+    // MoveNext at the last) reads it so; a grid calls them for its bar
+    // brought to an end.
+    bool LeeInicio();
+    bool LeeFin();
 
     int RecordCount() const; // the true count, taken now when not known (throws ErrorBD)
     // For counting on another connection (platform/CuentaAparte) while this

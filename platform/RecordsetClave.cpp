@@ -321,3 +321,49 @@ void Recordset::leeSalto(int i) const
     else
         creceHasta(desde + n);
 }
+
+// Rows stored before the first row since it was read: read backward from
+// it, a block and one row more, so that the row past them tells whether
+// they are all. When more came, the row held is placed by counting the rows
+// before it, and the first rows are read from the start when shown.
+bool Recordset::LeeInicio()
+{
+    if (!m_abierto || !m_conexion || m_orden.empty() || MaxRecords > 0)
+        return false;
+    const Fila_* primera = retenida(0);
+    if (!primera)
+        return false; // read from the start when next shown
+    const Fila_ ancla = *primera;
+    Filas filas = m_conexion->Consulta(sentencia(condicionClave(ancla, false), true, FilasPorBloque + 1, 0)).filas;
+    if (filas.empty())
+        return false;
+    int lugar = int(filas.size());
+    if (lugar > FilasPorBloque) {
+        filas.resize(FilasPorBloque);
+        lugar = cuentaAntes(ancla);
+    }
+    const int n = int(filas.size());
+    desplaza(0, lugar);
+    guarda(lugar - n, std::move(filas), true);
+    m_primeroLeido = lugar - n;
+    // The current row moved with the rows held: the grid follows it now,
+    // before any move made from its new place.
+    avisa(false);
+    return true;
+}
+
+// Rows stored after the last row since it was read: read forward from it,
+// as any read after the rows held is.
+bool Recordset::LeeFin()
+{
+    if (!m_abierto || !m_conexion || m_orden.empty() || m_lugarPendiente)
+        return false;
+    const int fin = FilasConocidas();
+    if (fin <= 0 || (MaxRecords > 0 && fin >= MaxRecords) || !retenida(fin - 1))
+        return false;
+    leeAdelante(fin, FilasPorBloque);
+    if (FilasConocidas() <= fin)
+        return false;
+    avisa(false);
+    return true;
+}

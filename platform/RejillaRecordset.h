@@ -8,7 +8,9 @@
 // are all alike and never sized to their contents (ConfiguraGrid gives them
 // one line), and the bar's places are rows of the list whatever a desktop
 // style would choose for item views. Ctrl+End goes to the list's last row,
-// counted or not.
+// counted or not. Ctrl+Home, Ctrl+End, Up at the first row, Down at the
+// last and the bar brought to an end read that end of the list again, so
+// that rows other tills stored there since are reached.
 class RejillaRecordset : public QTableView {
     Q_OBJECT
 public:
@@ -16,4 +18,7 @@ public:
 
 protected:
     QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
+
+private:
+    void alMoverBarra(int accion);
 };

@@ -876,6 +876,103 @@ private slots:
         QCOMPARE(marcada(), enPantalla);
     }
 
+    // The customer list with the current customer at one end: another till
+    // stores customers beyond it (before the first, after the last). The
+    // screen's keys and the thumb at that end reach them; the highlighted
+    // row, the current record and the boxes stay one customer, and an edit
+    // stores the customer shown.
+    void losExtremosSeLeenOtraVez_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("accion");
+        for (const QString& m : MotoresDePrueba())
+            for (const char* accion : {"Ctrl+Home", "Up", "thumb top", "Ctrl+End", "Down", "thumb bottom"})
+                QTest::addRow("%s: %s", qPrintable(m), accion) << m << QString::fromLatin1(accion);
+    }
+    void losExtremosSeLeenOtraVez()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, accion);
+        Tienda t(motor);
+        gintMaxRows = 0;
+        // Customers 2 to 300 and VARIOS, the last in the list.
+        constexpr int filas = 300;
+        t.ejecuta(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) "
+                                 "with recursive n(i) as (select 2 union all select i + 1 from n where i < %1) "
+                                 "select i, 'APELLIDO ' || (i + 1000000), 'B' || i, '2026-01-01', 'N' from n")
+                      .arg(filas));
+        auto w = abre("ClientesFrm");
+        QVERIFY(Muestra(*w));
+        QTRY_COMPARE(Estado(*w), QStringLiteral(" Registro: 1 de %1").arg(filas));
+        QTableView* g = grid(*w);
+        const int codigo = w->recordset().IndiceCampo("COD_CLIENTE");
+        const auto enFila = [&](int fila) { return g->model()->index(fila, codigo).data(Qt::EditRole).toInt(); };
+        const auto marcada = [&] { return enFila(g->currentIndex().row()); };
+        const auto a1aVista = [&](int y) { return enFila(g->indexAt(QPoint(1, y)).row()); };
+        const bool alFinal = accion == "Ctrl+End" || accion == "Down" || accion == "thumb bottom";
+        if (alFinal) {
+            Tecla(*w, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(Estado(*w), QStringLiteral(" Registro: %1 de %1").arg(filas));
+        }
+        const int antes = w->caja("COD_CLIENTE")->text().toInt();
+        QCOMPARE(marcada(), antes);
+
+        constexpr int nuevas = 12;
+        {
+            Conexion otra;
+            otra.Open(t.bd.origen());
+            otra.Execute(QStringLiteral("insert into CLIENTES (COD_CLIENTE, APELLIDOS, CIF, FECHA_ALTA, BAJA) "
+                                        "with recursive n(i) as (select 1001 union all select i + 1 from n where i < %1) "
+                                        "select i, '%2 ' || i, 'B' || i, '2026-01-01', 'N' from n")
+                             .arg(1000 + nuevas)
+                             .arg(alFinal ? "ZZZ" : "AAA"));
+        }
+        const int total = filas + nuevas;
+        int esperado = 0; // the customer the screen shows after
+        if (accion.startsWith("thumb")) {
+            for (double fraccion : {0.5, alFinal ? 1.0 : 0.0}) {
+                RatonBarra::ArrastraPulgar(*RatonBarra::BarraArriba(*g), fraccion);
+                QCoreApplication::processEvents();
+            }
+            // That end of the list is shown; the customer is the one it was.
+            QCOMPARE(a1aVista(alFinal ? g->viewport()->height() - 2 : 1), alFinal ? 1000 + nuevas : 1001);
+            QTRY_COMPARE(w->caja("COD_CLIENTE")->text().toInt(), antes);
+            QCOMPARE(marcada(), antes);
+            QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), antes);
+            QCOMPARE(Estado(*w), QStringLiteral(" Registro: %1 de %2").arg(alFinal ? filas : nuevas + 1).arg(total));
+            // The customer at that end, picked.
+            const QModelIndex extremo = g->indexAt(QPoint(1, alFinal ? g->viewport()->height() - 2 : 1));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(extremo).center());
+            QCoreApplication::processEvents();
+            esperado = alFinal ? 1000 + nuevas : 1001;
+            QCOMPARE(Estado(*w), QStringLiteral(" Registro: %1 de %2").arg(alFinal ? total : 1).arg(total));
+        } else {
+            const bool ctrl = accion.startsWith("Ctrl");
+            Tecla(*w, accion == "Ctrl+Home" ? Qt::Key_Home : accion == "Ctrl+End" ? Qt::Key_End : accion == "Up" ? Qt::Key_Up : Qt::Key_Down,
+                  ctrl ? Qt::ControlModifier : Qt::NoModifier);
+            QCoreApplication::processEvents();
+            // The list's end, or the customer next to the one shown.
+            const int lugar = accion == "Ctrl+Home" ? 1 : accion == "Ctrl+End" ? total : accion == "Up" ? nuevas : filas + 1;
+            esperado = accion == "Ctrl+Home" || accion == "Down" ? 1001 : 1000 + nuevas;
+            QCOMPARE(Estado(*w), QStringLiteral(" Registro: %1 de %2").arg(lugar).arg(total));
+            QCOMPARE(g->currentIndex().row(), lugar - 1);
+        }
+        QCOMPARE(w->caja("COD_CLIENTE")->text().toInt(), esperado);
+        QCOMPARE(marcada(), esperado);
+        QCOMPARE(w->recordset().Campo("COD_CLIENTE").toInt(), esperado);
+        QVERIFY(g->viewport()->rect().intersects(g->visualRect(g->currentIndex())));
+
+        Tecla(*w, Qt::Key_E);
+        QVERIFY(w->blnModificando);
+        EscribeEn(*w, "DIRECCION", "Calle del Extremo 1");
+        Tecla(*w, Qt::Key_Return);
+        QVERIFY2(t.guion.textos.isEmpty(), qPrintable(t.guion.textos.join('|')));
+        QVERIFY(!w->blnModificando);
+        QCOMPARE(t.valor("select COD_CLIENTE from CLIENTES where DIRECCION = 'Calle del Extremo 1'").toInt(), esperado);
+        QCOMPARE(t.cuenta("CLIENTES", "DIRECCION = 'Calle del Extremo 1'"), 1);
+        QCOMPARE(marcada(), esperado);
+    }
+
     // A search the database refuses is reported, and the list stays.
     void busquedaRechazadaConservaLaLista_data() { motores(); }
     void busquedaRechazadaConservaLaLista()

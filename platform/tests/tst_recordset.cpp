@@ -531,6 +531,64 @@ private slots:
         unaVezCadaUna(vistos, antes - borrados, antes + nuevos);
     }
 
+    // The current row at an end of a list counted; another till stores
+    // rows beyond that end, a few or more than a block. The moves to that
+    // end reach them: MoveFirst the new first row, MovePrevious at the
+    // first row the row just before it, MoveLast the new last row, MoveNext
+    // at the last row the row just after it; and the list ends where the
+    // rows end.
+    void losExtremosSeLeenAlIrAEllos_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("movimiento");
+        QTest::addColumn<int>("nuevas");
+        for (const QString& m : MotoresDePrueba())
+            for (const char* movimiento : {"MoveFirst", "MovePrevious", "MoveLast", "MoveNext"})
+                for (int nuevas : {12, 250})
+                    QTest::addRow("%s: %s, %d stored", qPrintable(m), movimiento, nuevas) << m << QString::fromLatin1(movimiento) << nuevas;
+    }
+    void losExtremosSeLeenAlIrAEllos()
+    {
+        QFETCH(QString, movimiento);
+        QFETCH(int, nuevas);
+        Recordset rs;
+        rs.ClaveFilas = QStringList{QStringLiteral("ID")};
+        rs.Open(QStringLiteral("select ID, NOMBRE from T order by NOMBRE"), bd->conexion());
+        QCOMPARE(rs.RecordCount(), kFilas);
+        const bool alFinal = movimiento == QLatin1String("MoveLast") || movimiento == QLatin1String("MoveNext");
+        if (alFinal)
+            rs.MoveLast();
+        QStringList valores;
+        for (int k = 1; k <= nuevas; ++k)
+            valores << QStringLiteral("(%1, '%2%3')").arg(20000 + k).arg(alFinal ? 'Z' : 'A').arg(k, 4, 10, QLatin1Char('0'));
+        otraCaja().Execute(QStringLiteral("INSERT INTO T VALUES ") + valores.join(QLatin1Char(',')));
+        QList<int> enOrden;
+        for (const auto& f : bd->conexion().Consulta(QStringLiteral("select ID from T order by NOMBRE")).filas)
+            enOrden << f[0].toInt();
+
+        const int esperada = movimiento == QLatin1String("MoveFirst")    ? 0
+                           : movimiento == QLatin1String("MovePrevious") ? nuevas - 1
+                           : movimiento == QLatin1String("MoveLast")     ? kFilas + nuevas - 1
+                                                                         : kFilas;
+        if (movimiento == QLatin1String("MoveFirst"))
+            rs.MoveFirst();
+        else if (movimiento == QLatin1String("MovePrevious"))
+            rs.MovePrevious();
+        else if (movimiento == QLatin1String("MoveLast"))
+            rs.MoveLast();
+        else
+            rs.MoveNext();
+        QVERIFY(!rs.Bof() && !rs.Eof());
+        QCOMPARE(rs.AbsolutePosition(), esperada + 1);
+        QCOMPARE(rs.Campo(0).toInt(), enOrden.at(esperada));
+        // The rows around it, each at its place.
+        for (int i = std::max(0, esperada - 5); i < std::min(int(enOrden.size()), esperada + 5); ++i)
+            QCOMPARE(rs.Fila(i)[0].toInt(), enOrden.at(i));
+        rs.MoveLast();
+        QCOMPARE(rs.AbsolutePosition(), int(enOrden.size()));
+        QCOMPARE(rs.Campo(0).toInt(), enOrden.last());
+    }
+
     // The count taken at open no longer right: a row stored that sorts last,
     // or one deleted, before the end is asked for; rows deleted before the
     // walk from the start; rows stored and deleted all along a walk to the

@@ -479,6 +479,76 @@ private slots:
         QCOMPARE(idArriba(), 30001);
     }
 
+    // The current row at an end of the list, another till stores rows
+    // beyond it (before the first row, after the last): the keys and the
+    // thumb at that end reach them, and the grid's row stays the
+    // recordset's.
+    void lasFilasGuardadasEnLosExtremosSeAlcanzan_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("accion");
+        for (const QString& motor : MotoresDePrueba())
+            for (const char* accion : {"Ctrl+Home", "Up", "thumb top", "Ctrl+End", "Down", "thumb bottom"})
+                QTest::addRow("%s %s", qPrintable(motor), accion) << motor << QString::fromLatin1(accion);
+    }
+    void lasFilasGuardadasEnLosExtremosSeAlcanzan()
+    {
+        QFETCH(QString, accion);
+        abre();
+        const bool alFinal = accion == QLatin1String("Ctrl+End") || accion == QLatin1String("Down") || accion == QLatin1String("thumb bottom");
+        if (alFinal)
+            QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        const int actual = alFinal ? kFilas - 1 : 0;
+        alaPar(actual);
+        const int idAntes = idActual();
+        constexpr int nuevas = 12;
+        {
+            Conexion otra;
+            otra.Open(bd->origen());
+            QStringList valores;
+            for (int k = 1; k <= nuevas; ++k)
+                valores << QStringLiteral("(%1, '%2%3')").arg(5000 + k).arg(alFinal ? 'Z' : 'A').arg(k, 2, 10, QLatin1Char('0'));
+            otra.Execute(QStringLiteral("INSERT INTO T VALUES ") + valores.join(QLatin1Char(',')));
+        }
+        enOrden.clear();
+        for (const auto& f : bd->conexion().Consulta(QStringLiteral("select ID from T order by NOMBRE, ID")).filas)
+            enOrden << f[0].toInt();
+        if (accion.startsWith(QLatin1String("thumb"))) {
+            for (double fraccion : {0.5, alFinal ? 1.0 : 0.0}) {
+                RatonBarra::ArrastraPulgar(*RatonBarra::BarraArriba(*grid), fraccion);
+                for (int i = 0; i < 3; ++i)
+                    QCoreApplication::processEvents();
+            }
+            const int abajo = modelo->data(grid->indexAt(QPoint(1, grid->viewport()->height() - 2)).siblingAtColumn(0), Qt::EditRole).toInt();
+            if (alFinal)
+                QCOMPARE(abajo, enOrden.last());
+            else
+                QCOMPARE(idArriba(), enOrden.first());
+            // The current row is the one it was, where the rows read put it.
+            QCOMPARE(idActual(), idAntes);
+            QCOMPARE(rs->Campo(QStringLiteral("ID")).toInt(), idAntes);
+            QCOMPARE(rs->AbsolutePosition(), posicionActual() + 1);
+            QCOMPARE(posicionActual(), int(enOrden.indexOf(idAntes)));
+        } else {
+            const QHash<QString, QPair<int, Qt::KeyboardModifiers>> teclas{
+                {QStringLiteral("Ctrl+Home"), {Qt::Key_Home, Qt::ControlModifier}}, {QStringLiteral("Up"), {Qt::Key_Up, Qt::NoModifier}},
+                {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier}}, {QStringLiteral("Down"), {Qt::Key_Down, Qt::NoModifier}}};
+            QTest::keyClick(grid.get(), Qt::Key(teclas[accion].first), teclas[accion].second);
+            QCoreApplication::processEvents();
+            // The list's end, or the row next to the one the grid was at.
+            const int esperada = accion == QLatin1String("Ctrl+Home") ? 0
+                               : accion == QLatin1String("Ctrl+End")  ? kFilas + nuevas - 1
+                               : accion == QLatin1String("Up")        ? nuevas - 1
+                                                                      : kFilas;
+            alaPar(esperada);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(modelo->rowCount(), kFilas + nuevas);
+        QCOMPARE(rs->RecordCount(), kFilas + nuevas);
+    }
+
     // Another till re-sorts a row held a little above the end of the rows
     // held; the pages read after it show it once, where it now sorts.
     void unaFilaReordenadaSeVeUnaVez_data()
