@@ -277,6 +277,23 @@ void Conexion::marcaPerdida()
     m_perdida = true;
 }
 
+void Conexion::trasSesionPerdida(const QSqlError& error, bool sinTransaccion)
+{
+    const bool enTransaccion = m_enTransaccion;
+    if (sinTransaccion && !enTransaccion) {
+        // Done or not, and no id to ask its fate by: told so, whether or not
+        // the server can be reached yet (the next statement opens it anew).
+        try {
+            reconecta();
+        } catch (const ErrorBD&) {
+        }
+        throw incierta(error, {});
+    }
+    reconecta();
+    if (enTransaccion)
+        throw perdidaEnCurso(error);
+}
+
 void Conexion::reconecta()
 {
     marcaPerdida();
@@ -380,12 +397,7 @@ int Conexion::ejecuta(const QString& sql, const QVariantList* valores)
         // the new one. Inside a transaction what was open is gone with the
         // old session, and the action must be repeated from its start; one
         // that cannot run in a transaction may have been done or not.
-        const bool enTransaccion = m_enTransaccion;
-        reconecta();
-        if (enTransaccion)
-            throw perdidaEnCurso(error);
-        if (alcance == Alcance::SinTransaccion)
-            throw incierta(error, {}); // no id to ask its fate by
+        trasSesionPerdida(error, alcance == Alcance::SinTransaccion);
         if (corre(filas, error))
             return filas;
     }
@@ -551,12 +563,7 @@ void Conexion::recorre(const QString& sql, const LectorFilas& lector, QStringLis
         }
         if (intento > 0 || !seHaPerdido(error))
             break;
-        const bool enTransaccion = m_enTransaccion;
-        reconecta();
-        if (enTransaccion)
-            throw perdidaEnCurso(error);
-        if (alcance == Alcance::SinTransaccion)
-            throw incierta(error, {}); // no id to ask its fate by
+        trasSesionPerdida(error, alcance == Alcance::SinTransaccion);
     }
     vuelveAlPuntoSeguro();
     if (rechazo(error))

@@ -207,6 +207,12 @@ private:
     // kept for AveriguaIncierta (empty: none to ask by).
     ErrorBD incierta(const class QSqlError& error, const QString& id);
     void vuelveAlPuntoSeguro();
+    // The session was lost under a statement: opened anew, so that one that
+    // leaves nothing behind is run again. Throws where it may not be: inside
+    // a transaction, gone with the old session (the action is repeated from
+    // its start); one that cannot run in a transaction (`sinTransaccion`),
+    // done or not, told as not known even while the server is out of reach.
+    void trasSesionPerdida(const class QSqlError& error, bool sinTransaccion);
     // A lost server connection: whether the error says so, and opening it
     // anew (ErrorBD when the server still cannot be reached).
     // `rechazada`, when given, is set instead of throwing when the engine

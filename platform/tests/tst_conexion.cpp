@@ -1101,6 +1101,37 @@ private slots:
         QCOMPARE(guardadas(c), filas); // and the connection goes on
     }
 
+    // A statement that cannot run in a transaction has no id its fate can be
+    // asked by: with its answer lost it may have been done, and it is told
+    // as not known, whether or not the server lets the program in again.
+    void sentenciaSinTransaccionConRespuestaPerdida_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("vuelve"); // a new session is let in
+        if (!HayServidorDePrueba())
+            return; // only a server's answer can be lost
+        QTest::newRow("servidor de vuelta") << QStringLiteral("postgresql") << true;
+        QTest::newRow("servidor ido") << QStringLiteral("postgresql") << false;
+    }
+    void sentenciaSinTransaccionConRespuestaPerdida()
+    {
+        QFETCH(bool, vuelve);
+        PuenteCortable puente(bd->origen());
+        Conexion c;
+        c.Open(puente.origen());
+        puente.Arma(PuenteCortable::Corte::TrasConfirmar, QStringLiteral("concurrently"));
+        puente.Admite(vuelve);
+        try {
+            c.Execute(QStringLiteral("create index concurrently I_CLIENTES_NOMBRE on CLIENTES (NOMBRE)"));
+            QFAIL("a statement whose answer was lost was told as done");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(Conexion::EsIncierta(e), qPrintable(e.Description));
+        }
+        QTRY_VERIFY(puente.Cortado());
+        puente.Admite(true);
+        QCOMPARE(c.Consulta(QStringLiteral("select count(*) from CLIENTES")).filas[0][0].toInt(), 2); // and it goes on
+    }
+
     // A search whose typed text holds a write's word is a read: sent alone,
     // with no transaction around it, and with its answer lost it is run
     // again on the new session without a word.
