@@ -30,11 +30,9 @@ public:
     {
         if (pausa(m_caracteres.size()) > kParonMaximoMs)
             return std::nullopt; // an Enter of its own
-        // Where the run may start: at its first key, or where its timing parts it.
-        const QList<qsizetype> inicios = partes();
         // A code of the catalogue beats one told by its check digit alone.
         for (const bool deCatalogo : {true, false})
-            if (const auto k = codigoMasTardio(inicios, deCatalogo))
+            if (const auto k = codigoMasTardio(deCatalogo))
                 return k;
         // No code in it: its pace and its place decide.
         const QString todo = texto(0);
@@ -43,8 +41,8 @@ public:
             return 0;
         if (pausa(m_caracteres.size()) > kSilencioMs)
             return std::nullopt; // Enter after a stall closes only a code
-        if (aRitmoDeEscaner(inicios.last(), false))
-            return inicios.last();
+        if (const qsizetype k = ultimaParte(); aRitmoDeEscaner(k, false))
+            return k;
         if (todo.size() >= kCaracteresCodigo && soloCifras(todo) && m_lugar.sinCodigos)
             return 0;
         return std::nullopt;
@@ -65,15 +63,19 @@ private:
         return deCatalogo ? m_lugar.esCodigo && m_lugar.esCodigo(codigo) : DigitoControlCorrecto(codigo);
     }
 
-    // Of the starts whose end is a code at a scanner's pace, the latest:
-    // the keys before it are a person's, and keep every digit typed. But
-    // keys that came at a scanner's pace from an earlier such start are no
+    // The latest end that is a code, at a scanner's pace a stall or two
+    // aside, starting at the run's first key or after a pause longer than
+    // kPausaEscaneoMs and than the code's own pace by half of that (a
+    // scanner may stall right after it): the keys
+    // before it are a person's, and keep every digit typed. But keys that
+    // came at a scanner's pace from an earlier start of such a code are no
     // person's: the code began there.
-    std::optional<qsizetype> codigoMasTardio(const QList<qsizetype>& inicios, bool deCatalogo) const
+    std::optional<qsizetype> codigoMasTardio(bool deCatalogo) const
     {
         std::optional<qsizetype> codigo;
-        for (qsizetype k : inicios)
-            if (aRitmoDeEscaner(k, true) && codigoDesde(k, deCatalogo) && !(codigo && seguidas(*codigo, k)))
+        for (qsizetype k = 0; k + kCaracteresEscaneo <= m_caracteres.size(); ++k)
+            if (aRitmoDeEscaner(k, true) && (k == 0 || parteAntes(k, true)) && codigoDesde(k, deCatalogo)
+                && !(codigo && seguidas(*codigo, k)))
                 codigo = k;
         return codigo;
     }
@@ -95,46 +97,50 @@ private:
         return Entre(m_momentos.at(i - 1), i < m_momentos.size() ? m_momentos.at(i) : m_intro);
     }
 
-    // The run's first key, and each key after a pause far out of the pace
-    // of the keys after it, when those come at a scanner's pace from the
-    // very next one (a scanner's keys come evenly; a loaded desktop's stamps
-    // stray by some milliseconds either way). A person's key just before a
-    // scan, or a stall inside a code, parts it alike: what is typed then
-    // tells them apart.
-    QList<qsizetype> partes() const
+    // Whether the pause before character `i` is longer than kPausaEscaneoMs
+    // and than the pace after it (`conParones`: a stall or two aside) by half of that.
+    bool parteAntes(qsizetype i, bool conParones) const
     {
-        QList<qsizetype> inicios{0};
-        for (qsizetype i = 1; i + kCaracteresEscaneo <= m_caracteres.size(); ++i) {
-            const qint64 antes = pausa(i);
-            if (antes > kPausaEscaneoMs && antes > ritmo(i, 0) + kPausaEscaneoMs / 2 && pausa(i + 1) <= kPausaLentaMs
-                && aRitmoDeEscaner(i, false))
-                inicios << i;
-        }
-        return inicios;
+        return pausa(i) > std::max<qint64>(kPausaEscaneoMs, ritmo(i, conParones) + kPausaEscaneoMs / 2);
+    }
+
+    // Where timing parts the run (0: nowhere): the last key after a pause
+    // far out of the pace of the keys after it, when those come at a
+    // scanner's pace from the very next one (a scanner's keys come evenly; a
+    // loaded desktop's stamps stray by some milliseconds either way). A
+    // person's key just before a scan, or a stall inside a code, parts it
+    // alike: only a code tells them apart.
+    qsizetype ultimaParte() const
+    {
+        for (qsizetype i = m_caracteres.size() - kCaracteresEscaneo; i > 0; --i)
+            if (parteAntes(i, false) && pausa(i + 1) <= kPausaLentaMs && aRitmoDeEscaner(i, false))
+                return i;
+        return 0;
     }
 
     // Half the pauses from character `desde` to Enter are this long or
-    // shorter, the `aparte` longest left out.
-    qint64 ritmo(qsizetype desde, qsizetype aparte) const
+    // shorter; `conParones`: a stall or two left out (up to a third of the
+    // pauses), as a loaded machine stretches a code.
+    qint64 ritmo(qsizetype desde, bool conParones) const
     {
         QList<qint64> pausas;
         for (qsizetype i = desde + 1; i <= m_caracteres.size(); ++i)
             pausas << pausa(i);
         std::sort(pausas.begin(), pausas.end());
-        pausas.resize(pausas.size() - aparte);
+        if (conParones)
+            pausas.resize(pausas.size() - std::min<qsizetype>(2, pausas.size() / 3));
         return pausas.at(pausas.size() / 2);
     }
 
     // Half the pauses from character `desde` to Enter at a scanner's pace,
     // or at a slow scanner's over kCaracteresCodigo characters or more (no
-    // one keeps that pace typing); `conParones`: a stall or two aside (up
-    // to a third of the pauses), as a loaded machine stretches a code.
+    // one keeps that pace typing).
     bool aRitmoDeEscaner(qsizetype desde, bool conParones) const
     {
         const qsizetype teclas = m_caracteres.size() - desde;
         if (teclas < kCaracteresEscaneo)
             return false;
-        const qint64 r = ritmo(desde, conParones ? std::min<qsizetype>(2, teclas / 3) : 0);
+        const qint64 r = ritmo(desde, conParones);
         return r <= kPausaEscaneoMs || (teclas >= kCaracteresCodigo && r <= kPausaLentaMs);
     }
 

@@ -185,7 +185,8 @@ struct Pulsaciones {
     QString codigo;  // at a scanner's pace, then Enter; none: the person's Enter
     int paso = 0;
     QMap<int, int> paradas; // after key n (from 0; the last: before Enter), this long
-    int soltadaTarde = -1;  // the key let go 50 ms late, 4 ms before the next went down
+    int soltadaTarde = -1;  // the key let go late, 4 ms before the next went down
+    int tarde = 50;
 };
 QList<Pulsaciones> pulsaciones()
 {
@@ -195,7 +196,7 @@ QList<Pulsaciones> pulsaciones()
         {"006789 a 0 ms, 67/216/58 ms tras las teclas 1/2/4", 0, {}, 0, "006789", 0, {{0, 67}, {1, 216}, {3, 58}}},
         {"007890 a 20 ms, 250/55 ms tras las teclas 3/5, Intro a 70", 0, {}, 0, "007890", 20, {{2, 250}, {4, 55}, {5, 70}}},
         {"001234 a 10 ms, 200/65 ms tras las teclas 2/4, Intro a 60", 0, {}, 0, "001234", 10, {{1, 200}, {3, 65}, {5, 60}}},
-        {"005678 a 4 ms, la primera tecla soltada 50 ms tarde", 0, {}, 0, "005678", 4, {}, 0},
+        {"005678 a 4 ms, la primera tecla soltada 50 ms tarde", 0, {}, 0, "005678", 4, {}, 0, 50},
     };
     for (const auto& [caja, donde] : {std::pair{3, "en Cantidad"}, std::pair{1, "en Precio"}})
         for (Pulsaciones p : escaneos) {
@@ -204,10 +205,15 @@ QList<Pulsaciones> pulsaciones()
             r << p;
         }
     for (const QString& cantidad : {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("3")})
-        for (const QString& codigo : {QStringLiteral("036000291452"), QStringLiteral("1234566"), QStringLiteral("1234")})
-            for (int antes : {200, 600})
+        for (int antes : {200, 600}) {
+            for (const QString& codigo : {QStringLiteral("036000291452"), QStringLiteral("1234566"), QStringLiteral("1234")})
                 r << Pulsaciones{QStringLiteral("cantidad %1 y %2 ms después %3 a 3 ms").arg(cantidad).arg(antes).arg(codigo),
                                  3, cantidad, antes, codigo, 3};
+            r << Pulsaciones{QStringLiteral("cantidad %1 y %2 ms después 004000, su primera tecla soltada 150 ms tarde")
+                                 .arg(cantidad)
+                                 .arg(antes),
+                             3, cantidad, antes, QStringLiteral("004000"), 0, {}, 0, 150};
+        }
     for (const QString& cantidad : {QStringLiteral("12"), QStringLiteral("1234")})
         r << Pulsaciones{QStringLiteral("cantidad %1 a mano").arg(cantidad), 3, cantidad, 200, {}};
     return r;
@@ -600,7 +606,7 @@ private slots:
         gblnPrecioModificable = true;
         const QString arroz = ean(1);
         t.articulo(arroz, QStringLiteral("Arroz"), 1.25, 100000);
-        for (const char* codigo : {"004321", "006789", "007890", "001234", "005678", "036000291452", "1234566", "1234", "31234"})
+        for (const char* codigo : {"004321", "006789", "007890", "001234", "005678", "004000", "036000291452", "1234566", "1234", "31234"})
             t.articulo(QString::fromLatin1(codigo), QStringLiteral("Código %1").arg(codigo), 7, 50);
         auto w = abre();
         EscanerConMarcas escaner;
@@ -621,13 +627,13 @@ private slots:
         const QString codigo = p.codigo.isEmpty() ? QStringLiteral("\r") : p.codigo + QLatin1Char('\r');
         int despues = p.antes - 40;
         for (qsizetype i = 0; i < codigo.size(); ++i) {
-            const int paso = i == p.soltadaTarde ? 54 : p.paradas.value(int(i), p.paso);
+            const int paso = i == p.soltadaTarde ? p.tarde + 4 : p.paradas.value(int(i), p.paso);
             // The X client library marks as a repeat a key let go and pressed
             // again a few milliseconds later (both events).
             const bool otraIgual = paso < 10 && i + 1 < codigo.size() && codigo.at(i + 1) == codigo.at(i);
             const bool repetida = i > 0 && (i - 1 == p.soltadaTarde || (despues < 10 && codigo.at(i - 1) == codigo.at(i)));
             tecla(QEvent::KeyPress, codigo.at(i), despues, repetida);
-            tecla(QEvent::KeyRelease, codigo.at(i), i == p.soltadaTarde ? 50 : 0, otraIgual || i == p.soltadaTarde);
+            tecla(QEvent::KeyRelease, codigo.at(i), i == p.soltadaTarde ? p.tarde : 0, otraIgual || i == p.soltadaTarde);
             despues = i == p.soltadaTarde ? 4 : paso;
         }
         QTRY_VERIFY(quieta(*w));
