@@ -20,25 +20,26 @@
 // Closed by Enter within kParonMaximoMs, the run (with the head a stall
 // left) is judged once: timing decides where it clearly tells, what is
 // typed where it cannot.
-// - It parts at a pause far out of the pace of the keys after it (longer
-//   than kPausaEscaneoMs, and than their pace by half of that), when those
-//   come at a scanner's pace from the very next one. A person's key just
-//   before a scan and a stall inside a code on a loaded machine part it
-//   alike.
-// - Where it may start (its first key or a part), the end that is a code of
-//   the catalogue of the screen taking scans is a scan; failing one, the end
-//   with a sound EAN-13, EAN-8 or UPC-A check digit. Either at a scanner's
-//   pace, a stall or two aside (up to a third of its pauses): such a code
-//   is a scan across the parts in it, wherever it lands. Of several of a
-//   kind, the latest start: the characters before it are the person's (the
-//   quantity or price typed), keep every digit, and stay in their box or
-//   act as typed; but keys that came at a scanner's pace from an earlier
-//   start whose end is such a code are that code's;
-// - with no code in it, and Enter within kSilencioMs of its last key, the
-//   end from its last part is a scan when it has kCaracteresEscaneo
-//   characters or more, half of its pauses within kPausaEscaneoMs (a
-//   scanner), or kCaracteresCodigo or more, half of them within
-//   kPausaLentaMs (a slow scanner: no one keeps that pace typing);
+// - A code may start at its first key, or after a pause longer than
+//   kPausaEscaneoMs and than the code's own pace by half of that. The end
+//   that is a code of the catalogue of the screen taking scans is a scan;
+//   failing one, the end with a sound EAN-13, EAN-8 or UPC-A check digit.
+//   Either at a scanner's pace, a stall or two aside (up to a third of its
+//   pauses): such a code is a scan across the stalls in it, wherever it
+//   lands. Of several of a kind, the latest start: the characters before it
+//   are the person's (the quantity or price typed), keep every digit, and
+//   stay in their box or act as typed; but keys that came at a scanner's
+//   pace from an earlier start of such a code are that code's. A person's
+//   key just before a scan and a stall inside a code on a loaded machine
+//   look alike: what is typed tells them apart;
+// - with no code in it, timing parts it at its last pause far out of the
+//   pace of the keys after it (as long as a code's start), when those come
+//   at a scanner's pace from the very next one. With Enter within
+//   kSilencioMs of its last key, the end from there (or the whole run,
+//   unparted) is a scan when it has kCaracteresEscaneo characters or more,
+//   half of its pauses within kPausaEscaneoMs (a scanner), or
+//   kCaracteresCodigo or more, half of them within kPausaLentaMs (a slow
+//   scanner: no one keeps that pace typing);
 // - at a person's pace throughout it is a scan only when it is a code of
 //   kCaracteresCodigo characters or more and longer than the box it went
 //   into (no hand types that into a quantity), or kCaracteresCodigo digits
