@@ -135,7 +135,7 @@ private:
     }
 
     // A key held down repeats a desktop's delay after it went down (some
-    // hundreds of ms). The X client library also marks as repeated a key let
+    // hundreds of ms: longer than kSilencioMs). The X client library also marks as repeated a key let
     // go and pressed again a few milliseconds later, as a fast scanner types
     // "00" or a loaded one lets a key go late: that is a new press, not a
     // hold. A loaded desktop may deliver a repeat unmarked: it joins the
