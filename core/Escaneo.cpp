@@ -135,17 +135,18 @@ private:
     }
 
     // A key held down repeats a desktop's delay after it went down (some
-    // hundreds of ms). The X client library also marks as repeated a key let
-    // go and pressed again within the same millisecond, as a fast scanner
-    // types "00": that is a new press, not a hold. A loaded desktop may
-    // deliver a repeat unmarked: it joins the run, and what the run holds
-    // tells the person's keys from a scan behind them.
+    // hundreds of ms: longer than kSilencioMs). The X client library also marks as repeated a key let
+    // go and pressed again a few milliseconds later, as a fast scanner types
+    // "00" or a loaded one lets a key go late: that is a new press, not a
+    // hold. A loaded desktop may deliver a repeat unmarked: it joins the
+    // run, and what the run holds tells the person's keys from a scan
+    // behind them.
     bool mantenida(const QKeyEvent* tecla) const
     {
         if (!tecla->isAutoRepeat())
             return false;
         const auto bajada = m_bajadas.constFind(tecla->key());
-        return bajada == m_bajadas.constEnd() || Entre(*bajada, momento(tecla)) > kPausaEscaneoMs;
+        return bajada == m_bajadas.constEnd() || Entre(*bajada, momento(tecla)) > kSilencioMs;
     }
 
     void soltada(const QKeyEvent* tecla)
@@ -344,19 +345,7 @@ private:
         m_cabeza.clear();
         QLineEdit* caja = CajaDeTexto(w);
         const LugarTramo lugar{caja ? caja->maxLength() : -1, sinCodigos(w), unaVezCadaCodigo(m_destinos.esCodigo())};
-        const QList<Caracter> todo = cabeza + m_tramo;
-        const auto codigoDesde = [&](qsizetype i) { return EsCodigoLeido(texto(todo.mid(i)), lugar); };
-        std::optional<qsizetype> inicio;
-        // A code begun before a stall, or closed by an Enter that came after
-        // one: only what was typed tells it is one.
-        const bool introTardio = !todo.isEmpty() && Entre(todo.last().momento, m) > kSilencioMs;
-        if (!todo.isEmpty() && (!cabeza.isEmpty() || introTardio) && Entre(todo.last().momento, m) <= kParonMaximoMs)
-            if (const auto i = juzga(todo, m, lugar); i && (*i < cabeza.size() || introTardio) && codigoDesde(*i))
-                inicio = i;
-        // Otherwise the run as it came, closed within a scanner's stall.
-        if (!inicio && !introTardio && !m_tramo.isEmpty())
-            if (const auto i = juzga(m_tramo, m, lugar))
-                inicio = cabeza.size() + *i;
+        const auto inicio = juzga(cabeza + m_tramo, m, lugar);
         if (!inicio)
             return false;
         const bool enCaja = qobject_cast<QMessageBox*>(w->window());

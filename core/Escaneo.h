@@ -9,41 +9,50 @@
 // them; dead keys (^ ` ´ ¨) and an input method's text are characters of it
 // as the scanner typed them. A scanner lets go of each key before the next
 // and never repeats one, so the run starts afresh after
-// - a key held down: repeating (as the desktop marks it), or still down when
-//   the next one goes down (a person's key just before a scan stays the
-//   person's);
+// - a key held down: repeating (as the desktop marks it) more than
+//   kSilencioMs after it went down, or still down when the next one goes
+//   down (a person's key just before a scan stays the person's);
 // - a pause longer than kSilencioMs: what came before it acts as a
 //   person's. A loaded machine or a scanner can stall that long inside a
 //   code all the same, so it is kept as the head the stall left, for up to
 //   kParonMaximoMs, and judged with the run that follows it in the same
 //   control.
-// Timing alone cannot tell the rest apart: a code stalled on a loaded
-// machine, and a person's keys a moment before a scan, arrive alike. What
-// is typed can. Closed by Enter within kParonMaximoMs, the run (with the
-// head a stall left) is judged so:
-// - its longest end at a scanner's pace that is a code (of the catalogue of
-//   the screen taking scans, or with a sound EAN-13, EAN-8 or UPC-A check
-//   digit) is a scan; the characters before it are the person's (the
-//   quantity or price typed), and stay in their box or act as typed. A head
-//   across a stall belongs to the code when together they are that code. A
-//   code starts after a person's key only where a pause longer than the
-//   code's own pace parts them (longer than kPausaEscaneoMs for a code told
-//   by its check digit alone, which the end of an unknown code may hold);
-// - with no code in it, the whole run is a scan when it has
-//   kCaracteresEscaneo characters or more, half of its pauses within
-//   kPausaEscaneoMs (a scanner), or kCaracteresCodigo or more, half of them
-//   within kPausaLentaMs (a slow scanner: no one keeps that pace typing);
+// Closed by Enter within kParonMaximoMs, the run (with the head a stall
+// left) is judged once: timing decides where it clearly tells, what is
+// typed where it cannot.
+// - A code may start at its first key, or after a pause longer than
+//   kPausaEscaneoMs and than the code's own pace by half of that. The end
+//   that is a code of the catalogue of the screen taking scans is a scan;
+//   failing one, the end with a sound EAN-13, EAN-8 or UPC-A check digit.
+//   Either at a scanner's pace, a stall or two aside (up to a third of its
+//   pauses): such a code is a scan across the stalls in it, wherever it
+//   lands. Of several of a kind, the latest start: the characters before it
+//   are the person's (the quantity or price typed), keep every digit, and
+//   stay in their box or act as typed; but keys that came at a scanner's
+//   pace from an earlier start of such a code are that code's. A person's
+//   key just before a scan and a stall inside a code on a loaded machine
+//   look alike: what is typed tells them apart;
+// - with no code in it, timing parts it at its last pause far out of the
+//   pace of the keys after it (as long as a code's start), when those come
+//   at a scanner's pace from the very next one. With Enter within
+//   kSilencioMs of its last key, the end from there (or the whole run,
+//   unparted) is a scan when it has kCaracteresEscaneo characters or more,
+//   half of its pauses within kPausaEscaneoMs (a scanner), or
+//   kCaracteresCodigo or more, half of them within kPausaLentaMs (a slow
+//   scanner: no one keeps that pace typing);
 // - at a person's pace throughout it is a scan only when it is a code of
 //   kCaracteresCodigo characters or more and longer than the box it went
 //   into (no hand types that into a quantity), or kCaracteresCodigo digits
-//   where no one types a code (a message box, a window marked with
-//   NadieTecleaCodigos: the checkout and its amount tendered, the total
-//   window).
+//   closed within kSilencioMs where no one types a code (a message box, a
+//   window marked with NadieTecleaCodigos: the checkout and its amount
+//   tendered, the total window).
 // A pace counts a run's pauses and the one before its Enter. Anything else
 // is a person: a lone Enter, Space or Esc, a letter, a key held down, a
 // quantity or a price typed by hand (too long for its box included: the box
 // refuses it), a number typed into a look-up. A quantity or a price never
-// takes its digits from a code.
+// takes its digits from a code of the catalogue or with a sound check
+// digit; a stall inside a code that is neither parts it like a person's
+// keys before a scan.
 //
 // What a scan does:
 // - in a screen that takes scans (Recibe), the screen gets the code, the

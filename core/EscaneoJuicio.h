@@ -32,8 +32,9 @@ struct LugarTramo {
 // catalogue, or with a sound check digit.
 bool EsCodigoLeido(const QString& leido, const LugarTramo& lugar);
 
-// The run's characters as typed, each with when it came, closed by Enter
-// at `intro`: the index where the scan in it starts (the characters before
-// are a person's), or nothing when it is all a person's.
+// The run's characters as typed (the head a stall left first), each with
+// when it came, closed by Enter at `intro`: the index where the scan in it
+// starts (the characters before are a person's), or nothing when it is all
+// a person's.
 std::optional<qsizetype> InicioEscaneo(const QStringList& caracteres, const QList<Momento>& momentos,
                                        const Momento& intro, const LugarTramo& lugar);

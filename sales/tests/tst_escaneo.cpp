@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTableView>
@@ -175,6 +176,48 @@ private:
     QTimer m_reloj;
 };
 
+// Keys for codigoOCantidad: a person's, then a scanner's, each stamped.
+struct Pulsaciones {
+    QString nombre;
+    int caja;        // where the caret is: 3 Cantidad, 1 Precio
+    QString persona; // typed by hand first, 150 ms a key
+    int antes;       // from the person's last key to the code's first
+    QString codigo;  // at a scanner's pace, then Enter; none: the person's Enter
+    int paso = 0;
+    QMap<int, int> paradas; // after key n (from 0; the last: before Enter), this long
+    int soltadaTarde = -1;  // the key let go late, 4 ms before the next went down
+    int tarde = 50;
+};
+QList<Pulsaciones> pulsaciones()
+{
+    QList<Pulsaciones> r;
+    const QList<Pulsaciones> escaneos{
+        {"004321 a 30 ms, 56/244/64 ms tras las teclas 1/2/5", 0, {}, 0, "004321", 30, {{0, 56}, {1, 244}, {4, 64}}},
+        {"006789 a 0 ms, 67/216/58 ms tras las teclas 1/2/4", 0, {}, 0, "006789", 0, {{0, 67}, {1, 216}, {3, 58}}},
+        {"007890 a 20 ms, 250/55 ms tras las teclas 3/5, Intro a 70", 0, {}, 0, "007890", 20, {{2, 250}, {4, 55}, {5, 70}}},
+        {"001234 a 10 ms, 200/65 ms tras las teclas 2/4, Intro a 60", 0, {}, 0, "001234", 10, {{1, 200}, {3, 65}, {5, 60}}},
+        {"005678 a 4 ms, la primera tecla soltada 50 ms tarde", 0, {}, 0, "005678", 4, {}, 0, 50},
+    };
+    for (const auto& [caja, donde] : {std::pair{3, "en Cantidad"}, std::pair{1, "en Precio"}})
+        for (Pulsaciones p : escaneos) {
+            p.nombre += QLatin1Char(' ') + QLatin1String(donde);
+            p.caja = caja;
+            r << p;
+        }
+    for (const QString& cantidad : {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("3")})
+        for (int antes : {200, 600}) {
+            for (const QString& codigo : {QStringLiteral("036000291452"), QStringLiteral("1234566"), QStringLiteral("1234")})
+                r << Pulsaciones{QStringLiteral("cantidad %1 y %2 ms después %3 a 3 ms").arg(cantidad).arg(antes).arg(codigo),
+                                 3, cantidad, antes, codigo, 3};
+            r << Pulsaciones{QStringLiteral("cantidad %1 y %2 ms después 004000, su primera tecla soltada 150 ms tarde")
+                                 .arg(cantidad)
+                                 .arg(antes),
+                             3, cantidad, antes, QStringLiteral("004000"), 0, {}, 0, 150};
+        }
+    for (const QString& cantidad : {QStringLiteral("12"), QStringLiteral("1234")})
+        r << Pulsaciones{QStringLiteral("cantidad %1 a mano").arg(cantidad), 3, cantidad, 200, {}};
+    return r;
+}
 } // namespace
 
 class TestEscaneo : public QObject {
@@ -535,6 +578,74 @@ private slots:
                  0);
         for (int ticket : {1, 2})
             QCOMPARE(Tienda::valor(QStringLiteral("select PAGADO - TOTAL_TICKET from TICKETS where NUM_TICKET = %1").arg(ticket)).toDouble(), 0.0);
+    }
+
+    // Keys on a loaded machine: a code stretched by stalls and pauses, a key
+    // let go late, a quantity typed by hand just before a scan, or alone.
+    // Where the keys' timing tells, it decides; where it cannot, what was
+    // typed does. The article waiting in the entry is stored once, with its
+    // own price and its quantity (the one typed, if any), and the code is the
+    // next entry, rung up once: a code never becomes a quantity or a price,
+    // and a quantity keeps every digit typed.
+    void codigoOCantidad_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("caso");
+        const QList<Pulsaciones> casos = pulsaciones();
+        for (const QString& m : MotoresDePrueba())
+            for (int i = 0; i < casos.size(); ++i)
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + casos[i].nombre)) << m << i;
+    }
+    void codigoOCantidad()
+    {
+        QFETCH(QString, motor);
+        QFETCH(int, caso);
+        const Pulsaciones p = pulsaciones().at(caso);
+        Tienda t(motor);
+        GuionMensajes guion;
+        gblnPrecioModificable = true;
+        const QString arroz = ean(1);
+        t.articulo(arroz, QStringLiteral("Arroz"), 1.25, 100000);
+        for (const char* codigo : {"004321", "006789", "007890", "001234", "005678", "004000", "036000291452", "1234566", "1234", "31234"})
+            t.articulo(QString::fromLatin1(codigo), QStringLiteral("Código %1").arg(codigo), 7, 50);
+        auto w = abre();
+        EscanerConMarcas escaner;
+        escaner(arroz);
+        QCOMPARE(caja(*w, 0)->text(), arroz);
+        caja(*w, p.caja)->setFocus();
+        caja(*w, p.caja)->selectAll();
+
+        quint64 marca = escaner.marca + 1000;
+        const auto tecla = [&marca](QEvent::Type tipo, QChar c, int despues, bool repetida = false) {
+            marca += despues;
+            TeclaConMarca(tipo, c == QLatin1Char('\r') ? int(Qt::Key_Return) : TeclaDe(c), QString(c), marca, repetida);
+        };
+        for (QChar c : p.persona) { // each key let go 40 ms after it went down
+            tecla(QEvent::KeyPress, c, c == p.persona.front() ? 0 : 110);
+            tecla(QEvent::KeyRelease, c, 40);
+        }
+        const QString codigo = p.codigo.isEmpty() ? QStringLiteral("\r") : p.codigo + QLatin1Char('\r');
+        int despues = p.antes - 40;
+        for (qsizetype i = 0; i < codigo.size(); ++i) {
+            const int paso = i == p.soltadaTarde ? p.tarde + 4 : p.paradas.value(int(i), p.paso);
+            // The X client library marks as a repeat a key let go and pressed
+            // again a few milliseconds later (both events).
+            const bool otraIgual = paso < 10 && i + 1 < codigo.size() && codigo.at(i + 1) == codigo.at(i);
+            const bool repetida = i > 0 && (i - 1 == p.soltadaTarde || (despues < 10 && codigo.at(i - 1) == codigo.at(i)));
+            tecla(QEvent::KeyPress, codigo.at(i), despues, repetida);
+            tecla(QEvent::KeyRelease, codigo.at(i), i == p.soltadaTarde ? p.tarde : 0, otraIgual || i == p.soltadaTarde);
+            despues = i == p.soltadaTarde ? 4 : paso;
+        }
+        QTRY_VERIFY(quieta(*w));
+        const QString cantidad = p.persona.isEmpty() ? QStringLiteral("1") : p.persona;
+        if (!p.codigo.isEmpty()) {
+            QCOMPARE(caja(*w, 0)->text(), p.codigo);
+            QCOMPARE(lineas(), QStringLiteral("1:%1x%2").arg(arroz, cantidad));
+        }
+        anotaPersona(*w);
+        QVERIFY2(guion.textos.isEmpty(), qPrintable(guion.textos.join(" | ")));
+        QCOMPARE(lineas(), QStringLiteral("1:%1x%2").arg(arroz, cantidad) + (p.codigo.isEmpty() ? QString() : QStringLiteral(" 1:%1x1").arg(p.codigo)));
+        QCOMPARE(Tienda::valor(QStringLiteral("select IMPORTE from TICKETS_ARTICULOS where COD_ARTICULO = '%1'").arg(arroz)).toDouble(), 1.25);
     }
 
     // A person's keys are never a scan nor part of one: a digit held down in
