@@ -16,10 +16,12 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using Cronometro = std::chrono::steady_clock;
 
@@ -30,6 +32,13 @@ inline int g_mensajes = 0;
 inline double MsDesde(Cronometro::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Cronometro::now() - t0).count();
+}
+
+// The middle one of several timings of the same thing.
+inline double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // A new database on one engine with the program's schema, and the program's

@@ -91,12 +91,6 @@ double desnudo(Conexion& c, Desnuda& d, int vuelta)
     return MsDesde(t0);
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,7 +116,7 @@ int main(int argc, char** argv)
             reabre(*gConexion);
             desnudos.push_back(desnudo(*gConexion, *desnuda, v));
         }
-        const double a = mediana(nuestros), b = mediana(desnudos);
+        const double a = Mediana(nuestros), b = Mediana(desnudos);
         std::printf("%-10s %12.1f %12.1f %8.2f  (objetivo <= 1,3x: %s)\n", qPrintable(motor), a, b, a / b,
                     a / b <= 1.3 ? "cumple" : "NO cumple");
     });

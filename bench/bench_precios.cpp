@@ -138,12 +138,6 @@ private:
     std::optional<Cronometro::time_point> m_desde;
 };
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,9 +203,9 @@ int main(int argc, char** argv)
             desnuda->ejecuta(QStringLiteral("COMMIT"));
             desnudos.push_back(MsDesde(t0));
         }
-        const double a = mediana(nuestros), k = mediana(claves), b = mediana(desnudos);
+        const double a = Mediana(nuestros), k = Mediana(claves), b = Mediana(desnudos);
         if (conRechazo)
-            std::printf("%-10s %12.0f %14.0f %10.0f %12.0f %8.2f\n", qPrintable(motor), a, mediana(trasRespuesta), k, b, k / b);
+            std::printf("%-10s %12.0f %14.0f %10.0f %12.0f %8.2f\n", qPrintable(motor), a, Mediana(trasRespuesta), k, b, k / b);
         else
             std::printf("%-10s %12.0f %10.0f %12.0f %8.2f\n", qPrintable(motor), a, k, b, k / b);
     });

@@ -102,12 +102,6 @@ sqlite3* manejador(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(h.data());
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,8 +165,8 @@ int main(int argc, char** argv)
                     ++g_mensajes;
                 }
             }
-            const double retenido = mediana(retenidos), desnudo = mediana(desnudos);
-            std::printf("%-20s %12.3f %12.3f %12.3f %8.2f\n", nombre, mediana(nuestros), retenido, desnudo,
+            const double retenido = Mediana(retenidos), desnudo = Mediana(desnudos);
+            std::printf("%-20s %12.3f %12.3f %12.3f %8.2f\n", nombre, Mediana(nuestros), retenido, desnudo,
                         desnudo > 0 ? retenido / desnudo : 0.0);
         }
         sqlite3_close(desnuda);

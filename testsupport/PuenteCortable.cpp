@@ -1,5 +1,6 @@
 #include "PuenteCortable.h"
 #include "Entorno.h"
+#include "platform/Mensajes.h"
 
 #include <QTest>
 
@@ -317,3 +318,15 @@ void FilasDeEscrituraCortada(const QStringList& escrituras)
         fila("escrita, servidor ido") << e << true << false << false << sinServidor;
     }
 }
+
+RespuestasConServidorDeVuelta::RespuestasConServidorDeVuelta(PuenteCortable& puente)
+{
+    InstalaRespuestas([this, &puente](const QString& texto, int, const QString&) {
+        textos << texto;
+        if (texto.contains(kPregunta))
+            puente.Admite(true); // the server is back
+        return int(vbYes);
+    });
+}
+
+RespuestasConServidorDeVuelta::~RespuestasConServidorDeVuelta() { InstalaRespuestas(nullptr); }

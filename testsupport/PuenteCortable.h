@@ -42,6 +42,21 @@ private:
     std::unique_ptr<Estado> m;
 };
 
+// While it lives, every message box is answered Yes and its text kept in
+// `textos`; the question that offers to ask the server again what became of
+// a COMMIT cut off finds the server back: the relay lets new connections in
+// first.
+class RespuestasConServidorDeVuelta {
+public:
+    static inline const QString kPregunta = QStringLiteral("¿Desea comprobarlo de nuevo?");
+    explicit RespuestasConServidorDeVuelta(PuenteCortable& puente);
+    ~RespuestasConServidorDeVuelta();
+    RespuestasConServidorDeVuelta(const RespuestasConServidorDeVuelta&) = delete;
+    RespuestasConServidorDeVuelta& operator=(const RespuestasConServidorDeVuelta&) = delete;
+
+    QStringList textos;
+};
+
 // The rows of a test of a COMMIT cut off, the server's alone: the columns
 // "motor" and "llega" (whether the COMMIT reaches the server), the rows
 // "llega" and "no llega"; without a server the test is skipped.

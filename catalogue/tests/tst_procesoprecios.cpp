@@ -806,7 +806,7 @@ private slots:
         PuenteCortable puente(t.bd.origen());
         gConexion->Open(puente.origen());
 
-        const QString comprobar = QStringLiteral("¿Desea comprobarlo de nuevo?");
+        const QString& comprobar = RespuestasConServidorDeVuelta::kPregunta;
         QStringList textos;
         int preguntas = 0;
         InstalaRespuestas([&](const QString& texto, int botones, const QString&) {

@@ -374,14 +374,8 @@ private slots:
         abreConCasillas(QStringLiteral("postgresql"), borrado ? QList<int>{4} : QList<int>{});
         PuenteCortable puente(bd->origen());
         gConexion->Open(puente.origen());
-        QStringList textos;
-        InstalaRespuestas([&](const QString& texto, int, const QString&) {
-            textos << texto;
-            if (texto.contains(QStringLiteral("¿Desea comprobarlo de nuevo?")))
-                puente.Admite(true); // the server is back
-            return int(vbYes);
-        });
-        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        RespuestasConServidorDeVuelta respuestas(puente);
+        const QStringList& textos = respuestas.textos;
         puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
         puente.Admite(false);
         pulsa(qPrintable(boton));
@@ -389,7 +383,7 @@ private slots:
         puente.Admite(true);
 
         QCOMPARE(textos.size(), 3);
-        QVERIFY2(textos[1].contains(QStringLiteral("¿Desea comprobarlo de nuevo?")), qPrintable(textos[1]));
+        QVERIFY2(textos[1].contains(RespuestasConServidorDeVuelta::kPregunta), qPrintable(textos[1]));
         if (llega)
             QCOMPARE(textos[2], QStringLiteral("Proceso terminado."));
         else

@@ -181,14 +181,8 @@ private slots:
         TiendaAnular t(motor);
         PuenteCortable puente(t.bd.origen());
         gConexion->Open(puente.origen());
-        QStringList textos;
-        InstalaRespuestas([&](const QString& texto, int, const QString&) {
-            textos << texto;
-            if (texto.contains(QStringLiteral("¿Desea comprobarlo de nuevo?")))
-                puente.Admite(true); // the server is back
-            return int(vbYes);
-        });
-        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        RespuestasConServidorDeVuelta respuestas(puente);
+        const QStringList& textos = respuestas.textos;
         FacturasAnularFrm f;
         QCOMPARE(numeros(f).first(), 7);
         puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
@@ -198,7 +192,7 @@ private slots:
         puente.Admite(true);
 
         QCOMPARE(textos.size(), llega ? 2 : 3);
-        QVERIFY2(textos[1].contains(QStringLiteral("¿Desea comprobarlo de nuevo?")), qPrintable(textos[1]));
+        QVERIFY2(textos[1].contains(RespuestasConServidorDeVuelta::kPregunta), qPrintable(textos[1]));
         QCOMPARE(Tienda::cuenta("FACTURAS", "ANHO = 2026 and SERIE = 'A' and NUM_FACTURA = 7"), llega ? 0 : 1);
         if (llega) {
             QCOMPARE(numeros(f), (QList<qint64>{6, 5, 4, 3, 2}));

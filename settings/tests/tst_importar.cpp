@@ -536,14 +536,8 @@ private slots:
         QCOMPARE(incluidos->item(3)->text(), QStringLiteral("FECHA_ALTA"));
         escribeFichero(FicheroTraspaso(gstrRuta, "PROVEEDORES"), QByteArray("5|Uno|B-1|01/01/2024\r\n6|Dos|B-2|02/01/2024"));
 
-        QStringList textos;
-        InstalaRespuestas([&](const QString& texto, int, const QString&) {
-            textos << texto;
-            if (texto.contains(QStringLiteral("¿Desea comprobarlo de nuevo?")))
-                puente.Admite(true); // the server is back
-            return int(vbYes);
-        });
-        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        RespuestasConServidorDeVuelta respuestas(puente);
+        const QStringList& textos = respuestas.textos;
         puente.Arma(llega ? PuenteCortable::Corte::TrasConfirmar : PuenteCortable::Corte::AntesDeConfirmar);
         puente.Admite(false);
         Pulsa(control<QPushButton>(&frm, "BtnImportar"));
@@ -552,7 +546,7 @@ private slots:
 
         QCOMPARE(textos.size(), 3);
         QCOMPARE(textos[0], QStringLiteral("¿Seguro que desea comenzar la importación?"));
-        QVERIFY2(textos[1].contains(QStringLiteral("¿Desea comprobarlo de nuevo?")), qPrintable(textos[1]));
+        QVERIFY2(textos[1].contains(RespuestasConServidorDeVuelta::kPregunta), qPrintable(textos[1]));
         if (llega)
             QCOMPARE(textos[2], QStringLiteral("Proceso de importación completado."));
         else

@@ -552,14 +552,8 @@ private slots:
         dia();
         PuenteCortable puente(caja->bd.origen());
         gConexion->Open(puente.origen());
-        QStringList textos;
-        InstalaRespuestas([&](const QString& texto, int, const QString&) {
-            textos << texto;
-            if (texto.contains(QStringLiteral("¿Desea comprobarlo de nuevo?")))
-                puente.Admite(true); // the server is back
-            return int(vbYes);
-        });
-        const auto fin = qScopeGuard([] { InstalaRespuestas(nullptr); });
+        RespuestasConServidorDeVuelta respuestas(puente);
+        const QStringList& textos = respuestas.textos;
         CierreCajaFrm w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -571,7 +565,7 @@ private slots:
 
         QCOMPARE(textos.size(), llega ? 2 : 3);
         QCOMPARE(textos[0], QStringLiteral("¿Seguro que desea Cerrar Caja?"));
-        QVERIFY2(textos[1].contains(QStringLiteral("¿Desea comprobarlo de nuevo?")), qPrintable(textos[1]));
+        QVERIFY2(textos[1].contains(RespuestasConServidorDeVuelta::kPregunta), qPrintable(textos[1]));
         QCOMPARE(cierres(), llega ? 3 : 0);
         QCOMPARE(pendientes(1), llega ? 0 : 5);
         if (llega) {
