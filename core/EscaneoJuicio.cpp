@@ -37,7 +37,8 @@ public:
         // No code in it: its pace and its place decide.
         const QString todo = texto(0);
         // A code longer than its box no hand types there (a slow scanner into a quantity).
-        if (todo.size() >= kCaracteresCodigo && m_lugar.cabe >= 0 && todo.size() > m_lugar.cabe && esCodigo(todo))
+        if (todo.size() >= kCaracteresCodigo && m_lugar.cabe >= 0 && todo.size() > m_lugar.cabe
+            && (codigoDesde(0, true) || codigoDesde(0, false)))
             return 0;
         if (pausa(m_caracteres.size()) > kSilencioMs)
             return std::nullopt; // Enter after a stall closes only a code
@@ -50,8 +51,6 @@ public:
 
 private:
     QString texto(qsizetype desde) const { return m_caracteres.mid(desde).join(QString()); }
-
-    bool esCodigo(const QString& leido) const { return EsCodigoLeido(leido, m_lugar); }
 
     // Whether the run from character `desde` is a code of the catalogue, or
     // (not `deCatalogo`) one told by its check digit.
@@ -151,12 +150,6 @@ private:
 };
 
 } // namespace
-
-bool EsCodigoLeido(const QString& leido, const LugarTramo& lugar)
-{
-    const QString codigo = leido.trimmed(); // blanks a scanner adds are no part of it
-    return !codigo.isEmpty() && (DigitoControlCorrecto(codigo) || (lugar.esCodigo && lugar.esCodigo(codigo)));
-}
 
 std::optional<qsizetype> InicioEscaneo(const QStringList& caracteres, const QList<Momento>& momentos,
                                        const Momento& intro, const LugarTramo& lugar)

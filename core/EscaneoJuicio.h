@@ -28,10 +28,6 @@ struct LugarTramo {
     std::function<bool(const QString&)> esCodigo; // a code of the catalogue; none: no catalogue
 };
 
-// Whether `leido` (blanks a scanner adds left out) is a code: of the
-// catalogue, or with a sound check digit.
-bool EsCodigoLeido(const QString& leido, const LugarTramo& lugar);
-
 // The run's characters as typed (the head a stall left first), each with
 // when it came, closed by Enter at `intro`: the index where the scan in it
 // starts (the characters before are a person's), or nothing when it is all
